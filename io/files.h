@@ -1,0 +1,91 @@
+// The file table: every file of a run is addressed by a fixed file number.
+//
+// Opening rule ("unknown"): an existing file is opened at its beginning and
+// keeps its old content until the run writes its first record to it, which
+// replaces the whole old content; a missing file is created empty.
+//
+// Output is built record by record: put() appends characters to the file's
+// open record, end_record() ends it.  A write to a file number that is not
+// open is dropped.  Records of a file opened with buffered output reach the
+// operating system when the buffer fills, at flush_unit() and at close;
+// other files pass each finished record on at once.
+//
+// Threads: the table is a fixed array, so lookups never move.  Two threads
+// must not build records on the same file at once; a block of records
+// written from inside a parallel loop is written whole under
+// warning_lock().
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace kesta::io {
+
+// Fixed file numbers of the run.
+enum FileNo : int {
+    F_RUNTM = 10,   // runtime log
+    F_FLXSC = 11,   // flexibility-estimation scratch
+    F_STFSC = 12,   // stiffness-estimation scratch
+    F_ENVSC = 13,   // envelope scratch
+    F_GRAPH = 14,   // graphics results
+    F_INPUT = 15,   // input data file (read)
+    F_RESLT = 16,   // results
+    F_PLOT = 17,    // plot output
+    F_SUMRY = 18,   // summary
+    F_STATUS = 19,  // status
+    F_AXCRV = 20,   // axial and torsion curve report
+    F_PROGR = 21,   // progress file
+    F_STOP = 22,    // stop-request file (read)
+    F_EQSTF = 23,   // equivalent-stiffness file
+    F_STFMX = 24,   // stiffness-matrix log
+    F_WARNS = 25,   // pile-warning scratch
+    F_DEBUG = 26,   // iteration debug file
+    F_TZDET = 27,   // t-z curve detail tables
+    F_CURVE = 28,   // curve data file
+    F_DIAG = 29,    // diagnostic list
+    F_SUMSC = 30,   // summary scratch
+    F_NAMES = 31,   // "Names.dat" (read)
+    F_ECHO = 32,    // echo file
+    F_MPHI = 33,    // moment-curvature report (read)
+};
+
+constexpr int MAX_FILE_NO = 99;
+
+enum class Records { Text, Raw };
+
+// Opens file number `unit` by path under the opening rule.  Returns false when
+// the file neither exists nor can be created (nothing is then open under the
+// number).  An open unit is closed first.
+bool open_unit(int unit, std::string_view path, Records records = Records::Text,
+               bool buffered = false);
+// Ends an open record, hands everything to the operating system and closes.
+// Closing a number that is not open does nothing.
+void close_unit(int unit);
+// Closes every open file (used when a run ends abnormally and by tests).
+void close_all_units();
+bool is_open(int unit);
+// Hands the finished records of the file to the operating system.
+void flush_unit(int unit);
+
+// ---- output -------------------------------------------------------------
+void put(int unit, std::string_view chars);
+void put_blanks(int unit, int n);
+void end_record(int unit);
+bool has_open_record(int unit);
+// One unformatted record (4-byte length, data, 4-byte length).
+void write_raw_record(int unit, const void* data, std::size_t bytes);
+
+// ---- input --------------------------------------------------------------
+// Reads the next line of the file without its line end (LF or CRLF).
+// Returns false at the end of the file or on a read error.
+bool read_line(int unit, std::string& line);
+// Number of the line most recently returned by read_line (1-based; 0 before
+// the first read).
+int line_number(int unit);
+
+// The lock held around a block of records written from a parallel loop.
+std::mutex& warning_lock();
+
+}  // namespace kesta::io

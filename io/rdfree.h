@@ -1,0 +1,126 @@
+// Free-format (list-directed) input of the input data file.
+//
+// One RDFREE call is one read: it starts at the beginning of the next unread
+// line, takes its items in order from as many lines as it needs and skips the
+// rest of its last line.  Values are separated by blanks, tabs, a comma (with
+// or without blanks around it) or a line end; two commas in a row, or a comma
+// before the first value, give a null value that leaves its item unchanged;
+// a slash ends the read and leaves the remaining items unchanged; r*v stands
+// for r copies of v and r* for r null values.  Integer items take an optional
+// sign and digits; real items an integer, a fixed-point number or an exponent
+// with E or D; text items a string in apostrophes or quotation marks (a
+// doubled delimiter stands for one) or an undelimited run of characters up to
+// the next blank, comma, slash or line end, padded with blanks or cut to the
+// item's length.
+//
+// RDTEXT reads one fixed text line: its first N characters as they stand.
+//
+// A value that cannot be read as its item asks, or an end of file before the
+// read is complete, is reported in ReadError and the call returns false.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model/text.h"
+
+namespace kesta::io {
+
+struct ReadError {
+    bool eof = false;       // the file ended before the read was complete
+    int line = 0;           // line of the failing value (or the last line read)
+    int item = 0;           // 1-based position of the failing item in the read
+    std::string expected;   // "integer", "real" or "text"
+    std::string found;      // the offending value, empty at an end of file
+};
+
+// A value that is read and not used: any readable value, or a null.
+struct Unused {};
+inline Unused unused;
+
+// One input item of a read.
+struct InItem {
+    enum Kind : unsigned char { Int, Real, Str, IntSeq, RealSeq, Skip };
+    Kind kind;
+    int* ip = nullptr;
+    double* rp = nullptr;
+    char* sp = nullptr;   // text of fixed length n, blank padded
+    std::size_t n = 0;    // text length, or sequence length
+};
+
+template <class T>
+InItem make_in_item(T& x) {
+    InItem it{};
+    if constexpr (std::is_same_v<T, int>) {
+        it.kind = InItem::Int;
+        it.ip = &x;
+    } else if constexpr (std::is_same_v<T, double>) {
+        it.kind = InItem::Real;
+        it.rp = &x;
+    } else if constexpr (std::is_same_v<T, Unused>) {
+        it.kind = InItem::Skip;
+    } else if constexpr (std::is_same_v<T, std::span<int>>) {
+        it.kind = InItem::IntSeq;
+        it.ip = x.data();
+        it.n = x.size();
+    } else if constexpr (std::is_same_v<T, std::span<double>>) {
+        it.kind = InItem::RealSeq;
+        it.rp = x.data();
+        it.n = x.size();
+    } else {
+        it.kind = InItem::Str;  // kesta::Text<N>
+        it.sp = x.c.data();
+        it.n = x.c.size();
+    }
+    return it;
+}
+
+// Where a read takes its lines from: a file number, or lines given by a test.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual bool next(std::string& line) = 0;  // false at end of input
+    virtual int line_number() const = 0;       // of the line last returned
+};
+
+// Lines of an open file number.
+class UnitLines final : public LineSource {
+public:
+    explicit UnitLines(int unit) : unit_(unit) {}
+    bool next(std::string& line) override;
+    int line_number() const override;
+
+private:
+    int unit_;
+};
+
+bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err);
+bool read_text_line(LineSource& src, char* dst, std::size_t n, ReadError& err);
+
+// One free-format read from file number `unit`.
+template <class... A>
+bool RDFREE(int unit, ReadError& err, A&&... items) {
+    UnitLines src(unit);
+    const InItem list[] = {make_in_item(items)..., InItem{InItem::Skip}};
+    return read_items(src, std::span<const InItem>(list, sizeof...(A)), err);
+}
+template <class... A>
+bool RDFREE(LineSource& src, ReadError& err, A&&... items) {
+    const InItem list[] = {make_in_item(items)..., InItem{InItem::Skip}};
+    return read_items(src, std::span<const InItem>(list, sizeof...(A)), err);
+}
+
+// One fixed text line into a text item of N characters.
+template <int N>
+bool RDTEXT(int unit, ReadError& err, Text<N>& t) {
+    UnitLines src(unit);
+    return read_text_line(src, t.c.data(), N, err);
+}
+template <int N>
+bool RDTEXT(LineSource& src, ReadError& err, Text<N>& t) {
+    return read_text_line(src, t.c.data(), N, err);
+}
+
+}  // namespace kesta::io
