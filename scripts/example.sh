@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds KESTA and runs an example analysis with the stand-in front end.
+#   scripts/example.sh [examples/INPUT.dat]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+input="${1:-examples/group3d.dat}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTA_TESTS=OFF
+cmake --build build -j "$(nproc)"
+mkdir -p out
+./build/kesta "$input" --dir out

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds KESTA and runs its tests.
+#   scripts/test.sh          every test, bounds-checked build
+#   scripts/test.sh asan     every test under AddressSanitizer and UndefinedBehaviorSanitizer
+#   scripts/test.sh tsan     the parallel tests under ThreadSanitizer (clang, LLVM OpenMP, archer)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-plain}"
+jobs="$(nproc)"
+werror=OFF
+if [ "${CI:-}" = "true" ]; then werror=ON; fi
+
+case "$mode" in
+  plain)
+    dir=build-test
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ;;
+  asan)
+    dir=build-asan
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTA_BOUNDS_CHECK=ON \
+      -DKESTA_WERROR="$werror" -DKESTA_SANITIZE=address,undefined
+    cmake --build "$dir" -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ;;
+  tsan)
+    dir=build-tsan
+    archer="$(ls /usr/lib/llvm-*/lib/libarcher.so 2>/dev/null | sort -V | tail -n 1)"
+    if [ -z "$archer" ]; then echo "tsan: libarcher.so not found (run scripts/install-deps.sh)"; exit 1; fi
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKESTA_WERROR="$werror" -DKESTA_SANITIZE=thread \
+      -DOpenMP_CXX_FLAGS=-fopenmp=libomp -DOpenMP_CXX_LIB_NAMES=omp \
+      -DOpenMP_omp_LIBRARY="$(dirname "$archer")/libomp.so"
+    cmake --build "$dir" -j "$jobs" --target kesta_tests
+    OMP_TOOL_LIBRARIES="$archer" ARCHER_OPTIONS=verbose=0 \
+      TSAN_OPTIONS="halt_on_error=1:ignore_noninstrumented_modules=1" \
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R Parallel
+    ;;
+  *)
+    echo "usage: scripts/test.sh [plain|asan|tsan]"; exit 2 ;;
+esac
