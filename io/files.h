@@ -74,12 +74,15 @@ void put(int unit, std::string_view chars);
 void put_blanks(int unit, int n);
 void end_record(int unit);
 bool has_open_record(int unit);
-// One unformatted record (4-byte length, data, 4-byte length).
+// One unformatted record (4-byte little-endian length, data, the length
+// again) on a file opened with Records::Raw; text output to such a file and
+// raw records to a text file are dropped.
 void write_raw_record(int unit, const void* data, std::size_t bytes);
 
 // ---- input --------------------------------------------------------------
-// Reads the next line of the file without its line end (LF or CRLF).
-// Returns false at the end of the file or on a read error.
+// Reads the next line of the file without its line end (LF or CRLF); a last
+// line without a line end is returned too.  Returns false at the end of the
+// file, on a read error, and once the run has written to the file.
 bool read_line(int unit, std::string& line);
 // Number of the line most recently returned by read_line (1-based; 0 before
 // the first read).

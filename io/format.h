@@ -13,6 +13,11 @@
 // stops at the first data descriptor without an item.  Each layout is parsed
 // once and kept.
 //
+// Items and fields: an integer item in an F or E field is written as its
+// real value, in a G field as Iw; a real in an I field, a number in an A
+// field or a text in a numeric field gives asterisks of the field width.
+// A char item is a text of one character.
+//
 // Free-format output (fmt::list) writes one record: a blank, then the items;
 // integers at their minimal width, reals with 17 significant digits (so they
 // read back exactly), texts as they stand; adjacent numbers are separated by
@@ -34,10 +39,10 @@ namespace kesta::fmt {
 // One output item.
 struct Item {
     enum Kind : unsigned char { Int, Real, Str, IntSeq, RealSeq };
-    Kind kind;
+    Kind kind = Int;
     std::int64_t i = 0;
     double r = 0.0;
-    std::string_view s;
+    std::string_view s{};
     const int* ip = nullptr;
     const double* rp = nullptr;
     std::size_t n = 0;
@@ -61,6 +66,10 @@ Item make_item(const T& x) {
     Item it{};
     if constexpr (std::is_same_v<U, bool>) {
         static_assert(!std::is_same_v<U, bool>, "no logical items");
+    } else if constexpr (std::is_same_v<U, char>) {
+        // One character is a text of length 1.
+        it.kind = Item::Str;
+        it.s = std::string_view(&x, 1);
     } else if constexpr (std::is_integral_v<U>) {
         it.kind = Item::Int;
         it.i = static_cast<std::int64_t>(x);
@@ -104,7 +113,7 @@ void list_items(int unit, std::span<const Item> items);
 // Writes one formatted write statement to file number `unit`.
 template <class... A>
 void write(int unit, std::string_view layout, const A&... items) {
-    const Item list[] = {make_item(items)..., Item{Item::Str}};
+    const Item list[] = {make_item(items)..., Item{}};
     write_items(unit, layout, std::span<const Item>(list, sizeof...(A)));
 }
 
@@ -112,7 +121,7 @@ void write(int unit, std::string_view layout, const A&... items) {
 // every ended record, none after a record left open by $.
 template <class... A>
 std::string format(std::string_view layout, const A&... items) {
-    const Item list[] = {make_item(items)..., Item{Item::Str}};
+    const Item list[] = {make_item(items)..., Item{}};
     struct StringSink final : Sink {
         std::string out;
         void put(std::string_view c) override { out.append(c); }
@@ -125,14 +134,14 @@ std::string format(std::string_view layout, const A&... items) {
 // One free-format record to file number `unit`.
 template <class... A>
 void list(int unit, const A&... items) {
-    const Item l[] = {make_item(items)..., Item{Item::Str}};
+    const Item l[] = {make_item(items)..., Item{}};
     list_items(unit, std::span<const Item>(l, sizeof...(A)));
 }
 
 // The free-format record as text (without its line end).
 template <class... A>
 std::string list_string(const A&... items) {
-    const Item l[] = {make_item(items)..., Item{Item::Str}};
+    const Item l[] = {make_item(items)..., Item{}};
     struct StringSink final : Sink {
         std::string out;
         void put(std::string_view c) override { out.append(c); }

@@ -19,10 +19,11 @@
 // read is complete, is reported in ReadError and the call returns false.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <type_traits>
 
 #include "model/text.h"
 
@@ -32,13 +33,13 @@ struct ReadError {
     bool eof = false;       // the file ended before the read was complete
     int line = 0;           // line of the failing value (or the last line read)
     int item = 0;           // 1-based position of the failing item in the read
-    std::string expected;   // "integer", "real" or "text"
+    std::string expected;   // "integer", "real" or "text" ("value" for io::unused)
     std::string found;      // the offending value, empty at an end of file
 };
 
 // A value that is read and not used: any readable value, or a null.
 struct Unused {};
-inline Unused unused;
+inline constexpr Unused unused{};
 
 // One input item of a read.
 struct InItem {
@@ -51,28 +52,40 @@ struct InItem {
 };
 
 template <class T>
+struct is_text : std::false_type {};
+template <int N>
+struct is_text<Text<N>> : std::true_type {};
+
+// int&, double&, Text<N>&, io::unused, or n consecutive values as a
+// std::span<int> / std::span<double> (or anything that converts to one).
+template <class T>
 InItem make_in_item(T& x) {
+    using U = std::remove_cv_t<T>;
     InItem it{};
-    if constexpr (std::is_same_v<T, int>) {
+    if constexpr (std::is_same_v<U, Unused>) {
+        it.kind = InItem::Skip;
+    } else if constexpr (std::is_same_v<T, int>) {
         it.kind = InItem::Int;
         it.ip = &x;
     } else if constexpr (std::is_same_v<T, double>) {
         it.kind = InItem::Real;
         it.rp = &x;
-    } else if constexpr (std::is_same_v<T, Unused>) {
-        it.kind = InItem::Skip;
-    } else if constexpr (std::is_same_v<T, std::span<int>>) {
-        it.kind = InItem::IntSeq;
-        it.ip = x.data();
-        it.n = x.size();
-    } else if constexpr (std::is_same_v<T, std::span<double>>) {
-        it.kind = InItem::RealSeq;
-        it.rp = x.data();
-        it.n = x.size();
-    } else {
-        it.kind = InItem::Str;  // kesta::Text<N>
+    } else if constexpr (is_text<T>::value) {
+        it.kind = InItem::Str;
         it.sp = x.c.data();
         it.n = x.c.size();
+    } else if constexpr (std::is_convertible_v<T&, std::span<int>>) {
+        const std::span<int> s = x;
+        it.kind = InItem::IntSeq;
+        it.ip = s.data();
+        it.n = s.size();
+    } else if constexpr (std::is_convertible_v<T&, std::span<double>>) {
+        const std::span<double> s = x;
+        it.kind = InItem::RealSeq;
+        it.rp = s.data();
+        it.n = s.size();
+    } else {
+        static_assert(!sizeof(T*), "RDFREE item: int&, double&, Text<N>&, io::unused or a span");
     }
     return it;
 }

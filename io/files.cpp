@@ -1,0 +1,252 @@
+// The file table: one slot per file number 0..99, each independent of the
+// others, so files with different numbers may be used from different
+// threads.
+//
+// A slot opens its file for reading at the beginning without changing it.
+// The first output to the file (a character, a record end or a raw record)
+// reopens it empty for writing: an opened file that the run never writes
+// keeps its old content.  Output collects in the slot's buffer; finished
+// records go to the operating system at once, or, for a file opened with
+// buffered output, when the buffer holds 64 KiB, at flush_unit and at close.
+// Input is read through a buffer of its own, line by line.
+#include "io/files.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace kesta::io {
+
+namespace {
+
+constexpr std::size_t OUT_BUFFER = 64 * 1024;
+constexpr std::size_t IN_CHUNK = 64 * 1024;
+
+struct Unit {
+    std::FILE* f = nullptr;
+    std::string path;          // absolute path, for the reopen at the first output
+    Records records = Records::Text;
+    bool buffered = false;
+    bool writing = false;      // reopened empty for output
+    bool record_open = false;  // characters put since the last record end
+    std::string out;           // output not yet handed to the operating system
+    std::size_t finished = 0;  // out[0, finished) holds whole records
+    std::vector<char> in;      // input buffer
+    std::size_t in_pos = 0, in_end = 0;
+    bool in_eof = false;
+    int line = 0;
+
+    Unit() = default;
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
+    ~Unit() { close(); }
+
+    void hand_over(std::size_t n) {
+        if (n == 0) return;
+        if (f && writing) std::fwrite(out.data(), 1, n, f);
+        out.erase(0, n);
+        finished -= n;
+    }
+
+    // The first output of the run replaces the file's old content.
+    bool start_output() {
+        if (!f) return false;
+        if (writing) return true;
+        std::FILE* w = std::fopen(path.c_str(), "wb");
+        std::fclose(f);
+        f = w;
+        if (!f) {
+            close();  // cannot be written: the number is no longer open
+            return false;
+        }
+        std::setvbuf(f, nullptr, _IONBF, 0);
+        writing = true;
+        in.clear();
+        in_pos = in_end = 0;
+        in_eof = true;
+        return true;
+    }
+
+    void close() {
+        if (f) {
+            if (record_open) {
+                out.push_back('\n');
+                record_open = false;
+                finished = out.size();
+            }
+            hand_over(finished);
+            std::fclose(f);
+        }
+        f = nullptr;
+        path.clear();
+        records = Records::Text;
+        buffered = writing = false;
+        out.clear();
+        out.shrink_to_fit();
+        finished = 0;
+        in.clear();
+        in.shrink_to_fit();
+        in_pos = in_end = 0;
+        in_eof = false;
+        line = 0;
+    }
+};
+
+std::mutex g_warning_lock;
+Unit g_units[MAX_FILE_NO + 1];
+
+Unit* slot(int unit) {
+    if (unit < 0 || unit > MAX_FILE_NO) return nullptr;
+    return &g_units[unit];
+}
+
+Unit* open_slot(int unit) {
+    Unit* u = slot(unit);
+    return (u && u->f) ? u : nullptr;
+}
+
+void after_record(Unit& u) {
+    u.finished = u.out.size();
+    if (!u.buffered || u.out.size() >= OUT_BUFFER) u.hand_over(u.finished);
+}
+
+}  // namespace
+
+bool open_unit(int unit, std::string_view path, Records records, bool buffered) {
+    Unit* u = slot(unit);
+    if (!u) return false;
+    u->close();
+    std::string name(path);
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(std::filesystem::path(name), ec);
+    if (!ec) name = abs.string();
+    if (std::filesystem::is_directory(std::filesystem::path(name), ec)) return false;
+    // An existing file is opened as it stands (for reading, or write-only
+    // when it cannot be read); a missing one is created empty.
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) {
+        std::error_code xec;
+        if (std::filesystem::exists(std::filesystem::path(name), xec)) {
+            f = std::fopen(name.c_str(), "ab");
+        } else {
+            f = std::fopen(name.c_str(), "wb");
+        }
+        if (!f) return false;
+        // Either way nothing is read from it.
+        std::fclose(f);
+        f = std::fopen(name.c_str(), "rb");
+        if (!f) {
+            // Write-only file: it is reopened for output at the first record.
+            f = std::fopen(name.c_str(), "ab");
+            if (!f) return false;
+        }
+    }
+    u->f = f;
+    u->path = std::move(name);
+    u->records = records;
+    u->buffered = buffered;
+    return true;
+}
+
+void close_unit(int unit) {
+    if (Unit* u = slot(unit)) u->close();
+}
+
+void close_all_units() {
+    for (Unit& u : g_units) u.close();
+}
+
+bool is_open(int unit) { return open_slot(unit) != nullptr; }
+
+void flush_unit(int unit) {
+    if (Unit* u = open_slot(unit)) u->hand_over(u->finished);
+}
+
+void put(int unit, std::string_view chars) {
+    Unit* u = open_slot(unit);
+    if (!u || u->records != Records::Text || !u->start_output()) return;
+    u->out.append(chars);
+    u->record_open = true;
+}
+
+void put_blanks(int unit, int n) {
+    Unit* u = open_slot(unit);
+    if (!u || u->records != Records::Text || !u->start_output()) return;
+    if (n > 0) u->out.append(static_cast<std::size_t>(n), ' ');
+    u->record_open = true;
+}
+
+void end_record(int unit) {
+    Unit* u = open_slot(unit);
+    if (!u || u->records != Records::Text || !u->start_output()) return;
+    u->out.push_back('\n');
+    u->record_open = false;
+    after_record(*u);
+}
+
+bool has_open_record(int unit) {
+    const Unit* u = open_slot(unit);
+    return u && u->record_open;
+}
+
+void write_raw_record(int unit, const void* data, std::size_t bytes) {
+    Unit* u = open_slot(unit);
+    if (!u || u->records != Records::Raw) return;
+    // The length marker holds 31 bits; a longer record cannot be stored.
+    if (bytes > 0x7FFFFFFFu) return;
+    if (!u->start_output()) return;
+    const auto n = static_cast<std::uint32_t>(bytes);
+    const char marker[4] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                            static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
+    u->out.append(marker, 4);
+    if (bytes) u->out.append(static_cast<const char*>(data), bytes);
+    u->out.append(marker, 4);
+    after_record(*u);
+}
+
+bool read_line(int unit, std::string& line) {
+    line.clear();
+    Unit* u = open_slot(unit);
+    if (!u || u->writing) return false;
+    bool got = false;
+    for (;;) {
+        if (u->in_pos == u->in_end) {
+            if (u->in_eof) break;
+            if (u->in.size() < IN_CHUNK) u->in.resize(IN_CHUNK);
+            const std::size_t n = std::fread(u->in.data(), 1, IN_CHUNK, u->f);
+            u->in_pos = 0;
+            u->in_end = n;
+            if (n < IN_CHUNK) u->in_eof = true;
+            if (n == 0) break;
+        }
+        const char* b = u->in.data() + u->in_pos;
+        const std::size_t avail = u->in_end - u->in_pos;
+        const void* nl = std::memchr(b, '\n', avail);
+        if (nl) {
+            const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+            line.append(b, k);
+            u->in_pos += k + 1;
+            got = true;
+            break;
+        }
+        line.append(b, avail);
+        u->in_pos = u->in_end;
+        got = true;
+    }
+    if (!got) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++u->line;
+    return true;
+}
+
+int line_number(int unit) {
+    const Unit* u = open_slot(unit);
+    return u ? u->line : 0;
+}
+
+std::mutex& warning_lock() { return g_warning_lock; }
+
+}  // namespace kesta::io

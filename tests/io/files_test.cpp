@@ -1,0 +1,275 @@
+// The file table: the opening rule (old content kept until the first
+// record), failures to open, records to unopened numbers, line input with
+// LF and CRLF ends, raw records, buffered and unbuffered hand-over, and
+// files used from several threads.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "io/files.h"
+#include "io/format.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+TEST(FilesOpen, OpenedAndNeverWrittenKeepsOldContent) {
+    test::TempDir dir;
+    write_file("old.txt", "old line 1\nold line 2\n");
+    ASSERT_TRUE(io::open_unit(50, "old.txt"));
+    EXPECT_TRUE(io::is_open(50));
+    io::close_unit(50);
+    EXPECT_FALSE(io::is_open(50));
+    EXPECT_EQ(read_file("old.txt"), "old line 1\nold line 2\n");
+}
+
+TEST(FilesOpen, FirstRecordReplacesTheWholeOldContent) {
+    test::TempDir dir;
+    write_file("old.txt", std::string(5000, 'x') + "\n");
+    ASSERT_TRUE(io::open_unit(50, "old.txt"));
+    io::put(50, "new");
+    io::end_record(50);
+    EXPECT_EQ(read_file("old.txt"), "new\n");  // unbuffered: at the OS at once
+    io::put(50, "second");
+    io::end_record(50);
+    io::close_unit(50);
+    EXPECT_EQ(read_file("old.txt"), "new\nsecond\n");
+}
+
+TEST(FilesOpen, MissingFileIsCreatedEmpty) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(50, "new.txt"));
+    EXPECT_TRUE(std::filesystem::exists("new.txt"));
+    EXPECT_EQ(read_file("new.txt"), "");
+    std::string line;
+    EXPECT_FALSE(io::read_line(50, line));
+    io::close_unit(50);
+    EXPECT_EQ(std::filesystem::file_size("new.txt"), 0u);
+}
+
+TEST(FilesOpen, FailureLeavesTheNumberClosed) {
+    test::TempDir dir;
+    std::filesystem::create_directory("sub");
+    EXPECT_FALSE(io::open_unit(51, "no-such-dir/file.txt"));
+    EXPECT_FALSE(io::is_open(51));
+    EXPECT_FALSE(io::open_unit(51, "sub"));  // a directory is not a file
+    EXPECT_FALSE(io::is_open(51));
+    EXPECT_FALSE(io::open_unit(-1, "x.txt"));
+    EXPECT_FALSE(io::open_unit(io::MAX_FILE_NO + 1, "x.txt"));
+    EXPECT_FALSE(std::filesystem::exists("x.txt"));
+}
+
+TEST(FilesOpen, ReopeningANumberClosesTheFirstFile) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(50, "a.txt", io::Records::Text, true));
+    io::put(50, "pending");
+    ASSERT_TRUE(io::open_unit(50, "b.txt"));
+    io::put(50, "b");
+    io::end_record(50);
+    io::close_unit(50);
+    EXPECT_EQ(read_file("a.txt"), "pending\n");
+    EXPECT_EQ(read_file("b.txt"), "b\n");
+}
+
+TEST(FilesOpen, UnopenedNumbers) {
+    io::close_unit(52);
+    io::close_unit(52);  // twice: nothing happens
+    io::close_unit(-5);
+    io::close_unit(1000);
+    io::put(52, "dropped");
+    io::put_blanks(52, 3);
+    io::end_record(52);
+    io::write_raw_record(52, "abc", 3);
+    io::flush_unit(52);
+    std::string line = "x";
+    EXPECT_FALSE(io::read_line(52, line));
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(io::line_number(52), 0);
+    EXPECT_FALSE(io::has_open_record(52));
+    EXPECT_FALSE(io::is_open(52));
+}
+
+TEST(FilesRecords, CloseEndsTheOpenRecord) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(50, "r.txt"));
+    io::put(50, "abc");
+    io::put_blanks(50, 2);
+    EXPECT_TRUE(io::has_open_record(50));
+    EXPECT_EQ(read_file("r.txt"), "");  // an open record is not handed over
+    io::close_unit(50);
+    EXPECT_EQ(read_file("r.txt"), "abc  \n");
+}
+
+TEST(FilesRecords, BufferedOutputReachesTheFileAtFlushAndClose) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(53, "buf.txt", io::Records::Text, true));
+    io::put(53, "one");
+    io::end_record(53);
+    EXPECT_EQ(read_file("buf.txt"), "");
+    io::flush_unit(53);
+    EXPECT_EQ(read_file("buf.txt"), "one\n");
+    // Many records: some pass on when the buffer fills, all after close.
+    std::string want = "one\n";
+    for (int i = 0; i < 20000; ++i) {
+        fmt::write(53, "(I10,F12.3)", i, i * 0.5);
+        want += fmt::format("(I10,F12.3)", i, i * 0.5);
+    }
+    const auto before_close = read_file("buf.txt").size();
+    EXPECT_GT(before_close, 4u);
+    EXPECT_LT(before_close, want.size());
+    io::close_unit(53);
+    EXPECT_EQ(read_file("buf.txt"), want);
+}
+
+TEST(FilesRecords, RawRecordLayout) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(54, "raw.bin", io::Records::Raw));
+    const std::int32_t ints[2] = {1, -2};
+    const double x = 1.5;
+    io::write_raw_record(54, ints, sizeof(ints));
+    io::write_raw_record(54, &x, sizeof(x));
+    io::write_raw_record(54, nullptr, 0);
+    io::put(54, "text is not written to a raw file");
+    io::end_record(54);
+    io::close_unit(54);
+    const std::string b = read_file("raw.bin");
+    std::string want;
+    auto marker = [&](std::uint32_t n) {
+        for (int i = 0; i < 4; ++i) want.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+    };
+    marker(8);
+    want.append(reinterpret_cast<const char*>(ints), 8);
+    marker(8);
+    marker(8);
+    want.append(reinterpret_cast<const char*>(&x), 8);
+    marker(8);
+    marker(0);
+    marker(0);
+    EXPECT_EQ(b, want);
+    EXPECT_EQ(static_cast<unsigned char>(b[0]), 8u);  // little-endian length first
+}
+
+TEST(FilesRecords, RawRecordsAreNotWrittenToATextFile) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(54, "t.txt"));
+    io::write_raw_record(54, "abcd", 4);
+    io::close_unit(54);
+    EXPECT_EQ(read_file("t.txt"), "");
+}
+
+TEST(FilesInput, LinesWithLfAndCrlfEnds) {
+    test::TempDir dir;
+    write_file("in.dat", "first\r\nsecond\n\r\n\nlast without end");
+    ASSERT_TRUE(io::open_unit(55, "in.dat"));
+    EXPECT_EQ(io::line_number(55), 0);
+    std::vector<std::string> lines;
+    std::string line;
+    while (io::read_line(55, line)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "", "", "last without end"}));
+    EXPECT_EQ(io::line_number(55), 5);
+    EXPECT_FALSE(io::read_line(55, line));
+    EXPECT_EQ(io::line_number(55), 5);
+    io::close_unit(55);
+    EXPECT_EQ(read_file("in.dat"), "first\r\nsecond\n\r\n\nlast without end");
+}
+
+TEST(FilesInput, LongLinesAcrossReadChunks) {
+    test::TempDir dir;
+    const std::string a(70000, 'a'), b(100, 'b');
+    write_file("long.dat", a + "\r\n" + b + "\n");
+    ASSERT_TRUE(io::open_unit(55, "long.dat"));
+    std::string line;
+    ASSERT_TRUE(io::read_line(55, line));
+    EXPECT_EQ(line, a);
+    ASSERT_TRUE(io::read_line(55, line));
+    EXPECT_EQ(line, b);
+    EXPECT_FALSE(io::read_line(55, line));
+    io::close_unit(55);
+}
+
+TEST(FilesInput, ScratchWrittenThenReopenedAndRead) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(io::F_SUMSC, "sum.tmp"));
+    fmt::write(io::F_SUMSC, "(I5)", 1);
+    fmt::write(io::F_SUMSC, "(A)", "two");
+    io::close_unit(io::F_SUMSC);
+    ASSERT_TRUE(io::open_unit(io::F_SUMSC, "sum.tmp"));
+    std::string line;
+    ASSERT_TRUE(io::read_line(io::F_SUMSC, line));
+    EXPECT_EQ(line, "    1");
+    ASSERT_TRUE(io::read_line(io::F_SUMSC, line));
+    EXPECT_EQ(line, "two");
+    EXPECT_EQ(io::line_number(io::F_SUMSC), 2);
+    io::close_unit(io::F_SUMSC);
+    EXPECT_EQ(read_file("sum.tmp"), "    1\ntwo\n");
+}
+
+TEST(FilesClose, CloseAllUnits) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(56, "a.txt"));
+    ASSERT_TRUE(io::open_unit(57, "b.txt", io::Records::Text, true));
+    io::put(56, "a");
+    fmt::write(57, "('b')");
+    io::close_all_units();
+    EXPECT_FALSE(io::is_open(56));
+    EXPECT_FALSE(io::is_open(57));
+    EXPECT_EQ(read_file("a.txt"), "a\n");
+    EXPECT_EQ(read_file("b.txt"), "b\n");
+}
+
+std::string thread_file(int t) {
+    std::string name = "t";
+    name += std::to_string(t);
+    name += ".txt";
+    return name;
+}
+
+TEST(FilesParallel, DistinctFilesAndLockedBlocksFromThreads) {
+    test::TempDir dir;
+    constexpr int T = 4, N = 300;
+    for (int t = 0; t < T; ++t) ASSERT_TRUE(io::open_unit(60 + t, thread_file(t)));
+    ASSERT_TRUE(io::open_unit(59, "shared.txt", io::Records::Text, true));
+    EXPECT_EQ(&io::warning_lock(), &io::warning_lock());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < T; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < N; ++i) {
+                fmt::write(60 + t, "(I3,I6)", t, i);
+                std::lock_guard<std::mutex> lock(io::warning_lock());
+                fmt::write(59, "(' **** WARNING ****',/,I3,I6)", t, i);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < T; ++t) io::close_unit(60 + t);
+    io::close_unit(59);
+    for (int t = 0; t < T; ++t) {
+        std::string want;
+        for (int i = 0; i < N; ++i) want += fmt::format("(I3,I6)", t, i);
+        EXPECT_EQ(read_file(thread_file(t)), want);
+    }
+    // Every warning block is whole: a heading line, then its value line.
+    const std::string shared = read_file("shared.txt");
+    std::size_t pos = 0;
+    int blocks = 0;
+    while (pos < shared.size()) {
+        const auto e1 = shared.find('\n', pos);
+        ASSERT_EQ(shared.substr(pos, e1 - pos), " **** WARNING ****");
+        const auto e2 = shared.find('\n', e1 + 1);
+        ASSERT_EQ(e2 - e1 - 1, 9u);
+        pos = e2 + 1;
+        ++blocks;
+    }
+    EXPECT_EQ(blocks, T * N);
+}
+
+}  // namespace
+}  // namespace kesta
