@@ -26,4 +26,7 @@ inline int NPROC = 0, NTHMAX = 0, NTHMX2 = 0;
 // ---- phase of a case's cap analysis ----------------------------------------
 inline int KFLAG = 0;
 
+// ---- value read by the latest stop-request poll ------------------------------
+inline int KSTOP = 0;
+
 }  // namespace kesta

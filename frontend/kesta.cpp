@@ -1,0 +1,336 @@
+// kesta: the stand-in front end of the engine.
+//
+//     kesta INPUT [--dir DIR] [--threads N]
+//
+// Prepares a run in the run directory DIR (default: the current directory):
+// writes "Names.dat" there, naming the input data file INPUT and the run's
+// output files after INPUT's base name (INPUT.out, INPUT.log, ...), removes
+// a stale stop request, and calls the engine on a worker thread while the
+// main thread shows the latest progress message.  Ctrl-C asks the engine to
+// stop (it answers at its next stop poll).  At the end it prints the end
+// message and exits with the engine's end code.
+//
+// --threads N sets OMP_NUM_THREADS for the run.  An OpenMP runtime may read
+// its environment when it is loaded, before main, so the program re-executes
+// itself once with the variable in place.
+//
+// The program's own failures exit with 64 (usage), 66 (a path that must
+// exist does not), 70 (the run could not be started) and 73 (the run's
+// files could not be prepared); the engine's end codes are all below 64.
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "run/ikesta.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int EXIT_USAGE = 64;
+constexpr int EXIT_NOINPUT = 66;
+constexpr int EXIT_SOFTWARE = 70;
+constexpr int EXIT_CANTCREAT = 73;
+
+constexpr std::string_view VERSION = "KESTA 1.0";
+constexpr std::size_t NAME_WIDTH = 256;  // the engine reads a name as its first 256 characters
+constexpr int MAX_THREADS = 4096;
+
+// End codes the engine reports without its runtime log.
+constexpr int CODE_NAMES = 40;
+constexpr int CODE_OPEN = 41;
+
+// Set by the SIGINT handler, acted on by the polling loop.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void on_sigint(int) { interrupted = 1; }
+
+struct Options {
+    std::string input;
+    std::string dir;
+    int threads = 0;  // 0: the runtime's default
+};
+
+void usage(std::ostream& out) {
+    out << "usage: kesta INPUT [--dir DIR] [--threads N]\n"
+           "  INPUT        the input data file\n"
+           "  --dir DIR    run directory for Names.dat and the output files (default: .)\n"
+           "  --threads N  number of threads of the analysis (1.." << MAX_THREADS << ")\n";
+}
+
+int fail(int status, const std::string& message) {
+    std::cerr << "kesta: " << message << "\n";
+    return status;
+}
+
+// Parses the command line; an error message on failure.
+std::optional<std::string> parse(int argc, char** argv, Options& opt) {
+    bool have_input = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--dir" || arg == "--threads") {
+            if (i + 1 >= argc) return std::string(arg) + " needs a value";
+            const std::string_view value = argv[++i];
+            if (arg == "--dir") {
+                if (value.empty()) return std::string("--dir needs a directory");
+                opt.dir = value;
+            } else {
+                int n = 0;
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                if (ec != std::errc() || end != value.data() + value.size() || n < 1 ||
+                    n > MAX_THREADS)
+                    return "--threads needs a whole number from 1 to " +
+                           std::to_string(MAX_THREADS);
+                opt.threads = n;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return "unknown option " + std::string(arg);
+        } else {
+            if (have_input) return std::string("only one input data file can be given");
+            if (arg.empty()) return std::string("the input data file name is empty");
+            opt.input = arg;
+            have_input = true;
+        }
+    }
+    if (!have_input) return std::string("no input data file given");
+    return std::nullopt;
+}
+
+// Makes OMP_NUM_THREADS hold the requested count before the OpenMP runtime
+// reads it: when it does not already, sets it and re-executes the program.
+void apply_threads(int threads, char** argv) {
+    if (threads <= 0) return;
+    const std::string want = std::to_string(threads);
+    const char* have = getenv("OMP_NUM_THREADS");
+    if (have && want == have) return;
+    if (setenv("OMP_NUM_THREADS", want.c_str(), 1) != 0) {
+        std::cerr << "kesta: cannot set OMP_NUM_THREADS; the default thread count is used\n";
+        return;
+    }
+    execv("/proc/self/exe", argv);
+    std::cerr << "kesta: cannot restart with OMP_NUM_THREADS=" << want
+              << "; the default thread count is used\n";
+}
+
+// A name the engine can take back from "Names.dat" unchanged: one line, no
+// control characters, no trailing blank (the engine drops trailing blanks),
+// at most 256 characters.
+std::optional<std::string> check_name(const std::string& name, std::string_view what) {
+    if (name.empty()) return std::string(what) + " has an empty name";
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return std::string(what) + " name holds a control character";
+    if (name.back() == ' ') return std::string(what) + " name ends with a blank";
+    if (name.size() > NAME_WIDTH)
+        return std::string(what) + " name is longer than " + std::to_string(NAME_WIDTH) +
+               " characters";
+    return std::nullopt;
+}
+
+// Output file extensions by "Names.dat" record 6 to 26 (record 5 is the
+// input data file), then the moment-curvature report of record 27.
+constexpr std::string_view OUTPUT_EXT[] = {
+    ".ech", ".out", ".sum", ".plt", ".log", ".sta", ".gph", ".prg", ".axc", ".fsc", ".ssc",
+    ".esc", ".stp", ".eqk", ".smx", ".wrn", ".dbg", ".tzd", ".crv", ".dia", ".sms", ".mph"};
+
+struct Run {
+    fs::path dir;            // the run directory (absolute)
+    std::string input_name;  // the input data file as named in "Names.dat"
+    std::string base;        // base name of the output files
+    std::string name(std::string_view ext) const { return base + std::string(ext); }
+};
+
+std::string names_file(const Run& run) {
+    std::string out;
+    auto record = [&out](std::string_view text) {
+        out.append(text);
+        out.push_back('\n');
+    };
+    record(VERSION);
+    record(run.input_name);
+    const std::string dir = run.dir.string();
+    record(check_name(dir, "").has_value() ? std::string(".") : dir);
+    record("STAND-IN");
+    record(run.input_name);
+    for (std::string_view ext : OUTPUT_EXT) record(run.name(ext));
+    return out;
+}
+
+std::optional<std::string> read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Shows the progress message when it has changed since the last one shown.
+void show_progress(const fs::path& progress, std::string& shown) {
+    std::optional<std::string> text = read_text(progress);
+    if (!text) return;
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' '))
+        text->pop_back();
+    if (text->empty() || *text == shown) return;
+    shown = *text;
+    std::cout << shown << "\n" << std::flush;
+}
+
+std::string meaning(int code) {
+    switch (code) {
+        case 0: return "    ANALYSIS COMPLETED";
+        case 4: return "     *** ANALYSIS STOPPED BY USER ***";
+        case CODE_NAMES: return "    NAMES.DAT IS MISSING OR INCOMPLETE";
+        case CODE_OPEN: return "    A FILE NAMED IN NAMES.DAT CANNOT BE OPENED";
+        case 42: return "    READ ERROR IN THE INPUT DATA FILE";
+        case 43: return "    A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE";
+        default: return "    END CODE " + std::to_string(code);
+    }
+}
+
+// The end message: the runtime log's lines after the record of blanks that
+// opens the end of run, or the code's meaning when the log holds none.
+void show_end(const fs::path& log, int code) {
+    if (code != CODE_NAMES && code != CODE_OPEN) {
+        if (std::optional<std::string> text = read_text(log)) {
+            const std::vector<std::string> lines = lines_of(*text);
+            for (std::size_t k = lines.size(); k-- > 0;) {
+                if (lines[k] != "     ") continue;
+                for (std::size_t j = k + 1; j < lines.size(); ++j) std::cout << lines[j] << "\n";
+                std::cout << std::flush;
+                return;
+            }
+        }
+    }
+    if (code != 0 && code != 4) std::cout << "     * ERROR IN ANALYSIS *\n";
+    std::cout << " " << meaning(code) << "\n" << std::flush;
+}
+
+bool request_stop(const fs::path& stop) {
+    std::ofstream out(stop, std::ios::binary | std::ios::trunc);
+    out << "1\n";
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        usage(std::cout);
+        return 0;
+    }
+    if (std::optional<std::string> error = parse(argc, argv, opt)) {
+        std::cerr << "kesta: " << *error << "\n";
+        usage(std::cerr);
+        return EXIT_USAGE;
+    }
+    apply_threads(opt.threads, argv);
+
+    // ---- the paths of the run ----
+    std::error_code ec;
+    const fs::path input = fs::weakly_canonical(fs::absolute(opt.input, ec), ec);
+    if (ec || !fs::is_regular_file(input, ec))
+        return fail(EXIT_NOINPUT, "the input data file " + opt.input + " does not exist");
+    Run run;
+    run.dir = fs::weakly_canonical(fs::absolute(opt.dir.empty() ? "." : opt.dir, ec), ec);
+    if (ec || !fs::is_directory(run.dir, ec))
+        return fail(EXIT_NOINPUT, "the run directory " + opt.dir + " does not exist");
+
+    run.input_name = input.string();
+    if (run.input_name.size() > NAME_WIDTH) {
+        const fs::path rel = fs::relative(input, run.dir, ec);
+        if (!ec && !rel.empty()) run.input_name = rel.string();
+    }
+    run.base = input.stem().string();
+    if (auto error = check_name(run.input_name, "the input data file")) return fail(EXIT_USAGE, *error);
+    for (std::string_view ext : OUTPUT_EXT)
+        if (auto error = check_name(run.name(ext), "an output file")) return fail(EXIT_USAGE, *error);
+    for (std::string_view ext : OUTPUT_EXT) {
+        const fs::path out = run.dir / run.name(ext);
+        if (fs::exists(out, ec) && fs::equivalent(out, input, ec))
+            return fail(EXIT_USAGE, "the input data file would be overwritten as " + out.string());
+    }
+
+    // ---- prepare the run directory ----
+    fs::current_path(run.dir, ec);
+    if (ec) return fail(EXIT_CANTCREAT, "cannot enter the run directory " + run.dir.string());
+    const fs::path stop = run.name(".stp");
+    const fs::path progress = run.name(".prg");
+    fs::remove(stop, ec);
+    if (ec) return fail(EXIT_CANTCREAT, "cannot remove the old stop request " + stop.string());
+    fs::remove(progress, ec);  // a stale message would be shown as this run's
+    {
+        std::ofstream names("Names.dat", std::ios::binary | std::ios::trunc);
+        names << names_file(run);
+        names.close();
+        if (!names) return fail(EXIT_CANTCREAT, "cannot write Names.dat in " + run.dir.string());
+    }
+
+    // ---- the run ----
+    struct sigaction action {};
+    action.sa_handler = on_sigint;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+
+    // The worker (and the OpenMP threads it starts) leave SIGINT to the
+    // main thread.
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &block, &old);
+    std::promise<int> result;
+    std::future<int> done = result.get_future();
+    std::thread worker;
+    try {
+        worker = std::thread([&result] { result.set_value(IKESTA(KESTA_RUN_REQUEST)); });
+    } catch (const std::system_error&) {
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        return fail(EXIT_SOFTWARE, "cannot start the run");
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+
+    std::string shown;
+    bool stop_sent = false;
+    while (done.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
+        if (interrupted && !stop_sent) {
+            stop_sent = true;
+            if (request_stop(stop))
+                std::cerr << "kesta: stop requested; the analysis stops at its next check\n";
+            else
+                std::cerr << "kesta: cannot write the stop request " << stop.string() << "\n";
+        }
+        show_progress(progress, shown);
+    }
+    worker.join();
+    const int code = done.get();
+    show_progress(progress, shown);
+    show_end(run.name(".log"), code);
+    return code;
+}

@@ -1,0 +1,168 @@
+// End of run: the end message of the status word (the end-code table), the
+// run's and a case's time lines, the stop message, the summary assembly from
+// the summary scratch file and the closing of every file of the run.  Reads
+// the timers, the thread counts and the name FSUMSC; writes TSERIAL.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "io/files.h"
+#include "io/format.h"
+#include "model/run_state.h"
+#include "run/endcodes.h"
+#include "run/endrun.h"
+#include "run/steps.h"
+
+namespace kesta {
+
+namespace {
+
+using io::F_RUNTM;
+
+// One row of the end-code table: the records written after the error line
+// (or alone, for the rows without it).
+struct EndCode {
+    int code;
+    bool error_line;
+    int nrec;
+    std::array<std::string_view, 2> rec;
+};
+
+constexpr std::string_view ERROR_LINE = "    * ERROR IN ANALYSIS *";
+constexpr std::string_view STOPPED = "     *** ANALYSIS STOPPED BY USER ***";
+constexpr std::string_view BEYOND = "    CURRENT DEPTH IS BEYOND THE EXTENT";
+constexpr std::string_view BELOW = "    PILE LENGTH EXTENDS BELOW THE BOTTOM";
+
+constexpr EndCode END_CODES[] = {
+    {0, false, 1, {"    ANALYSIS COMPLETED"}},
+    {1, true, 1, {"    1, UNKNOWN CODE"}},
+    {2, true, 1, {"    2, UNKNOWN CODE"}},
+    {3, true, 2, {BELOW, "    OF THE DEEPEST LAYER, NODE"}},
+    {4, false, 1, {STOPPED}},
+    {12, true, 1, {"    12, UNKNOWN CODE"}},
+    {13, true, 2, {BELOW, "    OF THE DEEPEST LAYER, NODE2D"}},
+    {14, true, 1, {"    DETERMINANT OF STIFFNESS MATRIX IS ZERO"}},
+    {21, true, 1, {"    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO"}},
+    {22, true, 2, {BEYOND, "    OF INPUT CURVE FOR UNIT WEIGHT"}},
+    {23, true, 2, {BEYOND, "    OF INPUT CURVE FOR COHESION"}},
+    {24, true, 2, {BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"}},
+    {25, true, 2, {BEYOND, "    OF INPUT CURVE FOR SIDE FRICTION"}},
+    {26, true, 2, {BEYOND, "    OF INPUT CURVE FOR SIDE RESISTANCE"}},
+    {27, true, 2, {BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"}},
+    {28, true, 1, {"    SILT, THE FRICTION ANGLE IS ZERO"}},
+    {29, true, 1, {"    SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE"}},
+    {30, true, 1, {"    SAND, THE FRICTION ANGLE IS ZERO"}},
+    {31, true, 1, {"    SAND, SLOPE ANGLE GREATER THAN FRICTION ANGLE"}},
+    {32, true, 1, {"     LS CURVE, E50 VALUE IS ZERO"}},
+    {33, true, 1, {"      LS CURVE, COHESION VALUE IS ZERO"}},
+    {34, true, 1, {"     TORQUE CURVE, E50 VALUE IS ZERO"}},
+    {35, true, 1, {"     TORQUE CURVE, COHESION VALUE IS ZERO"}},
+    {36, true, 2, {"     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE"}},
+    {IERR_NAMES, true, 1, {"    NAMES.DAT IS MISSING OR INCOMPLETE"}},
+    {IERR_OPEN, true, 1, {"    A FILE NAMED IN NAMES.DAT CANNOT BE OPENED"}},
+    {IERR_READ, true, 1, {"    READ ERROR IN THE INPUT DATA FILE"}},
+    {IERR_LIMIT, true, 1, {"    A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE"}},
+};
+
+// The end message of the status word, one free-format record per text.
+void end_message(int code) {
+    for (const EndCode& row : END_CODES) {
+        if (row.code != code) continue;
+        if (row.error_line) fmt::list(F_RUNTM, ERROR_LINE);
+        for (int k = 0; k < row.nrec; ++k) fmt::list(F_RUNTM, row.rec[static_cast<std::size_t>(k)]);
+        return;
+    }
+    fmt::list(F_RUNTM, ERROR_LINE);
+    fmt::list(F_RUNTM, "    ", code, ", UNKNOWN CODE");
+}
+
+constexpr std::string_view TIME_LABEL = "     Execution Time    :";
+
+// The time line of T, its form chosen by the magnitude of T.
+void time_line(double T) {
+    if (T < 1.0) {
+        fmt::write(F_RUNTM, "(A24,I5,A3)", TIME_LABEL, static_cast<std::int64_t>(T * 1000.0),
+                   " ms");
+        return;
+    }
+    const std::int64_t s = static_cast<std::int64_t>(T);
+    const std::int64_t ms = static_cast<std::int64_t>((T - static_cast<double>(s)) * 1000.0);
+    if (T < 60.0) {
+        fmt::write(F_RUNTM, "(A24,I5,A4,I5,A3)", TIME_LABEL, s, " sec", ms, " ms");
+    } else if (T < 3600.0) {
+        fmt::write(F_RUNTM, "(A24,I5,A4,I5,A4,I5,A3)", TIME_LABEL, s / 60, " min", s % 60,
+                   " sec", ms, " ms");
+    } else {
+        fmt::write(F_RUNTM, "(A24,I8,A3,I5,A4,I5,A4,I5,A3)", TIME_LABEL, s / 3600, " hr",
+                   s / 60 - 60 * (s / 3600), " min", s % 60, " sec", ms, " ms");
+    }
+}
+
+void processor_line(int nthreads) {
+    fmt::write(F_RUNTM, "(A24,I3,A1,I2)", "     Number Processors :", nthreads, "/", NPROC);
+}
+
+void processing_line(std::string_view label, double seconds) {
+    fmt::write(F_RUNTM, "(A24,F10.3,A4)", label, seconds, " sec");
+}
+
+// Appends the summary scratch file to the summary file: each line as its
+// first 120 characters without trailing blanks, a blank line as one blank.
+void copy_summary_scratch() {
+    if (FSUMSC.blank() || !io::open_unit(io::F_SUMSC, FSUMSC.trimmed())) return;
+    std::string line;
+    while (io::read_line(io::F_SUMSC, line)) {
+        std::string_view text = std::string_view(line).substr(0, 120);
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        io::put(io::F_SUMRY, text.empty() ? std::string_view(" ") : text);
+        io::end_record(io::F_SUMRY);
+    }
+}
+
+}  // namespace
+
+void TIMETOT() {
+    time_line(TTOTAL);
+    processor_line(NTHMX2);
+}
+
+void TIMECASE(int& KSEL) {
+    if (KSEL != 0) {
+        TIMETOT();
+        return;
+    }
+    const double T = TCASE;
+    time_line(T);
+    processor_line(NTHMAX);
+    TSERIAL = T - TPARAL - TPRINT;
+    processing_line("     Serial processing :", TSERIAL);
+    processing_line("     Paral. processing :", TPARAL);
+    processing_line("     Print. processing :", TPRINT);
+}
+
+void ENDRUN(int& IERR) {
+    fmt::list(F_RUNTM, "    ");
+    end_message(IERR);
+    io::flush_unit(F_RUNTM);
+    TIMETOT();
+
+    if (IERR == IERR_STOPPED) {
+        for (int unit : {io::F_RESLT, io::F_SUMRY}) {
+            fmt::list(unit, "     ");
+            fmt::list(unit, STOPPED);
+        }
+    }
+
+    io::close_unit(io::F_SUMSC);
+    fmt::write(io::F_SUMRY,
+               "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
+    copy_summary_scratch();
+
+    for (int unit : {io::F_INPUT, io::F_RESLT, io::F_ECHO, io::F_SUMRY, io::F_PLOT, F_RUNTM,
+                     io::F_STATUS, io::F_GRAPH, io::F_FLXSC, io::F_AXCRV, io::F_DEBUG,
+                     io::F_TZDET, io::F_CURVE, io::F_DIAG, io::F_SUMSC, io::F_MPHI})
+        io::close_unit(unit);
+}
+
+}  // namespace kesta

@@ -1,0 +1,16 @@
+// Time lines of the run and of one load case or combination, written to the
+// runtime log (file 10).  ENDRUN itself is a step of the run (run/steps.h).
+#pragma once
+
+namespace kesta {
+
+// The run's time line (TTOTAL) and processor line (NTHMX2 of NPROC).
+void TIMETOT();
+
+// With selector 0: the time line of the case just finished (TCASE), its
+// processor line (NTHMAX of NPROC) and the serial, parallel and printing
+// times (TSERIAL := TCASE - TPARAL - TPRINT).  With any other selector: the
+// run's time line and processor line.
+void TIMECASE(int& KSEL);
+
+}  // namespace kesta

@@ -1,0 +1,188 @@
+// The end of run: the end message of every end code, the time lines, the
+// stop message, the summary assembly and the closing of the files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "io/files.h"
+#include "model/run_state.h"
+#include "run/endrun.h"
+#include "run/steps.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+const std::string ERR = "     * ERROR IN ANALYSIS *\n";
+const std::string HALF_SECOND = "     Execution Time    :  500 ms\n";
+
+class EndRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::clear_run_state();
+        TTOTAL = 0.5;
+        NTHMX2 = 1;
+        NPROC = 4;
+    }
+    void TearDown() override { test::clear_run_state(); }
+    test::TempDir dir;
+};
+
+// The runtime log that ENDRUN writes for a status word.
+std::string end_log(int code) {
+    io::close_all_units();
+    io::open_unit(io::F_RUNTM, "log");
+    int IERR = code;
+    ENDRUN(IERR);
+    return read_file("log");
+}
+
+TEST_F(EndRun, EveryEndCodePrintsItsRecords) {
+    const std::string depth = "     CURRENT DEPTH IS BEYOND THE EXTENT\n";
+    const std::string below = "     PILE LENGTH EXTENDS BELOW THE BOTTOM\n";
+    const struct {
+        int code;
+        std::string message;
+    } rows[] = {
+        {0, "     ANALYSIS COMPLETED\n"},
+        {1, ERR + "     1, UNKNOWN CODE\n"},
+        {2, ERR + "     2, UNKNOWN CODE\n"},
+        {3, ERR + below + "     OF THE DEEPEST LAYER, NODE\n"},
+        {4, "      *** ANALYSIS STOPPED BY USER ***\n"},
+        {12, ERR + "     12, UNKNOWN CODE\n"},
+        {13, ERR + below + "     OF THE DEEPEST LAYER, NODE2D\n"},
+        {14, ERR + "     DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"},
+        {21, ERR + "     WEAK ROCK, THE COHESIVE STRENGTH IS ZERO\n"},
+        {22, ERR + depth + "     OF INPUT CURVE FOR UNIT WEIGHT\n"},
+        {23, ERR + depth + "     OF INPUT CURVE FOR COHESION\n"},
+        {24, ERR + depth + "     OF INPUT CURVE FOR FRICTION ANGLE\n"},
+        {25, ERR + depth + "     OF INPUT CURVE FOR SIDE FRICTION\n"},
+        {26, ERR + depth + "     OF INPUT CURVE FOR SIDE RESISTANCE\n"},
+        {27, ERR + depth + "     OF INPUT CURVE FOR FRICTION ANGLE\n"},
+        {28, ERR + "     SILT, THE FRICTION ANGLE IS ZERO\n"},
+        {29, ERR + "     SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE\n"},
+        {30, ERR + "     SAND, THE FRICTION ANGLE IS ZERO\n"},
+        {31, ERR + "     SAND, SLOPE ANGLE GREATER THAN FRICTION ANGLE\n"},
+        {32, ERR + "      LS CURVE, E50 VALUE IS ZERO\n"},
+        {33, ERR + "       LS CURVE, COHESION VALUE IS ZERO\n"},
+        {34, ERR + "      TORQUE CURVE, E50 VALUE IS ZERO\n"},
+        {35, ERR + "      TORQUE CURVE, COHESION VALUE IS ZERO\n"},
+        {36, ERR + "      CONVERGENCE ERROR, \n      WHILE COMPUTING AXIAL FORCES ALONG PILE\n"},
+        {40, ERR + "     NAMES.DAT IS MISSING OR INCOMPLETE\n"},
+        {41, ERR + "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n"},
+        {42, ERR + "     READ ERROR IN THE INPUT DATA FILE\n"},
+        {43, ERR + "     A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE\n"},
+        // codes without a row of their own
+        {17, ERR + "     17, UNKNOWN CODE\n"},
+        {5, ERR + "     5, UNKNOWN CODE\n"},
+        {37, ERR + "     37, UNKNOWN CODE\n"},
+        {123456, ERR + "     123456, UNKNOWN CODE\n"},
+        {-2, ERR + "     -2, UNKNOWN CODE\n"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(end_log(row.code),
+                  "     \n" + row.message + HALF_SECOND + "     Number Processors :  1/ 4\n")
+            << "code " << row.code;
+    }
+}
+
+TEST_F(EndRun, TimeLineFormFollowsTheTime) {
+    const struct {
+        double t;
+        std::string line;
+    } cases[] = {
+        {0.0, "     Execution Time    :    0 ms\n"},
+        {0.5, "     Execution Time    :  500 ms\n"},
+        {0.9995, "     Execution Time    :  999 ms\n"},
+        {1.0, "     Execution Time    :    1 sec    0 ms\n"},
+        {5.25, "     Execution Time    :    5 sec  250 ms\n"},
+        {59.5, "     Execution Time    :   59 sec  500 ms\n"},
+        {60.0, "     Execution Time    :    1 min    0 sec    0 ms\n"},
+        {75.25, "     Execution Time    :    1 min   15 sec  250 ms\n"},
+        {3599.5, "     Execution Time    :   59 min   59 sec  500 ms\n"},
+        {3600.0, "     Execution Time    :       1 hr    0 min    0 sec    0 ms\n"},
+        {2 * 3600 + 3 * 60 + 4.5, "     Execution Time    :       2 hr    3 min    4 sec  500 ms\n"},
+        {30 * 3600 + 59 * 60 + 1.25,
+         "     Execution Time    :      30 hr   59 min    1 sec  250 ms\n"},
+    };
+    for (const auto& c : cases) {
+        io::close_all_units();
+        io::open_unit(io::F_RUNTM, "log");
+        TTOTAL = c.t;
+        NTHMX2 = 3;
+        NPROC = 12;
+        TIMETOT();
+        io::close_unit(io::F_RUNTM);
+        EXPECT_EQ(read_file("log"), c.line + "     Number Processors :  3/12\n") << c.t;
+    }
+}
+
+TEST_F(EndRun, CaseTimesShowTheCaseAndItsParts) {
+    io::open_unit(io::F_RUNTM, "log");
+    TCASE = 75.25;
+    TPARAL = 0.25;
+    TPRINT = 1.0;
+    TTOTAL = 0.5;
+    NTHMAX = 2;
+    NTHMX2 = 3;
+    NPROC = 8;
+    int KSEL = 0;
+    TIMECASE(KSEL);
+    EXPECT_EQ(TSERIAL, 74.0);
+    KSEL = 1;
+    TIMECASE(KSEL);
+    io::close_unit(io::F_RUNTM);
+    EXPECT_EQ(read_file("log"),
+              "     Execution Time    :    1 min   15 sec  250 ms\n"
+              "     Number Processors :  2/ 8\n"
+              "     Serial processing :    74.000 sec\n"
+              "     Paral. processing :     0.250 sec\n"
+              "     Print. processing :     1.000 sec\n"
+              "     Execution Time    :  500 ms\n"
+              "     Number Processors :  3/ 8\n");
+}
+
+TEST_F(EndRun, SummaryScratchIsCopiedIntoTheSummary) {
+    const std::string a100(100, 'A'), b50(50, 'B');
+    write_file("scratch", "  CASE 1   \n" + a100 + b50 + "\n" + std::string(130, ' ') + "\n\n" +
+                              std::string(120, ' ') + "X\n" + "last line without end");
+    FSUMSC.set("scratch");
+    io::open_unit(io::F_SUMRY, "summary");
+    io::open_unit(io::F_SUMSC, "scratch");
+    int IERR = 0;
+    ENDRUN(IERR);
+    EXPECT_EQ(read_file("summary"),
+              "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n"
+              "  CASE 1\n" +
+                  a100 + std::string(20, 'B') + "\n \n \n \nlast line without end\n");
+    EXPECT_EQ(read_file("scratch").substr(0, 12), "  CASE 1   \n");  // only read
+}
+
+TEST_F(EndRun, StopMessageGoesToResultsAndSummary) {
+    io::open_unit(io::F_RESLT, "results", io::Records::Text, true);
+    io::open_unit(io::F_SUMRY, "summary");
+    int IERR = 4;
+    ENDRUN(IERR);
+    const std::string stop = "      \n      *** ANALYSIS STOPPED BY USER ***\n";
+    EXPECT_EQ(read_file("results"), stop);
+    EXPECT_EQ(read_file("summary"),
+              stop + "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
+}
+
+TEST_F(EndRun, ClosesEveryFileOfTheRun) {
+    const std::vector<int> units = {15, 16, 32, 18, 17, 10, 19, 14, 11, 20, 26, 27, 28, 29, 30, 33};
+    for (int unit : units) io::open_unit(unit, "file" + std::to_string(unit));
+    int IERR = 0;
+    ENDRUN(IERR);
+    for (int unit : units) EXPECT_FALSE(io::is_open(unit)) << unit;
+    // Nothing open at all: ENDRUN still ends quietly.
+    ENDRUN(IERR);
+}
+
+}  // namespace
+}  // namespace kesta

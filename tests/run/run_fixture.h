@@ -1,0 +1,86 @@
+// A run set up in the test's scratch directory: "Names.dat" naming the
+// files run.<ext> (records 5 to 27) and a small input data file that every
+// reader accepts (two titles and the ten sections that are always present,
+// all counts zero).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "io/files.h"
+#include "model/run_state.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta::test {
+
+// Extensions of records 5 to 27, in record order.
+inline const std::array<std::string, 23> RUN_EXT = {
+    ".dat", ".ech", ".out", ".sum", ".plt", ".log", ".sta", ".gph", ".prg", ".axc", ".fsc", ".ssc",
+    ".esc", ".stp", ".eqk", ".smx", ".wrn", ".dbg", ".tzd", ".crv", ".dia", ".sms", ".mph"};
+
+inline constexpr const char* MINIMAL_INPUT =
+    "SMALL RUN\n"
+    "NO PILES\n"
+    "CONTROL\n"
+    "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+    "PILE CAP\n"
+    "0 0 0 0 0 0\n"
+    "LOAD CASES\n"
+    "0 0 0 0 0\n"
+    "LOAD COMBINATIONS\n"
+    "0 0 0 0 0\n"
+    "DISTRIBUTED LOADS\n"
+    "0\n"
+    "PILE ARRANGEMENT\n"
+    "0\n"
+    "PILE PROPERTIES\n"
+    "0\n"
+    "CROSS SECTIONS\n"
+    "0\n"
+    "SOIL LAYERS\n"
+    "0\n"
+    "CURVE SETS\n"
+    "0\n";
+
+// The 27 records of "Names.dat" for files base.<ext>.
+inline std::vector<std::string> names_records(const std::string& base = "run") {
+    std::vector<std::string> r = {"KESTA TEST", "input", "directory", "TEST"};
+    for (const std::string& ext : RUN_EXT) r.push_back(base + ext);
+    return r;
+}
+
+inline void write_names(const std::vector<std::string>& records, const std::string& eol = "\n") {
+    std::string text;
+    for (const std::string& r : records) text += r + eol;
+    write_file("Names.dat", text);
+}
+
+// "Names.dat" and the input data file of a run in the current directory.
+inline void prepare_run(const std::string& base = "run") {
+    write_names(names_records(base));
+    write_file(base + ".dat", MINIMAL_INPUT);
+}
+
+// Blanks the file list and closes every file, as before a first run.
+inline void clear_run_state() {
+    io::close_all_units();
+    VERSTR.clear();
+    for (Text<256>* t : {&FINPUT, &FECHO,  &FRESLT, &FSUMRY, &FPLOT,  &FRUNTM, &FSTATUS, &FGRAPH,
+                         &FPROGR, &FAXCRV, &FFLXSC, &FSTFSC, &FENVSC, &FSTOP,  &FEQSTF,  &FSTFMX,
+                         &FWARNS, &FDEBUG, &FTZDET, &FCURVE, &FDIAG,  &FSUMSC, &FMPHI})
+        t->clear();
+}
+
+// Every regular file of a directory, by name.
+inline std::vector<std::string> files_in(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_regular_file()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace kesta::test

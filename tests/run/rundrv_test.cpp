@@ -1,0 +1,242 @@
+// Whole runs through the exported entry: the run request and a refused
+// request, a stop request at the start, a clean second run in the same
+// process, the faults of "Names.dat" and of the long-lived files, and the
+// library's exported symbols.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cstdio>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/input.h"
+#include "model/run_state.h"
+#include "run/endcodes.h"
+#include "run/ikesta.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+const std::string STOP_TEXT = "      *** ANALYSIS STOPPED BY USER ***\n";
+const std::string HEADING =
+    "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
+
+// The processor line of a run: one thread used of the runtime's maximum.
+std::string processor_line() {
+    char buf[64];
+    const int n = omp_get_max_threads();
+    std::snprintf(buf, sizeof buf, "     Number Processors :  1/%s\n",
+                  n > 99 ? "**" : (n < 10 ? " " + std::to_string(n) : std::to_string(n)).c_str());
+    return buf;
+}
+
+// The end of run in the runtime log, as a pattern: the record of blanks,
+// the end message (a pattern), the time line of a run shorter than a second
+// and the processor line.
+std::string end_of_run(const std::string& message) {
+    return "     \n" + message + "     Execution Time    :[ 0-9]{5} ms\n" + processor_line();
+}
+
+std::string escaped(const std::string& s) {
+    return std::regex_replace(s, std::regex(R"([\*\.\(\)\[\]\+\?\^\$\|\\])"), R"(\$&)");
+}
+
+// The log ends with the end of run (whatever the run wrote before it).
+::testing::AssertionResult log_ends_with(const std::string& log, const std::string& message) {
+    if (std::regex_search(log, std::regex("(^|\n)" + end_of_run(message) + "$")))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "runtime log:\n" << log;
+}
+
+class RunDriver : public ::testing::Test {
+protected:
+    void SetUp() override { test::clear_run_state(); }
+    void TearDown() override { test::clear_run_state(); }
+    test::TempDir dir;
+};
+
+TEST_F(RunDriver, StopRequestAtStartSkipsTheRunAndReportsTheStop) {
+    test::prepare_run();
+    write_file("run.stp", "1\n");
+    write_file("run.out", "old results\n");
+    NPROC = -7;
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_STOPPED);
+    EXPECT_EQ(NPROC, omp_get_max_threads());
+    EXPECT_EQ(NTHMAX, 1);
+    EXPECT_EQ(NTHMX2, 1);
+    // Nothing of the input was read: the log holds the end of run alone.
+    EXPECT_TRUE(std::regex_match(read_file("run.log"), std::regex(end_of_run(escaped(STOP_TEXT)))))
+        << read_file("run.log");
+    EXPECT_EQ(read_file("run.out"), "      \n" + STOP_TEXT);
+    EXPECT_EQ(read_file("run.sum"), "      \n" + STOP_TEXT + HEADING);
+    EXPECT_EQ(read_file("run.prg"), " - ANALYSIS STARTED\n\n");
+    EXPECT_EQ(read_file("run.stp"), "1\n");  // the request stays in force
+}
+
+TEST_F(RunDriver, StopFileWithoutARequestLetsTheRunComplete) {
+    test::prepare_run();
+    write_file("run.stp", "2\n");
+    write_file("run.plt", "old plot\n");
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
+    EXPECT_TRUE(log_ends_with(read_file("run.log"), "     ANALYSIS COMPLETED\n"));
+    EXPECT_EQ(read_file("run.out").find("STOPPED"), std::string::npos);
+    const std::string summary = read_file("run.sum");
+    EXPECT_EQ(summary.find("STOPPED"), std::string::npos);
+    ASSERT_GE(summary.size(), HEADING.size());
+    EXPECT_EQ(summary.substr(summary.size() - HEADING.size()), HEADING);
+    EXPECT_EQ(read_file("run.stp"), "2\n");
+    EXPECT_EQ(read_file("run.plt"), "old plot\n");  // never written: old content kept
+}
+
+TEST_F(RunDriver, KpyopComesBackFromTheAnalysisCopy) {
+    // The option as the input gives it (2 reads no further section) or as
+    // it stands before the run (1: the option that reads the curves to print).
+    std::string input = test::MINIMAL_INPUT;
+    const std::string control = "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    for (const auto& [given, after] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 2}}) {
+        std::string option = control;
+        if (given == 2) option[20] = '2';
+        test::prepare_run();
+        write_file("run.dat", std::regex_replace(input, std::regex(control), option));
+        KPYOP = given;
+        KFLAG = 5;
+        EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
+        EXPECT_EQ(KPYOP, after) << "given " << given;
+        EXPECT_EQ(KFLAG, 0);
+    }
+}
+
+TEST_F(RunDriver, RefusedRequestTouchesNothing) {
+    test::prepare_run();
+    write_file("run.stp", "1\n");
+    write_file("run.log", "old log\n");
+    write_file("run.prg", "old progress\n");
+    const std::vector<std::string> before = test::files_in(dir.path());
+    std::map<std::string, std::string> content;
+    for (const std::string& f : before) content[f] = read_file(f);
+    NPROC = -3;
+    for (int request : {0, -1, KESTA_RUN_REQUEST + 1, KESTA_RUN_REQUEST - 1}) {
+        EXPECT_EQ(IKESTA(request), IERR_REFUSED);
+    }
+    EXPECT_EQ(NPROC, -3);
+    EXPECT_EQ(test::files_in(dir.path()), before);
+    for (const std::string& f : before) EXPECT_EQ(read_file(f), content[f]) << f;
+    for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+}
+
+// Every file of a run directory, with the times and the date masked.
+std::map<std::string, std::string> run_files(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    const std::regex time_line("(Execution Time    :|Date:)[^\n]*");
+    for (const std::string& f : test::files_in(dir))
+        out[f] = std::regex_replace(read_file((dir / f).string()), time_line, "TIME");
+    return out;
+}
+
+TEST_F(RunDriver, RunsInOneProcessStartClean) {
+    namespace fs = std::filesystem;
+    for (const char* sub : {"a", "b", "c"}) fs::create_directory(sub);
+    auto run_in = [](const char* sub, const char* stop) {
+        fs::current_path(sub);
+        test::prepare_run();
+        if (stop) write_file("run.stp", stop);
+        const int code = IKESTA(KESTA_RUN_REQUEST);
+        fs::current_path("..");
+        return code;
+    };
+    EXPECT_EQ(run_in("a", nullptr), IERR_COMPLETED);
+    EXPECT_EQ(run_in("b", "1"), IERR_STOPPED);
+    EXPECT_EQ(run_in("c", nullptr), IERR_COMPLETED);
+    EXPECT_EQ(run_files(dir.path() / "c"), run_files(dir.path() / "a"));
+    for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+}
+
+TEST_F(RunDriver, MissingNamesFileEndsWithItsCode) {
+    write_file("run.dat", test::MINIMAL_INPUT);
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_NAMES);
+    EXPECT_EQ(test::files_in(dir.path()), std::vector<std::string>{"run.dat"});
+}
+
+TEST_F(RunDriver, ShortNamesFileEndsWithItsCodeAndOpensNothing) {
+    // Leftover names of an earlier run must not be used either.
+    test::prepare_run("old");
+    ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
+    std::vector<std::string> records = test::names_records("new");
+    write_file("new.dat", test::MINIMAL_INPUT);
+    for (std::size_t n : {std::size_t{0}, std::size_t{4}, std::size_t{26}}) {
+        test::write_names(std::vector<std::string>(records.begin(), records.begin() + n));
+        const std::vector<std::string> before = test::files_in(dir.path());
+        EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_NAMES) << n << " records";
+        EXPECT_EQ(test::files_in(dir.path()), before) << n << " records";
+        EXPECT_TRUE(FSUMSC.blank());
+    }
+}
+
+TEST_F(RunDriver, FileInAMissingDirectoryEndsWithTheOpenCode) {
+    std::vector<std::string> records = test::names_records();
+    records[6] = "missing/run.out";  // the results file
+    test::write_names(records);
+    write_file("run.dat", test::MINIMAL_INPUT);
+    write_file("run.ech", "old echo\n");
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN);
+    EXPECT_TRUE(log_ends_with(read_file("run.log"),
+                              escaped("     * ERROR IN ANALYSIS *\n"
+                                      "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n")));
+    EXPECT_EQ(read_file("run.ech"), "old echo\n");  // opened, never written
+    EXPECT_FALSE(std::filesystem::exists("run.prg"));  // the analysis never started
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+}
+
+TEST_F(RunDriver, MissingInputFileIsNotCreated) {
+    test::write_names(test::names_records());
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN);
+    EXPECT_FALSE(std::filesystem::exists("run.dat"));
+    EXPECT_TRUE(log_ends_with(read_file("run.log"),
+                              escaped("     * ERROR IN ANALYSIS *\n"
+                                      "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n")));
+}
+
+TEST_F(RunDriver, MissingMomentCurvatureReportIsCreatedEmpty) {
+    test::prepare_run();
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
+    EXPECT_TRUE(std::filesystem::exists("run.mph"));
+    EXPECT_EQ(read_file("run.mph"), "");
+}
+
+TEST_F(RunDriver, LibraryExportsOnlyTheEntry) {
+    FILE* pipe = popen("nm -D --defined-only '" KESTA_LIBRARY "' 2>/dev/null", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    const int status = pclose(pipe);
+    if (status != 0 || out.empty()) GTEST_SKIP() << "nm is not available";
+    bool entry = false;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(line.find_last_of(' ') + 1);
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "IKESTA") {
+            entry = true;
+            EXPECT_NE(line.find(" T "), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(lower.find("kesta"), std::string::npos) << "exported: " << line;
+        }
+    }
+    EXPECT_TRUE(entry);
+}
+
+}  // namespace
+}  // namespace kesta
