@@ -182,4 +182,29 @@ inline Arr1<double, MXPLD> PYPLTY;
 // ---- set by the unit conversion -------------------------------------------
 inline int NPILES = 0;
 
+// ---- rows the reader filled -----------------------------------------------
+// For each family of rows, the highest first index that a count of the input
+// data file let the reader fill since the tables were last cleared.  CLRINPUT
+// clears these rows (and the rows the current counts cover) at the start of
+// the next run, instead of sweeping every table.
+struct InputExtents {
+    int cases = 0;     // load-case rows (S4 tables)
+    int combs = 0;     // combination rows (S5 tables)
+    int dlsets = 0;    // distributed-load sets
+    int piles = 0;     // pile-arrangement rows, two or three dimensions
+    int props = 0;     // input pile properties
+    int sects = 0;     // cross sections
+    int layers = 0;    // input soil layers
+    int pycurves = 0;  // printed p-y curves
+    int pysets = 0;    // input p-y sets
+    int lsgen = 0;     // generated load-settlement list
+    int trgen = 0;     // generated torque-rotation list
+    int lsuser = 0;    // user load-settlement curves
+    int truser = 0;    // user torque-rotation curves
+    int mpsets = 0;    // user moment-curvature sets
+    int smpents = 0;   // section moment-curvature entries
+    int pmsets = 0;    // reduction-factor sets along depth
+};
+inline InputExtents RDUSED;
+
 }  // namespace kesta

@@ -1,8 +1,281 @@
-// Input reader (placeholder until the reader lands).
+// The input data file reader: the run of the sections, the reading frame,
+// and the sections from the title to the load combinations.
+//
+// RDINPUT clears the input tables, writes the report headers, stores the run
+// constants and reads the twenty sections of the input data file in order,
+// each present exactly when its switch says.  Nothing read is checked but
+// the counts that index the tables; a malformed value or an early end of the
+// file ends the run with IERR_READ, a count beyond its table with IERR_LIMIT.
+// Writes: the input tables (model/input.h), the six group-multiplier tables
+// (preset to 1), the unit labels and column headings, the runtime log lines
+// of the sections.  Opens the curve data file (28).
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "io/format.h"
+#include "model/input.h"
+#include "model/run_state.h"
+#include "model/working.h"
+#include "run/endcodes.h"
+#include "run/headers.h"
+#include "run/rdinput.h"
 #include "run/steps.h"
+#include "run/units.h"
 
 namespace kesta {
 
-void RDINPUT(int& IERR) { IERR = 0; }
+// ---- reading frame --------------------------------------------------------
+
+namespace {
+
+void log_error(const std::string& message) {
+    fmt::write(io::F_RUNTM, "(5X,A)", message);
+    io::flush_unit(io::F_RUNTM);
+}
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+std::string expected_text(const io::ReadError& err) {
+    if (err.expected == "real") return "REAL NUMBER";
+    return upper(err.expected.empty() ? std::string_view("value") : err.expected);
+}
+
+}  // namespace
+
+void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
+    const std::string expected = what ? std::string(what) : expected_text(err);
+    std::string m = "INPUT ERROR IN SECTION " + std::string(s.name) + ", ";
+    if (err.eof) {
+        m += "AFTER LINE " + std::to_string(err.line) + ": END OF FILE, " + expected +
+             " EXPECTED";
+        if (!what) m += " (ITEM " + std::to_string(err.item) + " OF THE READ)";
+    } else {
+        m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": " +
+             expected + " EXPECTED, FOUND '" + err.found + "'";
+    }
+    log_error(m);
+    s.IERR = IERR_READ;
+}
+
+bool RDLINE(InSection& s, Text<80>& line) {
+    io::ReadError err;
+    if (io::RDTEXT(io::F_INPUT, err, line)) return true;
+    RDFAULT(s, err, "TEXT LINE");
+    return false;
+}
+
+bool RDSECT(InSection& s) {
+    Text<80> title;
+    io::ReadError err;
+    if (!io::RDTEXT(io::F_INPUT, err, title)) {
+        RDFAULT(s, err, "SECTION TITLE LINE");
+        return false;
+    }
+    fmt::write(io::F_RUNTM, "(5X,'READING ',A80)", title);
+    return true;
+}
+
+bool COUNT(InSection& s, int& count, int limit, const char* name, int* used) {
+    if (count > limit) {
+        log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
+                  std::to_string(io::line_number(io::F_INPUT)) + ": " + name + " = " +
+                  std::to_string(count) + " EXCEEDS ITS TABLE LIMIT OF " +
+                  std::to_string(limit));
+        count = 0;
+        s.IERR = IERR_LIMIT;
+        return false;
+    }
+    if (used) *used = std::max(*used, count);
+    return true;
+}
+
+// ---- S1 title ---------------------------------------------------------------
+
+void RDTITLE(int& IERR) {
+    InSection s{"S1 (TITLE)", IERR};
+    if (!RDLINE(s, TITLE)) return;
+    if (!RDLINE(s, TITLE2)) return;
+
+    // The title as twenty 4-character words.
+    std::array<std::string_view, 20> words;
+    for (int i = 0; i < 20; ++i) words[i] = TITLE.view().substr(4 * i, 4);
+    std::apply([](const auto&... w) { fmt::write(io::F_RUNTM, "(/,12X,20A4,/,/)", w...); },
+               words);
+    fmt::write(io::F_RUNTM, "(5X,'READING * TITLE AND VERSION')");
+}
+
+// ---- S2 control record ------------------------------------------------------
+
+void RDCTRL(int& IERR) {
+    InSection s{"S2 (CONTROL RECORD)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, IUNITS, KANTYP, KCAPPR, KFLEXC, KPYIN, KLSUSR, KTRUSR, KGRPF, NMPSET, KAXFAC,
+            KPYOP, io::unused, KAVGDIA, KBATDEP, KGENLS, KWMAX, KKIPS, KPMULT, KSMOV, KPLOT,
+            KPLOTBIN))
+        return;
+
+    GRPDIR(1) = 1.0;
+    GRPDIR(2) = 1.0;
+    if (KGRPF == 3 && !RD(s, GRPDIR(1), GRPDIR(2))) return;
+
+    NPLQW = 19;
+    KSTIF = 1;
+
+    // The curve data file is opened on every run, also when it is not asked
+    // for; its open has no error exit.
+    io::open_unit(io::F_CURVE, FCURVE.trimmed(),
+                  KPLOTBIN != 0 ? io::Records::Raw : io::Records::Text);
+
+    UNITLBL(IUNITS == 2 ? -1 : (IUNITS == 1 ? 1 : 0), KKIPS);
+    COLHEAD(KANTYP);
+}
+
+// ---- S3 pile cap ------------------------------------------------------------
+
+void RDCAP(int& IERR) {
+    InSection s{"S3 (PILE CAP)", IERR};
+    if (!RDSECT(s)) return;
+    int block = 0;
+    if (!RD(s, CAPLEN, CAPWID, CAPTHK, CAPDEQ, CAPRSV, block)) return;
+
+    // A nested block that is read and not used.
+    if (block == 1) {
+        int n = 0;
+        if (!RD(s, n)) return;
+        for (int i = 1; i <= n; ++i) {
+            int m = 0;
+            if (!RD(s, m)) return;
+            for (int j = 1; j <= m; ++j)
+                if (!RD(s, io::unused)) return;
+        }
+    }
+
+    KCAPPM = 0;
+    if (KCAPPR > 1 && !RD(s, KCAPPM, KCAPMOD, CAPINC, CAPK50, CAPFULT, CAPYMAX)) return;
+    if (KFLEXC > 0 && !RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+}
+
+// ---- S4 load cases ----------------------------------------------------------
+
+namespace {
+
+// Reads C1 to C17 of load case lc.
+bool read_case(InSection& s, int lc) {
+    if (!RD(s, io::unused, io::unused, LCNTHUSR(lc), LCKSTATC(lc), LCCYCLES(lc), LCMAXITF(lc),
+            LCMAXITP(lc)))
+        return false;
+    if (!RD(s, LCTOLCAP(lc), LCTOLDEF(lc), LCFINC(lc), LCFINCMIN(lc))) return false;
+    if (!RDLINE(s, LCNAME(lc))) return false;
+    if (!RD(s, LCTYPE(lc), LCKSTIF(lc), LCSTOPT(lc, 1), LCSTOPT(lc, 2), io::unused, io::unused,
+            KDLAXH(lc), KPTDEF(lc)))
+        return false;
+    if (!RD(s, LCKPRINT(lc), LCNPREVY(lc), LCSCALE(lc), LCKALTOL(lc), LCTOLDSP2(lc),
+            LCTOLROT2(lc), LCKAXVAR(lc), LCSKIP(lc), LCKEIPRV(lc)))
+        return false;
+    if (!RD(s, io::unused)) return false;
+    if (!RD(s, LCQSEL.row(lc).slice(1, MXFLG))) return false;
+
+    if (!RD(s, NCLOAD(lc)) || !COUNT(s, NCLOAD(lc), MXCLD, "NCLOAD")) return false;
+    for (int i = 1; i <= NCLOAD(lc); ++i)
+        if (!RD(s, CLOADS.row(lc, i).slice(1, 9))) return false;
+
+    if (!RD(s, NDLROW(lc)) || !COUNT(s, NDLROW(lc), MXDLR, "NDLROW")) return false;
+    for (int r = 1; r <= NDLROW(lc); ++r)
+        if (!RD(s, io::unused, DLROW.row(lc, r).slice(1, 5), DLFAC(lc, r, 1), DLROW(lc, r, 6),
+                DLFAC(lc, r, 2)))
+            return false;
+
+    if (!RD(s, NSTLEV(lc)) || !COUNT(s, NSTLEV(lc), MXSTL, "NSTLEV")) return false;
+    for (int k = 1; k <= NSTLEV(lc); ++k)
+        if (!RD(s, STLEV(lc, k))) return false;
+
+    if (KPTDEF(lc) == 1) {
+        if (!RD(s, KPTDOF.row(lc).slice(1, 6))) return false;
+        if (!RD(s, PTDATA.row(lc).slice(1, 6))) return false;
+        if (!RD(s, PTDATA.row(lc).slice(7, 6))) return false;
+        if (!RD(s, PTDATA.row(lc).slice(13, 3))) return false;
+    }
+    return true;
+}
+
+// Reads B1 to B9 of combination k.
+bool read_combination(InSection& s, int k) {
+    if (!RD(s, io::unused, io::unused, CBNTHUSR(k), CBKSTATC(k), CBCYCLES(k), CBMAXITF(k),
+            CBMAXITP(k)))
+        return false;
+    if (!RD(s, CBTOLCAP(k), CBTOLDEF(k), CBFINC(k), CBFINCMIN(k))) return false;
+    if (!RDLINE(s, CBNAME(k))) return false;
+    if (!RD(s, CBRFBEND(k), CBRFSHEAR(k), NCCASE(k))) return false;
+    if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
+            CBSKIP(k), CBKEIPRV(k)))
+        return false;
+    if (!RD(s, io::unused)) return false;
+    if (!RD(s, CBQSEL.row(k).slice(1, MXFLG))) return false;
+    // The count of B4 is replaced by this one.
+    if (!RD(s, NCCASE(k)) || !COUNT(s, NCCASE(k), MXCCB, "NCCASE")) return false;
+    for (int j = 1; j <= NCCASE(k); ++j)
+        if (!RD(s, CCASE(k, j), CFACT(k, j))) return false;
+    return true;
+}
+
+}  // namespace
+
+void RDCASES(int& IERR) {
+    InSection s{"S4 (LOAD CASES)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, NLCASE, KENVLC, KENPLC, NENDLC, io::unused)) return;
+    if (!COUNT(s, NLCASE, MXCASE, "NLCASE", &RDUSED.cases)) return;
+    if (KENVLC > 0 && !RD(s, IENCLC.slice(1, MXFLG))) return;
+    for (int lc = 1; lc <= NLCASE; ++lc)
+        if (!read_case(s, lc)) return;
+}
+
+// ---- S5 load combinations ---------------------------------------------------
+
+void RDCOMBS(int& IERR) {
+    InSection s{"S5 (LOAD COMBINATIONS)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, NLCOMB, KENVCB, KENPCB, NENDCB, io::unused)) return;
+    if (!COUNT(s, NLCOMB, MXCOMB, "NLCOMB", &RDUSED.combs)) return;
+    if (KENVCB > 0 && !RD(s, IENCCB.slice(1, MXFLG))) return;
+    for (int k = 1; k <= NLCOMB; ++k)
+        if (!read_combination(s, k)) return;
+}
+
+// ---- the reader ---------------------------------------------------------------
+
+void RDINPUT(int& IERR) {
+    IERR = 0;
+    CLRINPUT();
+    PRHEAD();
+
+    // Values stored before the first section.
+    PI = double(3.14159f);
+    ENDMARK.set("END ");
+    DLTOL = 1.0e-5;
+    EPSDEP = 1.0e-6;
+    EPSDEF = 1.0e-14;
+    for (auto* t : {&PMULTP, &PMULTY, &PMULTPY, &PMULTYY, &PMULTPZ, &PMULTYZ})
+        t->fill(1.0, 1, MXPIL1);
+
+    using Section = void (*)(int&);
+    constexpr Section sections[] = {RDTITLE, RDCTRL,  RDCAP,   RDCASES, RDCOMBS,
+                                    RDDLSET, RDPILES, RDPROPS, RDXSECT, RDSOIL,
+                                    RDPYPRT, RDPYIN,  RDGENLS, RDLSUSR, RDTRUSR,
+                                    RDMPSET, RDSECMP, RDPMULT, RDSMOV,  RDPLOPT};
+    for (const Section read_section : sections) {
+        read_section(IERR);
+        if (IERR != 0) return;
+    }
+    IERR = 0;
+}
 
 }  // namespace kesta

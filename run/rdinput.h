@@ -1,0 +1,77 @@
+// The reading frame of the input data file, shared by the section readers.
+//
+// Every read of a section goes through RD (one free-format read), RDLINE (one
+// fixed 80-character text line) or RDSECT (the section title line, logged on
+// the runtime log).  A read that fails, or a count beyond its table (COUNT),
+// writes one message naming the section, the line and what was expected to
+// the runtime log, stores its end code in the status word (IERR_READ,
+// IERR_LIMIT) and makes the reader stop at once: every section reader
+// returns as soon as one of these returns false.
+#pragma once
+
+#include <utility>
+
+#include "io/files.h"
+#include "io/rdfree.h"
+#include "model/text.h"
+
+namespace kesta {
+
+// Clears the input tables for a run: every count, flag and value of the
+// input data file, the rows the previous run filled and the rows the current
+// counts cover (see InputExtents), back to zeros and blanks.
+void CLRINPUT();
+
+// The section being read and the run's status word.
+struct InSection {
+    const char* name;  // e.g. "S4 (LOAD CASES)"
+    int& IERR;
+};
+
+// Writes the message of a failed read and stores IERR_READ.
+void RDFAULT(InSection& s, const io::ReadError& err, const char* what = nullptr);
+
+// One free-format read of the input data file.
+template <class... A>
+bool RD(InSection& s, A&&... items) {
+    io::ReadError err;
+    if (io::RDFREE(io::F_INPUT, err, std::forward<A>(items)...)) return true;
+    RDFAULT(s, err);
+    return false;
+}
+
+// One fixed text line (a title, the name of a case or combination).
+bool RDLINE(InSection& s, Text<80>& line);
+
+// The section title line, logged as "READING" and its 80 characters.
+bool RDSECT(InSection& s);
+
+// Checks a count just read against its table: a count beyond `limit` writes
+// the message, stores IERR_LIMIT, sets the count to 0 and returns false.  A
+// count within the limit (negative counts included: their loops run no
+// time) extends `*used`, the rows the next run's clearing must cover.
+bool COUNT(InSection& s, int& count, int limit, const char* name, int* used = nullptr);
+
+// The section readers, in the order of the file.
+void RDTITLE(int& IERR);   // S1  title
+void RDCTRL(int& IERR);    // S2  control record and the steps after it
+void RDCAP(int& IERR);     // S3  pile cap
+void RDCASES(int& IERR);   // S4  load cases
+void RDCOMBS(int& IERR);   // S5  load combinations
+void RDDLSET(int& IERR);   // S6  sets of distributed load
+void RDPILES(int& IERR);   // S7  pile arrangement
+void RDPROPS(int& IERR);   // S8  pile properties
+void RDXSECT(int& IERR);   // S9  cross sections
+void RDSOIL(int& IERR);    // S10 soil layers
+void RDPYPRT(int& IERR);   // S11 p-y curves to print
+void RDPYIN(int& IERR);    // S12 input p-y curves
+void RDGENLS(int& IERR);   // S13 curve-set lists
+void RDLSUSR(int& IERR);   // S14 user axial load-displacement curves
+void RDTRUSR(int& IERR);   // S15 user torque-rotation curves
+void RDMPSET(int& IERR);   // S16 user moment-curvature sets
+void RDSECMP(int& IERR);   // S17 section moment-curvature data
+void RDPMULT(int& IERR);   // S18 reduction factors along depth
+void RDSMOV(int& IERR);    // S19 soil movement
+void RDPLOPT(int& IERR);   // S20 curve data file options
+
+}  // namespace kesta
