@@ -1,0 +1,78 @@
+// PYCURVE, the p-y dispatcher: for one pile entry it calls, for every soil
+// layer that holds nodes of the pile, the generator of the layer's soil
+// code, then zeroes the moduli above the ground line and stores GGROUND(G)
+// measured from node 1.  Writes GGROUND(G), the caller's node arrays and,
+// through the generators, XEQ, PUSUM and CAPRES of entry G; a lookup's end
+// code goes to the caller's status word.
+#include "curves/pycurve.h"
+
+#include <array>
+#include <atomic>
+
+#include "model/input.h"
+#include "model/table.h"
+#include "model/working.h"
+
+namespace kesta {
+
+namespace {
+
+// The dispatch table, by soil code 1..14.  Codes 2 to 12 have no generator
+// of their own yet and take the soft-clay generator, like any other value;
+// each gets its criterion's generator here when it is written.
+constexpr std::array<PyGenerator, 15> DISPATCH{
+    nullptr,   // 0: any other value (below)
+    PYSCLAY,   // 1 soft clay
+    PYSCLAY,   // 2 stiff clay with free water (to come)
+    PYSCLAY,   // 3 stiff clay without free water (to come)
+    PYSCLAY,   // 4 sand (to come)
+    PYSCLAY,   // 5 user-defined p-y curves (to come)
+    PYSCLAY,   // 6 vuggy limestone (to come)
+    PYSCLAY,   // 7 silt (to come)
+    PYSCLAY,   // 8 API sand (to come)
+    PYSCLAY,   // 9 weak rock (to come)
+    PYSCLAY,   // 10 stiff clay without free water, with initial k (to come)
+    PYSCLAY,   // 11 liquefied sand (to come)
+    PYSCLAY,   // 12 elastic subgrade (to come)
+    PYSCLJ,    // 13 soft clay with user-defined J
+    PYSCLK,    // 14 modified soft clay with initial k
+};
+
+}  // namespace
+
+PyGenerator py_generator(int code) {
+    if (code >= 1 && code <= 14) return DISPATCH[static_cast<std::size_t>(code)];
+    return PYSCLAY;  // any other value (0, negative, above 14): soft clay
+}
+
+void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::span<double> ES,
+             std::span<const double> SMY, std::span<const double> SMZ, std::span<double> FSM,
+             std::span<double> P) {
+    // The status word may be shared by the threads of a pile loop: this call
+    // works on its own copy and stores a code it found with one atomic store.
+    std::atomic_ref<int> status(KERR);
+    const int entry = status.load(std::memory_order_relaxed);
+    int kerr = entry;
+
+    if (KPYOP == 0 || KPYOP == 1) GGROUND(G) = GFREE(G) + GTOP(G);
+    const int nodes = NINCR(IPROP(G)) + 1;
+    const py::NodeArrays arrays{Y, ES, SMY, SMZ, FSM, P};
+    for (int L = 1; L <= NLAYER; ++L) {
+        if (LNODE1(G, L) == 0) continue;
+        if (KPYOP == 0 && LNODE1(G, L) == nodes && LNODE2(G, L) == nodes) continue;
+        py_generator(LSOIL(L))(p, L, kerr, G, k, arrays);
+    }
+    if (kerr != entry) status.store(kerr, std::memory_order_relaxed);
+    if (kerr != 0) return;
+
+#ifdef KESTA_BOUNDS_CHECK
+    if (ES.size() < static_cast<std::size_t>(nodes)) table_index_fault(nodes, 1, static_cast<int>(ES.size()));
+#endif
+    const double ground = (KPYOP == 0 || KPYOP == 1) ? GFREE(G) + GTOP(G) : GGROUND(G);
+    for (int i = 1; i <= nodes; ++i) {
+        if (ZNODE(G, i) < ground) ES[static_cast<std::size_t>(i - 1)] = 0.0;
+    }
+    GGROUND(G) = ground - ZNODE(G, 1);
+}
+
+}  // namespace kesta

@@ -1,0 +1,65 @@
+// The p-y dispatcher and the routines every p-y generator shares.
+//
+//  PYCURVE  walks the soil layers of one pile entry and calls the generator
+//           of each layer's soil code for the nodes of the pile in it.
+//  PYMULT   reduction factors along depth (p- and y-factor) of a pile entry.
+//  EQDEPTH  equivalent depth of the top of a lower layer in layered soil.
+//
+// Node arrays: element i-1 of each span belongs to node i; they hold at
+// least NINCR(IPROP(G))+1 elements.  Everything here is reentrant: it is
+// called from the parallel pile loops, one pile entry per thread.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "curves/pyframe.h"
+
+namespace kesta {
+
+// p: property set for the section lookups; KERR: status word; G: pile entry
+// evaluated; k: pile entry of the group multipliers.
+void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::span<double> ES,
+             std::span<const double> SMY, std::span<const double> SMZ, std::span<double> FSM,
+             std::span<double> P);
+
+// A p-y generator: (p, L, KERR, G, k, node arrays).  p and L are copies.
+using PyGenerator = void (*)(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);
+
+// Soft clay criteria.
+void PYSCLAY(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);  // code 1
+void PYSCLJ(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);   // code 13
+void PYSCLK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);   // code 14
+
+// The generator of soil code `code` (the dispatch table).
+PyGenerator py_generator(int code);
+
+// Reduction factors along depth of pile entry G at depth z below the origin:
+// t receives the set position, pf and yf the p- and y-factor.
+void PYMULT(int G, int& t, double z, double& pf, double& yf);
+
+// The criterion parameters that a generator hands to EQDEPTH at the node
+// where it is called; each criterion fills what its own rule reads.
+struct EqDepthArgs {
+    double b = 0.0;      // pile diameter
+    double c = 0.0;      // strength (cohesion)
+    double cavg = 0.0;   // average strength from the ground line to the node
+    double gamma = 0.0;  // effective unit weight
+    double phi = 0.0;    // friction angle (radians)
+    double alpha = 0.0;  // phi/2
+    double beta = 0.0;   // pi/4 + phi/2
+    double k0 = 0.0;     // at-rest coefficient
+    double ka = 0.0;     // active coefficient
+    double t2 = 0.0;     // tan(beta)^2
+    double xr = 0.0;     // depth of the node below the ground line
+    double J = 0.0;      // soft clay J (codes 13 and 14)
+    std::array<double, 10> zb{};  // z/b abscissae of the sand coefficient curves
+};
+
+// Stores in XEQ(G,L) the depth at which layer L's own criterion, integrated
+// from the ground line, has gathered the resistance PUSUM(G,1..L-1) of the
+// layers above.  Parameters that leave the rule without a finite answer give
+// the true depth of the layer top below the ground line.
+void EQDEPTH(int G, int L, int p, const EqDepthArgs& a);
+
+}  // namespace kesta
