@@ -325,8 +325,11 @@ void fail(ReadError& err, bool eof, int line, int item, InItem::Kind kind, std::
 bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err) {
     err = ReadError{};
     Cursor cur(src);
-    if (items.empty()) {
-        // A read without items still passes over one line.
+    std::size_t values = 0;
+    for (const InItem& it : items)
+        values += (it.kind == InItem::IntSeq || it.kind == InItem::RealSeq) ? it.n : 1;
+    if (values == 0) {
+        // A read without items (or with empty lists only) still passes over one line.
         if (cur.fetch_line()) return true;
         err.eof = true;
         err.line = src.line_number();

@@ -292,6 +292,19 @@ TEST(RdFreeReads, TypedItemsAndSpans) {
     EXPECT_EQ(n, 9);
 }
 
+TEST(RdFreeReads, ReadOfEmptyListsPassesOverOneLine) {
+    // A read whose lists are all empty (a count of zero) uses up its line,
+    // like a read without items: the next read starts on the line after.
+    Lines src({"1 2 3", "4"});
+    std::vector<double> none;
+    int a = 0;
+    ReadError err;
+    ASSERT_TRUE(RDFREE(src, err, std::span<double>(none)));
+    ASSERT_TRUE(RDFREE(src, err, a));
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(src.used(), 2);
+}
+
 TEST(RdFreeReads, ReadAfterSlashOnLastItemLineStartsOnNextLine) {
     Lines src({"1 /", "2"});
     int a = 0, b = 0, c = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -660,6 +661,8 @@ struct FaultCase {
     const char* at;       // the line the message names
     const char* message;  // what follows "LINE n" in the message
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
 
 class RdInputFaults : public ::testing::TestWithParam<FaultCase> {
 protected:
