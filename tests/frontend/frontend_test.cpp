@@ -127,6 +127,18 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
     EXPECT_FALSE(fs::exists("Names.dat"));
 }
 
+TEST_F(Frontend, RunsTheExampleInputs) {
+    for (const char* example : {"group3d", "row2d"}) {
+        const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/" + example + ".dat";
+        const Outcome r = run_frontend({input, "--dir", "out"});
+        EXPECT_EQ(r.status, 0) << example << "\n" << r.output;
+        EXPECT_NE(r.output.find("     ANALYSIS COMPLETED\n"), std::string::npos) << r.output;
+        const std::string log = read_file("out/" + std::string(example) + ".log");
+        EXPECT_NE(log.find("     READING * TITLE AND VERSION\n"), std::string::npos) << example;
+        EXPECT_NE(log.find("     ANALYSIS COMPLETED\n"), std::string::npos) << example;
+    }
+}
+
 TEST_F(Frontend, DefaultRunDirectoryIsTheCurrentOne) {
     const Outcome r = run_frontend({(dir.path() / "in/small.dat").string()});
     EXPECT_EQ(r.status, 0) << r.output;
