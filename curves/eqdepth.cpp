@@ -117,9 +117,9 @@ double frictional(Rule rule, double S, int G, int p, const EqDepthArgs& a) {
                 (a.k0 * xj * tp * sb / (tbp * cosa) + tb / tbp * (b + xj * tb * ta) +
                  a.k0 * xj * tb * (tp * sb - ta) - a.ka * b);
         } else if (rule == Rule::ApiSand) {
-            q = Aj * g * (C1 * xj * xj + C2 * b * xj);
+            q = Aj * g * (C1 * (xj * xj) + C2 * b * xj);
         } else {
-            q = c * (3.0 * b + 0.5 * xj) + g * b * xj + Aj * g * (C1 * xj * xj + C2 * b * xj);
+            q = c * (3.0 * b + 0.5 * xj) + g * b * xj + Aj * g * (C1 * (xj * xj) + C2 * b * xj);
         }
         prev = sum;
         sum += h * q;

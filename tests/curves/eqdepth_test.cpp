@@ -205,7 +205,7 @@ TEST(EqDepth, SandApiSandAndSilt) {
                            (k0 * x * w.tp * w.sb / (w.tbp * w.cosa) +
                             w.tb / w.tbp * (B + x * w.tb * w.ta) +
                             k0 * x * w.tb * (w.tp * w.sb - w.ta) - w.ka * B);
-                const double wedge = A(x) * g * (w.C1 * x * x + w.C2 * B * x);
+                const double wedge = A(x) * g * (w.C1 * (x * x) + w.C2 * B * x);
                 return code == 8 ? wedge : c * (3.0 * B + 0.5 * x) + g * B * x + wedge;
             };
             auto slope = [&](double) {
@@ -221,6 +221,32 @@ TEST(EqDepth, SandApiSandAndSilt) {
             }
         }
     }
+}
+
+// The wedge term C1*x^2 squares the step depth before it scales it: the
+// depth then agrees to the last bit with the rule taken in that order, and
+// the case is chosen so that (C1*x)*x would give another depth.
+TEST(EqDepth, ApiSandWedgeTermSquaresTheDepthFirst) {
+    const Friction w(32.0);
+    const double g = 0.036, xr = 100.0;
+    const double xt = (w.C3 - w.C2) * B / w.C1;
+    auto slope = [&](double) { return f(0.88f) * xr * w.C3 * g * B; };
+    int discriminating = 0;
+    for (int kstatc : {1, 0}) {
+        auto A = [&](double x) {
+            return kstatc == 1 ? std::fmax(f(0.9f), 3.0 - f(0.8f) * x / B) : f(0.9f);
+        };
+        auto squared = [&](double x) { return A(x) * g * (w.C1 * (x * x) + w.C2 * B * x); };
+        auto scaled = [&](double x) { return A(x) * g * (w.C1 * x * x + w.C2 * B * x); };
+        for (double S : {24000.0, 30000.0, 2.0e5, 1.0e9}) {
+            set_up(8, S, kstatc);
+            EQDEPTH(1, 2, 1, w.args(0.0, g, xr));
+            const double X = stepped(50, xt, S, squared, slope);
+            discriminating += X != stepped(50, xt, S, scaled, slope);
+            EXPECT_EQ(XEQ(1, 2), X) << kstatc << " " << S;
+        }
+    }
+    EXPECT_GT(discriminating, 0);
 }
 
 TEST(EqDepth, DegenerateParametersGiveTheTrueDepthOfTheLayerTop) {
