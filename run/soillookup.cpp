@@ -146,6 +146,17 @@ bool segment_rule(int col, double x, double& v) {
     return true;
 }
 
+// A point-rule lookup with its beyond-the-profile warning (short form) and
+// end code.
+double point_lookup(int col, double x, Step step, std::string_view name, int code,
+                    int& KERR) {
+    double v = 0.0;
+    if (point_rule(col, x, step, v)) return v;
+    beyond_warning(x, Form::Short, name);
+    KERR = code;
+    return 0.0;
+}
+
 double segment_lookup(int col, double x, int code, int& KERR) {
     double v = 0.0;
     if (segment_rule(col, x, v)) return v;
@@ -191,20 +202,10 @@ double SPE50(double x) { return mean_step(C_E50, x); }
 double SPCOL10(double x) { return mean_step(C_J, x); }
 double SPCOL10B(double x) { return mean_step(C_J, x); }
 
-double SPPHI(double x, int& KERR) {
-    double v = 0.0;
-    if (point_rule(C_PHI, x, Step::Mean, v)) return v;
-    beyond_warning(x, Form::Short, N_PHI);
-    KERR = E_PHI;
-    return 0.0;
-}
+double SPPHI(double x, int& KERR) { return point_lookup(C_PHI, x, Step::Mean, N_PHI, E_PHI, KERR); }
 
 double SPC(double x, int& KERR) {
-    double v = 0.0;
-    if (point_rule(C_C, x, Step::Deeper, v)) return v;
-    beyond_warning(x, Form::Short, N_STRENGTH);
-    KERR = E_COHESION;
-    return 0.0;
+    return point_lookup(C_C, x, Step::Deeper, N_STRENGTH, E_COHESION, KERR);
 }
 
 double SPKDEF(double x) {
@@ -280,13 +281,7 @@ double SPCAVG(double x, int& KERR) {
     const int m = NPRF;
     const double d = x - top;
     auto c = [](int i) { return SOILPRF(i, C_C); };
-    if (d < 1.0e-6) {
-        double v = 0.0;
-        if (point_rule(C_C, x, Step::Deeper, v)) return v;
-        beyond_warning(x, Form::Short, N_STRENGTH);
-        KERR = E_COHESION;
-        return 0.0;
-    }
+    if (d < 1.0e-6) return SPC(x, KERR);
     double sum = 0.0;
     for (int i = 2; i <= m; ++i) {
         if (X(i) <= x) {
