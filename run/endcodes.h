@@ -11,5 +11,8 @@ constexpr int IERR_NAMES = 40;     // "Names.dat" missing or short
 constexpr int IERR_OPEN = 41;      // a long-lived file could not be opened
 constexpr int IERR_READ = 42;      // malformed value or early end of the input data file
 constexpr int IERR_LIMIT = 43;     // a count of the input data file beyond its table
+constexpr int IERR_REFERENCE = 44; // an input value names an entry that does not exist
+constexpr int IERR_NOTAVAIL = 45;  // an analysis option this version does not provide
+constexpr int IERR_PLATE = 46;     // the plate model of the flexible cap was refused
 
 }  // namespace kesta

@@ -63,6 +63,9 @@ constexpr EndCode END_CODES[] = {
     {IERR_OPEN, true, 1, {"    A FILE NAMED IN NAMES.DAT CANNOT BE OPENED"}},
     {IERR_READ, true, 1, {"    READ ERROR IN THE INPUT DATA FILE"}},
     {IERR_LIMIT, true, 1, {"    A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE"}},
+    {IERR_REFERENCE, true, 1, {"    AN INPUT VALUE NAMES AN ENTRY THAT DOES NOT EXIST"}},
+    {IERR_NOTAVAIL, true, 1, {"    ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION"}},
+    {IERR_PLATE, true, 1, {"    PLATE MODEL OF THE FLEXIBLE CAP REFUSED"}},
 };
 
 // The end message of the status word, one free-format record per text.
