@@ -35,7 +35,7 @@ std::string edit_one(const std::string& desc, const std::string& value) {
 }
 
 TEST(FormatFixture, EveryCaseOfTheGfortranTable) {
-    std::ifstream in(std::string(KESTA_SHARED_DIR) + "/fixtures/fortran-format-cases.tsv");
+    std::ifstream in(std::string(KESTA_SOURCE_DIR) + "/tests/io/fixtures/fortran-format-cases.tsv");
     ASSERT_TRUE(in.good());
     std::string line;
     std::getline(in, line);  // heading
