@@ -62,7 +62,7 @@ void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
         if (!what) m += " (ITEM " + std::to_string(err.item) + " OF THE READ)";
     } else {
         m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": " +
-             expected + " EXPECTED, FOUND '" + err.found + "'";
+             expected + " EXPECTED, FOUND '" + err.found + "'" + (err.found_cut ? "..." : "");
     }
     log_error(m);
     s.IERR = IERR_READ;
