@@ -167,9 +167,18 @@ void RDCTRL(int& IERR) {
     KSTIF = 1;
 
     // The curve data file is opened on every run, also when it is not asked
-    // for; its open has no error exit.
-    io::open_unit(io::F_CURVE, FCURVE.trimmed(),
-                  KPLOTBIN != 0 ? io::Records::Raw : io::Records::Text);
+    // for; when it is asked for, it must be writable.
+    const io::Records curve_records = KPLOTBIN != 0 ? io::Records::Raw : io::Records::Text;
+    if (KPLOT == 1) {
+        if (!io::open_output(io::F_CURVE, FCURVE.trimmed(), curve_records)) {
+            log_error("THE CURVE DATA FILE CANNOT BE OPENED FOR WRITING: " +
+                      std::string(FCURVE.trimmed()));
+            IERR = IERR_OPEN;
+            return;
+        }
+    } else {
+        io::open_unit(io::F_CURVE, FCURVE.trimmed(), curve_records);
+    }
 
     UNITLBL(IUNITS == 2 ? -1 : (IUNITS == 1 ? 1 : 0), KKIPS);
     COLHEAD(KANTYP);
