@@ -151,6 +151,22 @@ bool open_unit(int unit, std::string_view path, Records records, bool buffered) 
     return true;
 }
 
+bool open_output(int unit, std::string_view path, Records records, bool buffered) {
+    // Opening for appending writes nothing and fails exactly when the file
+    // cannot be written (or created).
+    const std::string name(path);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(name), ec)) {
+        std::FILE* w = std::fopen(name.c_str(), "ab");
+        if (!w) {
+            close_unit(unit);
+            return false;
+        }
+        std::fclose(w);
+    }
+    return open_unit(unit, path, records, buffered);
+}
+
 void close_unit(int unit) {
     if (Unit* u = slot(unit)) u->close();
 }

@@ -60,6 +60,10 @@ enum class Records { Text, Raw };
 // number).  An open unit is closed first.
 bool open_unit(int unit, std::string_view path, Records records = Records::Text,
                bool buffered = false);
+// Opens a file that the run writes, as open_unit does; false also when the
+// file exists but cannot be written (its content is then left as it is).
+bool open_output(int unit, std::string_view path, Records records = Records::Text,
+                 bool buffered = false);
 // Ends an open record, hands everything to the operating system and closes.
 // Closing a number that is not open does nothing.
 void close_unit(int unit);
