@@ -44,21 +44,24 @@ void elastic_values_3d(int n, int b) {
     WREOL(E);
 }
 
+// A table heading: the 2-D and the 3-D layouts take the same unit labels
+// (the 3-D one with the second inertia and GJ).
+void heading(const char* layout2d, const char* layout3d) {
+    if (KANTYP == 2)
+        fmt::write(E, layout2d, ULSHT2, ULSHT2, ULPOW, ULTWO, ULSHT2, ULPOW, ULFOUR, ULCAP3, ULDASH,
+                   ULLEN2, ULCAP3);
+    else
+        fmt::write(E, layout3d, ULSHT2, ULSHT2, ULPOW, ULTWO, ULSHT2, ULPOW, ULFOUR, ULSHT2, ULPOW,
+                   ULFOUR, ULCAP3, ULDASH, ULLEN2, ULPOW, ULTWO, ULCAP3, ULDASH, ULLEN2, ULCAP3);
+}
+
 void elastic_table() {
     fmt::write(E, "(/,5X,'         ELASTIC SECTIONS         ')");
     const bool two_d = KANTYP == 2;
-    if (two_d)
-        fmt::write(E,
-                   "(/,5X,'  SECT',11X,'DIAM,',A2,5X,'AREA,',A2,A2,A1,4X,'  I,',A2,A2,A1,4X,"
-                   "' Mn,',A3,A1,A2,5X,' Vn,',A3)",
-                   ULSHT2, ULSHT2, ULPOW, ULTWO, ULSHT2, ULPOW, ULFOUR, ULCAP3, ULDASH, ULLEN2,
-                   ULCAP3);
-    else
-        fmt::write(E,
-                   "(/,2X,'  SECT',9X,'DIAM,',A2,3X,'AREA,',A2,A2,A1,2X,' Iz,',A2,A2,A1,3X,"
-                   "' Iy,',A2,A2,A1,2X,' GJ,',A3,A1,A2,A2,A1,2X,' Mn,',A3,A1,A2,3X,' Vn,',A3)",
-                   ULSHT2, ULSHT2, ULPOW, ULTWO, ULSHT2, ULPOW, ULFOUR, ULSHT2, ULPOW, ULFOUR,
-                   ULCAP3, ULDASH, ULLEN2, ULPOW, ULTWO, ULCAP3, ULDASH, ULLEN2, ULCAP3);
+    heading("(/,5X,'  SECT',11X,'DIAM,',A2,5X,'AREA,',A2,A2,A1,4X,'  I,',A2,A2,A1,4X,"
+            "' Mn,',A3,A1,A2,5X,' Vn,',A3)",
+            "(/,2X,'  SECT',9X,'DIAM,',A2,3X,'AREA,',A2,A2,A1,2X,' Iz,',A2,A2,A1,3X,"
+            "' Iy,',A2,A2,A1,2X,' GJ,',A3,A1,A2,A2,A1,2X,' Mn,',A3,A1,A2,3X,' Vn,',A3)");
     for (int n = 1; n <= NSECTI; ++n) {
         if (SECNLF(n) != 0) continue;
         const bool tapered = SECTAP(n) != 0;
@@ -91,19 +94,11 @@ void elastic_table() {
 void nonlinear_table() {
     fmt::write(E, "(/,5X,'         NONLINEAR SECTIONS       ')");
     const bool two_d = KANTYP == 2;
-    if (two_d)
-        fmt::write(E,
-                   "(/,5X,'  SECT',11X,'DIAM,',A2,5X,'AREA,',A2,A2,A1,4X,'  I,',A2,A2,A1,4X,"
-                   "' EI INDEX ',4X,' Mn,',A3,A1,A2,5X,' Vn,',A3)",
-                   ULSHT2, ULSHT2, ULPOW, ULTWO, ULSHT2, ULPOW, ULFOUR, ULCAP3, ULDASH, ULLEN2,
-                   ULCAP3);
-    else
-        fmt::write(E,
-                   "(/,2X,'  SECT',4X,'DIAM,',A2,2X,'AREA,',A2,A2,A1,1X,' Iz,',A2,A2,A1,2X,"
-                   "' Iy,',A2,A2,A1,1X,' GJ,',A3,A1,A2,A2,A1,2X,' EIz IND ',' EIy IND ',1X,"
-                   "' Mn,',A3,A1,A2,3X,' Vn,',A3)",
-                   ULSHT2, ULSHT2, ULPOW, ULTWO, ULSHT2, ULPOW, ULFOUR, ULSHT2, ULPOW, ULFOUR,
-                   ULCAP3, ULDASH, ULLEN2, ULPOW, ULTWO, ULCAP3, ULDASH, ULLEN2, ULCAP3);
+    heading("(/,5X,'  SECT',11X,'DIAM,',A2,5X,'AREA,',A2,A2,A1,4X,'  I,',A2,A2,A1,4X,"
+            "' EI INDEX ',4X,' Mn,',A3,A1,A2,5X,' Vn,',A3)",
+            "(/,2X,'  SECT',4X,'DIAM,',A2,2X,'AREA,',A2,A2,A1,1X,' Iz,',A2,A2,A1,2X,"
+            "' Iy,',A2,A2,A1,1X,' GJ,',A3,A1,A2,A2,A1,2X,' EIz IND ',' EIy IND ',1X,"
+            "' Mn,',A3,A1,A2,3X,' Vn,',A3)");
     for (int n = 1; n <= NSECTI; ++n) {
         if (SECNLF(n) != 1) continue;
         // A user-defined EI shows its own inertia where that axis has no set.
