@@ -117,11 +117,12 @@ void sum_halves(std::span<const double> ownx, std::span<const double> ownv,
     }
 }
 
-void mirrored_points(std::span<const double> x, std::span<const double> v) {
+void mirrored_points(std::span<const double> negx, std::span<const double> negv,
+                     std::span<const double> x, std::span<const double> v) {
     const int n = static_cast<int>(x.size());
     for (int j = 1; j <= n - 1; ++j) {
         const auto k = static_cast<std::size_t>(n - j);  // point n+1-j
-        pt(j, -x[k], -v[k]);
+        pt(j, -negx[k], -negv[k]);
     }
     for (int j = n; j <= 2 * n - 1; ++j) {
         const auto k = static_cast<std::size_t>(j - n);  // point j-n+1

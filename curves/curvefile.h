@@ -41,8 +41,13 @@ void sum_halves(std::span<const double> ownx, std::span<const double> ownv,
                 std::span<double> sv);
 
 // The 2n-1 point records of a curve of n points starting at the origin:
-// points n down to 2 negated, then points 1 to n.
-void mirrored_points(std::span<const double> x, std::span<const double> v);
+// points n down to 2 of (negx, negv) negated, then points 1 to n of
+// (x, v).
+void mirrored_points(std::span<const double> negx, std::span<const double> negv,
+                     std::span<const double> x, std::span<const double> v);
+inline void mirrored_points(std::span<const double> x, std::span<const double> v) {
+    mirrored_points(x, v, x, v);
+}
 
 }  // namespace cf
 }  // namespace kesta

@@ -2,6 +2,7 @@
 // raw form read back record by record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -316,6 +317,207 @@ TEST(CurveFile, DeflectionListAndHalfSegmentsWithoutSoil) {
             EXPECT_EQ(r.r(4), sign * y) << node << " " << j;
             EXPECT_NEAR(r.r(12), sign * p, 1e-9 * (p + 1.0)) << node << " " << j;
         }
+    }
+}
+
+// ---- axial and torsion blocks ----------------------------------------------
+
+// Driven pile entry 1 of property 1 (length 360, diameter 24, tip area 450),
+// head at the origin, ground line gfree below it, three plot segments; two
+// clay layers meeting at 200 with input side resistances 2.0 and 3.5.
+void axial_scenario(double gfree) {
+    test::clear_py_state();
+    test::set_profile({test::SoilLayer{1, 0.0, 200.0, 0.0, 0.03, 3.0, 0.01, 0.5},
+                       test::SoilLayer{1, 200.0, 720.0, 0.0, 0.035, 5.0, 0.02, 0.5}});
+    for (int r = 1; r <= NPRF; ++r) {
+        SOILPRF(r, 11) = r <= 2 ? 2.0 : 3.5;
+        SOILPRF(r, 9) = 0.0;
+    }
+    NLAYERS = NLAYER;
+    test::set_property(1, 360.0, 30, 24.0);
+    KPTYPE(1) = 1;
+    SAREAB(1, 1) = SAREAT(1, 1) = 450.0;
+    IPROP(1) = 1;
+    GTOP(1) = PILEX(1) = 0.0;
+    GFREE(1) = gfree;
+    NPLINC = 3;
+    PI = 0.0;
+}
+
+// The q-w curve of a driven pile in clay: qmax = 9 c A, k = qmax/2 /
+// sqrt(2 Dt e50), W = 8 Dt e50 (0, 1/8, .., 1, 10), Q = k sqrt(W) up to
+// 7/8, qmax from there.
+void clay_tip(double c, double A, double Dt, double e50, double (&W)[10], double (&Q)[10]) {
+    const double qmax = 9.0 * c * A;
+    const double k = 0.5 * qmax / std::sqrt(2.0 * Dt * e50);
+    const double wmax = 8.0 * Dt * e50;
+    const double f[10] = {0.0, 1.0 / 8, 2.0 / 8, 3.0 / 8, 4.0 / 8, 5.0 / 8, 6.0 / 8, 7.0 / 8, 1.0, 10.0};
+    for (int i = 0; i < 10; ++i) {
+        W[i] = wmax * f[i];
+        Q[i] = i == 0 ? 0.0 : (i < 8 ? k * std::sqrt(W[i]) : qmax);
+    }
+}
+
+TEST(CurveFile, AxialAndTorsionBlocksMatchTheFixture) {
+    axial_scenario(70.0);
+    Files f;
+    open_curve_file(f, false);
+    int ierr = 0;
+    LSPLOT(1, ierr);
+    EXPECT_EQ(PI, 3.1415927410125732);
+    PI = 0.0;
+    TRPLOT(1, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(close_curve_file(f), test::read_file(kFixtures + "curvefile_block23.txt"));
+    EXPECT_EQ(PI, 3.1415927410125732);
+    EXPECT_EQ(NPLPT, 19);
+}
+
+// The ground line between the last segment's midpoint and the point below
+// the tip: only the tip node is flagged.  The axial block writes the tip
+// curve alone (its negative half at the origin), the torsion block a zero
+// curve of the 19 points it announces.
+TEST(CurveFile, TipFlaggedAloneGetsTheTipCurveOrZeros) {
+    axial_scenario(350.0);
+    Files f;
+    open_curve_file(f, true);
+    int ierr = 0;
+    LSPLOT(1, ierr);
+    TRPLOT(1, ierr);
+    EXPECT_EQ(ierr, 0);
+    const auto recs = read_raw(close_curve_file(f));
+    ASSERT_EQ(recs.size(), 2u * (1u + 4u * 2u + 19u));
+    double W[10], Q[10];
+    clay_tip(5.0, 450.0, 24.0, 0.02, W, Q);
+    for (int block = 0; block < 2; ++block) {
+        const std::size_t b = static_cast<std::size_t>(block) * 28;
+        EXPECT_EQ(recs[b].i(8), 2 + block);
+        for (int node = 1; node <= 4; ++node) {
+            const RawRecord& flag = recs[b + 2 * static_cast<std::size_t>(node)];
+            ASSERT_EQ(flag.data.size(), 8u);
+            EXPECT_EQ(flag.i(0), node == 4 ? 1 : 0);
+            EXPECT_EQ(flag.i(4), node == 4 ? 19 : 0);
+        }
+        for (int j = 1; j <= 19; ++j) {
+            const RawRecord& r = recs[b + 8 + static_cast<std::size_t>(j)];
+            EXPECT_EQ(r.i(0), j);
+            const bool qw = block == 0 && j >= 10;
+            EXPECT_NEAR(r.r(4), qw ? W[j - 10] : 0.0, 1e-12) << block << " " << j;
+            EXPECT_NEAR(r.r(12), qw ? Q[j - 10] : 0.0, 1e-9 * Q[9]) << block << " " << j;
+        }
+    }
+}
+
+// NPLINC = 1: node 1 carries the half of the one segment, the tip the
+// other half plus the tip curve; every curve has 19 points with the origin
+// at point 10.
+TEST(CurveFile, OneSegmentAxialBlock) {
+    axial_scenario(0.0);
+    NPLINC = 1;
+    Files f;
+    open_curve_file(f, true);
+    int ierr = 0;
+    LSPLOT(1, ierr);
+    EXPECT_EQ(ierr, 0);
+    const auto recs = read_raw(close_curve_file(f));
+    ASSERT_EQ(recs.size(), 1u + 2u * (2u + 19u));
+    // Independent half curve at the midpoint 180: TMAX 2.0 (layer 1), the
+    // driven-clay shape, force = t pi D L / 2 with L = 360.
+    const double z[10] = {0.0, 0.01, 0.02, 0.04, 0.06, 0.08, 0.12, 0.16, 0.5, 10.0};
+    const double t[10] = {0.0, 0.18, 0.38, 0.79, 0.97, 1.0, 0.97, 0.93, 0.93, 0.93};
+    double W[10], Q[10];
+    clay_tip(5.0, 450.0, 24.0, 0.02, W, Q);
+    const double pi = 3.14159265358979;
+    for (int node = 1; node <= 2; ++node) {
+        const std::size_t b = 1 + static_cast<std::size_t>(node - 1) * 21;
+        EXPECT_EQ(recs[b + 1].i(4), 19);
+        for (int j = 1; j <= 19; ++j) {
+            const RawRecord& r = recs[b + 1 + static_cast<std::size_t>(j)];
+            const int k = j <= 9 ? 11 - j : j - 9;  // point 1..10 of the half curve
+            const double sign = j <= 9 ? -1.0 : 1.0;
+            double force = 2.0 * t[k - 1] * pi * 24.0 * 360.0 / 2.0;
+            if (node == 2 && j >= 10) {
+                // The tip curve at the movement of the half curve's point.
+                int m = 1;
+                while (m < 9 && W[m] < z[k - 1]) ++m;
+                force += Q[m - 1] + (Q[m] - Q[m - 1]) * (z[k - 1] - W[m - 1]) / (W[m] - W[m - 1]);
+            }
+            EXPECT_NEAR(r.r(4), sign * z[k - 1], 1e-7 * z[k - 1] + 1e-15) << node << " " << j;
+            EXPECT_NEAR(r.r(12), sign * force, 1e-6 * (std::fabs(force) + 1.0)) << node << " " << j;
+        }
+        EXPECT_EQ(recs[b + 11].r(4), 0.0);
+        EXPECT_EQ(recs[b + 11].r(12), 0.0);
+    }
+}
+
+// A lookup beyond the profile ends the block where it stands, with the
+// lookup's code in the status word.
+TEST(CurveFile, LookupFailureLeavesTheBlockIncomplete) {
+    axial_scenario(70.0);
+    for (int r = 3; r <= NPRF; ++r) SOILPRF(r, 4) = SOILPRF(r, 8) = r == 3 ? 200.0 : 250.0;
+    Files f;
+    open_curve_file(f, true);
+    int ierr = 0;
+    LSPLOT(1, ierr);
+    const auto recs = read_raw(close_curve_file(f));
+    EXPECT_EQ(ierr, 25);  // the side-resistance lookup
+    // Header, node 1 (2), node 2 (2 + 19), node 3 up to its flag record.
+    EXPECT_EQ(recs.size(), 1u + 2u + 21u + 2u);
+}
+
+// The blocks of a whole file as the analysis loop writes them: the header,
+// then per pile entry blocks 0, 1, 2 and, in three dimensions, 3; block 0
+// has NPLINC segment entries, the others NPLINC+1 nodes.
+TEST(CurveFile, BlocksPerPileInTwoAndThreeDimensions) {
+    for (int kantyp : {2, 3}) {
+        axial_scenario(70.0);
+        IPROP(2) = 1;
+        GTOP(2) = PILEX(2) = 0.0;
+        GFREE(2) = 30.0;
+        KANTYP = kantyp;
+        NPILES = 2;
+        NPLINC = 4;
+        IUNITS = 1;
+        KPYSTORE = 1;
+        KPYOP = 1;
+        Files f;
+        open_curve_file(f, true);
+        int ierr = 0;
+        cf::h3(NPILES, KANTYP, IUNITS);
+        for (int G = 1; G <= NPILES; ++G) {
+            PILEPLOT(G, ierr);
+            PYPLOT(G, ierr);
+            LSPLOT(G, ierr);
+            if (KANTYP == 3) TRPLOT(G, ierr);
+        }
+        EXPECT_EQ(ierr, 0);
+        const auto recs = read_raw(close_curve_file(f));
+        ASSERT_FALSE(recs.empty());
+        EXPECT_EQ(recs[0].i(0), 2);
+        EXPECT_EQ(recs[0].i(4), kantyp);
+        std::vector<RawRecord> rest(recs.begin() + 1, recs.end());
+        // Walk the blocks by their headers.
+        std::vector<int> codes, counts;
+        std::size_t at = 0;
+        while (at < rest.size()) {
+            const RawRecord& h = rest[at++];
+            codes.push_back(h.i(8));
+            counts.push_back(h.i(4));
+            if (h.i(8) == 0) {
+                at += (kantyp == 2 ? 4 : 5) + 2 * static_cast<std::size_t>(h.i(4));
+                continue;
+            }
+            for (int i = 0; i < h.i(4); ++i) {
+                ++at;  // node record
+                at += 1 + static_cast<std::size_t>(rest[at].i(4));
+            }
+        }
+        EXPECT_EQ(at, rest.size());
+        const std::vector<int> want_codes =
+            kantyp == 2 ? std::vector<int>{0, 1, 2, 0, 1, 2} : std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3};
+        EXPECT_EQ(codes, want_codes);
+        for (std::size_t b = 0; b < codes.size(); ++b)
+            EXPECT_EQ(counts[b], codes[b] == 0 ? 4 : 5) << kantyp << " block " << b;
     }
 }
 
