@@ -12,6 +12,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
+#include "tests/curves/casename.h"
 #include "tests/curves/pyfixture.h"
 #include "tests/support/tempdir.h"
 
@@ -160,12 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"cap place kept", 2, 36.0,
                   {{1, -36.0, {}}, {2, 12.0, {}}, {2, 36.0, {}}},
                   {5, 1, 2}}),
-    [](const ::testing::TestParamInfo<ClassCase>& i) {
-        std::string s = i.param.name;
-        for (char& ch : s)
-            if (ch == ' ') ch = '_';
-        return s;
-    });
+    test::CaseName());
 
 // Three clay layers with a soil top below the ground line, a layer of
 // user-defined curves and a soil bottom above the tip: every refusal and two

@@ -12,6 +12,7 @@
 #include "model/input.h"
 #include "model/soilmov.h"
 #include "model/working.h"
+#include "tests/curves/casename.h"
 #include "tests/curves/pyfixture.h"
 
 namespace kesta {
@@ -169,12 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One point: only the node exactly at its depth moves.
         NodeCase{"one point", {30.0}, {0.8}, 0.0, 1.5,
                  {0.0, 0.0, 0.0, 1.2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}}),
-    [](const ::testing::TestParamInfo<NodeCase>& i) {
-        std::string s = i.param.name;
-        for (char& ch : s)
-            if (ch == ' ') ch = '_';
-        return s;
-    });
+    test::CaseName());
 
 TEST(SoilMov, ClearNodeClearsTheNodesOfThePileOnly) {
     pile_with_nodes(1, 0.0, 0.0);
