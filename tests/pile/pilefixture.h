@@ -99,12 +99,14 @@ inline void set_pyset(int s, const std::vector<PyCurve>& curves) {
     }
 }
 
-// Straight curves p = k y (to a deflection far beyond any test) at the given
-// depths: a fixed secant modulus k(depth), linear in depth between them.
+// Straight curves p = k y up to a deflection of 10 at the given depths: a
+// fixed secant modulus k(depth), linear in depth between them, for every
+// deflection the tests use.  A point at EPSDEF gives the exact modulus at a
+// vanishing deflection too.
 inline void set_linear_pyset(int s, const std::vector<double>& depths, const std::vector<double>& k) {
     std::vector<PyCurve> cv;
     for (std::size_t i = 0; i < depths.size(); ++i) {
-        cv.push_back(PyCurve{depths[i], {0.0, 1.0e6}, {0.0, k[i] * 1.0e6}});
+        cv.push_back(PyCurve{depths[i], {0.0, 1.0e-14, 10.0}, {0.0, k[i] * 1.0e-14, k[i] * 10.0}});
     }
     set_pyset(s, cv);
 }
