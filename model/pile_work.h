@@ -1,8 +1,7 @@
-// Tables the single-pile solvers and the parallel pile loops read besides
-// those of model/working.h: the control values of the case being analysed,
-// the per-case solution status, the working copies of the input p-y curves
-// and of the moment-curvature sets, the distributed loads at the pile nodes,
-// the equivalent lateral node stiffnesses and the cap's horizontal movement.
+// Tables the single-pile solvers read besides those of model/working.h and
+// model/control.h: the working copies of the input p-y curves and of the
+// moment-curvature sets, the distributed loads at the pile nodes, the
+// equivalent lateral node stiffnesses and the cap's horizontal movement.
 // Their producers (preparation, load assembly, analysis loop, passive cap)
 // fill them before the pile solvers run.
 #pragma once
@@ -11,16 +10,6 @@
 #include "model/table.h"
 
 namespace kesta {
-
-// ---- current control block (copied from the case or combination) --------
-inline double TOLDEF = 0.0;  // deflection tolerance of the lateral solutions
-inline int MAXITP = 0;       // iteration limit of a lateral solution
-inline int KEIPRV = 0;       // 1: bending stiffness from the previous solution
-inline int KAXVAR = 0;       // 1: axial load varies along the pile
-inline int NTHUSR = 0;       // requested thread count, 0 = automatic
-
-// ---- per-case solution status (1: a pile did not close) ------------------
-inline int KSTAT = 0;
 
 // ---- input p-y curves, working copy ---------------------------------------
 // Set s, curve c: depth PYZTAB(s,c) below the origin (ascending), NPYP(s,c)

@@ -13,6 +13,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
+#include "model/control.h"
 #include "model/pile_work.h"
 #include "model/run_state.h"
 #include "model/working.h"

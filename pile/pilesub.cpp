@@ -14,6 +14,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
+#include "model/control.h"
 #include "model/pile_work.h"
 #include "model/working.h"
 #include "run/lookups.h"

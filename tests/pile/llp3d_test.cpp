@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/files.h"
+#include "model/control.h"
 #include "model/pile_work.h"
 #include "pile/llp3d.h"
 #include "tests/pile/pilefixture.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/input.h"
+#include "model/control.h"
 #include "model/pile_work.h"
 #include "model/run_state.h"
 #include "model/working.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "io/files.h"
+#include "model/control.h"
 #include "model/pile_work.h"
 #include "pile/pilesub.h"
 #include "tests/pile/pilefixture.h"
