@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,23 +22,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The run directory of this process, made once.
-fs::path run_dir() {
+// The run directory of this process, made before the first input.
+fs::path g_dir;
+
+std::string in_dir(const char* name) { return (g_dir / name).string(); }
+
+void remove_dir() {
+    kesta::io::close_all_units();
     std::error_code ec;
-    fs::path base = fs::exists("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path dir = base / ("kesta-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(dir, ec);
-    return dir;
+    fs::remove_all(g_dir, ec);
 }
-
-const fs::path& dir() {
-    static const fs::path d = run_dir();  // the harness's own state, not the engine's
-    return d;
-}
-
-std::string in_dir(const char* name) { return (dir() / name).string(); }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::error_code ec;
+    const fs::path base =
+        fs::exists("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    g_dir = base / ("kesta-fuzz-" + std::to_string(getpid()));
+    fs::create_directories(g_dir, ec);
+    std::atexit(remove_dir);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kesta;
