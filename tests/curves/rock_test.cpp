@@ -176,7 +176,8 @@ TEST(Rock, DegenerateInputGivesFiniteSprings) {
         double qu, er, krm;
     };
     for (const Deg& d : {Deg{9, 1000.0, 2e4, 0.0}, Deg{9, 1000.0, 0.0, 0.0005}, Deg{9, 1000.0, 0.0, 0.0},
-                         Deg{6, 0.0, 0.0, 0.0}}) {
+                         Deg{6, 0.0, 0.0, 0.0},
+                         Deg{12, 1000.0, 0.0, 0.0}}) {  // elastic subgrade: k = 0 with a limit
         test::clear_py_state();
         rock_layer(d.qu, 0.0, d.er, d.krm, d.code);
         for (double y : {0.0, 1e-6, 0.1, 3.0}) {
