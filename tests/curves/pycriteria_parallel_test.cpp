@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "curves/pycurve.h"
+#include "io/files.h"
 #include "model/pytables.h"
 #include "pile/node.h"
 #include "tests/curves/pyfixture.h"
+#include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
@@ -41,10 +43,11 @@ void set_up() {
     test::set_profile(layers);
     for (int r = 1; r <= 2 * NLAY; ++r) SOILPRF(r, 2) = 3.0e4;  // rock modulus
     for (int p = 1; p <= NPROPS; ++p) test::set_property(p, 480.0 + 24.0 * p, NINC, 16.0 + 2.0 * p);
-    // User curves: set 1, three curves.
+    // User curves: set 1, three curves; the deepest lies inside the code-5
+    // layer (240 to 288 in), so the nodes below it get the message.
     NPYTAB.fill(0);
     NPYTAB(1) = 3;
-    const double depth[3] = {0.0, 300.0, 900.0};
+    const double depth[3] = {0.0, 150.0, 260.0};
     for (int j = 1; j <= 3; ++j) {
         PYZTAB(1, j) = depth[j - 1];
         NPYP(1, j) = 4;
@@ -115,6 +118,8 @@ bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
 }
 
 TEST(PyCriteriaParallel, EveryCriterionSameFromOneAndEightThreads) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
     for (int kstatc : {1, 0}) {
         set_up();
         KSTATC = kstatc;
@@ -139,6 +144,14 @@ TEST(PyCriteriaParallel, EveryCriterionSameFromOneAndEightThreads) {
             EXPECT_GT(held, 0) << L;
         }
     }
+    io::close_unit(io::F_ECHO);
+    // The user-curve messages of all threads arrive as whole blocks.
+    const std::string echo = test::read_file(dir.file("echo.txt"));
+    const std::string block = "\n\n     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE\n";
+    ASSERT_FALSE(echo.empty());
+    ASSERT_EQ(echo.size() % block.size(), 0u);
+    for (std::size_t at = 0; at < echo.size(); at += block.size())
+        ASSERT_EQ(echo.compare(at, block.size(), block), 0) << at;
 }
 
 }  // namespace
