@@ -193,6 +193,28 @@ TEST(TrCurves, UniformTransferMatchesTheClosedForm) {
     }
 }
 
+// Liquefied sand (code 11) carries the clay shape of its pile type, so a
+// layer of it transfers torque exactly like a soft clay layer with the same
+// values, for driven piles and drilled shafts.
+TEST(TrCurves, LiquefiedSandLayerTakesTheClayShape) {
+    for (int kptype : {1, 2}) {
+        std::array<double, 9> TH1{}, RH1{}, TH11{}, RH11{};
+        int ierr = 0, n = 0;
+        TPile pl;
+        set_up(pl);
+        KPTYPE(1) = kptype;
+        TRCURV(1, 2, 1, 1, ierr, n, TH1, RH1);
+        LSOIL(2) = 11;
+        TRCURV(1, 2, 1, 1, ierr, n, TH11, RH11);
+        ASSERT_EQ(ierr, 0);
+        for (std::size_t k = 0; k < 9; ++k) {
+            EXPECT_GT(TH11[k], 0.0);
+            EXPECT_EQ(TH11[k], TH1[k]);
+            EXPECT_EQ(RH11[k], RH1[k]);
+        }
+    }
+}
+
 struct TipCase {
     int code;
     double e50, c, qtip;
