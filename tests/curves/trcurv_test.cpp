@@ -233,11 +233,7 @@ TEST_P(TrCurveTip, TipCheckOfADrivenPileInClay) {
     set_up(pl);
     KPTYPE(1) = t.kptype;
     LSOIL(2) = t.code;
-    for (int r = 3; r <= 4; ++r) {
-        SOILPRF(r, 7) = t.e50;
-        SOILPRF(r, 5) = t.c;
-        SOILPRF(r, 9) = t.qtip;
-    }
+    test::set_layer_tip(2, t.e50, t.c, t.qtip);
     std::array<double, 9> TH{}, RH{};
     TH.fill(-3.0);
     int ierr = 0, n = 0;
