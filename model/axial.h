@@ -1,7 +1,6 @@
-// Generated load-settlement tables by pile property: row p holds one curve
-// of head movement, head load, tip movement and tip load in columns 1..19
-// (point 10 the origin, 11..19 compression, 9..1 uplift negated), written by
-// the load-settlement curve generator and read by the pile solutions.
+// Axial and torsional curves that the pile-head responses read: the
+// load-settlement curves by pile property and the user and the generated
+// load-displacement and torque-rotation curves.
 #pragma once
 
 #include "model/limits.h"
@@ -9,9 +8,21 @@
 
 namespace kesta {
 
-constexpr int MXLSR = 2501;  // rows of the load-settlement tables
-constexpr int MXLSC = 50;    // columns (points) of a row
+// ---- load-settlement curve of a pile property (NLSPT points: uplift points,
+// the origin, compression points) -------------------------------------------
+inline int NLSPT = 0;
+inline Arr2<double, MXPIL1, MXUPT> LSTOPM, LSTOPL, LSTIPM, LSTIPL;
 
-inline Arr2<double, MXLSR, MXLSC> LSTOPM, LSTOPL, LSTIPM, LSTIPL;
+// ---- axial load-displacement curves: user curve u, generated curve g --------
+inline Arr1<int, MXUCV> NLSUPT;
+inline Arr2<double, MXUCV, MXUPT> LSUDSP, LSULOD;
+inline Arr1<int, MXGCV> NLSGPT;
+inline Arr2<double, MXGCV, MXUPT> LSGDSP, LSGLOD;
+
+// ---- torque-rotation curves: user curve u, generated curve g ----------------
+inline Arr1<int, MXUCV> NTRUPT;
+inline Arr2<double, MXUCV, MXUPT> TRUROT, TRUTRQ;
+inline Arr1<int, MXGCV> NTRPT;
+inline Arr2<double, MXGCV, MXUPT> TRROT, TRTORQ;
 
 }  // namespace kesta

@@ -1,0 +1,42 @@
+// Small dense-matrix routines shared by the cap solutions, the stiffness
+// estimates and the pile solvers: an in-place inverse by Gauss-Jordan
+// elimination with full pivoting, and products of a fixed-size square matrix
+// with a set of vectors.
+//
+// Every matrix is a flat column-major array (first index fastest): element
+// a(i, j) of a matrix with leading dimension ld, indices from 1, is
+// A[(i - 1) + (j - 1) * ld].
+#pragma once
+
+#include <span>
+
+namespace kesta {
+
+// Largest order MATINV inverts (its pivot bookkeeping is fixed storage).
+constexpr int MXMINV = 50;
+
+// Inverse of the n x n matrix held in A (leading dimension ld), in place.
+// flag 0: done; flag 1: singular (A is then left partly reduced and must not
+// be used).  An order above MXMINV, a leading dimension below n or an array
+// too short for the matrix also gives flag 1 and leaves A untouched.
+void MATINV(std::span<double> A, int n, int ld, int& flag);
+// The same routine under the names its other callers use.
+inline void MATINVB(std::span<double> A, int n, int ld, int& flag) { MATINV(A, n, ld, flag); }
+inline void MATINVC(std::span<double> A, int n, int ld, int& flag) { MATINV(A, n, ld, flag); }
+
+// y(:,k) = A x(:,k) for k = 1 .. n; A is 6 x 6, x and y are 6 by n.  y must
+// not share storage with x; n <= 0 leaves y unchanged.
+void MATVEC6(std::span<double> y, std::span<const double> A, std::span<const double> x, int n);
+inline void MATVEC6B(std::span<double> y, std::span<const double> A, std::span<const double> x,
+                     int n) {
+    MATVEC6(y, A, x, n);
+}
+
+// y(:,k) = A x(:,k) for k = 1 .. n; A is 3 x 3, x and y are 3 by n.
+void MATVEC3(std::span<double> y, std::span<const double> A, std::span<const double> x, int n);
+inline void MATVEC3B(std::span<double> y, std::span<const double> A, std::span<const double> x,
+                     int n) {
+    MATVEC3(y, A, x, n);
+}
+
+}  // namespace kesta
