@@ -194,41 +194,7 @@ void marching_pile() {
     PFAXL(4) = 1.5;
 }
 
-// The load-settlement table of property 1 as the generated curves make it:
-// one march up the pile from each of nine tip movements, on the curves of
-// the pile for compression and for uplift.
-void load_settlement_table() {
-    double head[2][10];
-    for (int dir = 0; dir <= 1; ++dir) {
-        const double sign = dir == 0 ? -1.0 : 1.0;
-        TzPoints T, Z;
-        TzReals FMAX, PHI, DEP;
-        TzInts NPT;
-        AxPoints EAV, EAD, QWQ, QWW;
-        int ierr = 0;
-        TZNODE(4, 1, sign, ierr, T, Z, FMAX, PHI, EAV, EAD, NPT, DEP);
-        QWTIP(4, 1, sign, ierr, T, Z, FMAX, PHI, EAV, EAD, DEP, QWQ, QWW);
-        ASSERT_EQ(ierr, 0);
-        for (int m = 1; m <= 9; ++m) {
-            // A one-point table whose end lies below every movement: the
-            // march runs from its tip movement without correction.
-            NLSPT = 1;
-            LSTOPM(1, 1) = -1.0e30;
-            LSTIPM(1, 1) = sign * 0.001 * m * m;
-            PileSlots W, Q;
-            AXSOLV(4, 1, 1.0, ierr, W, Q, T, Z, NPT, DEP, QWW, QWQ, EAD, EAV);
-            head[dir][m] = W(4);
-        }
-    }
-    NLSPT = 19;
-    LSTOPM(1, 10) = LSTIPM(1, 10) = 0.0;
-    for (int m = 1; m <= 9; ++m) {
-        LSTOPM(1, 10 + m) = head[1][m];
-        LSTIPM(1, 10 + m) = 0.001 * m * m;
-        LSTOPM(1, 10 - m) = head[0][m];
-        LSTIPM(1, 10 - m) = -0.001 * m * m;
-    }
-}
+void load_settlement_table() { ASSERT_EQ(test::march_table(4, 1, 0.001), 0); }
 
 TEST(Paxial, MarchGivesTheHeadLoadAndScalesTheLoadsAlongThePile) {
     for (double d : {0.08, -0.08}) {
