@@ -1,0 +1,33 @@
+// The parallel pile loops of the three-dimensional cap solution: the force
+// vector (FVEC) and the tangent stiffness (STIFF) of all pile entries at the
+// cap origin, and the thread-count rule of every parallel region (SETTHR).
+//
+// Pattern: the calling thread clears the result, sets the thread count and
+// reads the clock; the pile entries 1..NPILES are shared out in contiguous
+// blocks (static schedule); every thread sums its piles into a private sum;
+// the private sums are added into the result in the order of the threads,
+// so a fixed thread count repeats its result bit for bit.
+#pragma once
+
+#include <span>
+
+namespace kesta {
+
+// The thread count for p processors, requested count nthusr (0 automatic),
+// npiles pile entries and flag 1 for an output section (at most 2 threads).
+int THREADCOUNT(int p, int nthusr, int npiles, int flag);
+
+// Applies the rule with the processor count of the runtime: updates the case
+// and run maxima and asks the runtime for that many threads.  nproc is not
+// used by the rule.
+void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag);
+
+// F: the force the piles exert on the cap at the origin for the cap
+// displacement u (origin); the sum over pile entries 1..NPILES.
+void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
+
+// K: the sum of the pile-head tangent stiffnesses moved to the origin,
+// 6 x 6 column-major.
+void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR);
+
+}  // namespace kesta

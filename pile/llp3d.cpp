@@ -1,0 +1,189 @@
+// LLP3D, the three-dimensional laterally loaded pile: set-up of both bending
+// planes (soil movement, distributed loads, initial moduli, axial load,
+// flexural rigidity, head rows), the secant iteration to closure and the
+// head forces.  Writes KSTAT (1 on non-closure), the status word through the
+// p-y curves, and the non-closure warning on the results file and the log.
+#include "pile/llp3d.h"
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include "curves/pycurve.h"
+#include "io/files.h"
+#include "io/format.h"
+#include "model/input.h"
+#include "model/control.h"
+#include "model/pile_work.h"
+#include "model/run_state.h"
+#include "model/working.h"
+#include "pile/pilesub.h"
+#include "run/lookups.h"
+
+namespace kesta {
+
+namespace {
+
+int status_of(int& IERR) { return std::atomic_ref<int>(IERR).load(std::memory_order_relaxed); }
+
+// Free-field soil movement at the nodes in both lateral directions.  The
+// movement profile routines are not part of this build yet: the movement
+// stays zero.
+void soil_movement(int pile, int nodes, Llp3dWork& w) {
+    (void)pile;
+    w.nprc.fill(0.0, 1, nodes);
+    w.smy.fill(0.0, 1, nodes);
+    w.smz.fill(0.0, 1, nodes);
+}
+
+// Distributed load of one plane from the node buffer into slots 4..t.
+void spread_load(const PileSlots& nodes, LlpPlane& pl, int n) {
+    for (int j = 1; j <= n + 1; ++j) {
+        pl.w(j + 3) = nodes(j);
+        pl.wplain(j + 3) = nodes(j);
+    }
+}
+
+// Initial secant moduli from the subgrade modulus: zero above the top of the
+// soil profile, k times the depth below the ground line elsewhere.
+void subgrade_moduli(int pile, int n, PileSlots& Es) {
+    int L = 1;
+    for (int j = 1; j <= n + 1; ++j) {
+        const double z = ZNODE(pile, j);
+        if (L <= NLAYER && XTOP(L) <= z) ++L;
+        const double k = SPKDEF(z);
+        Es(j + 3) = L == 1 ? 0.0 : k * (z - GFREE(pile) - GTOP(pile));
+    }
+}
+
+// New secant moduli from the deflections of both planes.  False when the
+// p-y curves left a non-zero status word.
+bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
+    const int t = n + 4;
+    if (KPYIN == 1 && IPYSET(pile) > 0) {
+        for (int k = 4; k <= t; ++k) w.rho(k) = std::sqrt(w.p1.y(k) * w.p1.y(k) + w.p2.y(k) * w.p2.y(k));
+        PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
+        return true;
+    }
+    const int nodes = n + 1;
+    for (int j = 1; j <= nodes; ++j) {
+        const double y = w.p1.y(j + 3), z = w.p2.y(j + 3);
+        w.ny(j) = std::sqrt(y * y + z * z);
+    }
+    PYCURVE(b, IERR, pile, pile, w.ny.slice(1, nodes), w.nes.slice(1, nodes), w.smy.slice(1, nodes),
+            w.smz.slice(1, nodes), w.nfsm.slice(1, nodes), w.nprc.slice(1, nodes));
+    if (status_of(IERR) != 0) return false;
+    for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+    if (NSMOV > 0) {
+        for (int j = 1; j <= nodes; ++j) {
+            w.p1.w(j + 3) = w.nes(j) * w.smy(j) + w.p1.wplain(j + 3);
+            w.p2.w(j + 3) = w.nes(j) * w.smz(j) + w.p2.wplain(j + 3);
+        }
+    }
+    return true;
+}
+
+void head_forces(const Llp3dWork& w, double h, int t, double& V1, double& V2, double& M1,
+                 double& M2) {
+    M1 = llp_head_moment(w.p1, h);
+    M2 = llp_head_moment(w.p2, h);
+    V1 = llp_head_force(w.p1, w.Es, h, t);
+    V2 = llp_head_force(w.p2, w.Es, h, t);
+}
+
+}  // namespace
+
+void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
+           double& V1, double& V2, double& M1, double& M2, int& IERR,
+           std::span<const double, 6> dloc, std::span<const double, 36> tmat,
+           const PileSlots& axd, const PileSlots& axf) {
+    V1 = V2 = M1 = M2 = 0.0;
+    const int b = IPROP(pile);
+    const double h = HINC(b);
+    const int n = NINCR(b);
+    const int t = n + 4;
+    const int nodes = n + 1;
+
+    Llp3dWork w;  // every slot starts at zero
+    w.axd = axd;
+    w.axf = axf;
+
+    if (NSMOV > 0) soil_movement(pile, nodes, w);
+
+    // Distributed loads.
+    if (NDLNOD(pile) != 0) {
+        DLOADY(b, pile, w.load);
+        spread_load(w.load, w.p1, n);
+        w.load.fill(0.0, 1, nodes);
+        DLOADZ(b, pile, w.load);
+        spread_load(w.load, w.p2, n);
+    }
+
+    // Initial secant moduli.
+    if (KPYIN == 1 && IPYSET(pile) > 0) {
+        PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
+    } else {
+        subgrade_moduli(pile, n, w.Es);
+    }
+
+    // Axial load and flexural rigidity of both planes.
+    const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
+    for (int k = 4; k <= t; ++k) {
+        w.p1.P(k) = w.p2.P(k) = axial_varies ? w.axf(k) : P;
+    }
+    for (int k = 4; k <= t + 1; ++k) {
+        const double d = ZNODEP(pile, (k <= t ? k : t) - 3);
+        w.p1.EI(k) = SECEI1(pile, b, d);
+        w.p2.EI(k) = SECEI2(pile, b, d);
+    }
+    if (NMPSET > 0) {
+        EIMPH1(pile, P, w.p1.EI, w.p1.y);
+        EIMPH2(pile, P, w.p2.EI, w.p2.y);
+    }
+
+    // Head rows: the first plane's rotation term is minus the rotation about
+    // axis 3, so a fixed head imposes the slope -th1 (and -th2).
+    llp_head_rows(w.p1, ICONN(pile), yh, -th1, PSPRING(pile), h);
+    llp_head_rows(w.p2, ICONNZ(pile), zh, -th2, PSPRY(pile), h);
+
+    for (int iter = 1;; ++iter) {
+        if (NMPSET > 0 && KEIPRV == 1) {
+            EIMPH1(pile, P, w.p1.EI, w.p1.y);
+            EIMPH2(pile, P, w.p2.EI, w.p2.y);
+        }
+        llp_forward(w.p1, w.Es, h, t);
+        llp_forward(w.p2, w.Es, h, t);
+        llp_keep(w.p1, t);
+        llp_keep(w.p2, t);
+        llp_tip_and_back(w.p1, h, t);
+        llp_tip_and_back(w.p2, h, t);
+        if (NMPSET > 0 && KEIPRV == 0) {
+            EIMPH1(pile, P, w.p1.EI, w.p1.y);
+            EIMPH2(pile, P, w.p2.EI, w.p2.y);
+        }
+        if (iter != 1 && llp_closed(w.p1, t, TOLDEF) && llp_closed(w.p2, t, TOLDEF)) break;
+        if (iter + 1 > MAXITP) {
+            constexpr const char* layout =
+                "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
+                "'PILE GROUP',I5)";
+            {
+                std::lock_guard<std::mutex> lock(io::warning_lock());
+                fmt::write(io::F_RESLT, layout, MAXITP, pile);
+                fmt::write(io::F_RUNTM, layout, MAXITP, pile);
+            }
+            std::atomic_ref<int>(KSTAT).store(1, std::memory_order_relaxed);
+            head_forces(w, h, t, V1, V2, M1, M2);  // the last solution's forces
+            return;
+        }
+        if (!update_moduli(pile, b, n, w, IERR)) return;
+    }
+
+    head_forces(w, h, t, V1, V2, M1, M2);
+    // KFLAG 1 or 2: the along-pile results of the closed solution are
+    // recorded by the result recording, which reads w, T, dloc and tmat.
+    (void)T;
+    (void)dloc;
+    (void)tmat;
+}
+
+}  // namespace kesta

@@ -1,0 +1,103 @@
+// The finite-difference frame of one bending plane of a laterally loaded
+// pile (see pile/llpplane.h).  Writes only the plane's arrays.
+#include "pile/llpplane.h"
+
+#include <cmath>
+
+namespace kesta {
+
+void llp_head_rows(LlpPlane& pl, int code, double yh, double slope, double Ks, double h) {
+    pl.A(1) = pl.B(1) = pl.C(1) = 0.0;
+    pl.A(2) = pl.B(2) = pl.C(2) = 0.0;
+    pl.A(4) = yh;
+    pl.B(4) = pl.C(4) = 0.0;
+    pl.B(3) = 0.0;
+    if (code == 1) {
+        pl.A(3) = 2.0 * yh;
+        pl.C(3) = -1.0;
+    } else if (code == 2) {
+        pl.A(3) = -2.0 * h * slope;
+        pl.C(3) = 1.0;
+    } else {
+        const double ei = pl.EI(4);
+        const double den = 2.0 * ei + h * Ks;
+        pl.A(3) = (4.0 * ei * yh - 2.0 * h * h * Ks * slope) / den;
+        pl.C(3) = (h * Ks - 2.0 * ei) / den;
+    }
+}
+
+void llp_forward(LlpPlane& pl, const PileSlots& Es, double h, int t) {
+    const double h2 = h * h;
+    const double h4 = h2 * h2;
+    for (int k = 5; k <= t; ++k) {
+        const double e0 = pl.EI(k - 1), e1 = pl.EI(k), e2 = pl.EI(k + 1);
+        const double ph2 = pl.P(k) * h2;
+        const double a = e0;
+        const double b = -2.0 * e0 - 2.0 * e1 + ph2;
+        const double c = e0 + 4.0 * e1 + e2 - 2.0 * ph2 + Es(k) * h4;
+        const double d = -2.0 * e1 - 2.0 * e2 + ph2;
+        const double e = e2;
+        const double f = pl.w(k) * h4;
+        const double bb = a * pl.B(k - 2) + b;
+        const double D = c + a * pl.C(k - 2) + bb * pl.B(k - 1);
+        if (D == 0.0) {
+            pl.A(k) = pl.B(k) = pl.C(k) = 0.0;
+        } else {
+            pl.A(k) = -(a * pl.A(k - 2) + bb * pl.A(k - 1) - f) / D;
+            pl.B(k) = -(d + bb * pl.C(k - 1)) / D;
+            pl.C(k) = -e / D;
+        }
+    }
+}
+
+void llp_tip_and_back(LlpPlane& pl, double h, int t) {
+    // y(t), y(t-1), y(t-2) as a0 + a1 u + a2 v in the unknowns u = y(t+1), v = y(t+2).
+    const double t0 = pl.A(t), t1 = pl.B(t), t2 = pl.C(t);
+    const double m0 = pl.A(t - 1) + pl.B(t - 1) * t0;
+    const double m1 = pl.B(t - 1) * t1 + pl.C(t - 1);
+    const double m2 = pl.B(t - 1) * t2;
+    const double n0 = pl.A(t - 2) + pl.B(t - 2) * m0 + pl.C(t - 2) * t0;
+    const double n1 = pl.B(t - 2) * m1 + pl.C(t - 2) * t1;
+    const double n2 = pl.B(t - 2) * m2 + pl.C(t - 2) * t2;
+    const double G = (pl.P(t) * h * h - 2.0 * pl.EI(t)) / pl.EI(t);
+    // Zero moment: y(t-1) - 2 y(t) + u = 0.
+    const double a11 = m1 - 2.0 * t1 + 1.0, a12 = m2 - 2.0 * t2, r1 = -(m0 - 2.0 * t0);
+    // Zero shear: v + G u - G y(t-1) - y(t-2) = 0.
+    const double a21 = G - G * m1 - n1, a22 = 1.0 - G * m2 - n2, r2 = G * m0 + n0;
+    const double det = a11 * a22 - a12 * a21;
+    double u = 0.0, v = 0.0;
+    if (det != 0.0) {
+        u = (r1 * a22 - a12 * r2) / det;
+        v = (a11 * r2 - a21 * r1) / det;
+    }
+    pl.y(t + 1) = u;
+    pl.y(t + 2) = v;
+    pl.y(t + 3) = 0.0;
+    for (int k = t; k >= 1; --k) pl.y(k) = pl.A(k) + pl.B(k) * pl.y(k + 1) + pl.C(k) * pl.y(k + 2);
+}
+
+void llp_keep(LlpPlane& pl, int t) {
+    for (int k = 4; k <= t; ++k) pl.yprev(k) = pl.y(k);
+}
+
+bool llp_closed(const LlpPlane& pl, int t, double tol) {
+    for (int k = 4; k <= t; ++k) {
+        if (!(std::fabs(pl.yprev(k) - pl.y(k)) < tol)) return false;
+    }
+    return true;
+}
+
+double llp_head_moment(const LlpPlane& pl, double h) {
+    return -pl.EI(4) * (pl.y(3) - 2.0 * pl.y(4) + pl.y(5)) / (h * h);
+}
+
+double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t) {
+    double p = 0.5 * Es(4) * pl.y(4);
+    for (int k = 5; k < t; ++k) p += Es(k) * pl.y(k);
+    p += 0.5 * Es(t) * pl.y(t);
+    double q = 0.0;
+    for (int k = 4; k <= t; ++k) q += pl.w(k);
+    return h * p - h * q;
+}
+
+}  // namespace kesta

@@ -1,0 +1,54 @@
+// One bending plane of a laterally loaded pile on its finite-difference
+// nodes, shared by the lateral solvers: the head rows, the forward recursion
+// of the five-diagonal system, the tip rows with the back substitution, the
+// closure test and the head moment and head force of a solution.
+//
+// Slot numbering (n = NINCR increments, t = n+4): slots 1, 2 and n+7 hold
+// zero, slot 3 is the imaginary node above the head, slot 4 the head,
+// slot t the tip, slots t+1 and t+2 the imaginary nodes below the tip.  The
+// deflection of slot k is y(k) = A(k) + B(k) y(k+1) + C(k) y(k+2).
+//
+// The difference equation centred on slot k, times h^4, is the form of
+// (EI y'')'' + P y'' + Es y = w: the second difference of the products
+// EI x (second difference of y) at slots k-1, k, k+1, plus the axial term.
+#pragma once
+
+#include "pile/pilesub.h"
+
+namespace kesta {
+
+// The arrays of one plane (slot-indexed).
+struct LlpPlane {
+    PileSlots y;       // deflection
+    PileSlots yprev;   // deflection of the previous solution
+    PileSlots EI;      // flexural rigidity (slots 4..t+1)
+    PileSlots P;       // axial load (slots 4..t)
+    PileSlots w;       // distributed load of the solution (with the movement part)
+    PileSlots wplain;  // distributed load without the soil-movement part
+    PileSlots A, B, C; // recursion coefficients
+};
+
+// Head rows: y(4) = yh and the imaginary slot 3 from the connection code
+// (1 pinned: zero moment; 2 fixed: head slope (y(5)-y(3))/(2h) = slope; any
+// other code: EI(4) y''(4) = Ks (y'(4) - slope)).
+void llp_head_rows(LlpPlane& pl, int code, double yh, double slope, double Ks, double h);
+
+// Forward recursion over slots 5..t with the secant moduli Es (slot-indexed).
+void llp_forward(LlpPlane& pl, const PileSlots& Es, double h, int t);
+
+// The two tip conditions (zero moment, zero shear with the axial-load term)
+// solved for y(t+1), y(t+2), then the back substitution of slots t..1.
+void llp_tip_and_back(LlpPlane& pl, double h, int t);
+
+// Keeps the deflections of slots 4..t as the previous solution.
+void llp_keep(LlpPlane& pl, int t);
+
+// Whether every slot 4..t moved by less than tol since the previous solution.
+bool llp_closed(const LlpPlane& pl, int t, double tol);
+
+// Head moment -EI(4) y''(4) and lateral head force: the trapezoidal sum of
+// the soil reactions Es y over slots 4..t less the loads of every slot.
+double llp_head_moment(const LlpPlane& pl, double h);
+double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t);
+
+}  // namespace kesta

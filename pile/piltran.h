@@ -1,0 +1,31 @@
+// The pile head in global axes: the transformation matrices of a pile entry
+// (PILTRAN), the head forces of given head displacements (PILEFRC) and the
+// head tangent stiffness by central differences (PILESTF).
+//
+// Global axes: X vertical (positive downwards), Y, Z horizontal; a 6-vector
+// is (translations along X, Y, Z, rotations about X, Y, Z).  Pile axes: 1
+// along the pile, 2 and 3 lateral; (axial, lateral 2, lateral 3, twist,
+// rotation about 2, rotation about 3).  Matrices are 6 x 6, column-major:
+// element (i, j) at (i-1) + 6 (j-1).
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace kesta {
+
+using Mat6 = std::array<double, 36>;
+using Vec6 = std::array<double, 6>;
+
+inline double& at6(Mat6& A, int i, int j) { return A[static_cast<std::size_t>((i - 1) + 6 * (j - 1))]; }
+inline double at6(const Mat6& A, int i, int j) { return A[static_cast<std::size_t>((i - 1) + 6 * (j - 1))]; }
+
+// E: rigid offset from the cap origin to the head of pile entry i (head
+// displacements = E times origin displacements); R: global to pile axes;
+// ET, RT their transposes.
+void PILTRAN(int i, Mat6& ET, Mat6& E, Mat6& RT, Mat6& R);
+
+// y = A x for a 6 x 6 matrix.
+Vec6 mul6(const Mat6& A, const Vec6& x);
+
+}  // namespace kesta

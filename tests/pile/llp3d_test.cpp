@@ -1,0 +1,396 @@
+// The three-dimensional laterally loaded pile: against the closed-form beam
+// on an elastic foundation, against the same difference system assembled and
+// solved densely, the non-closure rule and the coupling of the two planes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "io/files.h"
+#include "model/control.h"
+#include "model/pile_work.h"
+#include "pile/llp3d.h"
+#include "tests/pile/pilefixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+struct Heads {
+    double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
+    int ierr = 0;
+};
+
+Heads solve(int pile, double yh, double th1, double zh, double th2, double P) {
+    Heads r;
+    const std::array<double, 6> dloc{};
+    const std::array<double, 36> tmat{};
+    PileSlots axd, axf;
+    LLP3D(pile, yh, th1, zh, th2, P, 0.0, r.V1, r.V2, r.M1, r.M2, r.ierr, dloc, tmat, axd, axf);
+    return r;
+}
+
+// ---- closed form ---------------------------------------------------------------
+
+// Beam EI y'''' + k y = 0 on 0..L with a free tip (y'' = y''' = 0) and the
+// head y(0) = yh plus one head condition: pinned y''(0) = 0, fixed
+// y'(0) = s, spring EI y''(0) = Ks (y'(0) - s).  y is a combination of
+// Re and Im of exp((+-1 + i) beta x), beta = (k / 4 EI)^(1/4).
+struct BeamOnFoundation {
+    double EI, k, L;
+    int code;
+    double yh, s, Ks;
+    std::array<double, 4> c{};
+    double beta = 0.0;
+
+    // d^n/dx^n of the four basis functions at x.
+    std::array<double, 4> basis(double x, int n) const {
+        std::array<double, 4> g{};
+        for (int a = 0; a < 2; ++a) {
+            const std::complex<double> r(a == 0 ? 1.0 : -1.0, 1.0);
+            const std::complex<double> v = std::pow(beta * r, n) * std::exp(r * beta * x);
+            g[2 * a] = v.real();
+            g[2 * a + 1] = v.imag();
+        }
+        return g;
+    }
+    double d(double x, int n) const {
+        const auto g = basis(x, n);
+        return c[0] * g[0] + c[1] * g[1] + c[2] * g[2] + c[3] * g[3];
+    }
+    void solve() {
+        beta = std::pow(k / (4.0 * EI), 0.25);
+        double A[4][5] = {};
+        auto row = [&](int r, std::array<double, 4> g, double rhs) {
+            for (int j = 0; j < 4; ++j) A[r][j] = g[j];
+            A[r][4] = rhs;
+        };
+        row(0, basis(0.0, 0), yh);
+        if (code == 1) {
+            row(1, basis(0.0, 2), 0.0);
+        } else if (code == 2) {
+            row(1, basis(0.0, 1), s);
+        } else {
+            const auto g2 = basis(0.0, 2), g1 = basis(0.0, 1);
+            std::array<double, 4> g{};
+            for (int j = 0; j < 4; ++j) g[j] = EI * g2[j] - Ks * g1[j];
+            row(1, g, -Ks * s);
+        }
+        row(2, basis(L, 2), 0.0);
+        row(3, basis(L, 3), 0.0);
+        for (int p = 0; p < 4; ++p) {
+            int m = p;
+            for (int r = p + 1; r < 4; ++r)
+                if (std::fabs(A[r][p]) > std::fabs(A[m][p])) m = r;
+            for (int j = 0; j < 5; ++j) std::swap(A[p][j], A[m][j]);
+            for (int r = 0; r < 4; ++r) {
+                if (r == p) continue;
+                const double f = A[r][p] / A[p][p];
+                for (int j = 0; j < 5; ++j) A[r][j] -= f * A[p][j];
+            }
+        }
+        for (int j = 0; j < 4; ++j) c[j] = A[j][4] / A[j][j];
+    }
+    double moment() const { return -EI * d(0.0, 2); }
+    // Lateral equilibrium: the soil reaction k y over the pile is EI y'''(0).
+    double force() const { return EI * d(0.0, 3); }
+};
+
+struct HeadCase {
+    const char* name;
+    int code1;
+    double yh, th1, ks1;
+    int code2;
+    double zh, th2, ks2;
+};
+
+class Llp3dClosedForm : public ::testing::TestWithParam<HeadCase> {};
+
+constexpr double EI0 = 1.0e10, K0 = 1000.0, L0 = 190.0;
+
+// Relative errors of (V1, M1, V2, M2) for n increments.
+std::array<double, 4> errors(const HeadCase& c, int n) {
+    test::clear_pile_state();
+    test::set_uniform(1, L0, n, EI0);
+    test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
+    EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    ICONN(2) = c.code1;
+    PSPRING(2) = c.ks1;
+    ICONNZ(2) = c.code2;
+    PSPRY(2) = c.ks2;
+    const Heads r = solve(2, c.yh, c.th1, c.zh, c.th2, 0.0);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(KSTAT, 0);
+    // First plane: slope -th1; second plane: slope -th2.
+    BeamOnFoundation b1{EI0, K0, L0, c.code1, c.yh, -c.th1, c.ks1};
+    BeamOnFoundation b2{EI0, K0, L0, c.code2, c.zh, -c.th2, c.ks2};
+    b1.solve();
+    b2.solve();
+    const double ms1 = EI0 * b1.beta * b1.beta * std::fabs(c.yh);
+    const double ms2 = EI0 * b2.beta * b2.beta * std::fabs(c.zh);
+    return {std::fabs(r.V1 - b1.force()) / std::fabs(b1.force()),
+            std::fabs(r.M1 - b1.moment()) / std::max(std::fabs(b1.moment()), ms1),
+            std::fabs(r.V2 - b2.force()) / std::fabs(b2.force()),
+            std::fabs(r.M2 - b2.moment()) / std::max(std::fabs(b2.moment()), ms2)};
+}
+
+TEST_P(Llp3dClosedForm, HeadForcesWithinTheDifferenceErrorAndSecondOrder) {
+    const HeadCase c = GetParam();
+    const auto coarse = errors(c, 50);  // beta h = 0.048
+    const auto fine = errors(c, 100);   // beta h = 0.024
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_LT(coarse[q], 2e-3) << c.name << " quantity " << q;
+        // A pinned head moment is zero in both; elsewhere the error falls as h^2.
+        if (coarse[q] > 1e-9) {
+            const double ratio = coarse[q] / fine[q];
+            EXPECT_GT(ratio, 3.2) << c.name << " quantity " << q;
+            EXPECT_LT(ratio, 4.8) << c.name << " quantity " << q;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, Llp3dClosedForm,
+    ::testing::Values(HeadCase{"pinned_fixed", 1, 0.5, 0.0, 0.0, 2, -0.3, 0.002, 0.0},
+                      HeadCase{"spring_pinned", 3, 0.4, -0.001, 2.0e9, 1, 0.2, 0.0, 0.0},
+                      HeadCase{"fixed_spring", 2, 0.1, -0.003, 0.0, 0, -0.25, -0.002, 5.0e8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Llp3d, SpringHeadLimitsArePinnedAndFixed) {
+    auto run = [](int code, double ks) {
+        test::clear_pile_state();
+        test::set_uniform(1, L0, 50, EI0);
+        test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
+        test::set_pile3d(2, 1, 0.0, 1);
+        ICONN(2) = code;
+        PSPRING(2) = ks;
+        return solve(2, 0.5, 0.001, 0.0, 0.0, 0.0);
+    };
+    const Heads pinned = run(1, 0.0), free_spring = run(3, 0.0);
+    EXPECT_NEAR(pinned.M1, 0.0, 1e-6 * std::fabs(pinned.V1) * L0);
+    EXPECT_NEAR(free_spring.V1, pinned.V1, 1e-9 * std::fabs(pinned.V1));
+    EXPECT_NEAR(free_spring.M1, pinned.M1, 1e-6 * std::fabs(pinned.V1) * L0);
+    const Heads fixed = run(2, 0.0), stiff = run(3, 1.0e20);
+    EXPECT_NEAR(stiff.V1, fixed.V1, 1e-6 * std::fabs(fixed.V1));
+    EXPECT_NEAR(stiff.M1, fixed.M1, 1e-6 * std::fabs(fixed.M1));
+}
+
+// ---- the difference system solved densely --------------------------------------
+
+// Dense Gaussian elimination with partial pivoting, A x = r (A row-major m x m).
+std::vector<double> dense_solve(std::vector<double> A, std::vector<double> r) {
+    const int m = static_cast<int>(r.size());
+    auto a = [&](int i, int j) -> double& { return A[static_cast<std::size_t>(i * m + j)]; };
+    for (int p = 0; p < m; ++p) {
+        int best = p;
+        for (int i = p + 1; i < m; ++i)
+            if (std::fabs(a(i, p)) > std::fabs(a(best, p))) best = i;
+        for (int j = 0; j < m; ++j) std::swap(a(p, j), a(best, j));
+        std::swap(r[static_cast<std::size_t>(p)], r[static_cast<std::size_t>(best)]);
+        for (int i = p + 1; i < m; ++i) {
+            const double f = a(i, p) / a(p, p);
+            for (int j = p; j < m; ++j) a(i, j) -= f * a(p, j);
+            r[static_cast<std::size_t>(i)] -= f * r[static_cast<std::size_t>(p)];
+        }
+    }
+    std::vector<double> x(static_cast<std::size_t>(m));
+    for (int i = m - 1; i >= 0; --i) {
+        double s = r[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < m; ++j) s -= a(i, j) * x[static_cast<std::size_t>(j)];
+        x[static_cast<std::size_t>(i)] = s / a(i, i);
+    }
+    return x;
+}
+
+struct PlaneData {
+    std::vector<double> EI, Es, w;  // by node 1..n+1 (index 0..n)
+    int code;
+    double yh, slope, Ks;
+};
+
+struct PlaneResult {
+    double V, M;
+};
+
+// Unknowns: slots 3..t+2 (deflections of the imaginary head node, the n+1
+// nodes and the two imaginary tip nodes).  Rows: the head deflection, the
+// head condition, the beam-column equation at nodes 2..n+1, the two tip
+// conditions (zero moment; zero shear EI y''' + P y' = 0).
+PlaneResult dense_plane(const PlaneData& d, int n, double h, double P) {
+    const int m = n + 4;
+    std::vector<double> A(static_cast<std::size_t>(m * m), 0.0), r(static_cast<std::size_t>(m), 0.0);
+    auto col = [](int slot) { return slot - 3; };
+    auto a = [&](int row, int slot) -> double& { return A[static_cast<std::size_t>(row * m + col(slot))]; };
+    auto ei = [&](int slot) { return d.EI[static_cast<std::size_t>(std::min(slot - 4, n))]; };
+    const int t = n + 4;
+    int row = 0;
+    a(row, 4) = 1.0;
+    r[row++] = d.yh;
+    if (d.code == 1) {
+        a(row, 3) = 1.0; a(row, 4) = -2.0; a(row, 5) = 1.0;
+    } else if (d.code == 2) {
+        a(row, 5) = 1.0 / (2.0 * h); a(row, 3) = -1.0 / (2.0 * h);
+        r[row] = d.slope;
+    } else {
+        const double e = ei(4) / (h * h);
+        a(row, 3) = e + d.Ks / (2.0 * h); a(row, 4) = -2.0 * e; a(row, 5) = e - d.Ks / (2.0 * h);
+        r[row] = -d.Ks * d.slope;
+    }
+    ++row;
+    const double h2 = h * h, h4 = h2 * h2;
+    for (int k = 5; k <= t; ++k, ++row) {
+        // Second difference of M_j = EI_j (second difference of y at j), j = k-1, k, k+1.
+        const double wgt[3] = {1.0, -2.0, 1.0};
+        for (int q = 0; q < 3; ++q) {
+            const int j = k - 1 + q;
+            a(row, j - 1) += wgt[q] * ei(j);
+            a(row, j) += -2.0 * wgt[q] * ei(j);
+            a(row, j + 1) += wgt[q] * ei(j);
+        }
+        a(row, k - 1) += P * h2; a(row, k) += -2.0 * P * h2; a(row, k + 1) += P * h2;
+        a(row, k) += d.Es[static_cast<std::size_t>(k - 4)] * h4;
+        r[row] = d.w[static_cast<std::size_t>(k - 4)] * h4;
+    }
+    a(row, t - 1) = 1.0; a(row, t) = -2.0; a(row, t + 1) = 1.0;
+    ++row;
+    const double et = ei(t);
+    a(row, t + 2) = et / (2.0 * h * h2); a(row, t + 1) = -2.0 * et / (2.0 * h * h2);
+    a(row, t - 1) = 2.0 * et / (2.0 * h * h2); a(row, t - 2) = -et / (2.0 * h * h2);
+    a(row, t + 1) += P / (2.0 * h); a(row, t - 1) += -P / (2.0 * h);
+    const std::vector<double> y = dense_solve(A, r);
+    auto Y = [&](int slot) { return y[static_cast<std::size_t>(col(slot))]; };
+    PlaneResult res{};
+    res.M = -ei(4) * (Y(3) - 2.0 * Y(4) + Y(5)) / h2;
+    double p = 0.0, q = 0.0;
+    for (int k = 4; k <= t; ++k) {
+        const double wk = (k == 4 || k == t) ? 0.5 : 1.0;
+        p += wk * d.Es[static_cast<std::size_t>(k - 4)] * Y(k);
+        q += d.w[static_cast<std::size_t>(k - 4)];
+    }
+    res.V = h * p - h * q;
+    return res;
+}
+
+TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
+    const int n = 20;
+    const double L = 400.0, h = L / n, gtop = 24.0, P = 2.0e5;
+    test::clear_pile_state();
+    // Two tapered sections, different on the two axes.
+    test::set_sections(1, L, n,
+                       {test::Section{0.0, 150.0, 4.0e10, 3.0e10, 2.0e10, 2.5e10},
+                        test::Section{150.0, L, 2.0e10, 1.0e10, 1.5e10, 0.5e10}});
+    // Moduli 500 at the head's depth rising to 2500 at 524 below the origin.
+    test::set_linear_pyset(1, {gtop, gtop + 500.0}, {500.0, 2500.0});
+    ASSERT_EQ(test::set_pile3d(2, 1, gtop, 1), 0);
+    ICONN(2) = 3;
+    PSPRING(2) = 4.0e9;
+    ICONNZ(2) = 2;
+    NDLNOD(2) = n + 1;
+    PlaneData d1, d2;
+    for (int j = 0; j <= n; ++j) {
+        const double x = h * j;
+        DLDEP(2, j + 1) = x;
+        DLY(2, j + 1) = 3.0 + 0.01 * x;
+        DLZ(2, j + 1) = j < 10 ? -2.0 : 1.0;
+        auto lerp = [&](double t0, double b0, double top, double bot) {
+            return t0 + (x - top) * ((b0 - t0) / (bot - top));
+        };
+        d1.EI.push_back(x <= 150.0 ? lerp(4.0e10, 3.0e10, 0.0, 150.0) : lerp(2.0e10, 1.0e10, 150.0, L));
+        d2.EI.push_back(x <= 150.0 ? lerp(2.0e10, 2.5e10, 0.0, 150.0) : lerp(1.5e10, 0.5e10, 150.0, L));
+        const double es = 500.0 + 2000.0 * x / 500.0;
+        d1.Es.push_back(es);
+        d2.Es.push_back(es);
+        d1.w.push_back(DLY(2, j + 1));
+        d2.w.push_back(DLZ(2, j + 1));
+    }
+    DLDEP(2, n + 1) = L;
+    const double yh = 0.3, th1 = 0.002, zh = -0.2, th2 = 0.001;
+    d1.code = 3; d1.yh = yh; d1.slope = -th1; d1.Ks = 4.0e9;
+    d2.code = 2; d2.yh = zh; d2.slope = -th2; d2.Ks = 0.0;
+    const Heads r = solve(2, yh, th1, zh, th2, P);
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(KSTAT, 0);
+    const PlaneResult e1 = dense_plane(d1, n, h, P), e2 = dense_plane(d2, n, h, P);
+    EXPECT_NEAR(r.V1, e1.V, 1e-11 * std::fabs(e1.V));
+    EXPECT_NEAR(r.M1, e1.M, 1e-11 * std::fabs(e1.M));
+    EXPECT_NEAR(r.V2, e2.V, 1e-11 * std::fabs(e2.V));
+    EXPECT_NEAR(r.M2, e2.M, 1e-11 * std::fabs(e2.M));
+}
+
+// ---- iteration ---------------------------------------------------------------------
+
+TEST(Llp3d, NoClosureWithinMaxitpWritesTheWarningAndKeepsTheLastSolution) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+    ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+    test::clear_pile_state();
+    test::set_uniform(1, L0, 50, EI0);
+    test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
+    test::set_pile3d(7, 1, 0.0, 1);
+    ICONN(7) = 1;
+    const Heads closed = solve(7, 0.5, 0.0, 0.0, 0.0, 0.0);
+    EXPECT_EQ(KSTAT, 0);
+    MAXITP = 1;  // the first solution is always repeated
+    const Heads open = solve(7, 0.5, 0.0, 0.0, 0.0, 0.0);
+    io::close_unit(io::F_RESLT);
+    io::close_unit(io::F_RUNTM);
+    EXPECT_EQ(KSTAT, 1);
+    EXPECT_EQ(open.ierr, 0);
+    // The first solution ran on the moduli at a vanishing deflection, which
+    // for a straight curve are the final ones but for rounding.
+    EXPECT_NEAR(open.V1, closed.V1, 1e-9 * std::fabs(closed.V1));
+    EXPECT_NEAR(open.M1, closed.M1, 1e-9 * std::fabs(closed.V1) * L0);
+    const std::string msg =
+        "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          PILE GROUP    7\n";
+    EXPECT_EQ(test::read_file(dir.file("res.txt")), msg);
+    EXPECT_EQ(test::read_file(dir.file("run.txt")), msg);
+}
+
+TEST(Llp3d, ZeroHeadDisplacementsCloseAfterTheSecondSolution) {
+    test::clear_pile_state();
+    test::set_uniform(1, L0, 20, EI0);
+    test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
+    test::set_pile3d(2, 1, 0.0, 1);
+    ICONN(2) = 2;
+    ICONNZ(2) = 1;
+    MAXITP = 2;
+    const Heads r = solve(2, 0.0, 0.0, 0.0, 0.0, 1.0e4);
+    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(r.V1, 0.0);
+    EXPECT_EQ(r.V2, 0.0);
+    EXPECT_EQ(r.M1, 0.0);
+    EXPECT_EQ(r.M2, 0.0);
+}
+
+// Soft clay and a round section: a head displacement of the same size in
+// any lateral direction gives the same force in that direction.
+TEST(Llp3d, SoftClayResponseTurnsWithTheHeadDisplacement) {
+    test::clear_pile_state();
+    test::set_profile({test::SoilLayer{1, 0.0, 2000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
+    test::set_uniform(1, 600.0, 40, 3.0e10);
+    ASSERT_EQ(test::set_pile3d(2, 1, 0.0), 0);
+    ICONN(2) = ICONNZ(2) = 2;
+    TOLDEF = 1.0e-8;
+    const Heads a = solve(2, 1.0, 0.0, 0.0, 0.0, 0.0);
+    ASSERT_EQ(a.ierr, 0);
+    ASSERT_EQ(KSTAT, 0);
+    EXPECT_GT(a.V1, 0.0);
+    EXPECT_EQ(a.V2, 0.0);
+    const double ang = 0.6;
+    const Heads b = solve(2, std::cos(ang), 0.0, std::sin(ang), 0.0, 0.0);
+    ASSERT_EQ(KSTAT, 0);
+    EXPECT_NEAR(b.V1, a.V1 * std::cos(ang), 1e-6 * a.V1);
+    EXPECT_NEAR(b.V2, a.V1 * std::sin(ang), 1e-6 * a.V1);
+    EXPECT_NEAR(b.M1, a.M1 * std::cos(ang), 1e-6 * std::fabs(a.M1));
+    EXPECT_NEAR(b.M2, a.M1 * std::sin(ang), 1e-6 * std::fabs(a.M1));
+    // Softening: twice the displacement gives less than twice the force.
+    const Heads c = solve(2, 2.0, 0.0, 0.0, 0.0, 0.0);
+    EXPECT_LT(c.V1, 2.0 * a.V1);
+    EXPECT_GT(c.V1, a.V1);
+}
+
+}  // namespace
+}  // namespace kesta
