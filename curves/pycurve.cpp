@@ -17,25 +17,26 @@ namespace kesta {
 
 namespace {
 
-// The dispatch table, by soil code 1..14.  Codes 2 to 12 have no generator
-// of their own yet and take the soft-clay generator, like any other value;
-// each gets its criterion's generator here when it is written.
+// The user-curve generator reports no status.
+void user_curves(int p, int L, int&, int G, int k, const py::NodeArrays& a) { PYUSER(p, L, G, k, a); }
+
+// The dispatch table, by soil code 1..14.
 constexpr std::array<PyGenerator, 15> DISPATCH{
-    nullptr,   // 0: any other value (below)
-    PYSCLAY,   // 1 soft clay
-    PYSCLAY,   // 2 stiff clay with free water (to come)
-    PYSCLAY,   // 3 stiff clay without free water (to come)
-    PYSCLAY,   // 4 sand (to come)
-    PYSCLAY,   // 5 user-defined p-y curves (to come)
-    PYSCLAY,   // 6 vuggy limestone (to come)
-    PYSCLAY,   // 7 silt (to come)
-    PYSCLAY,   // 8 API sand (to come)
-    PYSCLAY,   // 9 weak rock (to come)
-    PYSCLAY,   // 10 stiff clay without free water, with initial k (to come)
-    PYSCLAY,   // 11 liquefied sand (to come)
-    PYSCLAY,   // 12 elastic subgrade (to come)
-    PYSCLJ,    // 13 soft clay with user-defined J
-    PYSCLK,    // 14 modified soft clay with initial k
+    nullptr,      // 0: any other value (below)
+    PYSCLAY,      // 1 soft clay
+    PYSTCFW,      // 2 stiff clay with free water
+    PYSTCL,       // 3 stiff clay without free water
+    PYSAND,       // 4 sand
+    user_curves,  // 5 user-defined p-y curves
+    PYVUGLS,      // 6 vuggy limestone
+    PYSILT,       // 7 silt
+    PYAPISD,      // 8 API sand
+    PYWROCK,      // 9 weak rock
+    PYSTCLK,      // 10 stiff clay without free water, with initial k
+    PYLIQS,       // 11 liquefied sand
+    PYELAS,       // 12 elastic subgrade
+    PYSCLJ,       // 13 soft clay with user-defined J
+    PYSCLK,       // 14 modified soft clay with initial k
 };
 
 }  // namespace

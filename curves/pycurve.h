@@ -31,6 +31,25 @@ void PYSCLAY(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);  /
 void PYSCLJ(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);   // code 13
 void PYSCLK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);   // code 14
 
+// Stiff clay criteria.
+void PYSTCFW(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);  // code 2
+void PYSTCL(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);   // code 3
+void PYSTCLK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);  // code 10
+
+// Sand and silt criteria.
+void PYSAND(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);   // code 4
+void PYSILT(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);   // code 7
+void PYAPISD(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);  // code 8
+void PYLIQS(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);   // code 11
+
+// Rock criteria.
+void PYVUGLS(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);  // code 6
+void PYWROCK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);  // code 9
+
+// Elastic subgrade (code 12) and user-defined p-y curves (code 5; no status).
+void PYELAS(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);
+void PYUSER(int p, int L, int G, int k, const py::NodeArrays& a);
+
 // The generator of soil code `code` (the dispatch table).
 PyGenerator py_generator(int code);
 

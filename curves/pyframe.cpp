@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <mutex>
 
 #include "curves/pycurve.h"
 #include "io/files.h"
@@ -24,39 +25,17 @@ namespace {
 
 constexpr int DEFAULT_POINTS = 17;
 
-// Element of node i in a node array.
-template <class T>
-T& at(std::span<T> a, int i) {
-#ifdef KESTA_BOUNDS_CHECK
-    if (i < 1 || static_cast<std::size_t>(i) > a.size())
-        table_index_fault(i, 1, static_cast<int>(a.size()));
-#endif
-    return a[static_cast<std::size_t>(i - 1)];
-}
-
 // Node depth within the cap, [GTOP - CAPTHK, GTOP].
 bool within_cap(int G, double z) { return z >= GTOP(G) - CAPTHK && z <= GTOP(G); }
 
-// p- and y-multiplier of node depth z: group multipliers of entry k times the
-// reduction factors along depth of pile entry G.
-void multipliers(int G, int k, double z, double& pm, double& ym) {
-    pm = PMULTP(k);
-    ym = PMULTY(k);
-    if (KPMULT == 1 && PMTAB(G) > 0) {
-        int t = 0;
-        double pf = 1.0, yf = 1.0;
-        PYMULT(G, t, z, pf, yf);
-        pm *= pf;
-        ym *= yf;
-    }
-}
 
 // The criterion's reaction at deflection y (unmultiplied): the curve, or the
 // modulus es0 below EPSDEF.
 double reaction(const Criterion& c, double y) { return y < EPSDEF ? c.es0() * y : c.curve(y); }
 
 // One node in analysis mode.
-void analysis_node(const Criterion& c, const Node& n, const NodeArrays& a, double pm, double ym) {
+void analysis_node(const Criterion& c, const Node& n, const NodeArrays& a, const Multipliers& mu) {
+    const double pm = mu.pm, ym = mu.ym;
     const bool moving = KPYOP == 0 && NSMOV > 0;
     double m = 0.0;
     if (moving) {
@@ -64,12 +43,12 @@ void analysis_node(const Criterion& c, const Node& n, const NodeArrays& a, doubl
         m = std::sqrt(sy * sy + sz * sz);
     }
     const double Yi = at(a.Y, n.i);
-    const double y = std::fabs(Yi - m);
+    const double y = c.analysis_deflection(std::fabs(Yi - m));
     double p;
     double es;
-    if (y < EPSDEF) {
-        es = c.es0();
-        p = pm * es * y;
+    if (y < c.small_deflection()) {
+        es = c.small_modulus(mu.pmg, mu.ymg, mu.pf, mu.yf);
+        p = pm * c.es0() * y;
     } else {
         p = pm * c.curve(y);
         const double den = y * ym;
@@ -89,10 +68,12 @@ double curve_deflection(const Criterion& c, int k) {
 }
 
 // One node in curve mode: the heading and the points, printed or stored.
-void curve_node(const Criterion& c, const Node& n, double pm, double ym) {
+void curve_node(const Criterion& c, const Node& n, const Multipliers& mu) {
+    const double pm = mu.pm, ym = mu.ym;
     // At most the 25 points the curve tables hold.
     const int npts = NPYPTS > 0 ? std::min(NPYPTS, MXPYD) : DEFAULT_POINTS;
-    const bool plain = n.pass == 1 && KCAPPR == 1;  // the cap pass gives unmultiplied pairs
+    // The cap pass gives unmultiplied pairs (for most criteria).
+    const bool plain = n.pass == 1 && KCAPPR == 1 && c.plain_cap_pairs();
     if (KPYSTORE == 0) c.print_heading(n);
     for (int k = 1; k <= npts; ++k) {
         const double yk = curve_deflection(c, k);
@@ -100,11 +81,7 @@ void curve_node(const Criterion& c, const Node& n, double pm, double ym) {
         const double y = plain ? yk : ym * yk;
         const double p = plain ? pk : pm * pk;
         if (KPYSTORE == 0) {
-            WRBLNK(io::F_ECHO, 21);
-            WRREAL(io::F_ECHO, 20, 5, y);
-            WRREAL(io::F_ECHO, 20, 5, KIPDIV(p));
-            WREOL(io::F_ECHO);
-            fmt::write(io::F_PLOT, c.plot_point_layout(), y, p);
+            c.print_point(y, p);
             if (k >= 2 && yk < EPSDEF && c.warns_small_deflection()) {
                 fmt::write(io::F_ECHO,
                            "(/,29X,'**** WARNING ****',/,5X,'DEFLECTION IS LESS THAN 1.0E-14.  "
@@ -121,7 +98,38 @@ void curve_node(const Criterion& c, const Node& n, double pm, double ym) {
 
 }  // namespace
 
+void Criterion::print_point(double y, double p) const {
+    WRBLNK(io::F_ECHO, 21);
+    WRREAL(io::F_ECHO, 20, 5, y);
+    WRREAL(io::F_ECHO, 20, 5, KIPDIV(p));
+    WREOL(io::F_ECHO);
+    fmt::write(io::F_PLOT, plot_point_layout(), y, p);
+}
+
+double Criterion::small_deflection() const { return EPSDEF; }
+
+double Criterion::small_modulus(double, double, double, double) const { return es0(); }
+
 bool static_loading() { return KSTATC == 1; }
+
+void warn_both(std::string_view layout) {
+    std::lock_guard<std::mutex> lock(io::warning_lock());
+    fmt::write(io::F_RUNTM, layout);
+    fmt::write(io::F_ECHO, layout);
+}
+
+Multipliers multipliers(int G, int k, double z) {
+    Multipliers m;
+    m.pmg = m.pm = PMULTP(k);
+    m.ymg = m.ym = PMULTY(k);
+    if (KPMULT == 1 && PMTAB(G) > 0) {
+        int t = 0;
+        PYMULT(G, t, z, m.pf, m.yf);
+        m.pm *= m.pf;
+        m.ym *= m.yf;
+    }
+    return m;
+}
 
 double true_top_depth(int G, int L) { return XTOP(L) - GTOP(G) - GFREE(G); }
 
@@ -133,7 +141,8 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
     const bool curves = KPYGEN != 0;
     const int first = LNODE1(G, L);
     const int last = LNODE2(G, L);
-    for (int pass = KCAPPR > 0 ? 1 : 2; pass <= 2; ++pass) {
+    const bool cap = c.cap_pass();
+    for (int pass = cap && KCAPPR > 0 ? 1 : 2; pass <= 2; ++pass) {
         int i0 = first, i1 = last;
         if (pass == 1) {
             // The cap node: node 1 when it lies in the layer (and, for whole
@@ -155,7 +164,7 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
         for (int i = i0; i <= i1; ++i) {
             n.i = i;
             n.z = ZNODE(G, i);
-            if (curves && pass == 2 && KCAPPR == 1 && within_cap(G, n.z)) continue;
+            if (cap && curves && pass == 2 && KCAPPR == 1 && within_cap(G, n.z)) continue;
             n.x = n.z - GTOP(G) - GFREE(G);
             at(a.ES, i) = 0.0;
             if (curves && KPYSTORE == 1) {
@@ -164,15 +173,14 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
                 PYXBG = n.x;
             }
             if (n.x < BELOW_GROUND) continue;
-            const bool cap_width = KCAPDIAM == 1 || (pass == 1 && KCAPPR == 1);
+            const bool cap_width = cap && (KCAPDIAM == 1 || (pass == 1 && KCAPPR == 1));
             n.b = cap_width ? CAPWID : SECDIA(G, p, ZNODEP(G, i));
             if (!c.prepare(n, KERR)) return;
-            double pm = 1.0, ym = 1.0;
-            multipliers(G, k, n.z, pm, ym);
+            const Multipliers mu = multipliers(G, k, n.z);
             if (curves) {
-                curve_node(c, n, pm, ym);
+                curve_node(c, n, mu);
             } else {
-                analysis_node(c, n, a, pm, ym);
+                analysis_node(c, n, a, mu);
             }
         }
     }

@@ -18,8 +18,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
+
+#include "model/table.h"
 
 namespace kesta {
 
@@ -47,6 +50,16 @@ struct NodeArrays {
     std::span<double> FSM;        // ES times the movement magnitude (out)
     std::span<double> P;          // soil reaction (out)
 };
+
+// Element of node i in a node array.
+template <class T>
+T& at(std::span<T> a, int i) {
+#ifdef KESTA_BOUNDS_CHECK
+    if (i < 1 || static_cast<std::size_t>(i) > a.size())
+        table_index_fault(i, 1, static_cast<int>(a.size()));
+#endif
+    return a[static_cast<std::size_t>(i - 1)];
+}
 
 // One node as the frame hands it to a criterion.
 struct Node {
@@ -88,6 +101,24 @@ public:
     virtual bool warns_small_deflection() const { return false; }
     // Layout of a point record on the plot output file.
     virtual std::string_view plot_point_layout() const { return "(1P,2(1X,G15.8))"; }
+    // One printed point (y, p in internal units): the echo-file row (21
+    // blanks, y and p in width 20 with 5 digits) and the plot-file record.
+    virtual void print_point(double y, double p) const;
+    // Whether the criterion makes the cap pass and consults the cap options
+    // (KCAPPR, KCAPDIAM); without them every node uses its section diameter.
+    virtual bool cap_pass() const { return true; }
+    // Whether the cap pass of a whole curve gives the unmultiplied pairs.
+    virtual bool plain_cap_pairs() const { return true; }
+    // Analysis mode: the deflection at which the curve is evaluated for the
+    // effective deflection y (a criterion without an initial modulus moves a
+    // zero deflection to a point of its curve).
+    virtual double analysis_deflection(double y) const { return y; }
+    // Analysis mode: deflections below this take the modulus below EPSDEF.
+    virtual double small_deflection() const;
+    // Analysis mode: the modulus stored for a deflection below
+    // small_deflection(), given the group multipliers (pmg, ymg) and the
+    // factors along depth (pf, yf).
+    virtual double small_modulus(double pmg, double ymg, double pf, double yf) const;
 
 protected:
     ~Criterion() = default;
@@ -97,6 +128,14 @@ protected:
 // the passes, analysis or curve mode, as the mode words say.  KERR is the
 // status word of this call (PYCURVE's own copy).
 void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArrays& a);
+
+// Multipliers of a node: the group multipliers of entry k (pmg, ymg), the
+// reduction factors along depth of pile entry G (pf, yf), and their
+// products pm and ym.
+struct Multipliers {
+    double pmg = 1.0, ymg = 1.0, pf = 1.0, yf = 1.0, pm = 1.0, ym = 1.0;
+};
+Multipliers multipliers(int G, int k, double z);
 
 // Depth of the top of layer L below the ground line of pile entry G.
 double true_top_depth(int G, int L);
@@ -108,6 +147,10 @@ double equivalent_depth(int G, int L, double z, double x);
 // Loading type of the current case as the curves use it: static exactly when
 // KSTATC = 1, every other value cyclic.
 bool static_loading();
+
+// Writes a criterion's message block (a layout without items) on the runtime
+// log and the echo file, as one whole block per file under the warning lock.
+void warn_both(std::string_view layout);
 
 }  // namespace py
 }  // namespace kesta

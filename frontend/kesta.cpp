@@ -5,10 +5,14 @@
 // Prepares a run in the run directory DIR (default: the current directory):
 // writes "Names.dat" there, naming the input data file INPUT and the run's
 // output files after INPUT's base name (INPUT.out, INPUT.log, ...), removes
-// a stale stop request, and calls the engine on a worker thread while the
-// main thread shows the latest progress message.  Ctrl-C asks the engine to
-// stop (it answers at its next stop poll).  At the end it prints the end
-// message and exits with the engine's end code.
+// the files the engine writes for the run (so that none of an earlier run
+// can pass for this run's; the input data file and the moment-curvature
+// report, which the engine only reads, stay), and calls the engine on a
+// worker thread while the main thread shows the latest progress message.
+// Ctrl-C writes the stop request at once, from the signal handler (the
+// engine answers at its next stop poll).  At the end it prints the end
+// message, with the runtime log's line on a fault of the input data file,
+// and exits with the engine's end code.
 //
 // --threads N sets OMP_NUM_THREADS for the run.  An OpenMP runtime may read
 // its environment when it is loaded, before main, so the program re-executes
@@ -17,6 +21,8 @@
 // The program's own failures exit with 64 (usage), 66 (a path that must
 // exist does not), 70 (the run could not be started) and 73 (the run's
 // files could not be prepared); the engine's end codes are all below 64.
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -58,10 +64,27 @@ constexpr int MAX_THREADS = 4096;
 constexpr int CODE_NAMES = 40;
 constexpr int CODE_OPEN = 41;
 
-// Set by the SIGINT handler, acted on by the polling loop.
+// The stop-request file of the run (an absolute path, set before the
+// SIGINT handler is installed and kept until the end of main).
+const char* stop_path = nullptr;
+// Set by the SIGINT handler: 1 once the request is written, -1 when it
+// could not be; reported by the polling loop.
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void on_sigint(int) { interrupted = 1; }
+// Writes the stop request with async-signal-safe calls only.
+extern "C" void on_sigint(int) {
+    const int saved = errno;
+    int written = -1;
+    if (stop_path) {
+        const int fd = open(stop_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            if (write(fd, "1\n", 2) == 2) written = 1;
+            if (close(fd) != 0) written = -1;
+        }
+    }
+    interrupted = written;
+    errno = saved;
+}
 
 struct Options {
     std::string input;
@@ -208,18 +231,26 @@ std::string meaning(int code) {
         case CODE_OPEN: return "    A FILE NAMED IN NAMES.DAT CANNOT BE OPENED";
         case 42: return "    READ ERROR IN THE INPUT DATA FILE";
         case 43: return "    A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE";
+        case 44: return "    AN INPUT VALUE NAMES AN ENTRY THAT DOES NOT EXIST";
+        case 45: return "    ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION";
+        case 46: return "    PLATE MODEL OF THE FLEXIBLE CAP REFUSED";
         default: return "    END CODE " + std::to_string(code);
     }
 }
 
 // The end message: the runtime log's lines after the record of blanks that
-// opens the end of run, or the code's meaning when the log holds none.
+// opens the end of run, after the log's message on a fault of the input data
+// file (the section, the line and the item); the code's meaning when the log
+// holds none.
 void show_end(const fs::path& log, int code) {
     if (code != CODE_NAMES && code != CODE_OPEN) {
         if (std::optional<std::string> text = read_text(log)) {
             const std::vector<std::string> lines = lines_of(*text);
             for (std::size_t k = lines.size(); k-- > 0;) {
                 if (lines[k] != "     ") continue;
+                if (code != 0 && code != 4)
+                    for (std::size_t j = 0; j < k; ++j)
+                        if (lines[j].rfind("     INPUT ERROR", 0) == 0) std::cout << lines[j] << "\n";
                 for (std::size_t j = k + 1; j < lines.size(); ++j) std::cout << lines[j] << "\n";
                 std::cout << std::flush;
                 return;
@@ -230,11 +261,18 @@ void show_end(const fs::path& log, int code) {
     std::cout << " " << meaning(code) << "\n" << std::flush;
 }
 
-bool request_stop(const fs::path& stop) {
-    std::ofstream out(stop, std::ios::binary | std::ios::trunc);
-    out << "1\n";
-    out.close();
-    return static_cast<bool>(out);
+// Removes the files the engine writes for the run, left by an earlier run.
+// A directory in a file's place is left for the engine to report.
+std::optional<std::string> remove_old_outputs(const Run& run) {
+    for (std::string_view ext : OUTPUT_EXT) {
+        if (ext == ".mph") continue;  // supplied by the front end, only read
+        const fs::path old = run.dir / run.name(ext);
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(old, ec);
+        if (ec || !fs::exists(st) || fs::is_directory(st)) continue;
+        if (!fs::remove(old, ec) || ec) return "cannot remove " + old.string() + " of an earlier run";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -255,6 +293,8 @@ int main(int argc, char** argv) {
     // ---- the paths of the run ----
     std::error_code ec;
     const fs::path input = fs::weakly_canonical(fs::absolute(opt.input, ec), ec);
+    if (!ec && fs::is_directory(input, ec))
+        return fail(EXIT_NOINPUT, "the input data file " + opt.input + " is a directory");
     if (ec || !fs::is_regular_file(input, ec))
         return fail(EXIT_NOINPUT, "the input data file " + opt.input + " does not exist");
     Run run;
@@ -280,11 +320,11 @@ int main(int argc, char** argv) {
     // ---- prepare the run directory ----
     fs::current_path(run.dir, ec);
     if (ec) return fail(EXIT_CANTCREAT, "cannot enter the run directory " + run.dir.string());
-    const fs::path stop = run.name(".stp");
+    const std::string stop = (run.dir / run.name(".stp")).string();
     const fs::path progress = run.name(".prg");
-    fs::remove(stop, ec);
-    if (ec) return fail(EXIT_CANTCREAT, "cannot remove the old stop request " + stop.string());
-    fs::remove(progress, ec);  // a stale message would be shown as this run's
+    // A stale stop request would end the run at once, a stale message would
+    // be shown as this run's.
+    if (auto error = remove_old_outputs(run)) return fail(EXIT_CANTCREAT, *error);
     {
         std::ofstream names("Names.dat", std::ios::binary | std::ios::trunc);
         names << names_file(run);
@@ -293,6 +333,7 @@ int main(int argc, char** argv) {
     }
 
     // ---- the run ----
+    stop_path = stop.c_str();
     struct sigaction action {};
     action.sa_handler = on_sigint;
     sigemptyset(&action.sa_mask);
@@ -317,18 +358,23 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 
     std::string shown;
-    bool stop_sent = false;
+    bool stop_told = false;
     while (done.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
-        if (interrupted && !stop_sent) {
-            stop_sent = true;
-            if (request_stop(stop))
+        if (interrupted != 0 && !stop_told) {
+            stop_told = true;
+            if (interrupted > 0)
                 std::cerr << "kesta: stop requested; the analysis stops at its next check\n";
             else
-                std::cerr << "kesta: cannot write the stop request " << stop.string() << "\n";
+                std::cerr << "kesta: cannot write the stop request " << stop << "\n";
         }
         show_progress(progress, shown);
     }
     worker.join();
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(SIGINT, &plain, nullptr);
+    stop_path = nullptr;
     const int code = done.get();
     show_progress(progress, shown);
     show_end(run.name(".log"), code);

@@ -6,7 +6,8 @@
 // Forms, as the records of this system print them:
 //   F   [-][0].ddd; the leading zero only when the field has room for it
 //       (and always when there are no decimals); a negative value that
-//       rounds to zero keeps its sign.
+//       rounds to zero keeps its sign.  With a scale factor k < -d the
+//       value is rounded to a multiple of 10**-(d+k) before it is scaled.
 //   E   [-][0].ddddE+xx without scale factor, [-]d.ddddE+xx after 1P; an
 //       exponent of three digits drops the letter (0.1000+100); Ee fixes
 //       the number of exponent digits.
@@ -90,6 +91,42 @@ int sig_digits(double v, int p, char* digits) {
     return x10 + 1;
 }
 
+// |v| rounded to a multiple of 10**u, u >= 1 (ties to the even multiple),
+// as the decimal digits of the integer |v| / 10**u.  A double has at most
+// 767 significant decimal digits, so the 767 digits of to_chars are exact.
+std::string rounded_multiple(double v, int u) {
+    const double a = std::fabs(v);
+    if (a == 0.0) return "0";
+    Scratch tmp(800);
+    const auto r = std::to_chars(tmp.data(), tmp.end(), a, std::chars_format::scientific, 766);
+    std::string digits;
+    const char* s = tmp.data();
+    for (; s < r.ptr && *s != 'e'; ++s)
+        if (*s != '.') digits.push_back(*s);
+    int x10 = 0;
+    std::from_chars(s + 1 + (s[1] == '+' ? 1 : 0), r.ptr, x10);
+    // a = 0.d1d2... * 10**(x10 + 1): the digits above 10**u are the first n.
+    const int n = x10 + 1 - u;
+    if (n < 0) return "0";
+    std::string kept = digits.substr(0, static_cast<std::size_t>(n));
+    const char next = digits[static_cast<std::size_t>(n)];
+    bool up = next > '5';
+    if (next == '5') {
+        const bool exact_half = digits.find_first_not_of('0', static_cast<std::size_t>(n) + 1) ==
+                                std::string::npos;
+        up = !exact_half || (!kept.empty() && (kept.back() - '0') % 2 == 1);
+    }
+    if (up) {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[static_cast<std::size_t>(i)];
+    }
+    return kept.empty() ? "0" : kept;
+}
+
 // 10**k by repeated multiplication (exact up to 10**22).
 double power_of_ten(int k) {
     double r = 1.0;
@@ -131,8 +168,8 @@ void put_int(char* out, int w, int m, std::int64_t v) {
 void put_fix(char* out, int w, int d, int scale, double v) {
     if (w <= 0) return;
     if (!std::isfinite(v)) return put_infnan(out, w, v);
-    const int q = d + scale;  // decimals of the unscaled value
-    if (d < 0 || q < 0) return put_stars(out, w);
+    const int q = d + scale;  // decimals of the unscaled value (negative: a multiple of 10**-q)
+    if (d < 0) return put_stars(out, w);
     const double a = std::fabs(v);
     // A value whose integer part surely has more than w digits is not
     // converted at all.
@@ -140,35 +177,51 @@ void put_fix(char* out, int w, int d, int scale, double v) {
         const int e2 = std::ilogb(a);
         if (static_cast<long>(e2) * 30103 / 100000 + 1 + scale > w) return put_stars(out, w);
     }
-    Scratch tmp(static_cast<std::size_t>(w) + static_cast<std::size_t>(std::abs(scale)) +
-                static_cast<std::size_t>(d) + 16);
-    auto r = std::to_chars(tmp.data(), tmp.end(), v, std::chars_format::fixed, q);
-    if (r.ec != std::errc()) return put_stars(out, w);
-    const char* s = tmp.data();
-    const bool neg = *s == '-';
-    if (neg) ++s;
-    const char* point = static_cast<const char*>(std::memchr(s, '.', static_cast<std::size_t>(r.ptr - s)));
-    const char* int_end = point ? point : r.ptr;
-    // All digits in one run: integer digits then q decimals.
-    std::string_view ip(s, static_cast<std::size_t>(int_end - s));
-    std::string_view fp = point ? std::string_view(point + 1, static_cast<std::size_t>(r.ptr - point - 1))
-                                : std::string_view();
     // Digits of v * 10**scale: integer part and d decimals.
     std::string ints, fracs;
-    if (scale == 0) {
-        ints.assign(ip);
-        fracs.assign(fp);
-    } else if (scale > 0) {
-        ints.assign(ip);
-        ints.append(fp.substr(0, static_cast<std::size_t>(scale)));
-        fracs.assign(fp.substr(static_cast<std::size_t>(scale)));
+    const bool neg = std::signbit(v);
+    if (q < 0) {
+        // The value rounds to a multiple of 10**-q, whose last d digits are
+        // the decimals once it is scaled.
+        const std::string n = rounded_multiple(v, -q);
+        const std::size_t dd = static_cast<std::size_t>(d);
+        if (n.size() > dd) {
+            ints.assign(n, 0, n.size() - dd);
+            fracs.assign(n, n.size() - dd, dd);
+        } else {
+            fracs.assign(dd - n.size(), '0');
+            fracs.append(n);
+        }
     } else {
-        const std::size_t k = static_cast<std::size_t>(-scale);
-        std::string padded(ip);
-        if (padded.size() < k) padded.insert(0, k - padded.size(), '0');
-        ints.assign(padded, 0, padded.size() - k);
-        fracs.assign(padded, padded.size() - k, k);
-        fracs.append(fp);
+        Scratch tmp(static_cast<std::size_t>(w) + static_cast<std::size_t>(std::abs(scale)) +
+                    static_cast<std::size_t>(d) + 16);
+        auto r = std::to_chars(tmp.data(), tmp.end(), v, std::chars_format::fixed, q);
+        if (r.ec != std::errc()) return put_stars(out, w);
+        const char* s = tmp.data();
+        if (*s == '-') ++s;
+        const char* point =
+            static_cast<const char*>(std::memchr(s, '.', static_cast<std::size_t>(r.ptr - s)));
+        const char* int_end = point ? point : r.ptr;
+        // All digits in one run: integer digits then q decimals.
+        std::string_view ip(s, static_cast<std::size_t>(int_end - s));
+        std::string_view fp = point ? std::string_view(point + 1,
+                                                       static_cast<std::size_t>(r.ptr - point - 1))
+                                    : std::string_view();
+        if (scale == 0) {
+            ints.assign(ip);
+            fracs.assign(fp);
+        } else if (scale > 0) {
+            ints.assign(ip);
+            ints.append(fp.substr(0, static_cast<std::size_t>(scale)));
+            fracs.assign(fp.substr(static_cast<std::size_t>(scale)));
+        } else {
+            const std::size_t k = static_cast<std::size_t>(-scale);
+            std::string padded(ip);
+            if (padded.size() < k) padded.insert(0, k - padded.size(), '0');
+            ints.assign(padded, 0, padded.size() - k);
+            fracs.assign(padded, padded.size() - k, k);
+            fracs.append(fp);
+        }
     }
     std::size_t lead = 0;
     while (lead < ints.size() && ints[lead] == '0') ++lead;

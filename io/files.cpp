@@ -32,6 +32,9 @@ struct Unit {
     bool buffered = false;
     bool writing = false;      // reopened empty for output
     bool record_open = false;  // characters put since the last record end
+    bool borrowed = false;     // the standard error stream: never closed here
+    bool positioned = false;   // raw records read and written at one position
+    int last = 0;              // the record layer's direction word
     std::string out;           // output not yet handed to the operating system
     std::size_t finished = 0;  // out[0, finished) holds whole records
     std::vector<char> in;      // input buffer
@@ -54,7 +57,7 @@ struct Unit {
     // The first output of the run replaces the file's old content.
     bool start_output() {
         if (!f) return false;
-        if (writing) return true;
+        if (writing || borrowed) return true;
         std::FILE* w = std::fopen(path.c_str(), "wb");
         std::fclose(f);
         f = w;
@@ -78,9 +81,15 @@ struct Unit {
                 finished = out.size();
             }
             hand_over(finished);
-            std::fclose(f);
+            if (borrowed) {
+                std::fflush(f);
+            } else {
+                std::fclose(f);
+            }
         }
         f = nullptr;
+        borrowed = positioned = false;
+        last = 0;
         path.clear();
         records = Records::Text;
         buffered = writing = false;
@@ -149,6 +158,22 @@ bool open_unit(int unit, std::string_view path, Records records, bool buffered) 
     u->records = records;
     u->buffered = buffered;
     return true;
+}
+
+bool open_output(int unit, std::string_view path, Records records, bool buffered) {
+    // Opening for appending writes nothing and fails exactly when the file
+    // cannot be written (or created).
+    const std::string name(path);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(name), ec)) {
+        std::FILE* w = std::fopen(name.c_str(), "ab");
+        if (!w) {
+            close_unit(unit);
+            return false;
+        }
+        std::fclose(w);
+    }
+    return open_unit(unit, path, records, buffered);
 }
 
 void close_unit(int unit) {
@@ -245,6 +270,39 @@ bool read_line(int unit, std::string& line) {
 int line_number(int unit) {
     const Unit* u = open_slot(unit);
     return u ? u->line : 0;
+}
+
+RawStream raw_stream(int unit) {
+    Unit* u = open_slot(unit);
+    if (!u || u->records != Records::Raw) return {};
+    if (!u->positioned) {
+        u->hand_over(u->finished);
+        // The file exists since it was opened; "r+b" keeps its content.
+        std::FILE* rw = std::fopen(u->path.c_str(), "r+b");
+        std::fclose(u->f);
+        u->f = rw;
+        if (!rw) {
+            u->close();
+            return {};
+        }
+        u->writing = true;
+        u->positioned = true;
+        u->last = 0;
+        u->in.clear();
+        u->in_pos = u->in_end = 0;
+        u->in_eof = true;
+    }
+    return {u->f, &u->last};
+}
+
+void open_stderr(int unit) {
+    Unit* u = slot(unit);
+    if (!u) return;
+    u->close();
+    u->f = stderr;
+    u->borrowed = true;
+    u->writing = true;
+    u->in_eof = true;
 }
 
 std::mutex& warning_lock() { return g_warning_lock; }

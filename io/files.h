@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -60,6 +61,10 @@ enum class Records { Text, Raw };
 // number).  An open unit is closed first.
 bool open_unit(int unit, std::string_view path, Records records = Records::Text,
                bool buffered = false);
+// Opens a file that the run writes, as open_unit does; false also when the
+// file exists but cannot be written (its content is then left as it is).
+bool open_output(int unit, std::string_view path, Records records = Records::Text,
+                 bool buffered = false);
 // Ends an open record, hands everything to the operating system and closes.
 // Closing a number that is not open does nothing.
 void close_unit(int unit);
@@ -87,6 +92,24 @@ bool read_line(int unit, std::string& line);
 // Number of the line most recently returned by read_line (1-based; 0 before
 // the first read).
 int line_number(int unit);
+
+// ---- positioned raw records (io/records.h) -------------------------------
+// The stream of a file opened with Records::Raw, switched at the first call
+// to reading and writing at one position with its old content kept, and
+// the word in which the record layer keeps the direction of its last
+// transfer (0 after the switch).  Both null when the number is not open as
+// a raw-record file.  Once switched, the file is used through the record
+// layer only.
+struct RawStream {
+    std::FILE* f = nullptr;
+    int* last = nullptr;
+};
+RawStream raw_stream(int unit);
+
+// Attaches the standard error stream to file number `unit` (an open unit is
+// closed first).  Its records are written through at once; closing the
+// number detaches the stream without closing it.
+void open_stderr(int unit);
 
 // The lock held around a block of records written from a parallel loop.
 std::mutex& warning_lock();

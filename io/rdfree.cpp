@@ -197,7 +197,10 @@ bool parse_real(std::string_view s, double& out) {
     }
     if (int_digits + frac_digits == 0) return false;
     const std::size_t mant_end = i;
-    long exponent = 0;
+    // The exponent saturates far beyond any decimal order a line can reach,
+    // so the order of the value below keeps its sign.
+    constexpr long long EXP_CAP = 1000000000000000LL;
+    long long exponent = 0;
     bool d_exponent = false;
     if (i < s.size()) {
         const char e = s[i];
@@ -209,7 +212,7 @@ bool parse_real(std::string_view s, double& out) {
         if (i >= s.size()) return false;
         while (i < s.size()) {
             if (!is_digit(s[i])) return false;
-            if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+            if (exponent < EXP_CAP) exponent = exponent * 10 + (s[i] - '0');
             ++i;
         }
         if (eneg) exponent = -exponent;
@@ -241,11 +244,11 @@ bool parse_real(std::string_view s, double& out) {
     if (ec == std::errc::result_out_of_range) {
         // Too small to hold is zero; too large is a malformed value.  The
         // decimal order of the value tells which.
-        long order = exponent;
+        long long order = exponent;
         std::size_t k = mant;
         while (k < int_end && s[k] == '0') ++k;
         if (k < int_end) {
-            order += static_cast<long>(int_end - k);
+            order += static_cast<long long>(int_end - k);
         } else {
             std::size_t f = int_end + 1;
             while (f < mant_end && s[f] == '0') ++f, --order;
@@ -317,7 +320,9 @@ void fail(ReadError& err, bool eof, int line, int item, InItem::Kind kind, std::
     err.line = line;
     err.item = item;
     err.expected = expected_of(kind);
-    err.found.assign(found.data(), found.size());
+    // A bad value is quoted by its first characters only.
+    err.found_cut = found.size() > ReadError::QUOTED;
+    err.found.assign(found.data(), std::min(found.size(), ReadError::QUOTED));
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ struct ReadError {
     int line = 0;           // line of the failing value (or the last line read)
     int item = 0;           // 1-based position of the failing item in the read
     std::string expected;   // "integer", "real" or "text" ("value" for io::unused)
-    std::string found;      // the offending value, empty at an end of file
+    std::string found;      // the offending value (its first QUOTED characters), empty at an end of file
+    bool found_cut = false; // the offending value is longer than `found`
+    static constexpr std::size_t QUOTED = 40;
 };
 
 // A value that is read and not used: any readable value, or a null.

@@ -52,6 +52,14 @@ inline Arr1<double, NCAPENV> CAPENVMN, CAPENVMX;
 inline Arr2<double, MXPIL1, NPHDCOL> PHDMIN, PHDMAX;
 inline AlongPileTable PALMIN, PALMAX;
 
+// Equivalent stiffnesses recorded by the stiffness pass of a
+// stiffness-estimation point: per pile entry the head values (axial force,
+// axial stiffness, torsional stiffness, node spacing; in two dimensions
+// force, stiffness, spacing) and per node slot the position along the pile
+// and the lateral stiffnesses of the two bending planes.
+inline Arr2<double, MXPIL1, 4> EQSTOP;
+inline Arr2<double, MXPIL1, MXNODE> EQSPOS, EQSLAT, EQSLAZ;
+
 // Analysed points since the last reset; 1 tells the storing routines to
 // initialise the envelopes from the current values.
 inline int NCASEDONE = 0;

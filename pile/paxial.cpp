@@ -82,29 +82,16 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
 
 // ---- the t-z march ---------------------------------------------------------
 
-// One side curve m at movement w.
-double side_curve(const TzPoints& TZT, const TzPoints& TZZ, int npt, int m, double w) {
-    for (int k = 1; k <= npt; ++k) {
-        if (w == TZZ(k, m)) return TZT(k, m);
-        if (w < TZZ(k, m)) {
-            if (k == 1) return TZT(1, m);
-            return TZT(k - 1, m) +
-                   (TZT(k, m) - TZT(k - 1, m)) * (w - TZZ(k - 1, m)) / (TZZ(k, m) - TZZ(k - 1, m));
-        }
-    }
-    return TZT(npt, m);
-}
-
 // Unit side load transfer at depth z below the origin and movement w, over
 // the M side curves.
 double side_transfer(const TzPoints& TZT, const TzPoints& TZZ, const TzInts& TZNPT,
                      const TzReals& TZDEP, int M, double z, double w) {
     int m = 1;
     while (m < M && !(z == TZDEP(m)) && !(TZDEP(m) > z)) ++m;
-    if (!(TZDEP(m) > z)) return side_curve(TZT, TZZ, TZNPT(m), m, w);
+    if (!(TZDEP(m) > z)) return TZVALUE(TZT.curve(m), TZZ.curve(m), w);
     if (m == 1) return 0.0;
-    const double t1 = side_curve(TZT, TZZ, TZNPT(m - 1), m - 1, w);
-    const double t2 = side_curve(TZT, TZZ, TZNPT(m), m, w);
+    const double t1 = TZVALUE(TZT.curve(m - 1), TZZ.curve(m - 1), w);
+    const double t2 = TZVALUE(TZT.curve(m), TZZ.curve(m), w);
     return t1 + (t2 - t1) * (z - TZDEP(m - 1)) / (TZDEP(m) - TZDEP(m - 1));
 }
 

@@ -4,6 +4,7 @@
 // storage of the calling evaluation, rebuilt at every call.
 #pragma once
 
+#include "curves/axshape.h"
 #include "model/limits.h"
 #include "model/table.h"
 
@@ -14,7 +15,19 @@ namespace kesta {
 constexpr int MXTZC = 3 * MXLAY + 2;
 constexpr int MXTZP = 50;  // points per curve slot (10 used)
 
-using TzPoints = Arr2<double, MXTZP, MXTZC>;  // (point k, curve m)
+// Point k of side curve m, indexed TZT(k, m); the points of one curve are
+// contiguous (first index fastest), so a curve is handed on as one span.
+class TzPoints {
+public:
+    double& operator()(int k, int m) { return v_(m, k); }
+    double operator()(int k, int m) const { return v_(m, k); }
+    CurvePts curve(int m) { return CurvePts(v_.row(m).slice(1, NTZPT).data(), NTZPT); }
+    CurvePtsC curve(int m) const { return CurvePtsC(v_.row(m).slice(1, NTZPT).data(), NTZPT); }
+    void fill(double x) { v_.fill(x); }
+
+private:
+    Arr2<double, MXTZC, MXTZP> v_;
+};
 using TzReals = Arr1<double, MXTZC>;
 using TzInts = Arr1<int, MXTZC>;
 using AxPoints = Arr1<double, MXTZP>;  // tip curve points, axial-stiffness table

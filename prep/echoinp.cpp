@@ -1,9 +1,30 @@
-// Input echo and preparation of the working tables.  The echo tables are not
-// written yet: the step leaves the status word as it is.
+// ECHOINP: the input echo and the preparation of the working tables, one
+// section after another (prep/echo.h).  Returns at once when a section
+// leaves an end code in the status word; the later sections are then
+// neither printed nor prepared.  The values that the pile loops read as
+// settled are set last, so that no pile loop ever writes a shared value.
+#include <initializer_list>
+
+#include "prep/echo.h"
 #include "run/steps.h"
 
 namespace kesta {
 
-void ECHOINP(int& IERR) {}
+void ECHOINP(int& IERR) {
+    ECHOREF(IERR);
+    if (IERR != 0) return;
+    ECHOA();
+    ECHOB();
+    ECHOC();
+    ECHOD();
+    ECHOE();
+    ECHOXS();
+    ECHOSP();
+    for (void (*section)(int&) : {ECHOF, ECHOG, ECHOH, ECHOI, ECHOJ, ECHOK}) {
+        section(IERR);
+        if (IERR != 0) return;
+    }
+    ECHOSET();
+}
 
 }  // namespace kesta

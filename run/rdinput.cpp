@@ -4,8 +4,10 @@
 // RDINPUT clears the input tables, writes the report headers, stores the run
 // constants and reads the twenty sections of the input data file in order,
 // each present exactly when its switch says.  Nothing read is checked but
-// the counts that index the tables; a malformed value or an early end of the
-// file ends the run with IERR_READ, a count beyond its table with IERR_LIMIT.
+// the counts that index the tables and the values that name entries of other
+// tables; a malformed value or an early end of the file ends the run with
+// IERR_READ, a count beyond its table with IERR_LIMIT, a reference to an
+// entry that does not exist with IERR_REFERENCE.
 // Writes: the input tables (model/input.h), the six group-multiplier tables
 // (preset to 1), the unit labels and column headings, the runtime log lines
 // of the sections.  Opens the curve data file (28).
@@ -18,6 +20,7 @@
 
 #include "io/format.h"
 #include "model/input.h"
+#include "model/input_lines.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "run/endcodes.h"
@@ -59,7 +62,7 @@ void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
         if (!what) m += " (ITEM " + std::to_string(err.item) + " OF THE READ)";
     } else {
         m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": " +
-             expected + " EXPECTED, FOUND '" + err.found + "'";
+             expected + " EXPECTED, FOUND '" + err.found + "'" + (err.found_cut ? "..." : "");
     }
     log_error(m);
     s.IERR = IERR_READ;
@@ -97,6 +100,40 @@ bool COUNT(InSection& s, int& count, int limit, const char* name, int* used) {
     return true;
 }
 
+bool REFUSE(InSection& s, const std::string& what) {
+    log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
+              std::to_string(LASTLINE()) + ": " + what);
+    s.IERR = IERR_READ;
+    return false;
+}
+
+bool LEAST(InSection& s, int value, int least, const char* name) {
+    if (value >= least) return true;
+    return REFUSE(s, std::string(name) + " = " + std::to_string(value) + " MUST BE AT LEAST " +
+                         std::to_string(least));
+}
+
+int LASTLINE() { return io::line_number(io::F_INPUT); }
+
+bool REFOK(const char* section, int line, int item, const char* name, int value, int lo, int hi,
+           int& IERR, bool magnitude) {
+    const long long v = magnitude && value < 0 ? -static_cast<long long>(value) : value;
+    if ((lo == REF_ANY || v >= lo) && v <= hi) return true;
+    std::string m = "INPUT ERROR IN SECTION " + std::string(section) + ", LINE " +
+                    std::to_string(line) + ", ITEM " + std::to_string(item) + ": " + name +
+                    " = " + std::to_string(value) + " NAMES AN ENTRY THAT DOES NOT EXIST; ";
+    if (lo != REF_ANY && hi < lo)
+        m += "THERE IS NO ENTRY TO NAME";
+    else if (lo == REF_ANY)
+        m += "IT MUST BE AT MOST " + std::to_string(hi);
+    else
+        m += std::string(magnitude ? "ITS MAGNITUDE" : "IT") + " MUST LIE IN " +
+             std::to_string(lo) + " TO " + std::to_string(hi);
+    log_error(m);
+    IERR = IERR_REFERENCE;
+    return false;
+}
+
 // ---- S1 title ---------------------------------------------------------------
 
 void RDTITLE(int& IERR) {
@@ -130,9 +167,18 @@ void RDCTRL(int& IERR) {
     KSTIF = 1;
 
     // The curve data file is opened on every run, also when it is not asked
-    // for; its open has no error exit.
-    io::open_unit(io::F_CURVE, FCURVE.trimmed(),
-                  KPLOTBIN != 0 ? io::Records::Raw : io::Records::Text);
+    // for; when it is asked for, it must be writable.
+    const io::Records curve_records = KPLOTBIN != 0 ? io::Records::Raw : io::Records::Text;
+    if (KPLOT == 1) {
+        if (!io::open_output(io::F_CURVE, FCURVE.trimmed(), curve_records)) {
+            log_error("THE CURVE DATA FILE CANNOT BE OPENED FOR WRITING: " +
+                      std::string(FCURVE.trimmed()));
+            IERR = IERR_OPEN;
+            return;
+        }
+    } else {
+        io::open_unit(io::F_CURVE, FCURVE.trimmed(), curve_records);
+    }
 
     UNITLBL(IUNITS == 2 ? -1 : (IUNITS == 1 ? 1 : 0), KKIPS);
     COLHEAD(KANTYP);
@@ -159,7 +205,11 @@ void RDCAP(int& IERR) {
     }
 
     KCAPPM = 0;
-    if (KCAPPR > 1 && !RD(s, KCAPPM, KCAPMOD, CAPINC, CAPK50, CAPFULT, CAPYMAX)) return;
+    if (KCAPPR > 1) {
+        if (!RD(s, KCAPPM, KCAPMOD, CAPINC, CAPK50, CAPFULT, CAPYMAX)) return;
+        // The cap pseudo-pile has as many nodes as a pile.
+        if (!COUNT(s, CAPINC, MXINC, "CAPINC")) return;
+    }
     if (KFLEXC > 0 && !RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
 }
 
@@ -188,10 +238,12 @@ bool read_case(InSection& s, int lc) {
         if (!RD(s, CLOADS.row(lc, i).slice(1, 9))) return false;
 
     if (!RD(s, NDLROW(lc)) || !COUNT(s, NDLROW(lc), MXDLR, "NDLROW")) return false;
-    for (int r = 1; r <= NDLROW(lc); ++r)
+    for (int r = 1; r <= NDLROW(lc); ++r) {
         if (!RD(s, io::unused, DLROW.row(lc, r).slice(1, 5), DLFAC(lc, r, 1), DLROW(lc, r, 6),
                 DLFAC(lc, r, 2)))
             return false;
+        LNDLROW(lc, r) = LASTLINE();
+    }
 
     if (!RD(s, NSTLEV(lc)) || !COUNT(s, NSTLEV(lc), MXSTL, "NSTLEV")) return false;
     for (int k = 1; k <= NSTLEV(lc); ++k)
@@ -221,8 +273,10 @@ bool read_combination(InSection& s, int k) {
     if (!RD(s, CBQSEL.row(k).slice(1, MXFLG))) return false;
     // The count of B4 is replaced by this one.
     if (!RD(s, NCCASE(k)) || !COUNT(s, NCCASE(k), MXCCB, "NCCASE")) return false;
-    for (int j = 1; j <= NCCASE(k); ++j)
+    for (int j = 1; j <= NCCASE(k); ++j) {
         if (!RD(s, CCASE(k, j), CFACT(k, j))) return false;
+        LNCCASE(k, j) = LASTLINE();
+    }
     return true;
 }
 
@@ -275,6 +329,8 @@ void RDINPUT(int& IERR) {
         read_section(IERR);
         if (IERR != 0) return;
     }
+    RDREFS(IERR);
+    if (IERR != 0) return;
     IERR = 0;
 }
 

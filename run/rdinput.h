@@ -6,9 +6,12 @@
 // writes one message naming the section, the line and what was expected to
 // the runtime log, stores its end code in the status word (IERR_READ,
 // IERR_LIMIT) and makes the reader stop at once: every section reader
-// returns as soon as one of these returns false.
+// returns as soon as one of these returns false.  Once the whole file is
+// read, RDREFS checks every value that names an entry of another table
+// (IERR_REFERENCE).
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "io/files.h"
@@ -51,6 +54,29 @@ bool RDSECT(InSection& s);
 // count within the limit (negative counts included: their loops run no
 // time) extends `*used`, the rows the next run's clearing must cover.
 bool COUNT(InSection& s, int& count, int limit, const char* name, int* used = nullptr);
+
+// Refuses a value just read that the reader cannot accept: writes "what"
+// after the section and the line to the runtime log, stores IERR_READ and
+// returns false.
+bool REFUSE(InSection& s, const std::string& what);
+// A count just read that must be at least `least`; otherwise REFUSE.
+bool LEAST(InSection& s, int value, int least, const char* name);
+
+// The line of the input data file on which the last read ended.
+int LASTLINE();
+
+// Checks a value that names an entry of another table: `value` (or its
+// magnitude) must lie in lo..hi (lo = REF_ANY: only at most hi).  Otherwise
+// writes a message naming the section, the line, the item of the read, the
+// value and its range to the runtime log, stores IERR_REFERENCE and returns
+// false.  Used after the whole file is read, and where a reference is
+// resolved later.
+constexpr int REF_ANY = -2147483647 - 1;
+bool REFOK(const char* section, int line, int item, const char* name, int value, int lo, int hi,
+           int& IERR, bool magnitude = false);
+
+// Checks every reference of the input tables once the whole file is read.
+void RDREFS(int& IERR);
 
 // The section readers, in the order of the file.
 void RDTITLE(int& IERR);   // S1  title

@@ -3,8 +3,10 @@
 // data, reduction factors along depth, soil movement and the curve data
 // file options.
 //
-// Writes: the S11 to S20 tables of model/input.h, in input units.
+// Writes: the S11 to S20 tables of model/input.h, in input units, and the
+// lines of their references (model/input_lines.h).
 #include "model/input.h"
+#include "model/input_lines.h"
 #include "run/rdinput.h"
 
 namespace kesta {
@@ -18,6 +20,7 @@ void RDPYPRT(int& IERR) {
     if (!RD(s, NPYCUR) || !COUNT(s, NPYCUR, MXPYC, "NPYCUR", &RDUSED.pycurves)) return;
     for (int cv = 1; cv <= NPYCUR; ++cv) {
         if (!RD(s, PYGROUP(cv), PYDEPTH(cv, 0))) return;
+        LNPYCUR(cv) = LASTLINE();
         if (!RD(s, NPYUSR(cv)) || !COUNT(s, NPYUSR(cv), MXPYD, "NPYUSR")) return;
         if (NPYUSR(cv) > 0 && !RD(s, PYDEPTH.row(cv).slice(1, NPYUSR(cv)))) return;
     }
@@ -48,15 +51,19 @@ void RDGENLS(int& IERR) {
     InSection s{"S13 (CURVE-SET LISTS)", IERR};
     if (!RDSECT(s)) return;
     if (!RD(s, NLSGI) || !COUNT(s, NLSGI, MXGCV, "NLSGI", &RDUSED.lsgen)) return;
-    for (int k = 1; k <= NLSGI; ++k)
+    for (int k = 1; k <= NLSGI; ++k) {
         if (!RD(s, LSGPI(k))) return;
+        LNLSGPI(k) = LASTLINE();
+    }
 
     // Torque-rotation curves: three dimensions only, under a title of their own.
     if (KANTYP != 3) return;
     if (!RDSECT(s)) return;
     if (!RD(s, NTRGI) || !COUNT(s, NTRGI, MXGCV, "NTRGI", &RDUSED.trgen)) return;
-    for (int k = 1; k <= NTRGI; ++k)
+    for (int k = 1; k <= NTRGI; ++k) {
         if (!RD(s, TRGPI(k))) return;
+        LNTRGPI(k) = LASTLINE();
+    }
 }
 
 // ---- S14, S15 user curves -----------------------------------------------------
@@ -187,8 +194,12 @@ void RDPLOPT(int& IERR) {
     if (!RDSECT(s)) return;
     int second_list = 0;
     if (!RD(s, NPLINC, KPLDPY, second_list)) return;
+    if (!LEAST(s, NPLINC, 1, "NPLINC")) return;
     if (KPLDPY == 1) {
         if (!RD(s, NPLDPY) || !COUNT(s, NPLDPY, MXPLD, "NPLDPY")) return;
+        // A curve of the curve data file needs at least two deflections.
+        if (NPLDPY == 1)
+            return void(REFUSE(s, "NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES"));
         for (int k = 1; k <= NPLDPY; ++k)
             if (!RD(s, PYPLTY(k))) return;
     }

@@ -1,8 +1,10 @@
 // The input data file reader: distributed-load sets, pile arrangement, pile
 // properties, cross sections and soil layers.
 //
-// Writes: the S6 to S10 tables of model/input.h, in input units.
+// Writes: the S6 to S10 tables of model/input.h, in input units, and the
+// lines of their references (model/input_lines.h).
 #include "model/input.h"
+#include "model/input_lines.h"
 #include "run/rdinput.h"
 
 namespace kesta {
@@ -30,6 +32,7 @@ void RDPILES(int& IERR) {
         if (!RD(s, NPIL2D) || !COUNT(s, NPIL2D, MXPIL, "NPIL2D", &RDUSED.piles)) return;
         for (int m = 1; m <= NPIL2D; ++m) {
             if (!RD(s, GRP2DI.row(m).slice(1, 7))) return;
+            LNPILE(m) = LASTLINE();
             if (!RD(s, GRP2DIN.row(m).slice(1, 5))) return;
             if (!RD(s, GRP2DIN.row(m).slice(6, 4))) return;
         }
@@ -38,6 +41,7 @@ void RDPILES(int& IERR) {
         if (!RD(s, NPIL3D) || !COUNT(s, NPIL3D, MXPIL, "NPIL3D", &RDUSED.piles)) return;
         for (int m = 1; m <= NPIL3D; ++m) {
             if (!RD(s, GRP3DI.row(m).slice(1, 10))) return;
+            LNPILE(m) = LASTLINE();
             if (!RD(s, GRP3DIN.row(m).slice(1, 7))) return;
             if (!RD(s, GRP3DIN.row(m).slice(8, 7))) return;
         }
@@ -53,8 +57,12 @@ void RDPROPS(int& IERR) {
     for (int p = 1; p <= NPROPI; ++p) {
         if (!RD(s, io::unused, PRNSEC(p)) || !COUNT(s, PRNSEC(p), MXSEC, "PRNSEC")) return;
         if (!RD(s, PRNINC(p), PRLEN(p), PRTYPE(p))) return;
-        for (int t = 1; t <= PRNSEC(p); ++t)
+        // The increments size the node tables of every pile of the property.
+        if (!LEAST(s, PRNINC(p), 1, "PRNINC") || !COUNT(s, PRNINC(p), MXINC, "PRNINC")) return;
+        for (int t = 1; t <= PRNSEC(p); ++t) {
             if (!RD(s, PRSTOP(p, t), PRSBOT(p, t), PRSNUM(p, t))) return;
+            LNPRSEC(p, t) = LASTLINE();
+        }
     }
 }
 
@@ -105,7 +113,9 @@ bool read_nonlinear(InSection& s, int n) {
     if (!COUNT(s, SECNLI(n, 22), MXBAR, "LENGTH OF LIST 3")) return false;
     for (int j = 1; j <= SECNLI(n, 22); ++j)
         if (!RD(s, SECLS3(n, j))) return false;
-    return RD(s, nli(25, 8), nlv(33, 3));
+    if (!RD(s, nli(25, 8), nlv(33, 3))) return false;
+    LNSECN12(n) = LASTLINE();
+    return true;
 }
 
 }  // namespace

@@ -61,10 +61,17 @@ bool read_names() {
     return true;
 }
 
-// Opens one long-lived file by its name under the opening rule.
+// Opens one long-lived output file by its name under the opening rule; it
+// must be writable.
 bool open_named(int unit, const Text<256>& name, bool buffered = false) {
     if (name.blank()) return false;
-    return io::open_unit(unit, name.trimmed(), io::Records::Text, buffered);
+    return io::open_output(unit, name.trimmed(), io::Records::Text, buffered);
+}
+
+// The moment-curvature report is only read.
+bool open_read(int unit, const Text<256>& name) {
+    if (name.blank()) return false;
+    return io::open_unit(unit, name.trimmed());
 }
 
 // The input data file is read, so it must already exist.
@@ -97,7 +104,7 @@ void RDNAMES(int& IERR) {
     opened &= open_named(io::F_STATUS, FSTATUS);
     opened &= open_named(io::F_GRAPH, FGRAPH, true);
     opened &= open_named(io::F_AXCRV, FAXCRV);
-    opened &= open_named(io::F_MPHI, FMPHI);
+    opened &= open_read(io::F_MPHI, FMPHI);
 
     if (opened) WRPROG({fmt::list_string("- ANALYSIS STARTED"), ""});
 

@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 input="${1:-examples/group3d.dat}"
+# Installs the build tools only when one is missing.
+for tool in cmake ninja g++; do
+  if ! command -v "$tool" >/dev/null 2>&1; then bash scripts/install-deps.sh; break; fi
+done
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTA_TESTS=OFF
 cmake --build build -j "$(nproc)"
 mkdir -p out

@@ -6,6 +6,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-plain}"
+
+# Installs what the build and the tests need only when something is missing.
+need_deps=no
+for tool in cmake ninja g++ nm; do
+  command -v "$tool" >/dev/null 2>&1 || need_deps=yes
+done
+[ -e /usr/include/gtest/gtest.h ] || need_deps=yes
+[ -e /usr/include/benchmark/benchmark.h ] || need_deps=yes
+if [ "$mode" = tsan ]; then
+  command -v clang++ >/dev/null 2>&1 || need_deps=yes
+  ls /usr/lib/llvm-*/lib/libarcher.so >/dev/null 2>&1 || need_deps=yes
+fi
+if [ "$need_deps" = yes ]; then bash scripts/install-deps.sh; fi
 jobs="$(nproc)"
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi

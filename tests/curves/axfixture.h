@@ -16,6 +16,7 @@ struct AxLayer {
     double top = 0.0, bottom = 0.0;
     double gamma = 0.0, c = 0.0, phi = 0.0, e50 = 0.0;  // phi in radians
     double fmax = 0.0, qtip = 0.0;                      // input side and tip values
+    double fmaxb = -1.0;  // side value at the bottom (< 0: fmax, uniform)
 };
 
 // Clears the soil state and fills the layers, two profile points each.
@@ -36,10 +37,10 @@ inline void set_axial_profile(const std::vector<AxLayer>& layers, int units = 1)
     }
     set_profile(s);
     for (std::size_t L = 0; L < layers.size(); ++L) {
-        for (int r = 2 * static_cast<int>(L) + 1; r <= 2 * static_cast<int>(L) + 2; ++r) {
-            SOILPRF(r, 9) = layers[L].qtip;
-            SOILPRF(r, 11) = layers[L].fmax;
-        }
+        const int r = 2 * static_cast<int>(L) + 1;
+        SOILPRF(r, 9) = SOILPRF(r + 1, 9) = layers[L].qtip;
+        SOILPRF(r, 11) = layers[L].fmax;
+        SOILPRF(r + 1, 11) = layers[L].fmaxb < 0.0 ? layers[L].fmax : layers[L].fmaxb;
     }
 }
 

@@ -108,6 +108,8 @@ protected:
 TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
     write_file("out/small.stp", "1\n");  // a stale request of an earlier run
     write_file("out/small.out", "old results\n");
+    write_file("out/small.eqk", "old stiffness\n");  // not written by this run
+    write_file("out/small.mph", "MOMENT-CURVATURE REPORT\n");  // only read
     const Outcome r = run_frontend({"in/small.dat", "--dir", "out"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("ANALYSIS STARTED"), std::string::npos) << r.output;
@@ -123,6 +125,9 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
     EXPECT_EQ(read_file("out/small.prg"), " - ANALYSIS STARTED\n\n");
     EXPECT_EQ(read_file("out/small.stp"), "");  // stale request removed, poll created it empty
     EXPECT_EQ(read_file("in/small.dat"), test::MINIMAL_INPUT);
+    EXPECT_FALSE(fs::exists("out/small.eqk"));  // no file of the earlier run survives
+    EXPECT_EQ(read_file("out/small.out").find("old results"), std::string::npos);
+    EXPECT_EQ(read_file("out/small.mph"), "MOMENT-CURVATURE REPORT\n");
     EXPECT_FALSE(fs::exists("in/Names.dat"));
     EXPECT_FALSE(fs::exists("Names.dat"));
 }
@@ -192,10 +197,29 @@ TEST_F(Frontend, EndCodeOfTheRunIsTheExitStatus) {
         << r.output;
 }
 
+TEST_F(Frontend, ReadErrorShowsTheLogLineOfTheFault) {
+    std::string input = test::MINIMAL_INPUT;
+    input.replace(input.find("PILE CAP\n0 0 0 0 0 0\n"), 21, "PILE CAP\n0 0 X 0 0 0\n");
+    write_file("in/bad.dat", input);
+    const Outcome r = run_frontend({"in/bad.dat", "--dir", "out"});
+    EXPECT_EQ(r.status, 42) << r.output;
+    EXPECT_NE(r.output.find("     INPUT ERROR IN SECTION S3 (PILE CAP), LINE 6, ITEM 3: REAL NUMBER "
+                            "EXPECTED, FOUND 'X'\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("    READ ERROR IN THE INPUT DATA FILE\n"), std::string::npos) << r.output;
+}
+
+TEST_F(Frontend, DirectoryAsInputIsReportedAsADirectory) {
+    const Outcome r = run_frontend({"in", "--dir", "out"});
+    EXPECT_EQ(r.status, 66) << r.output;
+    EXPECT_NE(r.output.find("the input data file in is a directory"), std::string::npos) << r.output;
+}
+
 TEST_F(Frontend, InterruptAsksTheRunToStop) {
-    // The summary scratch file is a named pipe, so the run waits while it
-    // opens it: after the first progress message and before its stop poll.
-    ASSERT_EQ(mkfifo("out/small.sms", 0600), 0);
+    // The moment-curvature report is a named pipe, so the run waits while it
+    // opens it, after the axial curve report and before its stop poll.
+    ASSERT_EQ(mkfifo("out/small.mph", 0600), 0);
     Started st = start_frontend({"in/small.dat", "--dir", "out"});
     ASSERT_GT(st.pid, 0);
     using clock = std::chrono::steady_clock;
@@ -209,20 +233,21 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
     };
     int status = 0;
     const bool held = wait_for([&] {
-        return read_file("out/small.prg") == " - ANALYSIS STARTED\n\n" ||
-               waitpid(st.pid, &status, WNOHANG) == st.pid;
+        return fs::exists("out/small.axc") || waitpid(st.pid, &status, WNOHANG) == st.pid;
     });
-    if (!held || !fs::exists("out/small.prg") || waitpid(st.pid, &status, WNOHANG) != 0) {
+    if (!held || !fs::exists("out/small.axc") || waitpid(st.pid, &status, WNOHANG) != 0) {
         kill(st.pid, SIGKILL);
         finish_frontend(st);
         GTEST_SKIP() << "the run could not be held at the summary scratch file";
     }
     kill(st.pid, SIGINT);
+    // The request is written by the signal handler, while the run is held.
     EXPECT_TRUE(wait_for([] { return read_file("out/small.stp") == "1\n"; }));
+    EXPECT_FALSE(fs::exists("out/small.prg"));
     // Let every open of the pipe through (a writer that comes and goes),
     // until the front end has ended.
     const bool ended = wait_for([&] {
-        const int w = open("out/small.sms", O_WRONLY | O_NONBLOCK);
+        const int w = open("out/small.mph", O_WRONLY | O_NONBLOCK);
         if (w >= 0) close(w);
         return waitpid(st.pid, &status, WNOHANG) == st.pid;
     });

@@ -35,7 +35,7 @@ std::string edit_one(const std::string& desc, const std::string& value) {
 }
 
 TEST(FormatFixture, EveryCaseOfTheGfortranTable) {
-    std::ifstream in(std::string(KESTA_SHARED_DIR) + "/fixtures/fortran-format-cases.tsv");
+    std::ifstream in(std::string(KESTA_SOURCE_DIR) + "/tests/io/fixtures/fortran-format-cases.tsv");
     ASSERT_TRUE(in.good());
     std::string line;
     std::getline(in, line);  // heading
@@ -93,6 +93,19 @@ const FieldCase gfortran_fields[] = {
     {"E9.3", -1e-310, "-.100-309"},       {"G25.17", 0.1, "  0.10000000000000001    "},
     {"F6.3", 1e300, "******"},            {"E30.20", 1.0 / 3.0, "    0.33333333333333331483E+00"},
     {"1PE30.20", 2.0 / 3.0, "    6.66666666666666629659E-01"},
+    // A negative scale factor beyond the decimals: the value is rounded to
+    // a multiple of 10**-(d+k), ties to the even multiple.
+    {"-1PF6.0", 52.97, "    5."},             {"-1PF6.0", 55.0, "    6."},
+    {"-1PF6.0", 45.0, "    4."},              {"-1PF6.0", -52.97, "   -5."},
+    {"-1PF6.0", 5.0, "    0."},               {"-1PF6.0", -4.0, "   -0."},
+    {"-1PF6.0", 0.0, "    0."},               {"-1PF6.0", 995.0, "  100."},
+    {"-1PF6.0", 0.04, "    0."},              {"-1PF6.0", 14.999, "    1."},
+    {"-2PF8.1", 1234.5, "    12.3"},          {"-2PF8.0", 1234.5, "     12."},
+    {"-3PF8.1", 1234.5, "     1.2"},          {"-3PF8.1", 12.3, "     0.0"},
+    {"-3PF8.1", 52.3, "     0.1"},            {"-3PF8.1", -52.3, "    -0.1"},
+    {"-2PF6.0", 250.0, "    2."},             {"-2PF6.0", 249.99, "    2."},
+    {"-2PF4.0", 99999.0, "****"},             {"-1PF2.0", 52.97, "5."},
+    {"-1PF1.0", 52.97, "*"},                  {"-1PF6.0", 1e300, "******"},
 };
 
 TEST(FormatField, GfortranAnswers) {

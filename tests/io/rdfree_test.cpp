@@ -232,6 +232,53 @@ TEST(RdFreeErrors, TableOfFailures) {
     }
 }
 
+// Reals far longer than any double's digits: the value follows the whole
+// mantissa and the whole exponent, whatever their lengths.
+TEST(RdFreeReads, LongMantissasAndExponents) {
+    const std::string z(200000, '0');
+    const struct {
+        std::string text;
+        bool ok;
+        double want;
+    } cases[] = {
+        {"1" + z + "E-200000", true, 1.0},
+        {"1" + z + "D-199990", true, 1e10},
+        {"0." + z + "25E200001", true, 2.5},
+        {"0." + z + "1", true, 0.0},            // below the smallest double: zero
+        {"1" + z, false, 0.0},                  // beyond the largest double
+        {"0." + z + "1E300000", false, 0.0},    // 1E99999: beyond, though the exponent is long
+        {"1" + z + "E-300000", true, 0.0},      // 1E-99999: below
+        {"1E" + z + "2", true, 100.0},
+        {"1E1" + z, false, 0.0},
+        {"1E-1" + z, true, 0.0},
+    };
+    for (const auto& c : cases) {
+        Lines src({c.text});
+        double x = -7.0;
+        ReadError err;
+        EXPECT_EQ(RDFREE(src, err, x), c.ok) << c.text.substr(0, 12) << " of " << c.text.size();
+        if (c.ok) {
+            EXPECT_EQ(x, c.want) << c.text.substr(0, 12) << " of " << c.text.size();
+        }
+    }
+}
+
+// A bad value is quoted by its first 40 characters.
+TEST(RdFreeErrors, LongBadValueIsQuotedShort) {
+    const std::string bad = "X" + std::string(1000000, '9');
+    Lines src({bad});
+    double x = 0.0;
+    ReadError err;
+    EXPECT_FALSE(RDFREE(src, err, x));
+    EXPECT_EQ(err.found, bad.substr(0, 40));
+    EXPECT_TRUE(err.found_cut);
+
+    Lines exact({bad.substr(0, 40)});
+    EXPECT_FALSE(RDFREE(exact, err, x));
+    EXPECT_EQ(err.found, bad.substr(0, 40));
+    EXPECT_FALSE(err.found_cut);
+}
+
 TEST(RdFreeErrors, ValuesBeforeTheFailureAreKept) {
     Lines src({"4 5.5 x"});
     int a = 0, c = 0;

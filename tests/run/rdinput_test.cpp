@@ -679,6 +679,35 @@ const std::string kElastic =
     "1 0 1 0\nPIPE\n24.0 23.0 0 0 0 0 0 0\n1.1E7 36.9 2549.4 2549.4 0 5.7E10 9.9E6 4.0E5 2.9E7 0 0\n"
     "0 0 0.5 0 0\nNONE\n";
 
+// One pile row, one property of one section, one elastic cross section: a
+// valid set of references that a case replaces one part of.
+const std::string kPileRow = "2 1 1 0 0 0 0\n0.0 3.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n";
+const std::string kProperty = "PILE PROPERTIES\n1\n1 1\n10 50.0 1\n0.0 50.0 1\n";
+const std::string kOneSection = "CROSS SECTIONS\n1\n" + kElastic;
+// A nonlinear section of user-defined bending stiffness whose first-axis set
+// is `set` (the third integer of its last record).
+std::string user_ei_section(int set) {
+    return "CROSS SECTIONS\n1\n0 0 0 1\nUSER EI\n30.0 706.9 39761.0 39761.0 1.0E11 9.0E6 0 3.6E6\n"
+           "10 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\nNONE\n0 0 0 0 0 0 0 0 0 0 0\n"
+           "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0\n0 0 " +
+           std::to_string(set) + " 0 0 0 0 0 0.0 0.0 0.0\n";
+}
+std::vector<std::pair<std::string, std::string>> with_pile(
+    const std::string& row, std::vector<std::pair<std::string, std::string>> more = {}) {
+    std::vector<std::pair<std::string, std::string>> parts = {
+        {"piles", "PILE ROWS\n1\n" + row},
+        {"props", kProperty},
+        {"sects", kOneSection},
+        {"secmp", "SECTION CURVES\n0\n"}};
+    for (auto& p : more) {
+        bool replaced = false;
+        for (auto& q : parts)
+            if (q.first == p.first) q.second = p.second, replaced = true;
+        if (!replaced) parts.push_back(p);
+    }
+    return parts;
+}
+
 TEST_P(RdInputFaults, EndsTheRunWithAMessage) {
     const FaultCase& c = GetParam();
     Input in;
@@ -718,6 +747,11 @@ INSTANTIATE_TEST_SUITE_P(
                   IERR_READ,
                   "1.0 1.0 X1 0.0 0.0 0",
                   ", ITEM 3: REAL NUMBER EXPECTED, FOUND 'X1'"},
+        FaultCase{"MalformedLongValue",
+                  {{"cap", "PILE CAP\n1.0 1.0 X123456789012345678901234567890123456789012345 0 0 0\n"}},
+                  IERR_READ,
+                  "1.0 1.0 X123456789012345678901234567890123456789012345 0 0 0",
+                  ", ITEM 3: REAL NUMBER EXPECTED, FOUND 'X123456789012345678901234567890123456789'..."},
         FaultCase{"MalformedControl",
                   {{"ctrl", "CONTROL\n2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 YES 0 0 0 0\n"}},
                   IERR_READ,
@@ -838,16 +872,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "51",
                   ": NPYINC = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"GeneratedCurves",
-                  {{"lists", "CURVE SETS\n2501\n"}},
+                  {{"lists", "CURVE SETS\n51\n"}},
                   IERR_LIMIT,
-                  "2501",
-                  ": NLSGI = 2501 EXCEEDS ITS TABLE LIMIT OF 2500"},
+                  "51",
+                  ": NLSGI = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"GeneratedTorqueCurves",
                   {{"ctrl", control_with(2, 3)}, {"piles", "PILES\n0\n"},
-                   {"lists", "CURVE SETS\n0\nTORQUE CURVE SETS\n2501\n"}},
+                   {"lists", "CURVE SETS\n0\nTORQUE CURVE SETS\n51\n"}},
                   IERR_LIMIT,
-                  "2501",
-                  ": NTRGI = 2501 EXCEEDS ITS TABLE LIMIT OF 2500"},
+                  "51",
+                  ": NTRGI = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"UserAxialPoints",
                   {{"ctrl", control_with(6, 1)}, {"lsusr", "USER AXIAL CURVES\n1\n1 51\n"}},
                   IERR_LIMIT,
@@ -895,8 +929,143 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"ctrl", control_with(20, 1)}, {"plopt", "CURVE FILE\n10 1 0\n26\n"}},
                   IERR_LIMIT,
                   "26",
-                  ": NPLDPY = 26 EXCEEDS ITS TABLE LIMIT OF 25"}),
+                  ": NPLDPY = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
+        // Counts that size a table and values the reader cannot accept.
+        FaultCase{"PropertyIncrements",
+                  with_pile(kPileRow, {{"props", "PILE PROPERTIES\n1\n1 1\n101 50.0 1\n"}}),
+                  IERR_LIMIT,
+                  "101 50.0 1",
+                  ": PRNINC = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+        FaultCase{"PropertyWithoutIncrements",
+                  with_pile(kPileRow, {{"props", "PILE PROPERTIES\n1\n1 1\n0 50.0 1\n"}}),
+                  IERR_READ,
+                  "0 50.0 1",
+                  ": PRNINC = 0 MUST BE AT LEAST 1"},
+        FaultCase{"CapIncrements",
+                  {{"ctrl", control_with(3, 2)},
+                   {"cap", "PILE CAP\n1.0 1.0 1.0 0.0 0.0 0\n1 0 101 0.0 0.0 0.0\n"}},
+                  IERR_LIMIT,
+                  "1 0 101 0.0 0.0 0.0",
+                  ": CAPINC = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+        FaultCase{"CurveFileWithoutIncrements",
+                  {{"ctrl", control_with(20, 1)}, {"plopt", "CURVE FILE\n0 0 0\n"}},
+                  IERR_READ,
+                  "0 0 0",
+                  ": NPLINC = 0 MUST BE AT LEAST 1"},
+        FaultCase{"CurveFileWithOneDeflection",
+                  {{"ctrl", control_with(20, 1)}, {"plopt", "CURVE FILE\n10 1 0\n  1\n0.5\n"}},
+                  IERR_READ,
+                  "  1",
+                  ": NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES"},
+        // Values that name an entry of another table.
+        FaultCase{"PileProperty",
+                  with_pile("2 1 2 0 0 0 0\n0.0 3.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n"),
+                  IERR_REFERENCE,
+                  "2 1 2 0 0 0 0",
+                  ", ITEM 3: PILE PROPERTY = 2 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST LIE IN "
+                  "1 TO 1"},
+        FaultCase{"PileWithoutProperties",
+                  with_pile(kPileRow, {{"props", "PILE PROPERTIES\n0\n"}}),
+                  IERR_REFERENCE,
+                  "2 1 1 0 0 0 0",
+                  ", ITEM 3: PILE PROPERTY = 1 NAMES AN ENTRY THAT DOES NOT EXIST; THERE IS NO "
+                  "ENTRY TO NAME"},
+        FaultCase{"PileInputCurveSet",
+                  with_pile("2 1 1 -1 0 0 0\n0.0 3.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n"),
+                  IERR_REFERENCE,
+                  "2 1 1 -1 0 0 0",
+                  ", ITEM 4: P-Y CURVE SET = -1 NAMES AN ENTRY THAT DOES NOT EXIST; ITS MAGNITUDE "
+                  "MUST LIE IN 0 TO 0"},
+        FaultCase{"PileWithoutCurveSetInAUserCurveLayer",
+                  with_pile(kPileRow,
+                            {{"ctrl", control_with(5, 1)},
+                             {"soil", "SOIL LAYERS\n1\n1 5\n0.0 60.0\n0 0\n"},
+                             {"pyin", "INPUT P-Y CURVES\n1\n1 0\n"}}),
+                  IERR_REFERENCE,
+                  "2 1 1 0 0 0 0",
+                  ", ITEM 4: P-Y CURVE SET = 0 NAMES AN ENTRY THAT DOES NOT EXIST; ITS MAGNITUDE "
+                  "MUST LIE IN 1 TO 1"},
+        FaultCase{"PileUserAxialCurve",
+                  with_pile("2 1 1 0 1 0 0\n0.0 3.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n"),
+                  IERR_REFERENCE,
+                  "2 1 1 0 1 0 0",
+                  ", ITEM 5: LOAD-SETTLEMENT CURVE = 1 NAMES AN ENTRY THAT DOES NOT EXIST; IT "
+                  "MUST LIE IN 0 TO 0"},
+        FaultCase{"PileReductionFactorSet",
+                  with_pile("2 1 1 0 0 2 0\n0.0 3.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n",
+                            {{"ctrl", control_with(18, 1)},
+                             {"pmult", "P-MULTIPLIERS\n1\n7 1\n0.0 1.0 1.0\n"}}),
+                  IERR_REFERENCE,
+                  "2 1 1 0 0 2 0",
+                  ", ITEM 6: REDUCTION-FACTOR SET = 2 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST "
+                  "BE AT MOST 1"},
+        FaultCase{"PileTorqueCurve",
+                  {{"ctrl", control_with(2, 3)},
+                   {"piles", "PILES\n1\n2 2 1 0 0 -1 0 0 0 0\n0 0 1 1 1 1 1\n0 0 0 0 90 0 0\n"},
+                   {"props", kProperty},
+                   {"sects", kOneSection},
+                   {"lists", "CURVE SETS\n0\nTORQUE CURVE SETS\n0\n"},
+                   {"secmp", "SECTION CURVES\n0\n"}},
+                  IERR_REFERENCE,
+                  "2 2 1 0 0 -1 0 0 0 0",
+                  ", ITEM 6: TORQUE-ROTATION CURVE = -1 NAMES AN ENTRY THAT DOES NOT EXIST; IT "
+                  "MUST LIE IN 0 TO 0"},
+        FaultCase{"PropertyCrossSection",
+                  with_pile(kPileRow, {{"props", "PILE PROPERTIES\n1\n1 2\n10 50.0 1\n"
+                                                 "0.0 20.0 1\n20.0 50.0 3\n"}}),
+                  IERR_REFERENCE,
+                  "20.0 50.0 3",
+                  ", ITEM 3: CROSS SECTION = 3 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST LIE IN "
+                  "1 TO 1"},
+        FaultCase{"UserBendingStiffnessSet",
+                  with_pile(kPileRow, {{"sects", user_ei_section(2)}}),
+                  IERR_REFERENCE,
+                  "0 0 2 0 0 0 0 0 0.0 0.0 0.0",
+                  ", ITEM 3: MOMENT-CURVATURE SET = 2 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST "
+                  "LIE IN 0 TO 0"},
+        FaultCase{"PrintedCurvePile",
+                  with_pile(kPileRow, {{"ctrl", control_with(11, 1)},
+                                       {"pyprt", "P-Y CURVES TO PRINT\n1\n2 5.0\n0\n"}}),
+                  IERR_REFERENCE,
+                  "2 5.0",
+                  ", ITEM 1: PILE ENTRY = 2 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST LIE IN 1 "
+                  "TO 1"},
+        FaultCase{"GeneratedCurvePile",
+                  with_pile(kPileRow, {{"lists", "CURVE SETS\n2\n1\n  0\n"}}),
+                  IERR_REFERENCE,
+                  "  0",
+                  ", ITEM 1: PILE ENTRY = 0 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST LIE IN 1 "
+                  "TO 1"},
+        FaultCase{"CombinationCase",
+                  {{"combs", "LOAD COMBINATIONS\n1 0 0 1 0\n" + kCombHead + "2\n1 1.0\n2 1.5\n"}},
+                  IERR_REFERENCE,
+                  "2 1.5",
+                  ", ITEM 1: LOAD CASE = 2 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST LIE IN 1 TO "
+                  "1"},
+        FaultCase{"DistributedRowSet",
+                  with_pile(kPileRow, {{"cases", "LOAD CASES\n1 0 0 1 0\n" + kCaseHead +
+                                                     "0\n1\n1 1 1 1 0 1 1.0 0 0.0\n0\n"}}),
+                  IERR_REFERENCE,
+                  "1 1 1 1 0 1 1.0 0 0.0",
+                  ", ITEM 6: SET_Y = 1 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST BE AT MOST 0"},
+        FaultCase{"DistributedRowPiles",
+                  with_pile(kPileRow, {{"cases", "LOAD CASES\n1 0 0 1 0\n" + kCaseHead +
+                                                     "0\n1\n1 1 1 4 0 0 1.0 0 0.0\n0\n"}}),
+                  IERR_REFERENCE,
+                  "1 1 1 4 0 0 1.0 0 0.0",
+                  ", ITEM 4: END_PILE = 4 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST BE AT MOST "
+                  "1"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
+
+// The valid references the fault cases start from are accepted.
+TEST(RdInputReferences, ReferencesWithinTheirTablesAreAccepted) {
+    TempDir dir;
+    Input in;
+    for (const auto& [k, v] : with_pile(kPileRow, {{"lists", "CURVE SETS\n1\n1\n"}})) in.part[k] = v;
+    in.part["cases"] = "LOAD CASES\n1 0 0 1 0\n" + kCaseHead + "0\n1\n1 1 1 1 0 0 1.0 0 0.0\n0\n";
+    in.part["combs"] = "LOAD COMBINATIONS\n1 0 0 1 0\n" + kCombHead + "1\n1 1.0\n";
+    EXPECT_EQ(read_text(in.text()), 0) << read_file("run.log");
+}
 
 // An early end of the file before a section title names the last line.
 TEST(RdInputFaultsEnd, EndOfFileBeforeASectionTitle) {

@@ -1,7 +1,11 @@
 // Reading "Names.dat", the first progress message and the stop-request poll.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +117,76 @@ TEST_F(RdNames, ProgressFileHoldsOnlyTheLatestMessage) {
     WRPROG({"TWO"});
     EXPECT_FALSE(std::filesystem::exists("missing"));
     EXPECT_EQ(read_file("run.prg"), "ONE\n");
+}
+
+// Runs `step` in a child process that has no right to write a read-only
+// file (root's override dropped) and returns the status word it leaves.
+int without_write_override(const std::function<int()>& step) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(step());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(RdNames, OutputFileThatCannotBeWrittenEndsTheRun) {
+    const struct {
+        const char* ext;
+        int code;  // files that are only read may be read-only
+    } cases[] = {{".out", IERR_OPEN}, {".log", IERR_OPEN}, {".sms", IERR_OPEN},
+                 {".ech", IERR_OPEN}, {".mph", 0},         {".dat", 0}};
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    for (const auto& c : cases) {
+        test::prepare_run();
+        const std::string name = std::string("run") + c.ext;
+        if (std::string(c.ext) != ".dat") write_file(name, "KEPT\n");
+        chmod(name.c_str(), 0444);
+        const int code = without_write_override([] {
+            int IERR = 0;
+            RDNAMES(IERR);
+            io::close_all_units();
+            return IERR;
+        });
+        EXPECT_EQ(code, c.code) << c.ext;
+        if (std::string(c.ext) != ".dat") {
+            EXPECT_EQ(read_file(name), "KEPT\n") << c.ext;
+        }
+        chmod(name.c_str(), 0644);
+        std::filesystem::remove(name);
+    }
+}
+
+TEST_F(RdNames, CurveDataFileThatCannotBeWrittenEndsTheRunWhenAskedFor) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    for (const int kplot : {0, 1}) {
+        test::prepare_run();
+        std::string input = test::MINIMAL_INPUT;
+        if (kplot == 1) {
+            input.replace(input.find("2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"), 41,
+                          "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0");
+            input += "CURVE FILE\n10 0 0\n";
+        }
+        write_file("run.dat", input);
+        write_file("run.crv", "KEPT\n");
+        chmod("run.crv", 0444);
+        const int code = without_write_override([] {
+            int IERR = 0;
+            RDNAMES(IERR);
+            if (IERR == 0) RDINPUT(IERR);
+            io::close_all_units();
+            return IERR;
+        });
+        EXPECT_EQ(code, kplot == 1 ? IERR_OPEN : 0) << "KPLOT " << kplot;
+        EXPECT_EQ(read_file("run.crv"), "KEPT\n");
+        if (kplot == 1) {
+            EXPECT_NE(read_file("run.log").find("THE CURVE DATA FILE CANNOT BE OPENED FOR WRITING"),
+                      std::string::npos);
+        }
+        chmod("run.crv", 0644);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// The average strength of a layer down to a node, shared by the stiff-clay
+// and weak-rock criteria: in layer 1 the mean from the top of the profile
+// (SPCAVG); in a lower layer a running trapezoidal mean over the nodes of
+// the layer treated so far in the pass (analysis mode), or the mean of the
+// strengths at the layer top and at the node (curve mode).
+#pragma once
+
+#include "curves/pyframe.h"
+#include "model/working.h"
+#include "run/lookups.h"
+
+namespace kesta::py {
+
+class LayerStrength {
+public:
+    // Average at node n whose strength is c; false when a lookup stored an
+    // end code in KERR.
+    bool mean(const Node& n, double c, double& avg, int& KERR) {
+        if (n.L == 1) {
+            avg = SPCAVG(n.z, KERR);
+            return KERR == 0;
+        }
+        if (KPYGEN != 0) {
+            const double top = SPC(XTOP(n.L), KERR);
+            if (KERR != 0) return false;
+            avg = (top + c) / 2.0;
+            return true;
+        }
+        if (n.i == n.first) {
+            integral_ = 0.0;
+            zfirst_ = n.z;
+            avg = c;
+        } else {
+            integral_ += (cprev_ + c) / 2.0 * (n.z - zprev_);
+            avg = integral_ / (n.z - zfirst_);
+        }
+        cprev_ = c;
+        zprev_ = n.z;
+        return true;
+    }
+
+private:
+    double integral_ = 0.0, cprev_ = 0.0, zprev_ = 0.0, zfirst_ = 0.0;
+};
+
+}  // namespace kesta::py

@@ -1,0 +1,176 @@
+// Stiff clay with free water: PYSTCFW (code 2).  An ultimate resistance with
+// the wedge coefficient 2.83 and the deep limit 11*c*b, and static and cyclic
+// multi-segment curves through y50 = e50*b shaped by the depth coefficients
+// As and Ac, all limited by the initial line k*xe*y.  The frame (pyframe.h)
+// does the passes and modes.  Writes XEQ(G,L) and PUSUM(G,L) of its own pile
+// entry.
+#include <algorithm>
+#include <cmath>
+
+#include "curves/claydef.h"
+#include "curves/pycurve.h"
+#include "curves/pyframe.h"
+#include "curves/pylayer.h"
+#include "io/files.h"
+#include "io/format.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/working.h"
+#include "run/lookups.h"
+#include "run/units.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr double C283 = double(2.83f);
+
+class StiffClayFreeWater final : public py::Criterion {
+public:
+    void begin_pass(const py::Node& f) override {
+        s_ = 0.0;
+        PUSUM(f.G, f.L) = 0.0;
+        const int last = NINCR(IPROP(f.G)) + 1;
+        // Spacing at the layer's first node (the one before it at the tip).
+        const int i = f.first < last ? f.first : f.first - 1;
+        dz_ = ZNODE(f.G, i + 1) - ZNODE(f.G, i);
+    }
+
+    bool prepare(const py::Node& n, int& KERR) override {
+        const int G = n.G, L = n.L;
+        x_ = n.x;
+        b_ = n.b;
+        c_ = SPC(n.z, KERR);
+        if (KERR != 0) return false;
+        if (!average_.mean(n, c_, ca_, KERR)) return false;
+        gamma_ = SPGAMAVG(n.z, KERR);
+        if (KERR != 0) return false;
+        e50_ = SPE50(n.z);
+        if (e50_ <= 0.0) E50STIFF(c_, e50_, IUNITS);
+        cyclic_ = !py::static_loading();
+        k_ = SPK(n.z);
+        if (k_ <= 0.0) KSTCLAY(c_, k_, IUNITS, cyclic_ ? 0 : 1);
+
+        // Layered soil: equivalent depth of this layer's top.
+        if (n.layered && L > 1 && n.i == n.first && XEQ(G, L) < py::BELOW_GROUND) {
+            if (LSOIL(L - 1) == LSOIL(L) ||
+                11.0 * c_ * b_ < (gamma_ * b_ + C283 * ca_) * x_ + 2.0 * ca_ * b_) {
+                XEQ(G, L) = py::true_top_depth(G, L);
+            } else {
+                EqDepthArgs args;
+                args.b = b_;
+                args.c = c_;
+                args.cavg = ca_;
+                args.gamma = gamma_;
+                EQDEPTH(G, L, n.p, args);
+            }
+        }
+        xe_ = py::equivalent_depth(G, L, n.z, x_);
+        if (xe_ < py::BELOW_GROUND) xe_ = 0.0;
+        As_ = ASFAC(G, n.p, GGROUND(G) + xe_);
+        Ac_ = ACFAC(G, n.p, GGROUND(G) + xe_);
+
+        pc_ = std::min((gamma_ * x_ + 2.0 * ca_) * b_ + C283 * ca_ * xe_, 11.0 * c_ * b_);
+        y50_ = e50_ * b_;
+        kx_ = k_ * xe_;
+        yp_ = double(4.1f) * Ac_ * y50_;
+
+        // Resistance integral of the layer (trapezoidal, with the residual
+        // factor of the loading).
+        PUSUM(G, L) = s_;
+        if (L == 1 || n.i != n.first) {
+            const double F = cyclic_ ? double(0.936f) * Ac_ - double(0.418f) * As_
+                                     : double(1.225f) * std::sqrt(As_) - 0.75 * As_ - double(0.411f);
+            s_ += dz_ * 0.5 * (pcprev_ + pc_) * F;
+        }
+        pcprev_ = pc_;
+        return true;
+    }
+
+    double curve(double y) const override {
+        double p = 0.0;
+        if (y50_ > 0.0) p = cyclic_ ? cyclic(y) : static_curve(y);
+        return std::min(p, kx_ * y);
+    }
+
+    double es0() const override { return kx_; }
+
+    double default_deflection(int k) const override {
+        // Built by adding the steps to the previous deflection.
+        const double a = cyclic_ ? yp_ : As_ * y50_;
+        const double fine = cyclic_ ? double(0.05f) * a : 0.5 * a;
+        const double coarse = cyclic_ ? double(0.4f) * a : 4.0 * a;
+        double y = 0.0;
+        for (int j = 2; j <= k; ++j) {
+            if (j <= 13) {
+                y += fine;
+            } else if (j <= 16) {
+                y += coarse;
+            } else if (cyclic_) {
+                y = 10.0 * a;
+            } else {
+                y += 2.0 * coarse;
+            }
+        }
+        return y;
+    }
+
+    void print_heading(const py::Node& n) const override {
+        fmt::write(io::F_ECHO,
+                   "(/,9X,\"DEPTH BELOW GS\",6X,\"DIAM\",8X,\"C\",9X,\"CAVG\",6X,\"GAMMA\",8X,"
+                   "\"E50\",/,15X,A2,13X,A2,5X,2(A3,A1,2A2,A1,2X),A3,A1,2A2,A1,/,9X,F10.2,5X,"
+                   "F10.3,3(1X,E10.2),E12.4)",
+                   ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTWO, ULCAP3, ULSLSH, ULLNG2,
+                   ULPOW, ULTWO, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTHR, ENGDIV12(x_), SIMUL1E3(b_),
+                   KIPDIV(ENGMUL144(c_)), KIPDIV(ENGMUL144(ca_)), KIPDIV(ENGMUL1728(gamma_)), e50_);
+        fmt::write(io::F_ECHO,
+                   "(9X,\"AS =\",F5.2,\",\",4X,\"AC =\",F5.2,\",\",4X,\"EQ. DEPTH =\",F8.2,1X,A2)",
+                   As_, Ac_, ENGDIV12(xe_), ULLNG2);
+        fmt::write(io::F_ECHO, "(/,37X,\"Y,\",A2,13X,\"P,\",A3,A1,A2)", ULLEN2, ULCAP3, ULSLSH,
+                   ULLEN2);
+        fmt::list(io::F_PLOT, n.z);
+    }
+
+    int curve_kind() const override { return 2; }
+
+private:
+    double static_curve(double y) const {
+        const double A = As_, r = y / y50_;
+        if (y <= A * y50_) return 0.5 * pc_ * std::sqrt(r);
+        if (y <= 6.0 * A * y50_)
+            return 0.5 * pc_ * std::sqrt(r) - double(0.055f) * pc_ * std::pow(y / (A * y50_) - 1.0, 1.25);
+        if (y <= 18.0 * A * y50_)
+            return 0.5 * pc_ * std::sqrt(6.0 * A) - double(0.411f) * pc_ -
+                   0.0625 * pc_ * (y - 6.0 * A * y50_) / y50_;
+        return 0.5 * pc_ * std::sqrt(6.0 * A) - 0.75 * A * pc_ - double(0.411f) * pc_;
+    }
+
+    double cyclic(double y) const {
+        const double yp = yp_;
+        if (y <= double(0.6f) * yp) {
+            const double t = std::fabs((y - double(0.45f) * yp) / (double(0.45f) * yp));
+            return Ac_ * pc_ * (1.0 - std::sqrt(t) * t * t);
+        }
+        if (y <= double(1.8f) * yp)
+            return double(0.936f) * Ac_ * pc_ - double(0.085f) * pc_ * (y - double(0.6f) * yp) / y50_;
+        return double(0.936f) * Ac_ * pc_ - double(0.102f) * pc_ * yp / y50_;
+    }
+
+    py::LayerStrength average_;
+    // Running resistance integral of the pass, the spacing it uses and the
+    // resistance of the node treated before in this call.
+    double s_ = 0.0, dz_ = 0.0, pcprev_ = 0.0;
+    // Parameters of the prepared node.
+    double x_ = 0.0, xe_ = 0.0, b_ = 0.0, c_ = 0.0, ca_ = 0.0, gamma_ = 0.0, e50_ = 0.0;
+    double k_ = 0.0, As_ = 0.0, Ac_ = 0.0, pc_ = 0.0, y50_ = 0.0, kx_ = 0.0, yp_ = 0.0;
+    bool cyclic_ = false;
+};
+
+}  // namespace
+
+void PYSTCFW(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
+    StiffClayFreeWater criterion;
+    py::generate(criterion, p, L, KERR, G, k, a);
+}
+
+}  // namespace kesta

@@ -1,0 +1,160 @@
+// Stiff clay without free water: PYSTCL (code 3) and PYSTCLK (code 10, the
+// same curve limited by the initial line k*xe*y).  A fourth-root curve
+// through y50 = 2.5*e50*b up to its plateau at 16*y50, stretched under cyclic
+// loading by the logarithm of the number of load cycles.  The frame
+// (pyframe.h) does the passes and modes.  Writes XEQ(G,L) and PUSUM(G,L) of
+// its own pile entry; the number of cycles is only read.
+#include <algorithm>
+#include <cmath>
+
+#include "curves/claydef.h"
+#include "curves/pycurve.h"
+#include "curves/pyframe.h"
+#include "curves/pylayer.h"
+#include "io/files.h"
+#include "io/format.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/working.h"
+#include "run/lookups.h"
+#include "run/units.h"
+
+namespace kesta {
+
+namespace {
+
+// Factors of the 17 default deflections (times the plateau deflection).
+constexpr double DEFAULT_FACTORS[17] = {
+    0.0,           double(0.00025f), double(0.0025f), double(0.0075f), double(0.02f),
+    double(0.04f), double(0.06f),    double(0.1f),    double(0.15f),   double(0.225f),
+    double(0.3f),  double(0.4f),     double(0.5f),    double(0.65f),   double(0.8f),
+    1.0,           double(1.2f)};
+
+class StiffClay final : public py::Criterion {
+public:
+    explicit StiffClay(int code) : code_(code) {}
+
+    void begin_pass(const py::Node& f) override {
+        s_ = 0.0;
+        PUSUM(f.G, f.L) = 0.0;
+        dz_ = ZNODE(f.G, 2) - ZNODE(f.G, 1);
+    }
+
+    bool prepare(const py::Node& n, int& KERR) override {
+        const int G = n.G, L = n.L;
+        z_ = n.z;
+        x_ = n.x;
+        b_ = n.b;
+        c_ = SPC(n.z, KERR);
+        if (KERR != 0) return false;
+        if (!average_.mean(n, c_, ca_, KERR)) return false;
+        gamma_ = SPGAMAVG(n.z, KERR);
+        if (KERR != 0) return false;
+        e50_ = SPE50(n.z);
+        if (e50_ <= 0.0) E50STIFF(c_, e50_, IUNITS);
+        cyclic_ = !py::static_loading();
+        line_ = false;
+        if (code_ == 10) {
+            k_ = SPK(n.z);
+            if (k_ <= 0.0) KSTCLAY(c_, k_, IUNITS, cyclic_ ? 0 : 1);
+            // Without a positive k (no default outside English and SI) the
+            // criterion has no initial line and is that of code 3.
+            line_ = k_ > 0.0;
+        }
+
+        // Layered soil: equivalent depth of this layer's top.
+        if (n.layered && L > 1 && n.i == n.first && XEQ(G, L) < py::BELOW_GROUND) {
+            if (LSOIL(L - 1) == LSOIL(L) ||
+                9.0 * c_ * b_ < (gamma_ * b_ + 0.5 * ca_) * x_ + 3.0 * b_ * ca_) {
+                XEQ(G, L) = py::true_top_depth(G, L);
+            } else {
+                EqDepthArgs args;
+                args.b = b_;
+                args.c = c_;
+                args.cavg = ca_;
+                args.gamma = gamma_;
+                EQDEPTH(G, L, n.p, args);
+            }
+        }
+        xe_ = py::equivalent_depth(G, L, n.z, x_);
+
+        pu_ = std::min((gamma_ * x_ + 3.0 * ca_) * b_ + 0.5 * ca_ * xe_, 9.0 * c_ * b_);
+        y50_ = 2.5 * e50_ * b_;
+        // Fewer than one load cycle has no cyclic curve: at least one cycle.
+        const double lg = cyclic_ ? std::log10(std::max(CYCLES, 1.0)) : 0.0;
+        yu_ = (double(9.6f) * lg + 16.0) * y50_;
+        stretch_ = (double(0.6f) * lg + 1.0) * y50_;
+
+        // Resistance integral of the layer for the equivalent depths below.
+        if (L == 1 || n.i != n.first) {
+            if (L == 1 && GFREE(G) <= 0.0 && s_ <= 0.0) s_ = 0.5 * pu_ * (-GFREE(G));
+            s_ += dz_ * pu_;
+        }
+        PUSUM(G, L) = s_;
+        return true;
+    }
+
+    double curve(double y) const override {
+        double p = 0.0;
+        if (y50_ > 0.0) {
+            if (cyclic_) {
+                p = std::min(pu_, 0.5 * pu_ * std::pow(y / stretch_, 0.25));
+            } else {
+                p = y <= yu_ ? 0.5 * pu_ * std::pow(y / y50_, 0.25) : pu_;
+            }
+        }
+        if (line_) p = std::min(p, k_ * xe_ * y);
+        return p;
+    }
+
+    double es0() const override {
+        if (line_) return k_ * xe_;
+        if (!(y50_ > 0.0)) return 0.0;
+        return 0.5 * pu_ * std::pow(y50_ / EPSDEF, 0.75) / y50_;
+    }
+
+    double default_deflection(int k) const override { return DEFAULT_FACTORS[k - 1] * yu_; }
+
+    void print_heading(const py::Node& n) const override {
+        fmt::list(io::F_PLOT, n.z);
+        fmt::write(io::F_ECHO,
+                   "(/,10X,\"DEPTH BELOW GS\",5X,\"DIAM\",8X,\"C\",7X,\"CAVG\",6X,\"GAMMA\",7X,"
+                   "\"E50\",/,16X,A2,12X,A2,5X,3(A3,A1,A2,A2,A1,1X),/,10X,F10.2,5X,F10.3,3E10.2,"
+                   "E12.4)",
+                   ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTWO, ULCAP3, ULSLSH, ULLNG2,
+                   ULPOW, ULTWO, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTHR, ENGDIV12(x_), SIMUL1E3(b_),
+                   KIPDIV(ENGMUL144(c_)), KIPDIV(ENGMUL144(ca_)), KIPDIV(ENGMUL1728(gamma_)), e50_);
+        fmt::write(io::F_ECHO, "(13X,\"EQ. DEPTH =\",F8.2,1X,A2)", ENGDIV12(xe_), ULLNG2);
+        fmt::write(io::F_ECHO, "(/,38X,\"Y\",19X,\"P\",/,38X,A2,15X,A3,A1,A2)", ULLEN2, ULCAP3,
+                   ULSLSH, ULLEN2);
+    }
+
+    int curve_kind() const override { return code_; }
+
+private:
+    int code_;
+    py::LayerStrength average_;
+    // Running resistance integral of the pass and the first pile increment.
+    double s_ = 0.0, dz_ = 0.0;
+    // Parameters of the prepared node.
+    double z_ = 0.0, x_ = 0.0, xe_ = 0.0, b_ = 0.0, c_ = 0.0, ca_ = 0.0, gamma_ = 0.0;
+    double e50_ = 0.0, k_ = 0.0, pu_ = 0.0, y50_ = 0.0, yu_ = 0.0, stretch_ = 0.0;
+    bool cyclic_ = false, line_ = false;
+};
+
+void stiff_clay(int code, int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
+    StiffClay criterion(code);
+    py::generate(criterion, p, L, KERR, G, k, a);
+}
+
+}  // namespace
+
+void PYSTCL(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
+    stiff_clay(3, p, L, KERR, G, k, a);
+}
+
+void PYSTCLK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
+    stiff_clay(10, p, L, KERR, G, k, a);
+}
+
+}  // namespace kesta

@@ -1,0 +1,60 @@
+// Default soil parameters of a layer end point: KLAYR (static and cyclic k)
+// and E50LAYR (e50), from the clay and sand default tables.  They write only
+// their output arguments.
+#include "curves/soildef.h"
+
+#include "curves/claydef.h"
+#include "curves/sanddef.h"
+
+namespace kesta {
+
+void KLAYR(double c, double phi, double gamma, double k, double& ks, double& kc, int units,
+           int code, int& kflag, int& cflag) {
+    cflag = 0;
+    ks = k;
+    kc = k;
+    if (k > 0.0) {
+        kflag = 0;
+        return;
+    }
+    kflag = 1;
+    switch (code) {
+        case 2:
+        case 10:
+        case 14:
+            KSTCLAY(c, ks, units, 1);
+            KSTCLAY(c, kc, units, 0);
+            cflag = 1;
+            break;
+        case 7:
+            KSAND(gamma, c, phi, ks, units, 1);
+            KSAND(gamma, c, phi, kc, units, 0);
+            cflag = 1;
+            break;
+        case 4:
+        case 8: KSANDAPI(phi, gamma, ks, units); break;
+        default: break;
+    }
+}
+
+void E50LAYR(double c, double e50in, double& e50, int units, int code, int& eflag) {
+    if (e50in > 0.0) {
+        e50 = e50in;
+        eflag = 0;
+        return;
+    }
+    eflag = 1;
+    e50 = e50in;
+    switch (code) {
+        case 1:
+        case 7:
+        case 13:
+        case 14: E50SOFT(c, e50, units); break;
+        case 2:
+        case 3:
+        case 10: E50STIFF(c, e50, units); break;
+        default: break;
+    }
+}
+
+}  // namespace kesta

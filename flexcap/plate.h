@@ -1,0 +1,83 @@
+// The plate model of the flexible cap: deck input and checks, shape
+// functions and element stiffness, and the frontal solver.
+//
+// Every routine works on the tables of model/slab.h.  A routine that meets
+// a fatal condition of the plate model (a failed deck check, a refused deck
+// value, a non-positive Jacobian, a zero pivot, a failed scratch transfer)
+// writes its diagnosis, stores IERR_PLATE in its status word and returns;
+// the caller tests the word after each such call.
+#pragma once
+
+#include <array>
+
+#include "model/slab.h"
+
+namespace kesta {
+
+// File numbers of the plate model.  The deck (5), the printed plate results
+// (6), the step results (7), the plate log (8) and the scratch files 2, 3
+// and 4 are opened by the plate analysis; 0 is the standard error stream.
+enum PlateFile : int {
+    F_PLERR = 0,    // standard error stream
+    F_PLEQN = 2,    // "fort2": eliminated equations
+    F_PLREC = 3,    // "fort3": stress-recovery records
+    F_PLAUX = 4,    // "fort4"
+    F_PLDECK = 5,   // plate deck (read)
+    F_PLPRT = 6,    // printed plate results
+    F_PLSTEP = 7,   // plate step results, keyword form
+    F_PLLOG = 8,    // plate log
+    F_PLTRC = 9,    // trace
+};
+
+// ---- deck input and checks ----------------------------------------------------
+// Reads deck records 4 to 16 from file 5 (positioned after the time-stepping
+// record; the control values already set), echoes them to file 6, locates
+// the three point lists, sets the Gauss rule and runs both checks.
+void SLABIN(int& IERR);
+// Control values; on failure the diagnosis and the rest of the deck.
+void CHECK1(int& IERR);
+// Mesh, restraints and front width; sets MAXFRONT.  ELNODE is left as read.
+void CHECK2(int& IERR);
+// GPOS and GWGT of the NGAUS-point rule.
+void GAUSSPW();
+// Locates points 1..n of a point list: KEL(k) the first element holding
+// point k (0 when none) and POS(k, 1..2) its natural coordinates there.
+void LOCPNT(int n, Arr2<double, MXSPNT, 2>& POS, Arr1<int, MXSPNT>& KEL);
+
+// ---- shape functions and element matrices ---------------------------------------
+// SHPVAL and SHPDRV of an n-node element (4, 8 or 9) at (s, t).
+void SHAPEF(double s, double t, int n);
+// From ELXY, SHPVAL and SHPDRV: the point into GPXY at Gauss point kgasp
+// (not stored when kgasp is 0), the Jacobian determinant and SHPCAR.
+void JACOB2(int ielem, double& djacb, int kgasp, int& IERR);
+void DMEMB(int m);
+void DPLATE(int m);
+void BMEMB();
+void BPLATE();
+void DBMEMB();
+void DBPLATE();
+
+// Element matrix and right-hand side of one element, as SLABSTIF holds them.
+using SlabMatrix = Arr2<double, MXSEVB, MXSEVB>;
+using SlabVector = Arr1<double, MXSEVB>;
+// The pile terms of the total-stiffness points located in element e.
+using SlabPileTerms = void (*)(int e, SlabMatrix& EK, SlabVector& ER, int& IERR);
+
+// Element matrices (ESTIF) and right-hand sides (ELOAD, in/out: the internal
+// forces at ASDIS + TSDIS are subtracted) of every element, with springs and
+// point stiffnesses; `piles` adds the pile terms.  Writes one stress-recovery
+// record per element to file 3.
+void SLABSTIF(int& IERR, SlabPileTerms piles = nullptr);
+
+// A point on side `side` (1..4) of the element in ELXY at the side's natural
+// coordinate s: the side's node positions (two, or three with the mid-side
+// node when NNODE > 4), their shape values, and the length of the side per
+// unit of s there.  Returns the number of side nodes.
+int SIDEPT(int side, double s, std::array<int, 3>& pos, std::array<double, 3>& N, double& dlen);
+
+// ---- frontal solver --------------------------------------------------------------
+// Solves the assembled system of ESTIF and ELOAD with the restraints NODF,
+// CODF, FIXVAL: DISP and REAC (out) over NPOIN x NDOFN variables.
+void FRSOLVE(Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC, int& IERR);
+
+}  // namespace kesta

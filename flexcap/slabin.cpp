@@ -1,0 +1,321 @@
+// Reader of the plate deck (records 4 to 16) with its echo to the printed
+// plate results, the location of the point lists and the checks.  Fills
+// the mesh, restraint, material, load, spring and point tables of
+// model/slab.h.
+//
+// Beyond the checks of CHECK1 and CHECK2 the reader refuses, after the
+// deck is read and with a message naming the record: an index outside its
+// range (element, node, material, edge side or freedom), an element type
+// without shape functions, DT or DTMIN not above 0, and a point that lies
+// in no element.  A deck that ends early or holds an unreadable value, and
+// counts beyond the plate tables, are refused at once.
+#include <array>
+#include <span>
+#include <string>
+
+#include "flexcap/plate.h"
+#include "io/format.h"
+#include "io/rdfree.h"
+#include "run/endcodes.h"
+
+namespace kesta {
+
+namespace {
+
+// A refusal message to the plate log, the printed results and the
+// standard error stream.
+void refusal(const std::string& what) {
+    for (int unit : {int(F_PLLOG), int(F_PLPRT), int(F_PLERR)})
+        fmt::write(unit, "(/,' *** PLATE DECK REFUSED: ',A)", what);
+}
+
+std::string record_name(const char* block, int k) { return std::string(block) + " RECORD " + std::to_string(k); }
+
+// One free-format read of a deck record; a failure refuses the deck.
+template <class... A>
+bool deck_read(const char* block, int k, int& IERR, A&&... items) {
+    io::ReadError err;
+    if (io::RDFREE(F_PLDECK, err, std::forward<A>(items)...)) return true;
+    refusal(record_name(block, k) + (err.eof ? ": THE DECK ENDS" : ": UNREADABLE VALUE") + " AT LINE " +
+            std::to_string(err.line));
+    IERR = IERR_PLATE;
+    return false;
+}
+
+// An index of a record outside lo..hi.
+bool out_of_range(const char* block, int k, const char* what, int v, int lo, int hi, bool& refused) {
+    if (v >= lo && v <= hi) return false;
+    refusal(record_name(block, k) + ": " + what + " " + std::to_string(v) + " OUTSIDE " + std::to_string(lo) +
+            " TO " + std::to_string(hi));
+    refused = true;
+    return true;
+}
+
+int printed_node(int n) { return n >= 1 && n <= NPOIN ? NDNUM(n) : n; }
+int printed_element(int e) { return e >= 1 && e <= NELEM ? ELNUM(e) : e; }
+
+// Counts beyond the plate tables.
+bool counts_fit() {
+    struct Limit {
+        const char* name;
+        int count, limit;
+    };
+    const Limit limits[] = {{"NPOIN", NPOIN, MXSPOI}, {"NELEM", NELEM, MXSELM}, {"NMATS", NMATS, MXSMAT},
+                            {"NVFIX", NVFIX, MXSPOI}, {"NNLOD", NNLOD, MXSPOI}, {"NNSTI", NNSTI, MXSPOI},
+                            {"NDLOD", NDLOD, MXSELM}, {"NDSTI", NDSTI, MXSELM}, {"NCLOD", NCLOD, MXSPNT},
+                            {"NCSTI", NCSTI, MXSPNT}, {"NELOD", NELOD, MXSEDG}, {"NESTI", NESTI, MXSEDG},
+                            {"NCTSTI", NCTSTI, MXSPNT}};
+    bool fit = true;
+    for (const Limit& l : limits) {
+        if (l.count <= l.limit) continue;
+        refusal(std::string(l.name) + " = " + std::to_string(l.count) + " EXCEEDS THE PLATE TABLES (" +
+                std::to_string(l.limit) + ")");
+        fit = false;
+    }
+    return fit;
+}
+
+void clear_tables() {
+    ELNODE.fill(0);
+    ELPROP.fill(0);
+    ELNUM.fill(0);
+    XYNODE.fill(0.0);
+    NDNUM.fill(0);
+    NODF.fill(0);
+    CODF.fill(0);
+    FIXVAL.fill(0.0);
+    MATPRP.fill(0.0);
+    PLNNOD.fill(0);
+    PKNNOD.fill(0);
+    PLNVAL.fill(0.0);
+    PKNVAL.fill(0.0);
+    PLDELM.fill(0);
+    PKDELM.fill(0);
+    PLDVAL.fill(0.0);
+    PKDVAL.fill(0.0);
+    PLCXY.fill(0.0);
+    PKCXY.fill(0.0);
+    PTSXY.fill(0.0);
+    PLCVAL.fill(0.0);
+    PKCVAL.fill(0.0);
+    KELPTL.fill(0);
+    KELPTK.fill(0);
+    KELPTP.fill(0);
+    PLEINT.fill(0);
+    PKEINT.fill(0);
+    PLEVAL.fill(0.0);
+    PKEVAL.fill(0.0);
+}
+
+// Nodal loads or nodal stiffnesses.
+bool nodal_block(const char* block, int n, Arr1<int, MXSPOI>& node, Arr2<double, MXSPOI, MXSDOF>& val,
+                 bool& refused, int& IERR) {
+    for (int k = 1; k <= n; ++k) {
+        std::span<double> v = val.row(k).slice(1, NDOFN);
+        if (!deck_read(block, k, IERR, node(k), v)) return false;
+        fmt::write(F_PLPRT, "(1X,I7,2X,6E13.5)", printed_node(node(k)), fmt::each(v));
+        out_of_range(block, k, "NODE", node(k), 1, NPOIN, refused);
+    }
+    return true;
+}
+
+// Distributed loads or distributed stiffnesses.
+bool distributed_block(const char* block, int n, Arr1<int, MXSELM>& elem, Arr2<double, MXSELM, MXSDOF>& val,
+                       bool& refused, int& IERR) {
+    for (int k = 1; k <= n; ++k) {
+        std::span<double> v = val.row(k).slice(1, NDOFN);
+        if (!deck_read(block, k, IERR, elem(k), v)) return false;
+        fmt::write(F_PLPRT, "(1X,I7,2X,6E13.5)", printed_element(elem(k)), fmt::each(v));
+        out_of_range(block, k, "ELEMENT", elem(k), 1, NELEM, refused);
+    }
+    return true;
+}
+
+// Concentrated loads or stiffnesses (with values) and total-stiffness points
+// (without): read, echoed, then located.
+bool point_block(const char* block, int n, Arr2<double, MXSPNT, 2>& pos, Arr2<double, MXSPNT, MXSDOF>* val,
+                 Arr1<int, MXSPNT>& kel, bool shapes, bool& refused, int& IERR) {
+    for (int k = 1; k <= n; ++k) {
+        if (val) {
+            std::span<double> v = val->row(k).slice(1, NDOFN);
+            if (!deck_read(block, k, IERR, pos(k, 1), pos(k, 2), v)) return false;
+            fmt::write(F_PLPRT, "(1X,2F10.4,2X,6E13.5)", pos(k, 1), pos(k, 2), fmt::each(v));
+        } else {
+            if (!deck_read(block, k, IERR, pos(k, 1), pos(k, 2))) return false;
+            fmt::write(F_PLPRT, "(1X,2F10.4,2X,6E13.5)", pos(k, 1), pos(k, 2));
+        }
+    }
+    if (!shapes) return true;  // refused already: no shape functions to locate with
+    LOCPNT(n, pos, kel);
+    for (int k = 1; k <= n; ++k) {
+        if (kel(k) != 0) continue;
+        refusal(record_name(block, k) + ": THE POINT (" + fmt::list_string(pos(k, 1), pos(k, 2)) +
+                " ) LIES IN NO ELEMENT");
+        refused = true;
+    }
+    return true;
+}
+
+// Edge loads or edge stiffnesses.
+bool edge_block(const char* block, int n, Arr2<int, MXSEDG, 3>& ints, Arr2<double, MXSEDG, 3>& val,
+                bool& refused, int& IERR) {
+    for (int k = 1; k <= n; ++k) {
+        std::span<int> iv = ints.row(k).all();
+        std::span<double> v = val.row(k).all();
+        if (!deck_read(block, k, IERR, iv, v)) return false;
+        fmt::write(F_PLPRT, "(3I8,2X,6E13.5)", fmt::each(iv), fmt::each(v));
+        out_of_range(block, k, "ELEMENT", ints(k, 1), 1, NELEM, refused);
+        out_of_range(block, k, "SIDE", ints(k, 2), 1, 4, refused);
+        out_of_range(block, k, "FREEDOM", ints(k, 3), 1, NDOFN, refused);
+    }
+    return true;
+}
+
+// Records 4 to 16 in deck order; false when the deck could not be read.
+bool read_blocks(bool shapes, bool& refused, int& IERR) {
+    fmt::write(F_PLPRT, "(/,/,' ELEMENT',3X,'PROPERTY',6X,'NODE NUMBERS')");
+    for (int k = 1; k <= NELEM; ++k) {
+        int ie = 0, num = 0, prop = 0;
+        std::array<int, MXSNOD> nodes{};
+        const std::span<int> nd(nodes.data(), static_cast<std::size_t>(NNODE));
+        if (!deck_read("ELEMENT", k, IERR, ie, num, prop, nd)) return false;
+        fmt::write(F_PLPRT, "(12I8)", num, prop, fmt::each(nd));
+        if (out_of_range("ELEMENT", k, "ELEMENT INDEX", ie, 1, NELEM, refused)) continue;
+        ELNUM(ie) = num;
+        ELPROP(ie) = prop;
+        for (int p = 1; p <= NNODE; ++p) ELNODE(ie, p) = nodes[static_cast<std::size_t>(p - 1)];
+    }
+
+    fmt::write(F_PLPRT, "(/,/,'   NODAL POINT COORDINATES')");
+    fmt::write(F_PLPRT, "('     NODE',10X,'X',12X,'Y')");
+    for (int k = 1, ip = 0; ip != NPOIN; ++k) {
+        int num = 0;
+        std::array<double, 3> xy{};
+        const std::span<double> c(xy.data(), static_cast<std::size_t>(NDIME));
+        if (!deck_read("NODE", k, IERR, ip, num, c)) return false;
+        if (out_of_range("NODE", k, "NODE INDEX", ip, 1, NPOIN, refused)) continue;
+        NDNUM(ip) = num;
+        XYNODE(ip, 1) = xy[0];
+        XYNODE(ip, 2) = xy[1];
+    }
+    for (int n = 1; n <= NPOIN; ++n) fmt::write(F_PLPRT, "(1X,I8,3F13.4)", NDNUM(n), XYNODE(n, 1), XYNODE(n, 2));
+
+    fmt::write(F_PLPRT, "(/,/,' RESTRAINED NODES')");
+    fmt::write(F_PLPRT, "('    NODF',1X,' CODF ',6X,'FIXED VALUES')");
+    for (int k = 1; k <= NVFIX; ++k) {
+        std::span<int> code = CODF.row(k).slice(1, NDOFN);
+        std::span<double> v = FIXVAL.row(k).slice(1, NDOFN);
+        if (!deck_read("RESTRAINED NODE", k, IERR, NODF(k), code, v)) return false;
+        fmt::write(F_PLPRT, "(1X,I7,2X,6I1,6E13.5)", printed_node(NODF(k)), fmt::each(code), fmt::each(v));
+    }
+
+    fmt::write(F_PLPRT, "(/,/,'  MATERIAL PROPERTIES')");
+    fmt::write(F_PLPRT, "('  NUMBER',7X,'YOUNG MODULUS POISSON RATIO','   THICKNESS   ')");
+    for (int k = 1; k <= NMATS; ++k) {
+        int m = 0;
+        std::array<double, 5> v{};
+        const std::span<double> pv(v.data(), static_cast<std::size_t>(NPROP));
+        if (!deck_read("MATERIAL", k, IERR, m, pv)) return false;
+        fmt::write(F_PLPRT, "(1X,I5,7X,5E14.6)", m, fmt::each(pv));
+        if (out_of_range("MATERIAL", k, "MATERIAL NUMBER", m, 1, NMATS, refused)) continue;
+        for (int j = 1; j <= NPROP; ++j) MATPRP(m, j) = v[static_cast<std::size_t>(j - 1)];
+    }
+
+    const char* const node_head = "('    NODE,',6X,'     VALUES')";
+    const char* const elem_head = "('  ELEMENT',6X,'     VALUES')";
+    const char* const point_head = "('     X        Y ',6X,'     VALUES')";
+    const char* const edge_head = "('   ELEM    SIDE    DOF  ',6X,'     VALUES')";
+    if (NNLOD > 0) {
+        fmt::write(F_PLPRT, "(/,/,' NODAL LOADS')");
+        fmt::write(F_PLPRT, node_head);
+    }
+    if (!nodal_block("NODAL LOAD", NNLOD, PLNNOD, PLNVAL, refused, IERR)) return false;
+    if (NNSTI > 0) {
+        fmt::write(F_PLPRT, "(/,/,' NODAL STIFFNESSES')");
+        fmt::write(F_PLPRT, node_head);
+    }
+    if (!nodal_block("NODAL STIFFNESS", NNSTI, PKNNOD, PKNVAL, refused, IERR)) return false;
+    if (NDLOD > 0) {
+        fmt::write(F_PLPRT, "(/,/,' DISTRIBUTED LOADS')");
+        fmt::write(F_PLPRT, elem_head);
+    }
+    if (!distributed_block("DISTRIBUTED LOAD", NDLOD, PLDELM, PLDVAL, refused, IERR)) return false;
+    if (NDSTI > 0) {
+        fmt::write(F_PLPRT, "(/,/,' DISTRIBUTED STIFFNESSES')");
+        fmt::write(F_PLPRT, elem_head);
+    }
+    if (!distributed_block("DISTRIBUTED STIFFNESS", NDSTI, PKDELM, PKDVAL, refused, IERR)) return false;
+    if (NCLOD > 0) {
+        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED LOADS')");
+        fmt::write(F_PLPRT, point_head);
+    }
+    if (!point_block("CONCENTRATED LOAD", NCLOD, PLCXY, &PLCVAL, KELPTL, shapes, refused, IERR)) return false;
+    if (NCSTI > 0) {
+        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED STIFFNESSES')");
+        fmt::write(F_PLPRT, point_head);
+    }
+    if (!point_block("CONCENTRATED STIFFNESS", NCSTI, PKCXY, &PKCVAL, KELPTK, shapes, refused, IERR)) return false;
+    if (NELOD > 0) {
+        fmt::write(F_PLPRT, "(/,/,' EDGE LOADS')");
+        fmt::write(F_PLPRT, edge_head);
+    }
+    if (!edge_block("EDGE LOAD", NELOD, PLEINT, PLEVAL, refused, IERR)) return false;
+    if (NESTI > 0) {
+        fmt::write(F_PLPRT, "(/,/,' EDGE STIFFNESS')");
+        fmt::write(F_PLPRT, edge_head);
+    }
+    if (!edge_block("EDGE STIFFNESS", NESTI, PKEINT, PKEVAL, refused, IERR)) return false;
+    if (NCTSTI > 0) {
+        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED TOTAL STIFFNESSES')");
+        fmt::write(F_PLPRT, "('       X          Y ')");
+    }
+    return point_block("TOTAL STIFFNESS POINT", NCTSTI, PTSXY, nullptr, KELPTP, shapes, refused, IERR);
+}
+
+}  // namespace
+
+void SLABIN(int& IERR) {
+    fmt::write(F_PLPRT,
+               "(/,/,' NPOIN =',I4,4X,' NELEM =',I4,4X,' NVFIX =',I4,4X,' NCASE =',I4,4X,' NTYPE =',I4,4X,"
+               "' NNODE =',I4,4X,' NDOFN =',I4,/,/,' NMATS =',I4,4X,' NPROP =',I4,4X,' NGAUS =',I4,4X,"
+               "' NDIME =',I4,4X,' NSTRE =',I4,4X,' NEVAB =',I4)",
+               NPOIN, NELEM, NVFIX, NCASE, NTYPE, NNODE, NDOFN, NMATS, NPROP, NGAUS, NDIME, NSTRE, NEVAB);
+    fmt::write(F_PLPRT,
+               "(/,' NNLOD =',I4,4X,' NNSTI =',I4,4X,' NDLOD =',I4,4X,' NDSTI =',I4,4X,' NCLOD =',I4,4X,"
+               "' NCSTI =',I4,' NCTSTI =',I4)",
+               NNLOD, NNSTI, NDLOD, NDSTI, NCLOD, NCSTI, NCTSTI);
+    fmt::write(F_PLPRT,
+               "(/,'    DT =',F10.4,4X,'  TINI =',F10.4,4X,' TEND  =',F10.4,4X,' DTMIN =',F10.4,4X,"
+               "' MAXITER =',I5)",
+               DT, TINI, TEND, DTMIN, MAXITER);
+    CHECK1(IERR);
+    if (IERR != 0) return;
+    if (!counts_fit()) {
+        IERR = IERR_PLATE;
+        return;
+    }
+    bool refused = false;
+    const bool shapes = NNODE == 4 || NNODE == 8 || NNODE == 9;
+    clear_tables();
+    if (!read_blocks(shapes, refused, IERR)) return;
+    if (!shapes) {
+        refusal("COUNT RECORD: NNODE = " + std::to_string(NNODE) + ", ONLY 4, 8 OR 9 NODES PER ELEMENT");
+        refused = true;
+    }
+    if (!(DT > 0.0)) {
+        refusal("TIME-STEPPING RECORD: DT =" + fmt::list_string(DT) + " IS NOT ABOVE 0");
+        refused = true;
+    }
+    if (!(DTMIN > 0.0)) {
+        refusal("TIME-STEPPING RECORD: DTMIN =" + fmt::list_string(DTMIN) + " IS NOT ABOVE 0");
+        refused = true;
+    }
+    GAUSSPW();
+    if (refused) {
+        IERR = IERR_PLATE;
+        return;
+    }
+    CHECK2(IERR);
+}
+
+}  // namespace kesta

@@ -1,0 +1,42 @@
+// Pile results and envelopes on the results, summary, graphics, status and
+// summary scratch files, and the equivalent-stiffness records.
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace kesta {
+
+using ColFlags = std::array<int, 25>;
+
+// kind 0 current results (envelope number 0); kind 1 load-case envelope,
+// kind 2 combination envelope (envelope number 1 minimum, 2 maximum).
+void ENVEWR(int kind, int nenv);
+void ENVEWR2D(int kind, int nenv);
+void EQSTFWR();
+void EQSTFWR2D();
+
+// Column selection of the along-pile tables (kind flag 0 current, 1 envelope).
+void ENVCOL(int kindflag, int axflag, int kaxvar, int kantyp, ColFlags& flags);
+// Steps of the column selection after the copy of the user's flags.
+void ENVCOL_RULES(int axflag, int kaxvar, int kantyp, int icomb, ColFlags& flags);
+// Four heading lines of an along-pile table: target 0 results file, 1
+// summary file, 2 summary scratch file.
+void CSVHDR(const ColFlags& flags, int target);
+// Along-pile rows of one pile (table: 25 x 107 values, node slot fastest).
+void ENVPRT(const ColFlags& flags, int last, int interval, double hinc,
+            std::span<const double> table);
+// Per-pile extremes over the nodes: records 5-8 of the envelope scratch file.
+void ENVCRV(int pile, int last, double hinc, std::span<const double> table);
+// Along-pile rows of one pile on the graphics file.
+void ENVTAB(int last, int axflag, int kaxvar, int icomb, int kantyp, double hinc,
+            std::span<const double> table);
+// Pile-top summary tables read back from the envelope scratch file.
+void PTOPWR(int kindflag, int npiles, int icomb, int axflag, int kantyp, const ColFlags& flags);
+void PTOPWR2D(int kindflag, int npiles, int icomb, int axflag, int kantyp,
+              const ColFlags& flags);
+// Running minimum and maximum over piles; ties keep the lower pile number.
+void MINMAXL(int pile, int n, std::span<const double> row, std::span<double> mins,
+             std::span<double> maxs, std::span<int> minpile, std::span<int> maxpile);
+
+}  // namespace kesta

@@ -1,0 +1,162 @@
+// The plate model set up for a test in its scratch directory: the plate
+// files open on their numbers (printed results and log as text, the three
+// scratch files as raw records), the fixed control values, and small
+// meshes of eight-node (and four-node) elements.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flexcap/plate.h"
+#include "io/files.h"
+#include "io/records.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta::test {
+
+struct Pt {
+    double x, y;
+};
+
+// Scratch directory, plate files and a clean plate model.
+class PlateFiles {
+public:
+    PlateFiles() {
+        io::open_unit(F_PLPRT, "plate.out");
+        io::open_unit(F_PLLOG, "plate.log");
+        io::open_unit(F_PLEQN, "fort2", io::Records::Raw);
+        io::open_unit(F_PLREC, "fort3", io::Records::Raw);
+        io::open_unit(F_PLAUX, "fort4", io::Records::Raw);
+        fixed_values();
+    }
+    ~PlateFiles() {
+        for (int u : {0, 2, 3, 4, 5, 6, 7, 8, 9}) io::close_unit(u);
+    }
+    PlateFiles(const PlateFiles&) = delete;
+    PlateFiles& operator=(const PlateFiles&) = delete;
+
+    // The printed plate results so far (the file is closed and reopened for
+    // appending is not needed: unbuffered records are at the OS at once).
+    std::string printed() const { return read_file(dir.file("plate.out")); }
+    std::string log() const { return read_file(dir.file("plate.log")); }
+
+    // The values the plate analysis fixes after the deck head.
+    static void fixed_values() {
+        NDOFN = 6;
+        NDIME = 2;
+        NSTRE = 8;
+        NPROP = 3;
+        NTYPE = 0;
+        NCASE = 1;
+        NEVAB = NDOFN * NNODE;
+    }
+
+    TempDir dir;
+};
+
+// Clears the tables a test fills by hand.
+inline void clear_model() {
+    NPOIN = NELEM = NMATS = NNODE = NGAUS = NVFIX = 0;
+    NNLOD = NNSTI = NDLOD = NDSTI = NCLOD = NCSTI = NELOD = NESTI = NCTSTI = KPILE = 0;
+    ELNODE.fill(0);
+    ELPROP.fill(0);
+    ELNUM.fill(0);
+    XYNODE.fill(0.0);
+    NDNUM.fill(0);
+    NODF.fill(0);
+    CODF.fill(0);
+    FIXVAL.fill(0.0);
+    MATPRP.fill(0.0);
+    PKNNOD.fill(0);
+    PKNVAL.fill(0.0);
+    KERRCK.fill(0);
+    ASDIS.fill(0.0);
+    TSDIS.fill(0.0);
+    for (int e = 1; e <= 16; ++e) ELOAD.row(e).fill(0.0);
+}
+
+// A mesh of nx x ny eight-node elements on the node lattice (a, b),
+// a = 0..2nx, b = 0..2ny, without the lattice points where both are odd;
+// nodes numbered row by row, elements along x first.  `place` gives the
+// position of every lattice point.
+template <class F>
+void lattice_mesh8(int nx, int ny, F place) {
+    std::vector<std::vector<int>> id(static_cast<std::size_t>(2 * nx + 1),
+                                     std::vector<int>(static_cast<std::size_t>(2 * ny + 1), 0));
+    int n = 0;
+    for (int b = 0; b <= 2 * ny; ++b) {
+        for (int a = 0; a <= 2 * nx; ++a) {
+            if (a % 2 == 1 && b % 2 == 1) continue;
+            ++n;
+            id[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = n;
+            const Pt p = place(a, b);
+            XYNODE(n, 1) = p.x;
+            XYNODE(n, 2) = p.y;
+            NDNUM(n) = n;
+        }
+    }
+    NPOIN = n;
+    NNODE = 8;
+    NELEM = 0;
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const int e = ++NELEM;
+            const int a = 2 * i, b = 2 * j;
+            const int lat[8][2] = {{a, b},     {a + 2, b},     {a + 2, b + 2}, {a, b + 2},
+                                   {a + 1, b}, {a + 2, b + 1}, {a + 1, b + 2}, {a, b + 1}};
+            for (int p = 0; p < 8; ++p)
+                ELNODE(e, p + 1) = id[static_cast<std::size_t>(lat[p][0])][static_cast<std::size_t>(lat[p][1])];
+            ELPROP(e) = 1;
+            ELNUM(e) = e;
+        }
+    }
+    NEVAB = 6 * NNODE;
+}
+
+// Lattice point on a corner grid: corners c(i, j) given, mid-side points at
+// the middle of their side, shifted by `bow` across it (curved sides).
+struct CornerGrid {
+    std::vector<std::vector<Pt>> c;  // c[i][j]
+    double bow = 0.0;
+    Pt operator()(int a, int b) const {
+        if (a % 2 == 0 && b % 2 == 0) return c[static_cast<std::size_t>(a / 2)][static_cast<std::size_t>(b / 2)];
+        const Pt p = a % 2 == 1 ? (*this)(a - 1, b) : (*this)(a, b - 1);
+        const Pt q = a % 2 == 1 ? (*this)(a + 1, b) : (*this)(a, b + 1);
+        // Normal to the side, scaled by its length.
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        return {(p.x + q.x) * 0.5 - bow * dy, (p.y + q.y) * 0.5 + bow * dx};
+    }
+};
+
+// The distorted 2 x 2 corner grid: an interior corner moved off the centre
+// and a boundary that is no rectangle.
+inline CornerGrid distorted_grid(double bow) {
+    CornerGrid g;
+    g.c = {{{0.1, 0.0}, {-0.05, 0.9}, {0.1, 2.0}},
+           {{1.1, 0.05}, {1.25, 1.15}, {0.95, 2.1}},
+           {{2.0, 0.1}, {2.1, 1.0}, {2.05, 1.95}}};
+    g.bow = bow;
+    return g;
+}
+
+// A 2 x 2 grid of skewed parallelograms of unequal sizes.
+inline CornerGrid skewed_grid() {
+    const double X[3] = {0.0, 0.8, 2.0}, Y[3] = {0.0, 1.3, 2.1}, k = 0.3;
+    CornerGrid g;
+    g.c.resize(3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) g.c[static_cast<std::size_t>(i)].push_back({X[i] + k * Y[j], Y[j]});
+    return g;
+}
+
+// One material: modulus, Poisson's ratio, thickness.
+inline void one_material(double E, double nu, double h) {
+    NMATS = 1;
+    MATPRP(1, 1) = E;
+    MATPRP(1, 2) = nu;
+    MATPRP(1, 3) = h;
+}
+
+}  // namespace kesta::test

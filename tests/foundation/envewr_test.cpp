@@ -1,0 +1,194 @@
+// Result writers against reference output produced independently (the
+// Fortran program beside the fixtures), the column selection and the
+// running extremes over piles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "foundation/envewr.h"
+#include "io/files.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/results.h"
+#include "model/run_state.h"
+#include "model/working.h"
+#include "run/units.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+std::string fixture(const std::string& name) {
+    return test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/foundation/fixtures/" + name);
+}
+
+// The two-pile 3-D point of the reference program.
+class EnvewrFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IUNITS = 1;
+        KKIPS = 1;
+        KANTYP = 3;
+        UNITLBL(1, 1);
+        COLHEAD(3);
+        NPILES = 2;
+        for (int g = 1; g <= 2; ++g) {
+            IPROP(g) = 1;
+            ILSCUR(g) = 0;
+            for (int k = 1; k <= 26; ++k)
+                PHDCUR(g, k) = std::pow(-1.0, k) * (k * 1.5 + g) * std::pow(10.0, k % 5 - 2);
+            for (int n = 1; n <= MXNODE; ++n)
+                for (int q = 1; q <= 25; ++q)
+                    PALCUR(g, n, q) = std::pow(-1.0, q + n) * (q * 1.25 + n * 0.5 + g) *
+                                      std::pow(10.0, q % 4 - 1);
+        }
+        NINCR(1) = 4;
+        HINC(1) = 12.0;
+        KAXVAR = 1;
+        ICOMB = 0;
+        ILOAD = 1;
+        for (int q : {1, 2, 9, 12, 15, 19, 24}) LCQSEL(1, q) = 1;
+        KENPCUR = 1;
+        NENDCUR = 3;
+        FENVSC.set(dir.file("run.esc"));
+        for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_GRAPH, "run.gph"},
+                                  {io::F_SUMRY, "run.sum"}, {io::F_SUMSC, "run.sms"},
+                                  {io::F_STATUS, "run.sta"}})
+            ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
+    }
+    void TearDown() override {
+        io::close_all_units();
+        NPILES = 0;
+        for (int g = 1; g <= 2; ++g) {
+            PHDCUR.row(g).fill(0.0);
+            IPROP(g) = 0;
+        }
+        PALCUR.clear_entries(1, 2);
+        LCQSEL.row(1).fill(0);
+        NINCR(1) = 0;
+        HINC(1) = 0.0;
+        KAXVAR = ICOMB = ILOAD = KENPCUR = NENDCUR = 0;
+        IUNITS = KKIPS = KANTYP = 0;
+    }
+    std::string out(const char* name) {
+        io::close_all_units();
+        return test::read_file(dir.file(name));
+    }
+    test::TempDir dir;
+};
+
+TEST_F(EnvewrFixture, CurrentResultsAtPrintLevelOneMatchTheReference) {
+    ENVEWR(0, 0);
+    io::close_all_units();
+    EXPECT_EQ(test::read_file(dir.file("run.out")), fixture("envewr3d/results.txt"));
+    EXPECT_EQ(test::read_file(dir.file("run.gph")), fixture("envewr3d/graphics.txt"));
+    EXPECT_EQ(test::read_file(dir.file("run.sum")), fixture("envewr3d/summary.txt"));
+    EXPECT_EQ(test::read_file(dir.file("run.sms")), fixture("envewr3d/sumscratch.txt"));
+}
+
+TEST_F(EnvewrFixture, PrintLevelZeroWritesNoPileBlockButEverythingElse) {
+    KENPCUR = 0;
+    ENVEWR(0, 0);
+    io::close_all_units();
+    EXPECT_EQ(test::read_file(dir.file("run.out")), "");
+    EXPECT_EQ(test::read_file(dir.file("run.gph")), fixture("envewr3d/graphics.txt"));
+    EXPECT_EQ(test::read_file(dir.file("run.sum")), fixture("envewr3d/summary.txt"));
+}
+
+TEST_F(EnvewrFixture, OneAndTwoThreadsWriteTheSameFiles) {
+    NTHUSR = 1;
+    ENVEWR(0, 0);
+    const std::string one = out("run.out") + out("run.gph") + out("run.sum");
+    for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_GRAPH, "run.gph"},
+                              {io::F_SUMRY, "run.sum"}, {io::F_SUMSC, "run.sms"}}) {
+        std::remove(dir.file(name).c_str());
+        ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
+    }
+    NTHUSR = 2;
+    ENVEWR(0, 0);
+    EXPECT_EQ(out("run.out") + out("run.gph") + out("run.sum"), one);
+    NTHUSR = 0;
+}
+
+TEST_F(EnvewrFixture, EnvelopeHeadingsAndStatusLines) {
+    KENPLC = 0;
+    CAPENVMN.fill(0.0);
+    ENVEWR(1, 1);
+    const std::string sta = out("run.sta");
+    EXPECT_EQ(sta, "LOAD CASE ENV : 1\n      MINIMUM ENVELOPE\n    1 CALCULATED AND PRINTED\n");
+    const std::string res = test::read_file(dir.file("run.out"));
+    const std::string head =
+        "\n\n\n     LOAD CASE ENV : 1\n     CASE NAME     : MINIMUM ENVELOPE\n\n\n\n"
+        "     * TABLE L *   COMPUTATION ON PILE CAP\n";
+    EXPECT_EQ(res.substr(0, head.size()), head);
+}
+
+struct ColCase {
+    const char* name;
+    int kantyp, axflag, kaxvar, icomb;
+    std::vector<int> dropped;  // quantities cleared from an all-ones set
+};
+
+class ColumnSelection : public ::testing::TestWithParam<ColCase> {};
+
+TEST_P(ColumnSelection, DropsTheColumnsThatDoNotApply) {
+    const ColCase& c = GetParam();
+    ColFlags f;
+    f.fill(1);
+    ENVCOL_RULES(c.axflag, c.kaxvar, c.kantyp, c.icomb, f);
+    for (int q = 1; q <= 25; ++q) {
+        const bool drop = std::find(c.dropped.begin(), c.dropped.end(), q) != c.dropped.end();
+        EXPECT_EQ(f[q - 1], drop ? 0 : 1) << q;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ColumnSelection,
+    ::testing::Values(
+        ColCase{"Combination3D", 3, 0, 1, 1, {}},
+        ColCase{"Case3D", 3, 0, 1, 0, {24, 25}},
+        ColCase{"InputAxialCurve", 3, 1, 1, 1, {1, 5, 6, 7, 8, 18}},
+        ColCase{"NoAxialVariation", 3, -1, 0, 1, {1, 5, 6, 7, 8, 18}},
+        ColCase{"Combination2D", 2, 0, 1, 2, {3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23}},
+        ColCase{"Case2DNoAxial", 2, 0, 0, 0,
+                {1, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 18, 21, 23, 24, 25}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColumnSelection, CopiesTheFlagsOfTheCaseOrCombinationOrEnvelope) {
+    LCQSEL(3, 2) = 1;
+    CBQSEL(4, 9) = 1;
+    IENCLC(12) = 1;
+    IENCCB(15) = 1;
+    ColFlags f;
+    ILOAD = 3;
+    ICOMB = 0;
+    ENVCOL(0, 0, 1, 3, f);
+    EXPECT_EQ(f[1], 1);
+    EXPECT_EQ(f[8], 0);
+    ENVCOL(1, 0, 1, 3, f);
+    EXPECT_EQ(f[11], 1);
+    EXPECT_EQ(f[1], 0);
+    ILOAD = ICOMB = 4;
+    ENVCOL(0, 0, 1, 3, f);
+    EXPECT_EQ(f[8], 1);
+    ENVCOL(1, 0, 1, 3, f);
+    EXPECT_EQ(f[14], 1);
+    LCQSEL(3, 2) = CBQSEL(4, 9) = IENCLC(12) = IENCCB(15) = 0;
+    ILOAD = ICOMB = 0;
+}
+
+TEST(RunningExtremes, TiesKeepTheLowerPileNumber) {
+    std::array<double, 3> mn{}, mx{};
+    std::array<int, 3> pmn{}, pmx{};
+    const double rows[4][3] = {{1.0, 5.0, -2.0}, {1.0, 7.0, -2.0}, {0.5, 7.0, 3.0}, {0.5, -1.0, 3.0}};
+    for (int p = 1; p <= 4; ++p) MINMAXL(p, 3, rows[p - 1], mn, mx, pmn, pmx);
+    EXPECT_EQ(mn, (std::array<double, 3>{0.5, -1.0, -2.0}));
+    EXPECT_EQ(pmn, (std::array<int, 3>{3, 4, 1}));
+    EXPECT_EQ(mx, (std::array<double, 3>{1.0, 7.0, 3.0}));
+    EXPECT_EQ(pmx, (std::array<int, 3>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace kesta

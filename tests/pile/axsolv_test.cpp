@@ -1,0 +1,183 @@
+// The t-z march along a pile against closed-form solutions: without side
+// transfer the head moves by the tip movement plus the shortening Q L / EA
+// of each section; under a constant side transfer the load grows linearly
+// and the shortening gains the integral of it.  Both are solved here as one
+// scalar equation in the tip movement by bisection.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "pile/paxial.h"
+#include "tests/curves/axfixture.h"
+#include "tests/pile/axfixture.h"
+
+namespace kesta {
+namespace {
+
+constexpr double PL = 600.0;   // pile length
+constexpr int NI = 20;         // increments of 30
+constexpr double D = 24.0;     // diameter
+constexpr double EA1 = 400.0 * 4.0e6;  // E*A of the upper half
+constexpr double EA2 = 200.0 * 4.0e6;  // E*A of the lower half
+constexpr double GT = 120.0;   // head depth below the origin
+
+const double TIPW[10] = {0.0, 0.0001, 0.005, 0.01, 0.05, 0.1, 0.2, 0.4, 0.8, 5.0};
+const double TIPQ[10] = {0.0, 2.0e3, 4.0e4, 7.0e4, 1.5e5, 2.0e5, 2.5e5, 2.8e5, 3.0e5, 3.1e5};
+
+double tip_load(double w) {
+    if (w <= 0.0) return 0.0;
+    for (int j = 1; j < 10; ++j) {
+        if (w <= TIPW[j]) return TIPQ[j - 1] + (TIPQ[j] - TIPQ[j - 1]) * (w - TIPW[j - 1]) / (TIPW[j] - TIPW[j - 1]);
+    }
+    return TIPQ[8] + (TIPQ[9] - TIPQ[8]) * (w - TIPW[8]) / (TIPW[9] - TIPW[8]);
+}
+
+// Unit side transfer t (constant) and the closed-form head movement and head
+// load of tip movement w >= 0: the load at distance x below the head is
+// Qt + t U (L - x) with the perimeter U = 3.1416 D; the shortening is the
+// integral of load / EA over the two halves.
+struct Closed {
+    double t;
+    double U() const { return double(3.1416f) * D; }
+    double head_load(double w) const { return tip_load(w) + t * U() * PL; }
+    double head(double w) const {
+        const double qt = tip_load(w);
+        const double h = PL / 2.0;
+        // lower half: load from qt to qt + t U h; upper half: on to qt + t U L
+        const double lower = (qt * h + t * U() * h * h / 2.0) / EA2;
+        const double upper = ((qt + t * U() * h) * h + t * U() * h * h / 2.0) / EA1;
+        return w + lower + upper;
+    }
+    // Tip movement whose head movement is |d|.
+    double tip_of(double d) const {
+        double lo = 0.0, hi = 10.0;
+        for (int it = 0; it < 200; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            (head(mid) < std::abs(d) ? lo : hi) = mid;
+        }
+        return 0.5 * (lo + hi);
+    }
+};
+
+struct Curves {
+    TzPoints TZT, TZZ;
+    TzReals TZDEP;
+    TzInts TZNPT;
+    AxPoints QWW, QWQ, EADEP, EAVAL;
+};
+
+// Pile entry 2, property 1, one layer 0 to 1000 (5 side curves), two
+// sections; its load-settlement table from the closed form at the tip
+// movements of the generated curves.
+Curves set_up(const Closed& cf) {
+    test::clear_head_curves();
+    test::set_axial_profile({test::AxLayer{1, 0.0, 1000.0}});
+    PLEN(1) = PL;
+    NINCR(1) = NI;
+    NSECT(1) = 2;
+    SDIAT(1, 1) = D;
+    SECBOT(1, 1) = PL / 2.0;
+    SECBOT(1, 2) = PL;
+    IPROP(2) = 1;
+    GTOP(2) = GT;
+    GFREE(2) = 0.0;
+    Curves c;
+    const double dep[5] = {GT, GT, GT + 0.1, 500.0, 999.9};
+    for (int m = 1; m <= 5; ++m) {
+        c.TZDEP(m) = dep[m - 1];
+        c.TZNPT(m) = 10;
+        for (int k = 1; k <= 10; ++k) {
+            c.TZZ(k, m) = k == 1 ? 0.0 : 1.0e-9 * (k - 1) * (k - 1);  // full transfer at once
+            c.TZT(k, m) = k == 1 ? 0.0 : cf.t;
+        }
+    }
+    for (int j = 1; j <= 10; ++j) {
+        c.QWW(j) = TIPW[j - 1];
+        c.QWQ(j) = TIPQ[j - 1];
+    }
+    c.EADEP(1) = 0.0;
+    c.EADEP(2) = c.EADEP(3) = PL / 2.0;
+    c.EADEP(4) = PL;
+    c.EAVAL(1) = c.EAVAL(2) = EA1;
+    c.EAVAL(3) = c.EAVAL(4) = EA2;
+    const double w[9] = {0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
+    NLSPT = 19;
+    for (int m = 1; m <= 9; ++m) {
+        LSTOPM(1, 10 + m) = cf.head(w[m - 1]);
+        LSTOPL(1, 10 + m) = cf.head_load(w[m - 1]);
+        LSTIPM(1, 10 + m) = w[m - 1];
+        LSTOPM(1, 10 - m) = -LSTOPM(1, 10 + m);
+        LSTOPL(1, 10 - m) = -LSTOPL(1, 10 + m);
+        LSTIPM(1, 10 - m) = -w[m - 1];
+    }
+    return c;
+}
+
+void march(const Curves& c, double d, PileSlots& W, PileSlots& Q) {
+    int ierr = 0;
+    W.fill(0.0);
+    Q.fill(0.0);
+    AXSOLV(2, 1, d, ierr, W, Q, c.TZT, c.TZZ, c.TZNPT, c.TZDEP, c.QWW, c.QWQ, c.EADEP, c.EAVAL);
+    EXPECT_EQ(ierr, 0);
+}
+
+class AxsolvClosedForm : public ::testing::TestWithParam<double> {};  // side transfer t
+
+TEST_P(AxsolvClosedForm, HeadAndTipAgreeWithTheScalarEquation) {
+    const Closed cf{GetParam()};
+    const Curves c = set_up(cf);
+    // Head movements beyond the shortening under side transfer alone.
+    for (double x : {0.004, 0.03, 0.3, 1.1, -0.02, -0.6}) {
+        const double d = x + std::copysign(cf.head(0.0), x);
+        SCOPED_TRACE(d);
+        PileSlots W, Q;
+        march(c, d, W, Q);
+        EXPECT_EQ(KSTAT, 0);
+        const double wt = cf.tip_of(d);
+        const double sign = d < 0.0 ? -1.0 : 1.0;
+        const int tip = NI + 4;
+        EXPECT_NEAR(W(tip), sign * wt, 1e-3 * wt);
+        EXPECT_NEAR(W(4), d, 1e-3 * std::abs(d));
+        EXPECT_NEAR(Q(4), sign * cf.head_load(wt), 1e-3 * cf.head_load(wt));
+        EXPECT_NEAR(Q(tip), sign * tip_load(wt), 1e-3 * tip_load(wt) + 1e-9);
+        // The load grows by t U Dl per increment from the tip up.
+        for (int j = 1; j <= NI + 1; ++j) {
+            const double x = (j - 1) * (PL / NI);
+            EXPECT_NEAR(Q(j + 3), sign * (tip_load(wt) + cf.t * cf.U() * (PL - x)),
+                        1e-3 * cf.head_load(wt));
+        }
+        for (int s = 1; s <= 3; ++s) EXPECT_EQ(W(s), 0.0);
+        for (int s = NI + 5; s <= MXNODE; ++s) EXPECT_EQ(Q(s), 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SideTransfer, AxsolvClosedForm, ::testing::Values(0.0, 2.5));
+
+TEST(Axsolv, StoredHeadMovementsGiveTheirTipMovementAndHeadLoad) {
+    const Closed cf{0.0};
+    const Curves c = set_up(cf);
+    for (int k = 1; k <= 19; ++k) {
+        if (k == 10) continue;
+        SCOPED_TRACE(k);
+        PileSlots W, Q;
+        march(c, LSTOPM(1, k), W, Q);
+        EXPECT_NEAR(W(NI + 4), LSTIPM(1, k), 1e-3 * std::abs(LSTIPM(1, k)));
+        EXPECT_NEAR(Q(4), LSTOPL(1, k), 1e-3 * std::abs(LSTOPL(1, k)));
+    }
+}
+
+TEST(Axsolv, BeyondTheCurveMarchesFromTheEndTipMovementWithoutCorrection) {
+    const Closed cf{0.0};
+    const Curves c = set_up(cf);
+    PileSlots W, Q;
+    march(c, 1.5 * LSTOPM(1, 19), W, Q);
+    EXPECT_EQ(W(NI + 4), LSTIPM(1, 19));
+    EXPECT_NEAR(W(4), LSTOPM(1, 19), 1e-9 * LSTOPM(1, 19));
+    march(c, 1.5 * LSTOPM(1, 1), W, Q);
+    EXPECT_EQ(W(NI + 4), LSTIPM(1, 1));
+    EXPECT_LT(Q(4), 0.0);
+}
+
+}  // namespace
+}  // namespace kesta
