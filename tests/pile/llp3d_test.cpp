@@ -11,7 +11,10 @@
 
 #include "io/files.h"
 #include "model/control.h"
+#include "model/loads.h"
 #include "model/pile_work.h"
+#include "model/soilmov.h"
+#include "model/pytables.h"
 #include "pile/llp3d.h"
 #include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
@@ -297,6 +300,37 @@ TEST(Llp3d, SoftClayResponseTurnsWithTheHeadDisplacement) {
     const Heads c = solve(2, 2.0, 0.0, 0.0, 0.0, 0.0);
     EXPECT_LT(c.V1, 2.0 * a.V1);
     EXPECT_GT(c.V1, a.V1);
+}
+
+// Elastic subgrade soil moving uniformly by m along Y, the pinned head
+// displaced by the same m: the pile moves with the soil (y = m everywhere),
+// so the soil springs carry the movement load only.  The head force keeps
+// the half weight of the end reactions against the full weight of the
+// loads: V1 = -h/2 (Es(head) + Es(tip)) m.
+TEST(Llp3d, PileMovingWithTheSoilCarriesOnlyTheEndTermsOfTheMovementLoad) {
+    test::clear_pile_state();
+    const double k = 50.0, b = 12.0, m = 0.3;
+    test::set_profile({test::SoilLayer{12, 0.0, 5000.0, k, 0.04, 0.0, 0.02, 0.0}});
+    test::set_uniform(1, 400.0, 20, 3.0e10);
+    ASSERT_EQ(test::set_pile3d(2, 1, 12.0), 0);
+    GFREE(2) = -10.0;  // the ground 10 above the head: the head node has its spring
+    PBETA(2) = std::acos(-1.0) / 2.0;
+    ICONN(2) = ICONNZ(2) = 1;
+    KANTYP = 3;
+    NSMOV = 2;
+    SMFACT = 1.0;
+    SMDEP(1) = 0.0;
+    SMDEP(2) = 5000.0;
+    SMOVY(1) = SMOVY(2) = m;
+    SMOVZ(1) = SMOVZ(2) = 0.0;
+    const Heads r = solve(2, m, 0.0, 0.0, 0.0, 0.0);
+    NSMOV = 0;
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(KSTAT, 0);
+    const double h = 20.0, es = b * k;
+    EXPECT_NEAR(r.V1, -h / 2.0 * (es + es) * m, 1e-9 * h * es * m);
+    EXPECT_NEAR(r.M1, 0.0, 1e-6 * h * es * m * 400.0);
+    EXPECT_EQ(r.V2, 0.0);
 }
 
 }  // namespace
