@@ -1,6 +1,6 @@
-// Pile solution speed: one LLP3D on straight input p-y curves (a linear
-// pile) and on soft clay at 20, 50 and 100 increments, reported per node and
-// iteration with the iterations to closure; one FVEC and one STIFF over 10
+// Pile solution speed: one LLP3D on the elastic subgrade (code 12, a linear
+// pile), soft clay, sand and straight input p-y curves at 20, 50 and 100
+// increments, reported per node and iteration with the iterations to closure; one FVEC and one STIFF over 10
 // to 2,500 pile entries of 100 increments on 1, 2, 4 and 8 threads (the
 // count forced through the requested thread count).
 #include <benchmark/benchmark.h>
@@ -23,19 +23,33 @@ namespace {
 
 using namespace kesta;
 
-// Soil 0 straight input curves, 1 soft clay.  Piles 1..npiles of one
-// property of n increments on a grid, vertical, fixed heads.
+enum Soil { ELASTIC = 0, SOFT_CLAY = 1, SAND = 2, INPUT_CURVES = 3 };
+
+const char* soil_name(int soil) {
+    switch (soil) {
+        case ELASTIC: return "elastic subgrade (code 12)";
+        case SOFT_CLAY: return "soft clay";
+        case SAND: return "sand";
+        default: return "input p-y curves";
+    }
+}
+
+// Piles 1..npiles of one property of n increments on a grid, vertical,
+// fixed heads, on one soil layer.
 void set_up(int soil, int n, int npiles) {
     test::clear_pile_state();
     test::clear_head_curves();
-    test::set_profile({test::SoilLayer{1, 0.0, 5000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
+    test::SoilLayer layer{1, 0.0, 5000.0, 0.0, 0.04, 5.0, 0.02, 0.5};
+    if (soil == ELASTIC) layer = test::SoilLayer{12, 0.0, 5000.0, 50.0, 0.04, 0.0, 0.02, 0.0};
+    if (soil == SAND) layer = test::SoilLayer{4, 0.0, 5000.0, 90.0, 0.04, 0.0, 0.0, 0.0, 0.6};
+    test::set_profile({layer});
     test::set_uniform(1, 1200.0, n, 3.0e10);
     test::set_linear_pyset(1, {0.0, 5000.0}, {500.0, 1500.0});
     test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
     test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {0.0, 0.0}, {0.01, 4.0e6}, {1.0, 5.0e7}});
     NPILES = npiles;
     for (int i = 1; i <= npiles; ++i) {
-        test::set_pile3d(i, 1, 12.0, soil == 0 ? 1 : 0);
+        test::set_pile3d(i, 1, 12.0, soil == INPUT_CURVES ? 1 : 0);
         PILEY(i) = 36.0 * (i % 50);
         PILEZ(i) = 36.0 * (i / 50);
         PBETA(i) = std::acos(-1.0) / 2.0;
@@ -84,10 +98,10 @@ void BM_LLP3D(benchmark::State& state) {
     state.counters["ns_per_node_iter"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * (n + 1) * iters,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel(soil == 0 ? "linear (input curves)" : "soft clay");
+    state.SetLabel(soil_name(soil));
 }
 BENCHMARK(BM_LLP3D)
-    ->ArgsProduct({{0, 1}, {20, 50, 100}})
+    ->ArgsProduct({{ELASTIC, SOFT_CLAY, SAND, INPUT_CURVES}, {20, 50, 100}})
     ->ArgNames({"soil", "n"})
     ->Unit(benchmark::kMicrosecond);
 
@@ -95,7 +109,7 @@ BENCHMARK(BM_LLP3D)
 void BM_FVEC_STIFF(benchmark::State& state) {
     const int npiles = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
-    set_up(1, 100, npiles);
+    set_up(SOFT_CLAY, 100, npiles);
     NTHUSR = threads;
     const std::array<double, 6> u{0.05, 0.3, -0.2, 0.0005, -0.001, 0.0008};
     std::array<double, 6> F{};

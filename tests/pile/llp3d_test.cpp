@@ -115,12 +115,21 @@ class Llp3dClosedForm : public ::testing::TestWithParam<HeadCase> {};
 
 constexpr double EI0 = 1.0e10, K0 = 1000.0, L0 = 190.0;
 
-// Relative errors of (V1, M1, V2, M2) for n increments.
-std::array<double, 4> errors(const HeadCase& c, int n) {
+// Relative errors of (V1, M1, V2, M2) for n increments, on straight input
+// p-y curves or on the elastic subgrade criterion (code 12, p = b k y) with
+// the head 1 below the ground line, so that the head node has its spring.
+std::array<double, 4> errors(const HeadCase& c, int n, bool subgrade) {
     test::clear_pile_state();
     test::set_uniform(1, L0, n, EI0);
-    test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
-    EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    if (subgrade) {
+        const double b = 12.0;
+        test::set_profile({test::SoilLayer{12, 0.0, 1000.0, K0 / b, 0.04, 0.0, 0.02, 0.0}});
+        EXPECT_EQ(test::set_pile3d(2, 1, 5.0), 0);
+        GFREE(2) = -1.0;
+    } else {
+        test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
+        EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    }
     ICONN(2) = c.code1;
     PSPRING(2) = c.ks1;
     ICONNZ(2) = c.code2;
@@ -143,15 +152,17 @@ std::array<double, 4> errors(const HeadCase& c, int n) {
 
 TEST_P(Llp3dClosedForm, HeadForcesWithinTheDifferenceErrorAndSecondOrder) {
     const HeadCase c = GetParam();
-    const auto coarse = errors(c, 50);  // beta h = 0.048
-    const auto fine = errors(c, 100);   // beta h = 0.024
-    for (int q = 0; q < 4; ++q) {
-        EXPECT_LT(coarse[q], 2e-3) << c.name << " quantity " << q;
-        // A pinned head moment is zero in both; elsewhere the error falls as h^2.
-        if (coarse[q] > 1e-9) {
-            const double ratio = coarse[q] / fine[q];
-            EXPECT_GT(ratio, 3.2) << c.name << " quantity " << q;
-            EXPECT_LT(ratio, 4.8) << c.name << " quantity " << q;
+    for (bool subgrade : {false, true}) {
+        const auto coarse = errors(c, 50, subgrade);  // beta h = 0.048
+        const auto fine = errors(c, 100, subgrade);   // beta h = 0.024
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_LT(coarse[q], 2e-3) << c.name << " quantity " << q << " subgrade " << subgrade;
+            // A pinned head moment is zero in both; elsewhere the error falls as h^2.
+            if (coarse[q] > 1e-9) {
+                const double ratio = coarse[q] / fine[q];
+                EXPECT_GT(ratio, 3.2) << c.name << " quantity " << q;
+                EXPECT_LT(ratio, 4.8) << c.name << " quantity " << q;
+            }
         }
     }
 }
