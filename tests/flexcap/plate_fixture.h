@@ -116,7 +116,8 @@ void lattice_mesh8(int nx, int ny, F place) {
 }
 
 // Lattice point on a corner grid: corners c(i, j) given, mid-side points at
-// the middle of their side, shifted by `bow` across it (curved sides).
+// the middle of their side, those of interior sides shifted by `bow` across
+// it (curved sides inside, straight outline).
 struct CornerGrid {
     std::vector<std::vector<Pt>> c;  // c[i][j]
     double bow = 0.0;
@@ -126,7 +127,9 @@ struct CornerGrid {
         const Pt q = a % 2 == 1 ? (*this)(a + 1, b) : (*this)(a, b + 1);
         // Normal to the side, scaled by its length.
         const double dx = q.x - p.x, dy = q.y - p.y;
-        return {(p.x + q.x) * 0.5 - bow * dy, (p.y + q.y) * 0.5 + bow * dx};
+        const int amax = 2 * static_cast<int>(c.size() - 1), bmax = 2 * static_cast<int>(c[0].size() - 1);
+        const double k = (a == 0 || a == amax || b == 0 || b == bmax) ? 0.0 : bow;
+        return {(p.x + q.x) * 0.5 - k * dy, (p.y + q.y) * 0.5 + k * dx};
     }
 };
 
