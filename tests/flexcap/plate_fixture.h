@@ -163,3 +163,20 @@ inline void one_material(double E, double nu, double h) {
 }
 
 }  // namespace kesta::test
+
+namespace kesta::test {
+
+// Writes `text` as the plate deck and opens it on file 5.
+inline void open_deck(const std::string& text) {
+    write_file("deck.dat", text);
+    io::open_unit(F_PLDECK, "deck.dat");
+}
+
+// The deck-dump copy of one card: five blanks and the card in 80 columns.
+inline std::string card(const std::string& line) {
+    std::string c = line.substr(0, 80);
+    c.resize(80, ' ');
+    return "     " + c + "\n";
+}
+
+}  // namespace kesta::test
