@@ -11,6 +11,7 @@
 
 #include "flexcap/plate.h"
 #include "io/files.h"
+#include "io/rdfree.h"
 #include "io/records.h"
 #include "tests/support/tempdir.h"
 
@@ -177,6 +178,25 @@ inline std::string card(const std::string& line) {
     std::string c = line.substr(0, 80);
     c.resize(80, ' ');
     return "     " + c + "\n";
+}
+
+}  // namespace kesta::test
+
+namespace kesta::test {
+
+// What the plate analysis does before the deck reader: the title, the count
+// record and the time-stepping record of the deck on file 5, then the fixed
+// values.
+inline bool read_deck_head() {
+    std::string title;
+    if (!io::read_line(F_PLDECK, title)) return false;
+    io::ReadError err;
+    if (!io::RDFREE(F_PLDECK, err, NPOIN, NELEM, NMATS, NNODE, NGAUS, NVFIX, NNLOD, NNSTI, NDLOD, NDSTI, NCLOD,
+                    NCSTI, NELOD, NESTI, NCTSTI, KPILE))
+        return false;
+    if (!io::RDFREE(F_PLDECK, err, DT, TINI, TEND, DTMIN, MAXITER, PLTOL)) return false;
+    PlateFiles::fixed_values();
+    return true;
 }
 
 }  // namespace kesta::test
