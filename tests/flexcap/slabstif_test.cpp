@@ -344,3 +344,89 @@ TEST(SlabStif, ClockwiseElementStopsTheElementPass) {
 
 }  // namespace
 }  // namespace kesta
+
+namespace kesta {
+namespace {
+
+// Springs spread over an element, at a point and along a side: the added
+// diagonal entries of the freedom sum to the spring's integral (area,
+// 1 and side length), and each comes with its force at the displacement.
+struct SpringCase {
+    const char* name;
+    void (*set)();
+    double total;  // expected sum of the added diagonal entries of freedom 3
+};
+
+class SlabStifSprings : public ::testing::TestWithParam<SpringCase> {};
+
+TEST_P(SlabStifSprings, AddUpToTheirIntegral) {
+    test::PlateFiles files;
+    test::clear_model();
+    test::CornerGrid g;
+    g.c = {{{0.0, 0.0}, {0.5, 2.0}}, {{3.0, 0.0}, {3.5, 2.0}}};  // parallelogram, area 6, sides 3 and sqrt(4.25)
+    test::lattice_mesh8(1, 1, g);
+    test::one_material(E, NU, H);
+    NGAUS = 2;
+    GAUSSPW();
+    test::PlateFiles::fixed_values();
+    set_field(ASDIS, [](double, double) { return std::array<double, 6>{0, 0, 0.5, 0, 0, 0}; });
+    int ierr = 0;
+    SLABSTIF(ierr);
+    std::vector<double> k0, f0;
+    for (int p = 1; p <= 8; ++p) {
+        k0.push_back(ESTIF(1, (p - 1) * 6 + 3, (p - 1) * 6 + 3));
+        f0.push_back(ELOAD(1, (p - 1) * 6 + 3));
+    }
+    GetParam().set();
+    ELOAD.row(1).fill(0.0);
+    SLABSTIF(ierr);
+    ASSERT_EQ(ierr, 0);
+    double dk = 0.0, df = 0.0;
+    for (int p = 1; p <= 8; ++p) {
+        dk += ESTIF(1, (p - 1) * 6 + 3, (p - 1) * 6 + 3) - k0[static_cast<std::size_t>(p - 1)];
+        df += ELOAD(1, (p - 1) * 6 + 3) - f0[static_cast<std::size_t>(p - 1)];
+    }
+    EXPECT_NEAR(dk, GetParam().total, 1e-7 * GetParam().total);
+    EXPECT_NEAR(df, -0.5 * GetParam().total, 1e-7 * GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SlabStifSprings,
+    ::testing::Values(SpringCase{"Distributed",
+                                 [] {
+                                     NDSTI = 1;
+                                     PKDELM(1) = 1;
+                                     PKDVAL(1, 3) = 10.0;
+                                 },
+                                 10.0 * 6.0},
+                      SpringCase{"Concentrated",
+                                 [] {
+                                     NCSTI = 1;
+                                     KELPTK(1) = 1;
+                                     PKCXY(1, 1) = 0.3;
+                                     PKCXY(1, 2) = -0.6;
+                                     PKCVAL(1, 3) = 40.0;
+                                 },
+                                 40.0},
+                      SpringCase{"EdgeOne",
+                                 [] {
+                                     NESTI = 1;
+                                     PKEINT(1, 1) = 1;
+                                     PKEINT(1, 2) = 1;
+                                     PKEINT(1, 3) = 3;
+                                     for (int k = 1; k <= 3; ++k) PKEVAL(1, k) = 7.0;
+                                 },
+                                 7.0 * 3.0},
+                      SpringCase{"EdgeTwo",
+                                 [] {
+                                     NESTI = 1;
+                                     PKEINT(1, 1) = 1;
+                                     PKEINT(1, 2) = 2;
+                                     PKEINT(1, 3) = 3;
+                                     for (int k = 1; k <= 3; ++k) PKEVAL(1, k) = 7.0;
+                                 },
+                                 7.0 * std::sqrt(4.25)}),
+    [](const ::testing::TestParamInfo<SpringCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace kesta
