@@ -221,54 +221,33 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
         for (int j = 1; j <= NPROP; ++j) MATPRP(m, j) = v[static_cast<std::size_t>(j - 1)];
     }
 
+    // The headings of these blocks only when they have records.
+    const auto head = [](int n, const char* title, const char* columns) {
+        if (n <= 0) return;
+        fmt::write(F_PLPRT, title);
+        fmt::write(F_PLPRT, columns);
+    };
     const char* const node_head = "('    NODE,',6X,'     VALUES')";
     const char* const elem_head = "('  ELEMENT',6X,'     VALUES')";
     const char* const point_head = "('     X        Y ',6X,'     VALUES')";
     const char* const edge_head = "('   ELEM    SIDE    DOF  ',6X,'     VALUES')";
-    if (NNLOD > 0) {
-        fmt::write(F_PLPRT, "(/,/,' NODAL LOADS')");
-        fmt::write(F_PLPRT, node_head);
-    }
+    head(NNLOD, "(/,/,' NODAL LOADS')", node_head);
     if (!nodal_block("NODAL LOAD", NNLOD, PLNNOD, PLNVAL, refused, IERR)) return false;
-    if (NNSTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' NODAL STIFFNESSES')");
-        fmt::write(F_PLPRT, node_head);
-    }
+    head(NNSTI, "(/,/,' NODAL STIFFNESSES')", node_head);
     if (!nodal_block("NODAL STIFFNESS", NNSTI, PKNNOD, PKNVAL, refused, IERR)) return false;
-    if (NDLOD > 0) {
-        fmt::write(F_PLPRT, "(/,/,' DISTRIBUTED LOADS')");
-        fmt::write(F_PLPRT, elem_head);
-    }
+    head(NDLOD, "(/,/,' DISTRIBUTED LOADS')", elem_head);
     if (!distributed_block("DISTRIBUTED LOAD", NDLOD, PLDELM, PLDVAL, refused, IERR)) return false;
-    if (NDSTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' DISTRIBUTED STIFFNESSES')");
-        fmt::write(F_PLPRT, elem_head);
-    }
+    head(NDSTI, "(/,/,' DISTRIBUTED STIFFNESSES')", elem_head);
     if (!distributed_block("DISTRIBUTED STIFFNESS", NDSTI, PKDELM, PKDVAL, refused, IERR)) return false;
-    if (NCLOD > 0) {
-        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED LOADS')");
-        fmt::write(F_PLPRT, point_head);
-    }
+    head(NCLOD, "(/,/,' CONCENTRATED LOADS')", point_head);
     if (!point_block("CONCENTRATED LOAD", NCLOD, PLCXY, &PLCVAL, KELPTL, shapes, refused, IERR)) return false;
-    if (NCSTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED STIFFNESSES')");
-        fmt::write(F_PLPRT, point_head);
-    }
+    head(NCSTI, "(/,/,' CONCENTRATED STIFFNESSES')", point_head);
     if (!point_block("CONCENTRATED STIFFNESS", NCSTI, PKCXY, &PKCVAL, KELPTK, shapes, refused, IERR)) return false;
-    if (NELOD > 0) {
-        fmt::write(F_PLPRT, "(/,/,' EDGE LOADS')");
-        fmt::write(F_PLPRT, edge_head);
-    }
+    head(NELOD, "(/,/,' EDGE LOADS')", edge_head);
     if (!edge_block("EDGE LOAD", NELOD, PLEINT, PLEVAL, refused, IERR)) return false;
-    if (NESTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' EDGE STIFFNESS')");
-        fmt::write(F_PLPRT, edge_head);
-    }
+    head(NESTI, "(/,/,' EDGE STIFFNESS')", edge_head);
     if (!edge_block("EDGE STIFFNESS", NESTI, PKEINT, PKEVAL, refused, IERR)) return false;
-    if (NCTSTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED TOTAL STIFFNESSES')");
-        fmt::write(F_PLPRT, "('       X          Y ')");
-    }
+    head(NCTSTI, "(/,/,' CONCENTRATED TOTAL STIFFNESSES')", "('       X          Y ')");
     return point_block("TOTAL STIFFNESS POINT", NCTSTI, PTSXY, nullptr, KELPTP, shapes, refused, IERR);
 }
 

@@ -161,51 +161,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Check2Case>& i) { return std::string(i.param.name); });
 
 // A grid of nx x 2 four-node elements, nodes row by row: while the second
-// element row is assembled, the front holds nx + 3 nodes.
-void four_node_grid(int nx) {
-    test::clear_model();
-    const int ny = 2;
-    NNODE = 4;
-    NPOIN = (nx + 1) * (ny + 1);
-    NELEM = nx * ny;
-    NMATS = 1;
-    for (int n = 1; n <= NPOIN; ++n) {
-        XYNODE(n, 1) = (n - 1) % (nx + 1);
-        XYNODE(n, 2) = (n - 1) / (nx + 1);
-    }
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-            const int e = j * nx + i + 1, c = j * (nx + 1) + i + 1;
-            ELNODE(e, 1) = c;
-            ELNODE(e, 2) = c + 1;
-            ELNODE(e, 3) = c + nx + 2;
-            ELNODE(e, 4) = c + nx + 1;
-            ELPROP(e) = 1;
-        }
-    test::PlateFiles::fixed_values();
-}
+// element row is assembled, the front holds nx + 3 nodes of six freedoms.
+struct FrontCase {
+    int nx, widest, maxfront;
+};
 
-TEST(Check2Front, WidestFrontOfSixtyKeepsMaxfront) {
+class Check2Front : public ::testing::TestWithParam<FrontCase> {};
+
+TEST_P(Check2Front, WidestFrontSetsMaxfront) {
     test::PlateFiles files;
-    four_node_grid(7);
+    test::four_node_grid(GetParam().nx, 2);
     int ierr = 0;
     CHECK2(ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(files.printed(), "\n\n MAXIMUM FRONTWIDTH ENCOUNTERED =   60\n");
-    EXPECT_EQ(MAXFRONT, 60);
+    char line[64];
+    std::snprintf(line, sizeof line, "\n\n MAXIMUM FRONTWIDTH ENCOUNTERED =%5d\n", GetParam().widest);
+    EXPECT_EQ(files.printed(), line);
+    EXPECT_EQ(MAXFRONT, GetParam().maxfront);
 }
 
-TEST(Check2Front, WiderFrontGivesOneMore) {
-    test::PlateFiles files;
-    four_node_grid(8);
-    int ierr = 0;
-    CHECK2(ierr);
-    EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(files.printed(), "\n\n MAXIMUM FRONTWIDTH ENCOUNTERED =   66\n");
-    EXPECT_EQ(MAXFRONT, 67);
-}
+INSTANTIATE_TEST_SUITE_P(Widths, Check2Front,
+                         ::testing::Values(FrontCase{3, 36, 60}, FrontCase{7, 60, 60}, FrontCase{8, 66, 67},
+                                           FrontCase{12, 90, 91}));
 
-TEST(Check2Front, NeverAppearingNodeIsNamed) {
+TEST(Check2Node, NeverAppearingNodeIsNamed) {
     test::PlateFiles files;
     valid_model();
     NPOIN = 22;

@@ -17,20 +17,7 @@ namespace {
 // A 3 x 2 mesh of four-node elements with random symmetric positive
 // definite element matrices and random right-hand sides.
 void random_model(unsigned seed) {
-    test::clear_model();
-    const int nx = 3, ny = 2;
-    NNODE = 4;
-    NPOIN = (nx + 1) * (ny + 1);
-    NELEM = nx * ny;
-    test::PlateFiles::fixed_values();
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) {
-            const int e = j * nx + i + 1, c = j * (nx + 1) + i + 1;
-            ELNODE(e, 1) = c;
-            ELNODE(e, 2) = c + 1;
-            ELNODE(e, 3) = c + nx + 2;
-            ELNODE(e, 4) = c + nx + 1;
-        }
+    test::four_node_grid(3, 2);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     const int n = NEVAB;

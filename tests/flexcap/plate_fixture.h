@@ -116,6 +116,30 @@ void lattice_mesh8(int nx, int ny, F place) {
     NEVAB = 6 * NNODE;
 }
 
+// A grid of nx x ny four-node elements at unit spacing, nodes row by row,
+// elements along x first.
+inline void four_node_grid(int nx, int ny) {
+    clear_model();
+    NNODE = 4;
+    NPOIN = (nx + 1) * (ny + 1);
+    NELEM = nx * ny;
+    NMATS = 1;
+    for (int n = 1; n <= NPOIN; ++n) {
+        XYNODE(n, 1) = (n - 1) % (nx + 1);
+        XYNODE(n, 2) = (n - 1) / (nx + 1);
+    }
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int e = j * nx + i + 1, c = j * (nx + 1) + i + 1;
+            ELNODE(e, 1) = c;
+            ELNODE(e, 2) = c + 1;
+            ELNODE(e, 3) = c + nx + 2;
+            ELNODE(e, 4) = c + nx + 1;
+            ELPROP(e) = 1;
+        }
+    PlateFiles::fixed_values();
+}
+
 // Lattice point on a corner grid: corners c(i, j) given, mid-side points at
 // the middle of their side, those of interior sides shifted by `bow` across
 // it (curved sides inside, straight outline).

@@ -25,6 +25,18 @@ void exact_rule() {
     GPOS(2) = 1.0 / std::sqrt(3.0);
 }
 
+// A single eight-node element on the given corners.
+void one_element(std::vector<std::vector<test::Pt>> corners) {
+    test::clear_model();
+    test::CornerGrid g;
+    g.c = std::move(corners);
+    test::lattice_mesh8(1, 1, g);
+    test::one_material(E, NU, H);
+    NGAUS = 2;
+    GAUSSPW();
+    test::PlateFiles::fixed_values();
+}
+
 // Six nodal values of a displacement field at (x, y).
 using Field = std::function<std::array<double, 6>(double, double)>;
 
@@ -239,14 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SlabStif, DrillingEntriesOfASquareElement) {
     test::PlateFiles files;
-    test::clear_model();
-    test::CornerGrid g;
-    g.c = {{{0.0, 0.0}, {0.0, 2.0}}, {{2.0, 0.0}, {2.0, 2.0}}};
-    test::lattice_mesh8(1, 1, g);
-    test::one_material(E, NU, H);
-    NGAUS = 2;
-    GAUSSPW();
-    test::PlateFiles::fixed_values();
+    one_element({{{0.0, 0.0}, {0.0, 2.0}}, {{2.0, 0.0}, {2.0, 2.0}}});
     int ierr = 0;
     SLABSTIF(ierr);
     ASSERT_EQ(ierr, 0);
@@ -327,15 +332,8 @@ TEST(SlabStif, NodalSpringsActOnceEachAndTheirNodesAreRestored) {
 
 TEST(SlabStif, ClockwiseElementStopsTheElementPass) {
     test::PlateFiles files;
-    test::clear_model();
-    test::CornerGrid g;
-    // Corner grid mirrored in x: every element runs clockwise.
-    g.c = {{{2.0, 0.0}, {2.0, 2.0}}, {{0.0, 0.0}, {0.0, 2.0}}};
-    test::lattice_mesh8(1, 1, g);
-    test::one_material(E, NU, H);
-    NGAUS = 2;
-    GAUSSPW();
-    test::PlateFiles::fixed_values();
+    // Corner grid mirrored in x: the element runs clockwise.
+    one_element({{{2.0, 0.0}, {2.0, 2.0}}, {{0.0, 0.0}, {0.0, 2.0}}});
     int ierr = 0;
     SLABSTIF(ierr);
     EXPECT_EQ(ierr, IERR_PLATE);
@@ -361,14 +359,8 @@ class SlabStifSprings : public ::testing::TestWithParam<SpringCase> {};
 
 TEST_P(SlabStifSprings, AddUpToTheirIntegral) {
     test::PlateFiles files;
-    test::clear_model();
-    test::CornerGrid g;
-    g.c = {{{0.0, 0.0}, {0.5, 2.0}}, {{3.0, 0.0}, {3.5, 2.0}}};  // parallelogram, area 6, sides 3 and sqrt(4.25)
-    test::lattice_mesh8(1, 1, g);
-    test::one_material(E, NU, H);
-    NGAUS = 2;
-    GAUSSPW();
-    test::PlateFiles::fixed_values();
+    // A parallelogram of area 6 with sides 3 and sqrt(4.25).
+    one_element({{{0.0, 0.0}, {0.5, 2.0}}, {{3.0, 0.0}, {3.5, 2.0}}});
     set_field(ASDIS, [](double, double) { return std::array<double, 6>{0, 0, 0.5, 0, 0, 0}; });
     int ierr = 0;
     SLABSTIF(ierr);
