@@ -107,26 +107,17 @@ void clear_tables() {
     PKEVAL.fill(0.0);
 }
 
-// Nodal loads or nodal stiffnesses.
-bool nodal_block(const char* block, int n, Arr1<int, MXSPOI>& node, Arr2<double, MXSPOI, MXSDOF>& val,
-                 bool& refused, int& IERR) {
+// Nodal or distributed loads or stiffnesses: an index (a node, or an
+// element when `elements`) and NDOFN values per record.
+template <int N>
+bool indexed_block(const char* block, int n, bool elements, Arr1<int, N>& index, Arr2<double, N, MXSDOF>& val,
+                   bool& refused, int& IERR) {
     for (int k = 1; k <= n; ++k) {
         std::span<double> v = val.row(k).slice(1, NDOFN);
-        if (!deck_read(block, k, IERR, node(k), v)) return false;
-        fmt::write(F_PLPRT, "(1X,I7,2X,6E13.5)", printed_node(node(k)), fmt::each(v));
-        out_of_range(block, k, "NODE", node(k), 1, NPOIN, refused);
-    }
-    return true;
-}
-
-// Distributed loads or distributed stiffnesses.
-bool distributed_block(const char* block, int n, Arr1<int, MXSELM>& elem, Arr2<double, MXSELM, MXSDOF>& val,
-                       bool& refused, int& IERR) {
-    for (int k = 1; k <= n; ++k) {
-        std::span<double> v = val.row(k).slice(1, NDOFN);
-        if (!deck_read(block, k, IERR, elem(k), v)) return false;
-        fmt::write(F_PLPRT, "(1X,I7,2X,6E13.5)", printed_element(elem(k)), fmt::each(v));
-        out_of_range(block, k, "ELEMENT", elem(k), 1, NELEM, refused);
+        if (!deck_read(block, k, IERR, index(k), v)) return false;
+        const int i = index(k);
+        fmt::write(F_PLPRT, "(1X,I7,2X,6E13.5)", elements ? printed_element(i) : printed_node(i), fmt::each(v));
+        out_of_range(block, k, elements ? "ELEMENT" : "NODE", i, 1, elements ? NELEM : NPOIN, refused);
     }
     return true;
 }
@@ -232,13 +223,13 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
     const char* const point_head = "('     X        Y ',6X,'     VALUES')";
     const char* const edge_head = "('   ELEM    SIDE    DOF  ',6X,'     VALUES')";
     head(NNLOD, "(/,/,' NODAL LOADS')", node_head);
-    if (!nodal_block("NODAL LOAD", NNLOD, PLNNOD, PLNVAL, refused, IERR)) return false;
+    if (!indexed_block("NODAL LOAD", NNLOD, false, PLNNOD, PLNVAL, refused, IERR)) return false;
     head(NNSTI, "(/,/,' NODAL STIFFNESSES')", node_head);
-    if (!nodal_block("NODAL STIFFNESS", NNSTI, PKNNOD, PKNVAL, refused, IERR)) return false;
+    if (!indexed_block("NODAL STIFFNESS", NNSTI, false, PKNNOD, PKNVAL, refused, IERR)) return false;
     head(NDLOD, "(/,/,' DISTRIBUTED LOADS')", elem_head);
-    if (!distributed_block("DISTRIBUTED LOAD", NDLOD, PLDELM, PLDVAL, refused, IERR)) return false;
+    if (!indexed_block("DISTRIBUTED LOAD", NDLOD, true, PLDELM, PLDVAL, refused, IERR)) return false;
     head(NDSTI, "(/,/,' DISTRIBUTED STIFFNESSES')", elem_head);
-    if (!distributed_block("DISTRIBUTED STIFFNESS", NDSTI, PKDELM, PKDVAL, refused, IERR)) return false;
+    if (!indexed_block("DISTRIBUTED STIFFNESS", NDSTI, true, PKDELM, PKDVAL, refused, IERR)) return false;
     head(NCLOD, "(/,/,' CONCENTRATED LOADS')", point_head);
     if (!point_block("CONCENTRATED LOAD", NCLOD, PLCXY, &PLCVAL, KELPTL, shapes, refused, IERR)) return false;
     head(NCSTI, "(/,/,' CONCENTRATED STIFFNESSES')", point_head);
