@@ -6,8 +6,8 @@
 // Beyond the checks of CHECK1 and CHECK2 the reader refuses, after the
 // deck is read and with a message naming the record: an index outside its
 // range (element, node, material, edge side or freedom), an element type
-// without shape functions, DT or DTMIN not above 0, and a point that lies
-// in no element.  A deck that ends early or holds an unreadable value, and
+// without shape functions, DT or DTMIN not above 0, a thickness not above
+// 0, and a point that lies in no element.  A deck that ends early or holds an unreadable value, and
 // counts beyond the plate tables, are refused at once.
 #include <array>
 #include <span>
@@ -210,6 +210,11 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
         fmt::write(F_PLPRT, "(1X,I5,7X,5E14.6)", m, fmt::each(pv));
         if (out_of_range("MATERIAL", k, "MATERIAL NUMBER", m, 1, NMATS, refused)) continue;
         for (int j = 1; j <= NPROP; ++j) MATPRP(m, j) = v[static_cast<std::size_t>(j - 1)];
+        // The drilling stiffness divides by the thickness.
+        if (!(v[2] > 0.0)) {
+            refusal(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS NOT ABOVE 0");
+            refused = true;
+        }
     }
 
     // The headings of these blocks only when they have records.

@@ -178,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NodeIndex", [](Deck& d) { d.lines[8] = "0 0 1.0 1.0"; }, "NODE RECORD 2: NODE INDEX 0 OUTSIDE 1 TO 21"},
         Refusal{"MaterialNumber", [](Deck& d) { d.lines[30] = "2 2.0E7 0.3 0.25"; },
                 "MATERIAL RECORD 1: MATERIAL NUMBER 2 OUTSIDE 1 TO 1"},
+        Refusal{"ZeroThickness", [](Deck& d) { d.lines[30] = "1 2.0E7 0.3 0.0"; },
+                "MATERIAL RECORD 1: THICKNESS 0 IS NOT ABOVE 0"},
         Refusal{"NodalLoadNode", [](Deck& d) { d.lines[31] = "22 0 0 -5 0 0 0"; },
                 "NODAL LOAD RECORD 1: NODE 22 OUTSIDE 1 TO 21"},
         Refusal{"DistributedStiffnessElement", [](Deck& d) { d.lines[34] = "0 0 0 10 0 0 0"; },
