@@ -8,7 +8,7 @@
 
 #include "curves/pycurve.h"
 #include "io/files.h"
-#include "model/pytables.h"
+#include "model/pile_work.h"
 #include "tests/curves/pycriteria.h"
 #include "tests/support/tempdir.h"
 
