@@ -7,6 +7,7 @@
 
 #include "model/limits.h"
 #include "model/table.h"
+#include "model/pytables.h"
 
 namespace kesta {
 
