@@ -22,6 +22,9 @@ int THREADCOUNT(int p, int nthusr, int npiles, int flag);
 // used by the rule.
 void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag);
 
+// The same rule for the two-dimensional analysis.
+void SETTHR2D(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag);
+
 // F: the force the piles exert on the cap at the origin for the cap
 // displacement u (origin); the sum over pile entries 1..NPILES.
 void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
@@ -29,5 +32,11 @@ void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
 // K: the sum of the pile-head tangent stiffnesses moved to the origin,
 // 6 x 6 column-major.
 void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR);
+
+// F: the two-dimensional force vector at the origin (vertical, horizontal,
+// moment) for the cap displacement u (vertical, horizontal, rotation); the
+// sum over the pile rows 1..NPILES of T transposed times PNUM (P, V, M),
+// T the origin-to-pile-axes matrix of the row.
+void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR);
 
 }  // namespace kesta

@@ -21,6 +21,7 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/pilesub.h"
+#include "pile/presult.h"
 #include "run/lookups.h"
 
 namespace kesta {
@@ -167,15 +168,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
         }
         if (iter != 1 && llp_closed(w.p1, t, TOLDEF) && llp_closed(w.p2, t, TOLDEF)) break;
         if (iter + 1 > MAXITP) {
-            constexpr const char* layout =
-                "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
-                "'PILE GROUP',I5)";
-            {
-                std::lock_guard<std::mutex> lock(io::warning_lock());
-                fmt::write(io::F_RESLT, layout, MAXITP, pile);
-                fmt::write(io::F_RUNTM, layout, MAXITP, pile);
-            }
-            std::atomic_ref<int>(KSTAT).store(1, std::memory_order_relaxed);
+            llp_no_closure(pile);
             head_forces(w, h, t, V1, V2, M1, M2);  // the last solution's forces
             return;
         }
@@ -183,11 +176,9 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     }
 
     head_forces(w, h, t, V1, V2, M1, M2);
-    // KFLAG 1 or 2: the along-pile results of the closed solution are
-    // recorded by the result recording, which reads w, T, dloc and tmat.
-    (void)T;
-    (void)dloc;
-    (void)tmat;
+    // Final passes of a point: the results (KFLAG 1) or the equivalent
+    // stiffnesses (KFLAG 2) of the closed solution.
+    if (KFLAG != 0) PRESULT3D(pile, w, P, T, V1, V2, M1, M2, dloc, tmat);
 }
 
 }  // namespace kesta

@@ -1,8 +1,15 @@
 // The finite-difference frame of one bending plane of a laterally loaded
-// pile (see pile/llpplane.h).  Writes only the plane's arrays.
+// pile (see pile/llpplane.h).  Writes only the plane's arrays, apart from
+// the non-closure warning and KSTAT.
 #include "pile/llpplane.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
+
+#include "io/files.h"
+#include "io/format.h"
+#include "model/control.h"
 
 namespace kesta {
 
@@ -98,6 +105,18 @@ double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t) 
     double q = 0.0;
     for (int k = 4; k <= t; ++k) q += pl.w(k);
     return h * p - h * q;
+}
+
+void llp_no_closure(int pile) {
+    constexpr const char* layout =
+        "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
+        "'PILE GROUP',I5)";
+    {
+        std::lock_guard<std::mutex> lock(io::warning_lock());
+        fmt::write(io::F_RESLT, layout, MAXITP, pile);
+        fmt::write(io::F_RUNTM, layout, MAXITP, pile);
+    }
+    std::atomic_ref<int>(KSTAT).store(1, std::memory_order_relaxed);
 }
 
 }  // namespace kesta

@@ -51,4 +51,8 @@ bool llp_closed(const LlpPlane& pl, int t, double tol);
 double llp_head_moment(const LlpPlane& pl, double h);
 double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t);
 
+// Non-closure of a solution of pile entry `pile` within MAXITP iterations:
+// the warning on the results file and the runtime log, KSTAT = 1.
+void llp_no_closure(int pile);
+
 }  // namespace kesta

@@ -1,0 +1,201 @@
+// LLP2D, the two-dimensional laterally loaded pile row: set-up of the
+// bending plane, the secant iteration to closure on the shared plane frame,
+// the head forces, and in the final passes the row's results (PHEADST2D) or
+// its equivalent stiffnesses.  Writes KSTAT (1 on non-closure), the status
+// word through the p-y curves, the non-closure warning, and the row's own
+// rows of PHDCUR/PHDMIN/PHDMAX, PALCUR/PALMIN/PALMAX, EQSTOP, EQSPOS, EQSLAT.
+#include "pile/llp2d.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "curves/pycurve.h"
+#include "curves/soilmov.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/loads.h"
+#include "model/pile_work.h"
+#include "model/pytables.h"
+#include "model/results.h"
+#include "model/run_state.h"
+#include "model/working.h"
+#include "pile/matinv.h"
+#include "pile/pilesub.h"
+#include "pile/presult.h"
+#include "run/lookups.h"
+
+namespace kesta {
+
+namespace {
+
+const double EPS14 = double(1e-14f);
+
+int status_of(int& IERR) { return std::atomic_ref<int>(IERR).load(std::memory_order_relaxed); }
+
+// p-y curves at the node deflections ny: moduli into nes.  False when the
+// curves left a non-zero status word.
+bool evaluate_curves(int pile, int b, int nodes, Llp2dWork& w, int& IERR) {
+    PYCURVE(b, IERR, pile, pile, w.ny.slice(1, nodes), w.nes.slice(1, nodes), w.smy.slice(1, nodes),
+            w.smz.slice(1, nodes), w.nfsm.slice(1, nodes), w.nprc.slice(1, nodes));
+    return status_of(IERR) == 0;
+}
+
+// New secant moduli from the deflections of the solution.
+bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR) {
+    if (KPYIN == 1 && IPYSET(pile) > 0) {
+        PYSECM(pile, w.p.y, w.Es, w.smy, w.smz, w.fsm, w.prc);
+        return true;
+    }
+    const int nodes = n + 1;
+    for (int j = 1; j <= nodes; ++j) w.ny(j) = w.p.y(j + 3);
+    if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
+    for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+    if (NSMOV > 0) {
+        for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.nes(j) * w.smy(j) + w.p.wplain(j + 3);
+    }
+    return true;
+}
+
+// The results pass (KFLAG 1) and the stiffness pass (KFLAG 2).
+void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<const double, 3> dloc,
+            std::span<const double, 9> tmat) {
+    const int b = IPROP(pile);
+    const double h = HINC(b);
+    const int n = NINCR(b);
+    const int t = n + 4;
+    PlaneResults r;
+    plane_results(w.p, w.Es, h, t, r);
+
+    if (KFLAG == 2) {
+        EQSTOP(pile, 1) = P;
+        EQSTOP(pile, 2) = std::fabs(dloc[0]) > EPS14 ? P / dloc[0] : 0.0;
+        EQSTOP(pile, 3) = h;
+        for (int j = 1; j <= n + 1; ++j) {
+            const int k = j + 3;
+            EQSPOS(pile, k) = (j - 1) * h;
+            EQSLAT(pile, k) = std::fabs(w.p.y(k)) > EPS14 ? r.p(k) / w.p.y(k) : 0.0;
+        }
+        return;
+    }
+
+    const std::array<double, 3> R{P, V, M};
+    std::array<double, 3> G{};
+    MATVEC3(G, tmat, R, 1);
+    const double cb = std::cos(GBATR(pile)), sb = std::sin(GBATR(pile));
+    const double head = section_demand(pile, b, ZNODEP(pile, 1), w.p.P(4), r.M(4), 0.0, r.V(4), 0.0,
+                                       false)
+                            .stress;
+    PHEADST2D(pile, {dloc[0] * cb - w.p.y(4) * sb, dloc[0] * sb + w.p.y(4) * cb, r.S(4), G[0], G[1],
+                     M, head, dloc[0], w.p.y(4), r.S(4), P, V, M, head});
+
+    const bool input_curves = KPYIN == 1 && IPYSET(pile) > 0;
+    const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
+    PileSlots zero, ax, gv, gh, mom, af, st, mr, vr;
+    for (int k = 4; k <= t; ++k) {
+        const SectionDemand sd = section_demand(pile, b, ZNODEP(pile, k - 3), w.p.P(k), r.M(k), 0.0,
+                                                r.V(k), 0.0, false);
+        mom(k) = -r.M(k);
+        mr(k) = ICOMB == 0 ? 0.0 : sd.mratio;
+        vr(k) = ICOMB == 0 ? 0.0 : sd.vratio;
+        if (NSMOV > 0) r.p(k) = input_curves ? w.prc(k) : w.nprc(k - 3);
+        ax(k) = axial_varies ? w.axd(k) : 0.0;
+        af(k) = axial_varies ? w.axf(k) : P;
+        gv(k) = ax(k) * cb - w.p.y(k) * sb;
+        gh(k) = ax(k) * sb + w.p.y(k) * cb;
+        st(k) = sd.stress;
+        if (NSMOV > 0) w.p.w(k) = w.p.wplain(k);
+    }
+    PalRecord rec;
+    PRESCPY(rec, {&ax, &w.p.y, &zero, &zero, &gv, &gh, &zero, &zero, &mom, &zero, &zero, &r.V, &zero,
+                  &zero, &r.p, &zero, &zero, &af, &st, &w.p.EI, &zero, &w.p.w, &zero, &mr, &vr});
+    PENVMAX(pile, t, rec);
+}
+
+}  // namespace
+
+void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& IERR,
+           std::span<const double, 3> dloc, std::span<const double, 9> tmat, const PileSlots& axd,
+           const PileSlots& axf) {
+    V = M = 0.0;
+    const int b = IPROP(pile);
+    const double h = HINC(b);
+    const int n = NINCR(b);
+    const int t = n + 4;
+    const int nodes = n + 1;
+
+    Llp2dWork w;  // every slot starts at zero
+    w.axd = axd;
+    w.axf = axf;
+
+    // Soil movement along the plane only.
+    if (NSMOV > 0) {
+        SOILMOV(pile);
+        CLRNODE(pile, w.nprc.slice(1, nodes));
+        CLRNODE(pile, w.smy.slice(1, nodes));
+        CLRNODE(pile, w.smz.slice(1, nodes));
+        SMNODY(pile, w.smy.slice(1, nodes));
+    }
+
+    if (NDLNOD(pile) != 0) {
+        DLOADY(b, pile, w.load);
+        for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.p.wplain(j + 3) = w.load(j);
+    }
+
+    // Initial secant moduli: with input curves numerically the distance
+    // below the head; otherwise the curves at a deflection falling linearly
+    // from yh at the head to 0 at the tip.
+    if (KPYIN == 1 && IPYSET(pile) > 0) {
+        for (int k = 4; k <= t; ++k) w.Es(k) = (k - 4) * h;
+    } else {
+        for (int j = 1; j <= nodes; ++j) {
+            const float frac = static_cast<float>(j - 1) / static_cast<float>(n);
+            w.ny(j) = yh * (1.0 - double(frac));
+        }
+        if (!evaluate_curves(pile, b, nodes, w, IERR)) return;
+        for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+    }
+
+    const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
+    for (int k = 4; k <= t; ++k) w.p.P(k) = axial_varies ? w.axf(k) : P;
+    for (int k = 4; k <= t + 1; ++k) w.p.EI(k) = SECEI1(pile, b, ZNODEP(pile, (k <= t ? k : t) - 3));
+    if (NMPSET > 0) EIMPH1(pile, P, w.p.EI, w.p.y);
+
+    // A fixed head imposes the head slope th.
+    llp_head_rows(w.p, ICONN(pile), yh, th, PSPRING(pile), h);
+
+    for (int iter = 1;; ++iter) {
+        if (NMPSET > 0 && KEIPRV == 1) EIMPH1(pile, P, w.p.EI, w.p.y);
+        llp_forward(w.p, w.Es, h, t);
+        llp_keep(w.p, t);
+        llp_tip_and_back(w.p, h, t);
+        if (NMPSET > 0 && KEIPRV == 0) EIMPH1(pile, P, w.p.EI, w.p.y);
+        if (iter != 1 && llp_closed(w.p, t, TOLDEF)) break;
+        if (iter + 1 > MAXITP) {
+            llp_no_closure(pile);
+            M = llp_head_moment(w.p, h);  // the last solution's forces
+            V = llp_head_force(w.p, w.Es, h, t);
+            return;
+        }
+        if (!update_moduli(pile, b, n, w, IERR)) return;
+    }
+
+    M = llp_head_moment(w.p, h);
+    V = llp_head_force(w.p, w.Es, h, t);
+    if (KFLAG != 0) record(pile, w, P, V, M, dloc, tmat);
+}
+
+void PHEADST2D(int pile, const std::array<double, 14>& v) {
+    for (int i = 0; i < 14; ++i) {
+        const int c = i < 7 ? 1 + i : 7 + i;
+        const double x = v[static_cast<std::size_t>(i)];
+        if (NCASEDONE == 1) {
+            PHDMIN(pile, c) = x;
+            PHDMAX(pile, c) = x;
+        }
+        DMINUP(PHDMIN(pile, c), x);
+        DMAXUP(PHDMAX(pile, c), x);
+        PHDCUR(pile, c) = x;
+    }
+}
+
+}  // namespace kesta
