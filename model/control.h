@@ -35,7 +35,8 @@ inline int KSTEST = 0;  // 2 at a flexibility DOF point, else 0
 inline int KENPCUR = 0, NENDCUR = 0;
 
 // Per-case solution status: 1 a pile did not converge, 2 singular cap
-// stiffness, 3 pile capacity warnings present.
+// stiffness, 3 pile capacity warnings present, 4 an axial t-z march did not
+// converge (stored by the axial pile response).
 inline int KSTAT = 0;
 
 // Stiffness-estimation data of the current case.

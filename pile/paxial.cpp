@@ -83,9 +83,9 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
 // ---- the t-z march ---------------------------------------------------------
 
 // Unit side load transfer at depth z below the origin and movement w, over
-// the M side curves.
-double side_transfer(const TzPoints& TZT, const TzPoints& TZZ, const TzInts& TZNPT,
-                     const TzReals& TZDEP, int M, double z, double w) {
+// the M side curves (of NTZPT points each).
+double side_transfer(const TzPoints& TZT, const TzPoints& TZZ, const TzReals& TZDEP, int M,
+                     double z, double w) {
     int m = 1;
     while (m < M && !(z == TZDEP(m)) && !(TZDEP(m) > z)) ++m;
     if (!(TZDEP(m) > z)) return TZVALUE(TZT.curve(m), TZZ.curve(m), w);
@@ -123,7 +123,6 @@ struct March {
     int i, p, n, M, ne;
     double Lv, Dv, Dl, A;
     const TzPoints &TZT, &TZZ;
-    const TzInts& TZNPT;
     const TzReals& TZDEP;
     const AxPoints &QWW, &QWQ, &EADEP, &EAVAL;
 
@@ -140,7 +139,7 @@ struct March {
             const double EA = axial_stiffness(EADEP, EAVAL, ne, z - GTOP(i));
             double wm = wb;
             for (int pass = 1;; ++pass) {
-                const double t = side_transfer(TZT, TZZ, TZNPT, TZDEP, M, z, wm);
+                const double t = side_transfer(TZT, TZZ, TZDEP, M, z, wm);
                 const double dQ = t * A;
                 Qt = Qb + dQ;
                 wtop = wb + (Qb + dQ / 2.0) * Dl / EA;
@@ -181,23 +180,10 @@ void AXSOLV(int i, int p, double d, int& IERR, PileSlots& W, PileSlots& Q, const
     const double Lv = KBATDEP == 1 ? PLEN(p) * std::cos(GBATR(i)) : PLEN(p);
     const double D = SDIAT(p, 1);
     const double Dl = PLEN(p) / n;
-    const March march{i,
-                      p,
-                      n,
-                      3 * NLAYER + 2,
-                      2 * NSECT(p),
-                      Lv,
-                      Lv / n,
-                      Dl,
-                      double(3.1416f) * D * Dl,
-                      TZT,
-                      TZZ,
-                      TZNPT,
-                      TZDEP,
-                      QWW,
-                      QWQ,
-                      EADEP,
-                      EAVAL};
+    // Side curves of NTZPT points each (TZNPT); the side area of one
+    // increment with pi as 3.1416.
+    const March march{i,  p,  n,   3 * NLAYER + 2, 2 * NSECT(p), Lv,    Lv / n, Dl,
+                      double(3.1416f) * D * Dl,  TZT,  TZZ, TZDEP, QWW,   QWQ,   EADEP,  EAVAL};
 
     // Starting tip movement and bracket from the property's load-settlement
     // curve.

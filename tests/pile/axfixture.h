@@ -9,7 +9,9 @@
 #include "model/control.h"
 #include "model/input.h"
 #include "model/working.h"
+#include "pile/paxial.h"
 #include "pile/pilewarn.h"
+#include "pile/tznode.h"
 
 namespace kesta::test {
 
@@ -46,6 +48,44 @@ void set_curve(X& xs, Y& ys, N& count, int row, std::initializer_list<std::pair<
         ys(row, k) = y;
     }
     count(row) = k;
+}
+
+// The load-settlement table of property p as the generated curves make it:
+// one march up pile entry i from each of the nine tip movements scale x m^2,
+// on the pile's own curves for compression and for uplift.  Returns the end
+// code of the curve builders.
+inline int march_table(int i, int p, double scale) {
+    double head[2][10];
+    for (int dir = 0; dir <= 1; ++dir) {
+        const double sign = dir == 0 ? -1.0 : 1.0;
+        TzPoints T, Z;
+        TzReals FMAX, PHI, DEP;
+        TzInts NPT;
+        AxPoints EAV, EAD, QWQ, QWW;
+        int ierr = 0;
+        TZNODE(i, p, sign, ierr, T, Z, FMAX, PHI, EAV, EAD, NPT, DEP);
+        QWTIP(i, p, sign, ierr, T, Z, FMAX, PHI, EAV, EAD, DEP, QWQ, QWW);
+        if (ierr != 0) return ierr;
+        for (int m = 1; m <= 9; ++m) {
+            // A one-point table whose end lies below every movement: the
+            // march runs from its tip movement without correction.
+            NLSPT = 1;
+            LSTOPM(p, 1) = -1.0e30;
+            LSTIPM(p, 1) = sign * scale * m * m;
+            PileSlots W, Q;
+            AXSOLV(i, p, 1.0, ierr, W, Q, T, Z, NPT, DEP, QWW, QWQ, EAD, EAV);
+            head[dir][m] = W(4);
+        }
+    }
+    NLSPT = 19;
+    LSTOPM(p, 10) = LSTIPM(p, 10) = 0.0;
+    for (int m = 1; m <= 9; ++m) {
+        LSTOPM(p, 10 + m) = head[1][m];
+        LSTIPM(p, 10 + m) = scale * m * m;
+        LSTOPM(p, 10 - m) = head[0][m];
+        LSTIPM(p, 10 - m) = -scale * m * m;
+    }
+    return 0;
 }
 
 }  // namespace kesta::test

@@ -2,13 +2,17 @@
 // transfer the head moves by the tip movement plus the shortening Q L / EA
 // of each section; under a constant side transfer the load grows linearly
 // and the shortening gains the integral of it.  Both are solved here as one
-// scalar equation in the tip movement by bisection.
+// scalar equation in the tip movement by bisection.  On a generated
+// load-settlement curve the march returns through every stored point.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
-#include <functional>
+#include <string>
 
+#include "curves/axcurves.h"
 #include "pile/paxial.h"
+#include "run/units.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
 
@@ -178,6 +182,72 @@ TEST(Axsolv, BeyondTheCurveMarchesFromTheEndTipMovementWithoutCorrection) {
     EXPECT_EQ(W(NI + 4), LSTIPM(1, 1));
     EXPECT_LT(Q(4), 0.0);
 }
+
+}  // namespace
+}  // namespace kesta
+namespace kesta {
+namespace {
+
+// A driven pile in a clay and a sand layer whose load-settlement curve the
+// generator builds; the pile's own t-z march, on the curves it builds along
+// the pile, goes back through every stored point.
+struct GeneratedCase {
+    const char* name;
+    double gtop, gfree;
+};
+
+class AxsolvGenerated : public ::testing::TestWithParam<GeneratedCase> {};
+
+TEST_P(AxsolvGenerated, StoredHeadMovementsOfTheGeneratedCurveGiveItsTipMovementAndHeadLoad) {
+    const GeneratedCase& gc = GetParam();
+    test::clear_head_curves();
+    test::set_axial_profile(
+        {test::AxLayer{1, 0.0, 300.0, 0.04, 3.0, 0.0, 0.01, 2.0, 0.0, 3.0},
+         test::AxLayer{4, 300.0, 1500.0, 0.06, 0.0, 0.6, 0.0, 0.0, 400.0}});
+    UNITLBL(1, 0);
+    PLEN(1) = 900.0;
+    NINCR(1) = 45;
+    NSECT(1) = 1;
+    KPTYPE(1) = 1;
+    SECBOT(1, 1) = 900.0;
+    SDIAT(1, 1) = SDIAB(1, 1) = 24.0;
+    SAREAT(1, 1) = SAREAB(1, 1) = 452.0;
+    SEMODT(1, 1) = SEMODB(1, 1) = 4.0e6;
+    IPROP(1) = 1;
+    GTOP(1) = gc.gtop;
+    GFREE(1) = gc.gfree;
+    GBATR(1) = 0.0;
+    int ierr = 0, n = 0;
+    std::array<double, NGENPT> HL{}, HM{};
+    LSCURV(1, 1, 1, 1, ierr, n, HL, HM);
+    LSCURV(1, 2, 1, 1, ierr, n, HL, HM);
+    ASSERT_EQ(ierr, 0);
+    NLSPT = 19;
+    NLSGPT(1) = 19;
+    for (int k = 1; k <= 19; ++k) {
+        LSGDSP(1, k) = LSTOPM(1, k);
+        LSGLOD(1, k) = LSTOPL(1, k);
+    }
+    ILSCUR(1) = -1;
+    KAXVAR = 1;
+    for (int k = 1; k <= 19; ++k) {
+        if (k == 10) continue;
+        SCOPED_TRACE(k);
+        PileSlots W, Q;
+        double F = 0.0;
+        PAXIAL(1, F, LSTOPM(1, k), W, Q, ierr);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(KSTAT, 0);
+        EXPECT_NEAR(W(NINCR(1) + 4), LSTIPM(1, k), 1e-3 * std::abs(LSTIPM(1, k)));
+        EXPECT_NEAR(F, LSTOPL(1, k), 1e-3 * std::abs(LSTOPL(1, k)));
+        EXPECT_NEAR(Q(NINCR(1) + 4), LSTIPL(1, k), 1e-3 * std::abs(LSTIPL(1, k)) + 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, AxsolvGenerated,
+                         ::testing::Values(GeneratedCase{"AtTheOrigin", 0.0, 0.0},
+                                           GeneratedCase{"BelowTheOriginAboveTheGround", 60.0, 36.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kesta

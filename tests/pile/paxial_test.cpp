@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "io/files.h"
 #include "pile/paxial.h"
 #include "pile/ptorq.h"
+#include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/support/tempdir.h"
 
@@ -162,6 +164,90 @@ TEST(PileWarnings, RecordsOfEveryFormByteForByte) {
         test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/pile/fixtures/pile_warnings.txt");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(test::read_file(dir.file("pile.wrn")), expected);
+}
+
+}  // namespace
+}  // namespace kesta
+
+namespace kesta {
+namespace {
+
+// Pile 4 on generated curve 1 in one clay layer with input side and tip
+// maxima, the variation of axial load on.
+void marching_pile() {
+    two_piles();
+    test::set_axial_profile({test::AxLayer{1, 0.0, 900.0, 0.04, 6.0, 0.0, 0.01, 2.0, 300.0}});
+    PLEN(1) = 600.0;
+    NINCR(1) = 30;
+    NSECT(1) = 1;
+    SECBOT(1, 1) = 600.0;
+    SDIAT(1, 1) = 24.0;
+    SAREAT(1, 1) = SAREAB(1, 1) = 450.0;
+    SEMODT(1, 1) = 4.0e6;
+    KPTYPE(1) = 1;
+    IPROP(4) = 1;
+    GTOP(4) = 0.0;
+    GFREE(4) = 0.0;
+    ILSCUR(4) = -1;
+    test::set_curve(LSGDSP, LSGLOD, NLSGPT, 1, {{-2.0, -3.0e5}, {0.0, 0.0}, {2.0, 5.0e5}});
+    KAXVAR = 1;
+    PFAXL(4) = 1.5;
+}
+
+void load_settlement_table() { ASSERT_EQ(test::march_table(4, 1, 0.001), 0); }
+
+TEST(Paxial, MarchGivesTheHeadLoadAndScalesTheLoadsAlongThePile) {
+    for (double d : {0.08, -0.08}) {
+        SCOPED_TRACE(d);
+        marching_pile();
+        load_settlement_table();
+        PileSlots W, Q;
+        double F = 0.0;
+        int ierr = 0;
+        PAXIAL(4, F, d, W, Q, ierr);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(KSTAT, 0);
+        EXPECT_NEAR(W(4), d, 1e-4 * std::abs(d));
+        EXPECT_EQ(Q(4), 1.5 * F);
+        // Side transfer adds load from the tip up; uplift turns every sign.
+        for (int j = 1; j <= 31; ++j) {
+            EXPECT_GT(d * W(j + 3), 0.0) << j;
+            if (j > 1) {
+                EXPECT_GT(std::abs(Q(j + 2)), std::abs(Q(j + 3))) << j;
+            }
+        }
+        EXPECT_GT(d * Q(34), 0.0);
+        EXPECT_EQ(Q(35), 0.0);
+        EXPECT_EQ(W(3), 0.0);
+    }
+    // No movement, no march.
+    PileSlots W, Q;
+    W.fill(1.0);
+    Q.fill(1.0);
+    double F = 1.0;
+    int ierr = 0;
+    PAXIAL(4, F, 0.0, W, Q, ierr);
+    EXPECT_EQ(F, 0.0);
+    for (double v : W.all()) EXPECT_EQ(v, 0.0);
+    for (double v : Q.all()) EXPECT_EQ(v, 0.0);
+}
+
+TEST(Paxial, FailingLookupOfTheCurvesReachesTheStatusWord) {
+    test::TempDir dir;
+    io::open_unit(io::F_RESLT, dir.file("r.out"));
+    io::open_unit(io::F_RUNTM, dir.file("r.log"));
+    marching_pile();
+    load_settlement_table();
+    NPRF = 1;  // the profile ends at the top: every lookup below it fails
+    PileSlots W, Q;
+    double F = 0.0;
+    int ierr = 0;
+    PAXIAL2D(4, F, 0.08, W, Q, ierr);
+    io::close_unit(io::F_RESLT);
+    io::close_unit(io::F_RUNTM);
+    EXPECT_NE(ierr, 0);
+    EXPECT_GE(ierr, 22);
+    EXPECT_LE(ierr, 27);
 }
 
 }  // namespace

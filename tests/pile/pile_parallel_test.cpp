@@ -1,6 +1,7 @@
 // Pile-warning scratch file written from a parallel pile loop: every warning
 // reaches the file as one whole block of three records and is counted once,
-// giving the records and counts of a one-thread loop (in some pile order).
+// giving the records and counts of a one-thread loop (in some pile order);
+// the t-z march of many piles at once gives the one-thread results.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "io/files.h"
 #include "pile/paxial.h"
 #include "pile/ptorq.h"
+#include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/support/tempdir.h"
 
@@ -92,6 +94,57 @@ TEST(PileWarnParallel, EightThreadsWriteTheRecordsAndCountsOfTheSerialRun) {
         EXPECT_EQ(parallel.tors, serial.tors);
         EXPECT_EQ(parallel.forces, serial.forces);
     }
+}
+
+// Piles on one generated curve with the variation of axial load: the t-z
+// march of every pile on eight threads gives the serial forces and loads.
+TEST(PaxialParallel, MarchOnEightThreadsEqualsTheSerialMarch) {
+    constexpr int N = 96;
+    test::clear_head_curves();
+    test::set_axial_profile({test::AxLayer{1, 0.0, 300.0, 0.04, 3.0, 0.0, 0.01, 2.0, 0.0},
+                             test::AxLayer{4, 300.0, 1500.0, 0.06, 0.0, 0.6, 0.0, 0.0, 400.0}});
+    PLEN(1) = 900.0;
+    NINCR(1) = 45;
+    NSECT(1) = 1;
+    KPTYPE(1) = 1;
+    SECBOT(1, 1) = 900.0;
+    SDIAT(1, 1) = 24.0;
+    SAREAT(1, 1) = SAREAB(1, 1) = 452.0;
+    SEMODT(1, 1) = 4.0e6;
+    for (int g = 1; g <= N; ++g) {
+        IPROP(g) = 1;
+        GTOP(g) = GFREE(g) = 0.0;
+        ILSCUR(g) = -1;
+    }
+    ASSERT_EQ(test::march_table(1, 1, 0.002), 0);
+    NLSGPT(1) = 19;
+    for (int k = 1; k <= 19; ++k) {
+        LSGDSP(1, k) = LSTOPM(1, k);
+        LSGLOD(1, k) = 1000.0 * LSTOPM(1, k);
+    }
+    KAXVAR = 1;
+    auto run = [&](int threads, std::vector<double>& out) {
+        out.assign(static_cast<std::size_t>(N) * (1 + 2 * MXNODE), 0.0);
+        int ierr = 0;
+#pragma omp parallel for num_threads(threads) schedule(static)
+        for (int g = 1; g <= N; ++g) {
+            PileSlots W, Q;
+            double F = 0.0;
+            PAXIAL(g, F, (g % 2 == 0 ? 1.0 : -1.0) * 0.002 * g, W, Q, ierr);
+            double* row = out.data() + static_cast<std::size_t>(g - 1) * (1 + 2 * MXNODE);
+            row[0] = F;
+            for (int j = 1; j <= MXNODE; ++j) {
+                row[j] = W(j);
+                row[MXNODE + j] = Q(j);
+            }
+        }
+        EXPECT_EQ(ierr, 0);
+    };
+    std::vector<double> serial, parallel;
+    run(1, serial);
+    run(8, parallel);
+    EXPECT_EQ(parallel, serial);
+    EXPECT_NE(serial[1 + 3], 0.0);  // the march ran: head movement of pile 1
 }
 
 }  // namespace
