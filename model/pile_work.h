@@ -1,22 +1,15 @@
 // Tables the single-pile solvers read besides those of model/working.h,
-// model/control.h and model/loads.h: the working copies of the input p-y
-// curves and of the moment-curvature sets, the equivalent lateral node
+// model/control.h, model/loads.h and model/pytables.h: the working copy of
+// the moment-curvature sets, the equivalent lateral node
 // stiffnesses and the cap's horizontal movement.  Their producers (input
 // echo, analysis loop, passive cap) fill them before the pile solvers run.
 #pragma once
 
 #include "model/limits.h"
 #include "model/table.h"
+#include "model/pytables.h"  // the working copy of the input p-y curves
 
 namespace kesta {
-
-// ---- input p-y curves, working copy ---------------------------------------
-// Set s, curve c: depth PYZTAB(s,c) below the origin (ascending), NPYP(s,c)
-// points of deflection PYTABY(s,c,k) (ascending) and resistance PYTABP(s,c,k).
-inline Arr1<int, MXPYS> NPYTAB;
-inline Arr2<int, MXPYS, MXPYCV> NPYP;
-inline Arr2<double, MXPYS, MXPYCV> PYZTAB;
-inline Arr3<double, MXPYS, MXPYCV, MXPYPT> PYTABY, PYTABP;
 
 // ---- moment-curvature sets, working copy ----------------------------------
 // Set s: NMPLEV(s) axial-load levels MPHAXL(s,l) (ascending), NMPPT(s,l)
