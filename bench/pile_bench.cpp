@@ -111,7 +111,9 @@ void BM_FVEC_STIFF(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(1));
     set_up(SOFT_CLAY, 100, npiles);
     NTHUSR = threads;
-    const std::array<double, 6> u{0.05, 0.3, -0.2, 0.0005, -0.001, 0.0008};
+    // Small cap rotations: every pile head moves nearly alike, so the piles
+    // cost the same and the blocks of the threads weigh the same.
+    const std::array<double, 6> u{0.05, 0.3, -0.2, 1.0e-6, -2.0e-6, 1.5e-6};
     std::array<double, 6> F{};
     std::array<double, 36> K{};
     for (auto _ : state) {

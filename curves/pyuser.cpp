@@ -16,6 +16,7 @@
 #include "io/format.h"
 #include "model/input.h"
 #include "model/pile_work.h"
+#include "model/pytables.h"
 #include "model/working.h"
 
 namespace kesta {

@@ -37,6 +37,25 @@ void add_in_thread_order(std::array<double, M>& total, const std::array<double, 
     }
 }
 
+// The parallel pile loop: sets the thread count, shares the pile entries
+// 1..NPILES out in contiguous blocks, lets body(i, part) add pile i into the
+// thread's private sum and adds the private sums into total (which starts
+// at 0) in thread order.  Returns the wall-clock time of the loop.
+template <std::size_t M, class Body>
+double pile_sum(std::array<double, M>& total, const Body& body) {
+    SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 0);
+    const double start = omp_get_wtime();
+    const int npiles = NPILES;
+#pragma omp parallel shared(total)
+    {
+        std::array<double, M> part{};
+#pragma omp for schedule(static)
+        for (int i = 1; i <= npiles; ++i) body(i, part);
+        add_in_thread_order(total, part);
+    }
+    return omp_get_wtime() - start;
+}
+
 }  // namespace
 
 int THREADCOUNT(int p, int nthusr, int npiles, int flag) {
@@ -62,60 +81,38 @@ void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int fla
 }
 
 void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
-    for (double& f : F) f = 0.0;
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
-    SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 0);
-    const double start = omp_get_wtime();
-    const int npiles = NPILES;
     Vec6 total{};
-#pragma omp parallel shared(uc, total, IERR)
-    {
-        Vec6 part{};
-#pragma omp for schedule(static)
-        for (int i = 1; i <= npiles; ++i) {
-            Mat6 ET, E, RT, R;
-            PILTRAN(i, ET, E, RT, R);
-            const Vec6 uh = mul6(E, uc);
-            Vec6 Fh{};
-            PILEFRC(i, Fh, uh, IERR);
-            if (std::atomic_ref<int>(IERR).load(std::memory_order_relaxed) == 0) {
-                const Vec6 f0 = mul6(ET, Fh);
-                for (std::size_t k = 0; k < 6; ++k) part[k] += f0[k];
-            }
-        }
-        add_in_thread_order(total, part);
-    }
+    TPARAL += pile_sum(total, [&](int i, Vec6& part) {
+        Mat6 ET, E, RT, R;
+        PILTRAN(i, ET, E, RT, R);
+        const Vec6 uh = mul6(E, uc);
+        Vec6 Fh{};
+        PILEFRC(i, Fh, uh, IERR);
+        // After a failure no pile adds anything more.
+        if (std::atomic_ref<int>(IERR).load(std::memory_order_relaxed) != 0) return;
+        const Vec6 f0 = mul6(ET, Fh);
+        for (std::size_t k = 0; k < 6; ++k) part[k] += f0[k];
+    });
     std::copy(total.begin(), total.end(), F.begin());
-    TPARAL += omp_get_wtime() - start;
 }
 
 void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR) {
-    for (double& k : K) k = 0.0;
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
-    SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 0);
-    const double start = omp_get_wtime();
-    const int npiles = NPILES;
     Mat6 total{};
-#pragma omp parallel shared(uc, total, IERR)
-    {
-        Mat6 part{};
-#pragma omp for schedule(static)
-        for (int i = 1; i <= npiles; ++i) {
-            Mat6 ET, E, RT, R;
-            PILTRAN(i, ET, E, RT, R);
-            const Vec6 uh = mul6(E, uc);
-            Mat6 Kh{}, KhE{}, K0{};
-            PILESTF(i, Kh, uh, IERR);
-            MATVEC6(KhE, Kh, E, 6);
-            MATVEC6(K0, ET, KhE, 6);
-            for (std::size_t k = 0; k < 36; ++k) part[k] += K0[k];
-        }
-        add_in_thread_order(total, part);
-    }
+    const double elapsed = pile_sum(total, [&](int i, Mat6& part) {
+        Mat6 ET, E, RT, R;
+        PILTRAN(i, ET, E, RT, R);
+        const Vec6 uh = mul6(E, uc);
+        Mat6 Kh{}, KhE{}, K0{};
+        PILESTF(i, Kh, uh, IERR);
+        MATVEC6(KhE, Kh, E, 6);
+        MATVEC6(K0, ET, KhE, 6);
+        for (std::size_t k = 0; k < 36; ++k) part[k] += K0[k];
+    });
     std::copy(total.begin(), total.end(), K.begin());
-    const double elapsed = omp_get_wtime() - start;
     if (KFLAG == 0) {
         TPARAL += elapsed;
     } else {

@@ -136,10 +136,6 @@ void write_heading(int file, const char* layout, int kind) {
     }
 }
 
-constexpr const char* STARS3 =
-    "'**********',2X,'***********',2X,'***********',2X,'***********',2X,'***********',2X,"
-    "'***********',2X,'***********')";
-
 // Three dimensions, tables (1,1), (1,2), (2,1), (2,2).
 const Heading HEAD3[4] = {
     {"(/,5X,' PILE GROUP  ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,"

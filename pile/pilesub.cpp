@@ -17,7 +17,6 @@
 #include "model/control.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
-#include "model/pytables.h"
 #include "model/working.h"
 #include "run/lookups.h"
 

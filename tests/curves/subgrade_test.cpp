@@ -9,6 +9,7 @@
 #include "curves/pycurve.h"
 #include "io/files.h"
 #include "model/pile_work.h"
+#include "model/pytables.h"
 #include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
 #include "tests/support/tempdir.h"

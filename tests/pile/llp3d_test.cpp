@@ -14,7 +14,6 @@
 #include "model/loads.h"
 #include "model/pile_work.h"
 #include "model/soilmov.h"
-#include "model/pytables.h"
 #include "pile/llp3d.h"
 #include "tests/pile/beamref.h"
 #include "tests/pile/fdreference.h"

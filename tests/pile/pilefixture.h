@@ -11,7 +11,6 @@
 #include "model/control.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
-#include "model/pytables.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/node.h"
