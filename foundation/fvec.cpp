@@ -125,43 +125,33 @@ void SETTHR2D(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int f
 }
 
 void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
-    for (double& f : F) f = 0.0;
     const std::array<double, 3> uc{u[0], u[1], u[2]};
-    SETTHR2D(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 0);
-    const double start = omp_get_wtime();
-    const int npiles = NPILES;
     std::array<double, 3> total{};
-#pragma omp parallel shared(uc, total, IERR)
-    {
-        std::array<double, 3> part{};
-#pragma omp for schedule(static)
-        for (int i = 1; i <= npiles; ++i) {
-            // T = rotation by the batter times the offset of the row's head;
-            // TT (its transpose) turns pile-axis forces into forces at the origin.
-            const double c = std::cos(GBATR(i)), s = std::sin(GBATR(i));
-            const double X = GTOP(i), Y = PILEYC(i);
-            const std::array<double, 9> T{c, -s, 0.0, s, c, 0.0, X * s - Y * c, X * c + Y * s, 1.0};
-            const std::array<double, 9> TT{T[0], T[3], T[6], T[1], T[4], T[7], T[2], T[5], T[8]};
-            std::array<double, 3> y{};
-            MATVEC3(y, T, uc, 1);
-            double P = 0.0;
-            PileSlots W, Q;
-            PAXIAL2D(i, P, y[0], W, Q, IERR);
-            P *= PFAXL(i);
-            NODE2D(i, IERR);
-            double V = 0.0, M = 0.0;
-            LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q);
-            if (std::atomic_ref<int>(IERR).load(std::memory_order_relaxed) != 0) continue;
-            const double n = PNUM(i);
-            const std::array<double, 3> f{n * P, n * V, n * M};
-            std::array<double, 3> f0{};
-            MATVEC3(f0, TT, f, 1);
-            for (std::size_t k = 0; k < 3; ++k) part[k] += f0[k];
-        }
-        add_in_thread_order(total, part);
-    }
+    const double elapsed = pile_sum(total, [&](int i, std::array<double, 3>& part) {
+        // T = rotation by the batter times the offset of the row's head;
+        // TT (its transpose) turns pile-axis forces into forces at the origin.
+        const double c = std::cos(GBATR(i)), s = std::sin(GBATR(i));
+        const double X = GTOP(i), Y = PILEYC(i);
+        const std::array<double, 9> T{c, -s, 0.0, s, c, 0.0, X * s - Y * c, X * c + Y * s, 1.0};
+        const std::array<double, 9> TT{T[0], T[3], T[6], T[1], T[4], T[7], T[2], T[5], T[8]};
+        std::array<double, 3> y{};
+        MATVEC3(y, T, uc, 1);
+        double P = 0.0;
+        PileSlots W, Q;
+        PAXIAL2D(i, P, y[0], W, Q, IERR);
+        P *= PFAXL(i);
+        NODE2D(i, IERR);
+        double V = 0.0, M = 0.0;
+        LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q);
+        // After a failure no pile adds anything more.
+        if (std::atomic_ref<int>(IERR).load(std::memory_order_relaxed) != 0) return;
+        const double n = PNUM(i);
+        const std::array<double, 3> f{n * P, n * V, n * M};
+        std::array<double, 3> f0{};
+        MATVEC3(f0, TT, f, 1);
+        for (std::size_t k = 0; k < 3; ++k) part[k] += f0[k];
+    });
     std::copy(total.begin(), total.end(), F.begin());
-    const double elapsed = omp_get_wtime() - start;
     if (KFLAG == 0) {
         TPARAL += elapsed;
     } else {

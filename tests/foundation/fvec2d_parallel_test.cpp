@@ -3,6 +3,9 @@
 // threads.
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -74,6 +77,21 @@ TEST(Fvec2dParallel, RowOfVerticalPilesEqualsTheSamePilesInThreeDimensions) {
     }
     NPILES = 0;
     NTHUSR = 0;
+}
+
+// The two-dimensional regions follow the same rule: the maxima grow, an
+// output section gets at most two threads.
+TEST(Fvec2dParallel, ThreadCountRuleOfTheTwoDimensionalRegions) {
+    int case_max = 1, run_max = 1;
+    SETTHR2D(16, 0, case_max, run_max, 3, 0);
+    const int expect = std::min(3, omp_get_num_procs());
+    EXPECT_EQ(case_max, expect);
+    EXPECT_EQ(run_max, expect);
+    case_max = 1;
+    SETTHR2D(16, 0, case_max, run_max, 50, 1);
+    EXPECT_EQ(case_max, std::min(2, omp_get_num_procs()));
+    EXPECT_EQ(run_max, expect);
+    omp_set_num_threads(1);
 }
 
 }  // namespace
