@@ -49,9 +49,12 @@ struct TRPlotNode {
 
 // Node v (1..NPLINC+1) of pile entry i: the node record values and, for a
 // flagged node, its torque-rotation curve.  Start each block with a fresh
-// state and call the nodes in order.  Sets PI to single-precision pi when
-// it builds a curve.  Returns false when a lookup stored an end code in ierr
-// (the block then stays incomplete).
+// state and call the nodes in order; the writer keeps the shared flags from
+// it (KPYBG0 := st.KPYBG before the call, KPYBG := st.KPYBG after it) and
+// sets NPLPT.  A flagged tip without a half-segment curve above it (the
+// ground line within half a segment above the tip) carries the zero curve.
+// Sets PI to single-precision pi when it builds a curve.  Returns false when
+// a lookup stored an end code in ierr (the block then stays incomplete).
 bool TRPLOTNODE(int i, int v, TRPlotState& st, TRPlotNode& out, int& ierr);
 
 }  // namespace kesta

@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
 
 #include "curves/axshape.h"
+#include "curves/axtable.h"
 #include "curves/claydef.h"
-#include "io/files.h"
-#include "io/format.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "run/lookups.h"
@@ -23,7 +21,6 @@ namespace {
 using Ten = std::array<double, NTZPT>;
 
 constexpr double SMALL = double(1e-10f);  // side and tip thresholds
-constexpr double ZERO_QW = double(1e-14f);
 
 constexpr int E_E50 = 32, E_COHESION = 33;
 
@@ -108,18 +105,6 @@ void scaled(const Ten& w, double wscale, const Ten& q, double qmax, CurvePts W, 
         W[i] = wscale * w[i];
         Q[i] = qmax * q[i];
     }
-}
-
-void tip_warning(int code) {
-    const char* layout =
-        code == E_E50
-            ? "(/,29X,\"**** WARNING ****\",/,5X,"
-              "\"THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE\")"
-            : "(/,29X,\"**** WARNING ****\",/,5X,"
-              "\"THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE\")";
-    std::lock_guard<std::mutex> lk(io::warning_lock());
-    fmt::write(io::F_RESLT, layout);
-    fmt::write(io::F_RUNTM, layout);
 }
 
 }  // namespace
@@ -266,16 +251,7 @@ bool QWCURVE(int KPTYPE, const TipValues& tip, double D, double Dt, double PHIL,
             return true;
         }
         const double e50 = tip.e50;
-        if (std::fabs(e50) < ZERO_QW) {
-            ierr = E_E50;
-            tip_warning(E_E50);
-            return false;
-        }
-        if (std::fabs(qmax) < ZERO_QW) {
-            ierr = E_COHESION;
-            tip_warning(E_COHESION);
-            return false;
-        }
+        if (!TIPZERO(e50, qmax, E_E50, E_COHESION, "LS", ierr)) return false;
         const double k = 0.5 * qmax / std::sqrt(2.0 * Dt * e50);
         const double r = qmax / k;
         const double wmax = r * r;

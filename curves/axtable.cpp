@@ -1,7 +1,15 @@
 // The local t-z curve table shared by the axial and torsional marches:
-// TZDELTA, TZADD, TZDEPTH and the tip layer lookup TIPCODE.  Reads the soil
-// layers; writes only the caller's table.
+// TZDELTA, TZADD, TZLAYERS, TZSHAPES, TZDEPTH, the tip layer lookup TIPCODE
+// and the zero checks of a clay tip (TIPZERO).  Reads the soil layers;
+// writes the caller's table, and the tip warnings.
 #include "curves/axtable.h"
+
+#include <cmath>
+#include <mutex>
+#include <string>
+
+#include "io/files.h"
+#include "io/format.h"
 
 #include "model/input.h"
 #include "model/working.h"
@@ -19,6 +27,43 @@ void TZADD(TZTable& tab, double x, int code) {
     tab.t[k].fill(0.0);
     tab.z[k].fill(0.0);
     ++tab.n;
+}
+
+void TZLAYERS(TZTable& tab, double G) {
+    const double delta = TZDELTA();
+    for (int L = 1; L <= NLAYER; ++L) {
+        const double top = (L == 1 ? G : XTOP(L)) + delta;
+        TZADD(tab, top, LSOIL(L));
+        TZADD(tab, (top + XBOT(L)) / 2.0, LSOIL(L));
+        TZADD(tab, XBOT(L) - delta, LSOIL(L));
+    }
+}
+
+void TZSHAPES(TZTable& tab, int KPTYPE, double D) {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(tab.n); ++k) {
+        const TZShape shape = TZCHOOSE(KPTYPE, tab.code[k], tab.phi[k]);
+        TZSHAPE(shape, D, tab.tmax[k], tab.phi[k], tab.t[k], tab.z[k]);
+    }
+}
+
+bool TIPZERO(double e50, double q, int e50code, int qcode, std::string_view curve, int& ierr) {
+    const double zero = double(1e-14f);
+    std::string what;
+    if (std::fabs(e50) < zero) {
+        ierr = e50code;
+        what = "E50";
+    } else if (std::fabs(q) < zero) {
+        ierr = qcode;
+        what = "COHESION";
+    } else {
+        return true;
+    }
+    const std::string text =
+        "THE VALUE OF " + what + " AT TIP OF PILE IS EQUAL TO ZERO, " + std::string(curve) + " CURVE";
+    std::lock_guard<std::mutex> lk(io::warning_lock());
+    fmt::write(io::F_RESLT, R"L((/,29X,"**** WARNING ****",/,5X,A))L", text);
+    fmt::write(io::F_RUNTM, R"L((/,29X,"**** WARNING ****",/,5X,A))L", text);
+    return false;
 }
 
 double TZDEPTH(const TZTable& tab, double y, double v) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "curves/axshape.h"
 #include "model/limits.h"
@@ -28,6 +29,21 @@ double TZDELTA();
 
 // Appends a curve at depth x with soil code `code` (no values yet).
 void TZADD(TZTable& tab, double x, int code);
+
+// Appends the three curves of every soil layer: at its top plus delta (the
+// ground line G plus delta for layer 1), at the mean of that and its bottom,
+// and at its bottom minus delta; each with the layer's soil code.
+void TZLAYERS(TZTable& tab, double G);
+
+// Fills the points of every curve with the shape of its pile type and soil
+// code, D the diameter of every curve.
+void TZSHAPES(TZTable& tab, int KPTYPE, double D);
+
+// The zero checks of a driven pile's clay tip: e50 first (end code
+// e50code), then the tip resistance q (qcode); each writes its warning,
+// naming the curve ("LS" or "TR"), to the results file and the runtime
+// log.  Returns false when it stored a code.
+bool TIPZERO(double e50, double q, int e50code, int qcode, std::string_view curve, int& ierr);
 
 // The unit load transfer at depth y and movement v: zero above the first
 // curve, linear in depth between the two curves around y, the curve itself

@@ -87,19 +87,13 @@ void LSCURV(int p, int direction, int number, int s, int& ierr, int& n,
             std::span<double, NGENPT> HL, std::span<double, NGENPT> HM) {
     const double sign = direction == 1 ? -1.0 : 1.0;
     const int kptype = KPTYPE(p);
-    const double delta = TZDELTA();
 
     // 1. Curve depths: two at the ground line, three per layer.
     TZTable tab;
     const double G = GTOP(s) + GFREE(s);
     TZADD(tab, G, LSOIL(1));
     TZADD(tab, G, LSOIL(1));
-    for (int L = 1; L <= NLAYER; ++L) {
-        const double top = (L == 1 ? G : XTOP(L)) + delta;
-        TZADD(tab, top, LSOIL(L));
-        TZADD(tab, (top + XBOT(L)) / 2.0, LSOIL(L));
-        TZADD(tab, XBOT(L) - delta, LSOIL(L));
-    }
+    TZLAYERS(tab, G);
 
     // 2. Curve values, the ground-line minimum, the shapes.
     const auto ntz = static_cast<std::size_t>(tab.n);
@@ -110,10 +104,7 @@ void LSCURV(int p, int direction, int number, int s, int& ierr, int& n,
     tab.tmax[0] = double(1e-6f);
     tab.tmax[1] = double(1e-6f);
     const double D = SDIAT(p, 1);
-    for (std::size_t k = 0; k < ntz; ++k) {
-        const TZShape shape = TZCHOOSE(kptype, tab.code[k], tab.phi[k]);
-        TZSHAPE(shape, D, tab.tmax[k], tab.phi[k], tab.t[k], tab.z[k]);
-    }
+    TZSHAPES(tab, kptype, D);
 
     // 3. The t-z curves on the report.
     if (direction == 1) report_tz(tab, number);

@@ -65,7 +65,7 @@ public:
         C3_ = t2 * t2 * (K0 * tp + t2) - ka;
 
         // Layered soil: equivalent depth of this layer's top.
-        if (n.layered && L > 1 && n.i == n.first && XEQ(G, L) < py::BELOW_GROUND) {
+        if (py::layer_top_pending(n)) {
             if (LSOIL(L - 1) == LSOIL(L) || shallow(x_) > deep()) {
                 XEQ(G, L) = py::true_top_depth(G, L);
             } else {

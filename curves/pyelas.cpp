@@ -60,8 +60,8 @@ public:
         fmt::write(io::F_ECHO,
                    R"f((/,10X,"DEPTH BELOW GS",5X,"DIAM",8X,"ST",11X,"ES",/,16X,A2,12X,A2,6X,A3,A1,A2,A2,A1,5X,A3,A1,A2,A2,A1,1X,/,10X,F10.2,5X,F10.3,E11.2,3X,E11.2,/,/,38X,"Y",19X,"P",/,38X,A2,15X,A3,A1,A2))f",
                    ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLEN2, ULPOW, ULTWO, ULCAP3, ULSLSH, ULLEN2,
-                   ULPOW, ULTHR, ULLEN2, ULCAP3, ULSLSH, ULLEN2, ENGDIV12(x_), SIMUL1E3(b_),
-                   KIPDIV(st_), KIPDIV(k_));
+                   ULPOW, ULTHR, ENGDIV12(x_), SIMUL1E3(b_), KIPDIV(st_), KIPDIV(k_), ULLEN2,
+                   ULCAP3, ULSLSH, ULLEN2);
         fmt::list(io::F_PLOT, n.z);
     }
 

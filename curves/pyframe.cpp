@@ -133,6 +133,10 @@ Multipliers multipliers(int G, int k, double z) {
 
 double true_top_depth(int G, int L) { return XTOP(L) - GTOP(G) - GFREE(G); }
 
+bool layer_top_pending(const Node& n) {
+    return n.layered && n.L > 1 && n.i == n.first && XEQ(n.G, n.L) < BELOW_GROUND;
+}
+
 double equivalent_depth(int G, int L, double z, double x) {
     return L == 1 ? x : XEQ(G, L) + (z - XTOP(L));
 }

@@ -140,6 +140,11 @@ Multipliers multipliers(int G, int k, double z);
 // Depth of the top of layer L below the ground line of pile entry G.
 double true_top_depth(int G, int L);
 
+// Whether node n is where the equivalent depth of its layer's top is still
+// to be found: analysis mode, the first node of a lower layer, XEQ(G,L) not
+// yet set.
+bool layer_top_pending(const Node& n);
+
 // Equivalent depth below the ground line of a node at depth z in layer L of
 // pile entry G: its own depth x in layer 1, XEQ(G,L) + (z - XTOP(L)) below.
 double equivalent_depth(int G, int L, double z, double x);

@@ -5,6 +5,7 @@
 // strengths at the layer top and at the node (curve mode).
 #pragma once
 
+#include "curves/pycurve.h"
 #include "curves/pyframe.h"
 #include "model/working.h"
 #include "run/lookups.h"
@@ -42,5 +43,24 @@ public:
 private:
     double integral_ = 0.0, cprev_ = 0.0, zprev_ = 0.0, zfirst_ = 0.0;
 };
+
+// Layered soil of the stiff clays at node n: when the equivalent depth of
+// the layer top is still to be found, the true depth if the layer above has
+// the same soil code or the deep resistance already governs (deep), else
+// EQDEPTH with the diameter b, strength c, average strength ca and unit
+// weight gamma.
+inline void clay_layer_top(const Node& n, bool deep, double b, double c, double ca, double gamma) {
+    if (!layer_top_pending(n)) return;
+    if (LSOIL(n.L - 1) == LSOIL(n.L) || deep) {
+        XEQ(n.G, n.L) = true_top_depth(n.G, n.L);
+        return;
+    }
+    EqDepthArgs args;
+    args.b = b;
+    args.c = c;
+    args.cavg = ca;
+    args.gamma = gamma;
+    EQDEPTH(n.G, n.L, n.p, args);
+}
 
 }  // namespace kesta::py

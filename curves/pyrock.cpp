@@ -104,9 +104,9 @@ public:
         fmt::write(io::F_ECHO,
                    R"f((/,/,14X,"DEPTH",5X,"DIAM",7X,"C",8X," PU ",3X,"GAMMA AVG",6X,"KRM",/,16X,A2,7X,A2,4X,3(A3,A1,A2,A2,A1,1X),/,10X,F10.2,F10.3,3E10.2,E12.3,/,37X,"Y",19X,"P",/,37X,A2,16X,A3,A1,A2))f",
                    ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLEN2, ULPOW, ULTWO, ULCAP3, ULSLSH, ULLEN2,
-                   ULPOW, ULTHR, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTHR, ULLEN2, ULCAP3, ULSLSH,
-                   ULLEN2, ENGDIV12(x_), SIMUL1E3(b_), KIPDIV(q_), KIPDIV(pur_),
-                   KIPDIV(ENGMUL1728(gamma_)), krm_);
+                   ULPOW, ULTHR, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTHR, ENGDIV12(x_), SIMUL1E3(b_),
+                   KIPDIV(q_), KIPDIV(pur_), KIPDIV(ENGMUL1728(gamma_)), krm_, ULLEN2, ULCAP3,
+                   ULSLSH, ULLEN2);
     }
 
     void print_point(double y, double p) const override {
@@ -167,8 +167,8 @@ public:
     void print_heading(const py::Node& n) const override {
         fmt::write(io::F_ECHO,
                    R"f((/,10X,"DEPTH BELOW GS",5X,"DIAM",8X,"C",7X,/,16X,A2,12X,A2,5X,A3,A1,A2,A2,A1,1X,/,10X,F10.2,5X,F10.3,E10.1,/,38X,"Y",19X,"P",/,38X,A2,15X,A3,A1,A2))f",
-                   ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLEN2, ULPOW, ULTWO, ULLEN2, ULCAP3, ULSLSH,
-                   ULLEN2, ENGDIV12(x_), SIMUL1E3(b_), KIPDIV(su_));
+                   ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLEN2, ULPOW, ULTWO, ENGDIV12(x_),
+                   SIMUL1E3(b_), KIPDIV(su_), ULLEN2, ULCAP3, ULSLSH, ULLEN2);
         fmt::list(io::F_PLOT, n.z);
     }
 

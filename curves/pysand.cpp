@@ -92,7 +92,7 @@ public:
         ka_ = ta * ta;
 
         // Layered soil: equivalent depth of this layer's top.
-        if (n.layered && L > 1 && n.i == n.first && XEQ(G, L) < py::BELOW_GROUND) {
+        if (py::layer_top_pending(n)) {
             double pct = 0.0, pcd = 0.0;
             wedge(x_, pct, pcd);
             if (LSOIL(L - 1) == LSOIL(L) || pct > pcd) {

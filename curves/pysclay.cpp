@@ -33,13 +33,14 @@ constexpr double DEFAULT_FACTORS[17] = {
     double(0.3f),  double(0.4f),     double(0.5f),    double(0.65f),   double(0.8f),
     1.0,           double(1.2f)};
 
-// Transition depth 6cb/(gamma*b + J*c); without a positive denominator the
-// resistance never reaches its deep value (infinite depth), or, with no
-// strength, there is none.
+// Transition depth 6cb/(gamma*b + J*c), negative when the denominator is
+// (the callers treat a depth below EPSDEP as none).  Only an exactly zero
+// denominator leaves no transition: the resistance never reaches its deep
+// value (infinite depth), or, with no strength, there is none.
 double transition_depth(double c, double b, double gamma, double J) {
     const double num = 6.0 * c * b;
     const double den = gamma * b + J * c;
-    if (den > 0.0) return num / den;
+    if (den != 0.0) return num / den;
     return num > 0.0 ? HUGE_VAL : 0.0;
 }
 

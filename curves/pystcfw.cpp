@@ -51,20 +51,10 @@ public:
         k_ = SPK(n.z);
         if (k_ <= 0.0) KSTCLAY(c_, k_, IUNITS, cyclic_ ? 0 : 1);
 
-        // Layered soil: equivalent depth of this layer's top.
-        if (n.layered && L > 1 && n.i == n.first && XEQ(G, L) < py::BELOW_GROUND) {
-            if (LSOIL(L - 1) == LSOIL(L) ||
-                11.0 * c_ * b_ < (gamma_ * b_ + C283 * ca_) * x_ + 2.0 * ca_ * b_) {
-                XEQ(G, L) = py::true_top_depth(G, L);
-            } else {
-                EqDepthArgs args;
-                args.b = b_;
-                args.c = c_;
-                args.cavg = ca_;
-                args.gamma = gamma_;
-                EQDEPTH(G, L, n.p, args);
-            }
-        }
+        // Layered soil: equivalent depth of this layer's top (true depth
+        // when the deep resistance already governs at the node).
+        const bool deep = 11.0 * c_ * b_ < (gamma_ * b_ + C283 * ca_) * x_ + 2.0 * ca_ * b_;
+        py::clay_layer_top(n, deep, b_, c_, ca_, gamma_);
         xe_ = py::equivalent_depth(G, L, n.z, x_);
         if (xe_ < py::BELOW_GROUND) xe_ = 0.0;
         As_ = ASFAC(G, n.p, GGROUND(G) + xe_);

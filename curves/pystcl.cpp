@@ -62,20 +62,10 @@ public:
             line_ = k_ > 0.0;
         }
 
-        // Layered soil: equivalent depth of this layer's top.
-        if (n.layered && L > 1 && n.i == n.first && XEQ(G, L) < py::BELOW_GROUND) {
-            if (LSOIL(L - 1) == LSOIL(L) ||
-                9.0 * c_ * b_ < (gamma_ * b_ + 0.5 * ca_) * x_ + 3.0 * b_ * ca_) {
-                XEQ(G, L) = py::true_top_depth(G, L);
-            } else {
-                EqDepthArgs args;
-                args.b = b_;
-                args.c = c_;
-                args.cavg = ca_;
-                args.gamma = gamma_;
-                EQDEPTH(G, L, n.p, args);
-            }
-        }
+        // Layered soil: equivalent depth of this layer's top (true depth
+        // when the deep resistance already governs at the node).
+        const bool deep = 9.0 * c_ * b_ < (gamma_ * b_ + 0.5 * ca_) * x_ + 3.0 * b_ * ca_;
+        py::clay_layer_top(n, deep, b_, c_, ca_, gamma_);
         xe_ = py::equivalent_depth(G, L, n.z, x_);
 
         pu_ = std::min((gamma_ * x_ + 3.0 * ca_) * b_ + 0.5 * ca_ * xe_, 9.0 * c_ * b_);

@@ -25,7 +25,6 @@ namespace {
 constexpr double TOL = double(1e-4f);  // convergence of a segment, radians
 constexpr int MAXPASS = 100;           // passes of one segment
 constexpr double GJMIN = 1e-6;         // floor of the torsional rigidity
-constexpr double ZERO_TIP = double(1e-14f);
 constexpr int E_E50 = 34, E_COHESION = 35;
 
 // Torsional rigidity profile: 2 x NSECT points (distance below the head, GJ).
@@ -69,18 +68,6 @@ bool clay_tip(int ct) {
     return ct == 1 || ct == 2 || ct == 3 || ct == 10 || ct == 13 || ct == 14;
 }
 
-void tip_warning(int code) {
-    const char* layout =
-        code == E_E50
-            ? "(/,29X,\"**** WARNING ****\",/,5X,"
-              "\"THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE\")"
-            : "(/,29X,\"**** WARNING ****\",/,5X,"
-              "\"THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE\")";
-    std::lock_guard<std::mutex> lk(io::warning_lock());
-    fmt::write(io::F_RESLT, layout);
-    fmt::write(io::F_RUNTM, layout);
-}
-
 // The tip check: e50 and tip resistance of a driven pile in clay.  Returns
 // false when a lookup or the check stored an end code.
 bool tip_check(int p, int direction, int s, int& ierr) {
@@ -110,16 +97,7 @@ bool tip_check(int p, int direction, int s, int& ierr) {
         if (Q < double(1e-10f)) Q = 9.0 * c * A;
     }
     if (KPTYPE(p) == 1 && (clay_tip(ct) || ct == 6)) {
-        if (std::fabs(e50) < ZERO_TIP) {
-            ierr = E_E50;
-            tip_warning(E_E50);
-            return false;
-        }
-        if (std::fabs(Q) < ZERO_TIP) {
-            ierr = E_COHESION;
-            tip_warning(E_COHESION);
-            return false;
-        }
+        return TIPZERO(e50, Q, E_E50, E_COHESION, "TR", ierr);
     }
     return true;
 }
@@ -145,16 +123,10 @@ void report_curves(const TZTable& tab, int number, double D) {
 void TRCURV(int p, int direction, int number, int s, int& ierr, int& n,
             std::span<double, NGENPT> TH, std::span<double, NGENPT> RH) {
     const int kptype = KPTYPE(p);
-    const double delta = TZDELTA();
 
     // 1. Curve depths: three per layer, the first from the ground line.
     TZTable tab;
-    for (int L = 1; L <= NLAYER; ++L) {
-        const double top = (L == 1 ? GTOP(s) + GFREE(s) : XTOP(L)) + delta;
-        TZADD(tab, top, LSOIL(L));
-        TZADD(tab, (top + XBOT(L)) / 2.0, LSOIL(L));
-        TZADD(tab, XBOT(L) - delta, LSOIL(L));
-    }
+    TZLAYERS(tab, GTOP(s) + GFREE(s));
     const auto nc = static_cast<std::size_t>(tab.n);
 
     // 2. Curve values; the drilled-shaft depth runs from the first curve.
@@ -167,10 +139,7 @@ void TRCURV(int p, int direction, int number, int s, int& ierr, int& n,
 
     // 3. Shapes, one diameter for every curve.
     const double D = SDIAT(p, 1);
-    for (std::size_t k = 0; k < nc; ++k) {
-        const TZShape shape = TZCHOOSE(kptype, tab.code[k], tab.phi[k]);
-        TZSHAPE(shape, D, tab.tmax[k], tab.phi[k], tab.t[k], tab.z[k]);
-    }
+    TZSHAPES(tab, kptype, D);
 
     // 4. The curves on the report.
     if (direction == 1) report_curves(tab, number, D);

@@ -5,26 +5,29 @@
 
 namespace kesta {
 
+namespace {
+
+// c x [[1, nu, 0], [nu, 1, 0], [0, 0, (1 - nu) / 2]] into rows and columns 1 to 3.
+template <int N>
+void isotropic(Arr2<double, N, N>& D, double c, double nu) {
+    D.fill(0.0);
+    D(1, 1) = c;
+    D(2, 2) = c;
+    D(1, 2) = c * nu;
+    D(2, 1) = c * nu;
+    D(3, 3) = c * (1.0 - nu) * 0.5;
+}
+
+}  // namespace
+
 void DMEMB(int m) {
     const double E = MATPRP(m, 1), nu = MATPRP(m, 2);
-    const double c = E / (1.0 - nu * nu);
-    DMEM.fill(0.0);
-    DMEM(1, 1) = c;
-    DMEM(2, 2) = c;
-    DMEM(1, 2) = c * nu;
-    DMEM(2, 1) = c * nu;
-    DMEM(3, 3) = c * (1.0 - nu) * 0.5;
+    isotropic(DMEM, E / (1.0 - nu * nu), nu);
 }
 
 void DPLATE(int m) {
     const double E = MATPRP(m, 1), nu = MATPRP(m, 2), h = MATPRP(m, 3);
-    const double c = E * h * h * h / (12.0 * (1.0 - nu * nu));
-    DPLT.fill(0.0);
-    DPLT(1, 1) = c;
-    DPLT(2, 2) = c;
-    DPLT(1, 2) = c * nu;
-    DPLT(2, 1) = c * nu;
-    DPLT(3, 3) = c * (1.0 - nu) * 0.5;
+    isotropic(DPLT, E * h * h * h / (12.0 * (1.0 - nu * nu)), nu);
     // Shear modulus times 5/6, times the thickness.
     DPLT(4, 4) = E * h / (double(2.4f) * (1.0 + nu));
     DPLT(5, 5) = DPLT(4, 4);

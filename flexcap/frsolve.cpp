@@ -166,7 +166,9 @@ bool assemble_and_eliminate(Front& F, int e, int& nfron, int& nelim, Arr1<double
                 const double cj = F.eqrow[F.uz(j)];
                 F.gload[F.uz(j)] -= (rhs * cj) / pivot;
                 if (std::fabs(cj) < SMALL) continue;
-                for (int i = 1; i <= j; ++i) F.at(i, j) -= (F.eqrow[F.uz(i)] * cj) / pivot;
+                double* col = F.gstif.data() + static_cast<std::size_t>(j) * (j - 1) / 2;
+                const double* eq = F.eqrow.data();
+                for (int i = 1; i <= j; ++i) col[i] -= (eq[i] * cj) / pivot;
             }
         }
         F.nacva[F.uz(c)] = 0;

@@ -36,10 +36,14 @@ bool inverse_map(double X, double Y, double& s, double& t) {
         s += ds;
         t += dt;
         if (step == 1) continue;
-        // Relative increments (the plain increment at a zero coordinate).
+        // Relative increments (the plain increment at a zero coordinate).  A
+        // coordinate that has settled at rounding noise about 0 has relative
+        // increments of order 1 for ever: its plain increment decides then.
         const double rs = s0 != 0.0 ? ds / s0 : ds;
         const double rt = t0 != 0.0 ? dt / t0 : dt;
-        if (std::fabs(rs) < TOL && std::fabs(rt) < TOL) return s >= -1.0 && s <= 1.0 && t >= -1.0 && t <= 1.0;
+        const bool sdone = std::fabs(rs) < TOL || std::fabs(ds) < TOL;
+        const bool tdone = std::fabs(rt) < TOL || std::fabs(dt) < TOL;
+        if (sdone && tdone) return s >= -1.0 && s <= 1.0 && t >= -1.0 && t <= 1.0;
     }
     return false;
 }

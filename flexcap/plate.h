@@ -66,7 +66,7 @@ using SlabPileTerms = void (*)(int e, SlabMatrix& EK, SlabVector& ER, int& IERR)
 // Element matrices (ESTIF) and right-hand sides (ELOAD, in/out: the internal
 // forces at ASDIS + TSDIS are subtracted) of every element, with springs and
 // point stiffnesses; `piles` adds the pile terms.  Writes one stress-recovery
-// record per element to file 3.
+// record (SRREC) per element to file 3, which must be open as raw records.
 void SLABSTIF(int& IERR, SlabPileTerms piles = nullptr);
 
 // A point on side `side` (1..4) of the element in ELXY at the side's natural
@@ -77,7 +77,9 @@ int SIDEPT(int side, double s, std::array<int, 3>& pos, std::array<double, 3>& N
 
 // ---- frontal solver --------------------------------------------------------------
 // Solves the assembled system of ESTIF and ELOAD with the restraints NODF,
-// CODF, FIXVAL: DISP and REAC (out) over NPOIN x NDOFN variables.
+// CODF, FIXVAL: DISP and REAC (out) over NPOIN x NDOFN variables, with the
+// front size MAXFRONT (set by CHECK2).  File 2 must be open as raw records;
+// files 2, 3 and 4 are rewound.
 void FRSOLVE(Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC, int& IERR);
 
 }  // namespace kesta

@@ -6,8 +6,8 @@
 // Beyond the checks of CHECK1 and CHECK2 the reader refuses, after the
 // deck is read and with a message naming the record: an index outside its
 // range (element, node, material, edge side or freedom), an element type
-// without shape functions, DT or DTMIN not above 0, and a point that lies
-// in no element.  A deck that ends early or holds an unreadable value, and
+// without shape functions, DT or DTMIN not above 0, a thickness not above
+// 0, and a point that lies in no element.  A deck that ends early or holds an unreadable value, and
 // counts beyond the plate tables, are refused at once.
 #include <array>
 #include <span>
@@ -107,26 +107,17 @@ void clear_tables() {
     PKEVAL.fill(0.0);
 }
 
-// Nodal loads or nodal stiffnesses.
-bool nodal_block(const char* block, int n, Arr1<int, MXSPOI>& node, Arr2<double, MXSPOI, MXSDOF>& val,
-                 bool& refused, int& IERR) {
+// Nodal or distributed loads or stiffnesses: an index (a node, or an
+// element when `elements`) and NDOFN values per record.
+template <int N>
+bool indexed_block(const char* block, int n, bool elements, Arr1<int, N>& index, Arr2<double, N, MXSDOF>& val,
+                   bool& refused, int& IERR) {
     for (int k = 1; k <= n; ++k) {
         std::span<double> v = val.row(k).slice(1, NDOFN);
-        if (!deck_read(block, k, IERR, node(k), v)) return false;
-        fmt::write(F_PLPRT, "(1X,I7,2X,6E13.5)", printed_node(node(k)), fmt::each(v));
-        out_of_range(block, k, "NODE", node(k), 1, NPOIN, refused);
-    }
-    return true;
-}
-
-// Distributed loads or distributed stiffnesses.
-bool distributed_block(const char* block, int n, Arr1<int, MXSELM>& elem, Arr2<double, MXSELM, MXSDOF>& val,
-                       bool& refused, int& IERR) {
-    for (int k = 1; k <= n; ++k) {
-        std::span<double> v = val.row(k).slice(1, NDOFN);
-        if (!deck_read(block, k, IERR, elem(k), v)) return false;
-        fmt::write(F_PLPRT, "(1X,I7,2X,6E13.5)", printed_element(elem(k)), fmt::each(v));
-        out_of_range(block, k, "ELEMENT", elem(k), 1, NELEM, refused);
+        if (!deck_read(block, k, IERR, index(k), v)) return false;
+        const int i = index(k);
+        fmt::write(F_PLPRT, "(1X,I7,2X,6E13.5)", elements ? printed_element(i) : printed_node(i), fmt::each(v));
+        out_of_range(block, k, elements ? "ELEMENT" : "NODE", i, 1, elements ? NELEM : NPOIN, refused);
     }
     return true;
 }
@@ -219,56 +210,40 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
         fmt::write(F_PLPRT, "(1X,I5,7X,5E14.6)", m, fmt::each(pv));
         if (out_of_range("MATERIAL", k, "MATERIAL NUMBER", m, 1, NMATS, refused)) continue;
         for (int j = 1; j <= NPROP; ++j) MATPRP(m, j) = v[static_cast<std::size_t>(j - 1)];
+        // The drilling stiffness divides by the thickness.
+        if (!(v[2] > 0.0)) {
+            refusal(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS NOT ABOVE 0");
+            refused = true;
+        }
     }
 
+    // The headings of these blocks only when they have records.
+    const auto head = [](int n, const char* title, const char* columns) {
+        if (n <= 0) return;
+        fmt::write(F_PLPRT, title);
+        fmt::write(F_PLPRT, columns);
+    };
     const char* const node_head = "('    NODE,',6X,'     VALUES')";
     const char* const elem_head = "('  ELEMENT',6X,'     VALUES')";
     const char* const point_head = "('     X        Y ',6X,'     VALUES')";
     const char* const edge_head = "('   ELEM    SIDE    DOF  ',6X,'     VALUES')";
-    if (NNLOD > 0) {
-        fmt::write(F_PLPRT, "(/,/,' NODAL LOADS')");
-        fmt::write(F_PLPRT, node_head);
-    }
-    if (!nodal_block("NODAL LOAD", NNLOD, PLNNOD, PLNVAL, refused, IERR)) return false;
-    if (NNSTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' NODAL STIFFNESSES')");
-        fmt::write(F_PLPRT, node_head);
-    }
-    if (!nodal_block("NODAL STIFFNESS", NNSTI, PKNNOD, PKNVAL, refused, IERR)) return false;
-    if (NDLOD > 0) {
-        fmt::write(F_PLPRT, "(/,/,' DISTRIBUTED LOADS')");
-        fmt::write(F_PLPRT, elem_head);
-    }
-    if (!distributed_block("DISTRIBUTED LOAD", NDLOD, PLDELM, PLDVAL, refused, IERR)) return false;
-    if (NDSTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' DISTRIBUTED STIFFNESSES')");
-        fmt::write(F_PLPRT, elem_head);
-    }
-    if (!distributed_block("DISTRIBUTED STIFFNESS", NDSTI, PKDELM, PKDVAL, refused, IERR)) return false;
-    if (NCLOD > 0) {
-        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED LOADS')");
-        fmt::write(F_PLPRT, point_head);
-    }
+    head(NNLOD, "(/,/,' NODAL LOADS')", node_head);
+    if (!indexed_block("NODAL LOAD", NNLOD, false, PLNNOD, PLNVAL, refused, IERR)) return false;
+    head(NNSTI, "(/,/,' NODAL STIFFNESSES')", node_head);
+    if (!indexed_block("NODAL STIFFNESS", NNSTI, false, PKNNOD, PKNVAL, refused, IERR)) return false;
+    head(NDLOD, "(/,/,' DISTRIBUTED LOADS')", elem_head);
+    if (!indexed_block("DISTRIBUTED LOAD", NDLOD, true, PLDELM, PLDVAL, refused, IERR)) return false;
+    head(NDSTI, "(/,/,' DISTRIBUTED STIFFNESSES')", elem_head);
+    if (!indexed_block("DISTRIBUTED STIFFNESS", NDSTI, true, PKDELM, PKDVAL, refused, IERR)) return false;
+    head(NCLOD, "(/,/,' CONCENTRATED LOADS')", point_head);
     if (!point_block("CONCENTRATED LOAD", NCLOD, PLCXY, &PLCVAL, KELPTL, shapes, refused, IERR)) return false;
-    if (NCSTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED STIFFNESSES')");
-        fmt::write(F_PLPRT, point_head);
-    }
+    head(NCSTI, "(/,/,' CONCENTRATED STIFFNESSES')", point_head);
     if (!point_block("CONCENTRATED STIFFNESS", NCSTI, PKCXY, &PKCVAL, KELPTK, shapes, refused, IERR)) return false;
-    if (NELOD > 0) {
-        fmt::write(F_PLPRT, "(/,/,' EDGE LOADS')");
-        fmt::write(F_PLPRT, edge_head);
-    }
+    head(NELOD, "(/,/,' EDGE LOADS')", edge_head);
     if (!edge_block("EDGE LOAD", NELOD, PLEINT, PLEVAL, refused, IERR)) return false;
-    if (NESTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' EDGE STIFFNESS')");
-        fmt::write(F_PLPRT, edge_head);
-    }
+    head(NESTI, "(/,/,' EDGE STIFFNESS')", edge_head);
     if (!edge_block("EDGE STIFFNESS", NESTI, PKEINT, PKEVAL, refused, IERR)) return false;
-    if (NCTSTI > 0) {
-        fmt::write(F_PLPRT, "(/,/,' CONCENTRATED TOTAL STIFFNESSES')");
-        fmt::write(F_PLPRT, "('       X          Y ')");
-    }
+    head(NCTSTI, "(/,/,' CONCENTRATED TOTAL STIFFNESSES')", "('       X          Y ')");
     return point_block("TOTAL STIFFNESS POINT", NCTSTI, PTSXY, nullptr, KELPTP, shapes, refused, IERR);
 }
 

@@ -29,6 +29,21 @@ void spring(int e, SlabMatrix& EK, SlabVector& ER, int p, int k, double c) {
     ER(r) -= c * udis(var(e, p, k));
 }
 
+// K += B-transposed x DB x w over the upper triangle of the first n
+// columns; DB is kept, by column, for the element's record.
+template <int R, int C>
+void add_btdb(const Arr2<double, R, C>& B, const Arr2<double, R, C>& DB, int n, double w, Arr2<double, C, C>& K,
+              Arr2<double, C, R>& keep) {
+    for (int b = 1; b <= n; ++b) {
+        for (int a = 1; a <= b; ++a) {
+            double s = 0.0;
+            for (int r = 1; r <= R; ++r) s += B(r, a) * DB(r, b);
+            K(a, b) += s * w;
+        }
+        for (int r = 1; r <= R; ++r) keep(b, r) = DB(r, b);
+    }
+}
+
 // Membrane, plate and drilling matrix of element e (steps 1 to 5).
 void shell_matrix(int e, SlabMatrix& EK, int& IERR) {
     const int nnode = NNODE;
@@ -61,25 +76,11 @@ void shell_matrix(int e, SlabMatrix& EK, int& IERR) {
             const double dA = det * GWGT(i) * GWGT(j);
             BPLATE();
             DBPLATE();
-            for (int b = 1; b <= np; ++b) {
-                for (int a = 1; a <= b; ++a) {
-                    double s = 0.0;
-                    for (int r = 1; r <= 5; ++r) s += BPLT(r, a) * DBPLT(r, b);
-                    KP(a, b) += s * dA;
-                }
-                for (int r = 1; r <= 5; ++r) SRREC.DBP(k, b, r) = DBPLT(r, b);
-            }
+            add_btdb(BPLT, DBPLT, np, dA, KP, SRREC.DBP.plane(k));
             const double w = h == 0.0 ? dA : h * dA;
             BMEMB();
             DBMEMB();
-            for (int b = 1; b <= nm; ++b) {
-                for (int a = 1; a <= b; ++a) {
-                    double s = 0.0;
-                    for (int r = 1; r <= 3; ++r) s += BMEM(r, a) * DBMEM(r, b);
-                    KM(a, b) += s * w;
-                }
-                for (int r = 1; r <= 3; ++r) SRREC.DBM(k, b, r) = DBMEM(r, b);
-            }
+            add_btdb(BMEM, DBMEM, nm, w, KM, SRREC.DBM.plane(k));
             const double dx = GPXY(1, k) - xc, dy = GPXY(2, k) - yc;
             polar += dA * (dx * dx + dy * dy);
         }

@@ -5,6 +5,7 @@
 // back.  Also the equivalent-stiffness records.  Reads the result tables of
 // the selected block; writes files and TPRINT, NTHMAX, NTHMX2.
 #include "foundation/envewr.h"
+#include "foundation/fvec.h"
 
 #include <omp.h>
 
@@ -22,23 +23,6 @@
 namespace kesta {
 
 namespace {
-
-// Thread count of the two output sections: the rule of the pile loops,
-// limited to two threads and to the number of piles.
-void output_threads() {
-    const int p = omp_get_num_procs();
-    int t;
-    if (NTHUSR == 0) {
-        t = p > 3 ? p - 2 : p >= 2 ? p - 1 : p;
-    } else {
-        t = std::min(NTHUSR, p);
-    }
-    t = std::min(t, NPILES);
-    t = std::min(t, 2);
-    NTHMAX = std::max(NTHMAX, t);
-    NTHMX2 = std::max(NTHMX2, t);
-    omp_set_num_threads(std::max(t, 1));
-}
 
 // The pile results of one block.
 struct Block {
@@ -320,7 +304,7 @@ void write_results(int kind, int nenv, bool three_d) {
         const PileOutput o{i,        NINCR(p) + 4, kind,    level, interval,
                            HINC(p),  three_d,      head_vectors(b, i, three_d),
                            b.along.entry(i)};
-        output_threads();
+        SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 1);
         const double t0 = omp_get_wtime();
 #pragma omp parallel for schedule(static)
         for (int section = 0; section <= 1; ++section) {

@@ -90,12 +90,15 @@ Scratch read_scratch() {
     return s;
 }
 
-// Values of head records 1-4 (up to 7) and of records 5 and 7 (25).
+// Values of head records 1-4 (up to 7) and of records 5 and 7 (25).  The
+// two-dimensional head records are read in the columns they were written in
+// (E11.4 fields 13 columns apart): fields 14 columns apart would cut the
+// sign off every value after the first.
 void head_values(std::string_view rec, bool three_d, std::span<double> v) {
     for (std::size_t k = 0; k < v.size(); ++k) {
         const int i = static_cast<int>(k);
         v[k] = three_d ? read_real(field(rec, 16 + 14 * i, 14))
-                       : read_real(field(rec, 18 + 14 * i, 12));
+                       : read_real(field(rec, 18 + 13 * i, 11));
     }
 }
 void along_values(std::string_view rec, std::span<double> v) {

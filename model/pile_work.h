@@ -1,23 +1,14 @@
-// Tables the single-pile solvers read besides those of model/working.h and
-// model/control.h: the working copies of the input p-y curves and of the
-// moment-curvature sets, the distributed loads at the pile nodes, the
-// equivalent lateral node stiffnesses and the cap's horizontal movement.
-// Their producers (preparation, load assembly, analysis loop, passive cap)
-// fill them before the pile solvers run.
+// Tables the single-pile solvers read besides those of model/working.h,
+// model/control.h, model/loads.h and model/pytables.h: the working copy of
+// the moment-curvature sets, the equivalent lateral node stiffnesses and the
+// cap's horizontal movement.  Their producers (preparation, analysis loop,
+// passive cap) fill them before the pile solvers run.
 #pragma once
 
 #include "model/limits.h"
 #include "model/table.h"
 
 namespace kesta {
-
-// ---- input p-y curves, working copy ---------------------------------------
-// Set s, curve c: depth PYZTAB(s,c) below the origin (ascending), NPYP(s,c)
-// points of deflection PYTABY(s,c,k) (ascending) and resistance PYTABP(s,c,k).
-inline Arr1<int, MXPYS> NPYTAB;
-inline Arr2<int, MXPYS, MXPYCV> NPYP;
-inline Arr2<double, MXPYS, MXPYCV> PYZTAB;
-inline Arr3<double, MXPYS, MXPYCV, MXPYPT> PYTABY, PYTABP;
 
 // ---- moment-curvature sets, working copy ----------------------------------
 // Set s: NMPLEV(s) axial-load levels MPHAXL(s,l) (ascending), NMPPT(s,l)
@@ -26,12 +17,6 @@ inline Arr1<int, MXMPS> NMPLEV;
 inline Arr2<double, MXMPS, MXMPC> MPHAXL;
 inline Arr2<int, MXMPS, MXMPC> NMPPT;
 inline Arr3<double, MXMPS, MXMPC, MXMPP> MPHPHI2, MPHM;
-
-// ---- distributed loads at the pile nodes ----------------------------------
-// NDLNOD(i) points (0 = none) at distances DLDEP(i,k) below the pile head
-// (ascending) with the loads DLY(i,k), DLZ(i,k) in the two lateral directions.
-inline Arr1<int, MXPIL> NDLNOD;
-inline Arr2<double, MXPIL, MXINC + 1> DLDEP, DLY, DLZ;
 
 // ---- equivalent lateral stiffness of the nodes of a pile entry ------------
 inline Arr2<double, MXPIL1, MXINC + 1> EQKNOD;

@@ -10,11 +10,14 @@
 #include <mutex>
 
 #include "curves/pycurve.h"
+#include "curves/soilmov.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/control.h"
+#include "model/loads.h"
 #include "model/pile_work.h"
+#include "model/pytables.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/pilesub.h"
@@ -26,14 +29,15 @@ namespace {
 
 int status_of(int& IERR) { return std::atomic_ref<int>(IERR).load(std::memory_order_relaxed); }
 
-// Free-field soil movement at the nodes in both lateral directions.  The
-// movement profile routines are not part of this build yet: the movement
-// stays zero.
+// Free-field soil movement at the nodes in both lateral directions (and the
+// node soil reactions cleared).
 void soil_movement(int pile, int nodes, Llp3dWork& w) {
-    (void)pile;
-    w.nprc.fill(0.0, 1, nodes);
-    w.smy.fill(0.0, 1, nodes);
-    w.smz.fill(0.0, 1, nodes);
+    SOILMOV(pile);
+    CLRNODE(pile, w.nprc.slice(1, nodes));
+    CLRNODE(pile, w.smy.slice(1, nodes));
+    CLRNODE(pile, w.smz.slice(1, nodes));
+    SMNODY(pile, w.smy.slice(1, nodes));
+    SMNODZ(pile, w.smz.slice(1, nodes));
 }
 
 // Distributed load of one plane from the node buffer into slots 4..t.

@@ -15,7 +15,9 @@
 #include "io/format.h"
 #include "model/input.h"
 #include "model/control.h"
+#include "model/loads.h"
 #include "model/pile_work.h"
+#include "model/pytables.h"
 #include "model/working.h"
 #include "run/lookups.h"
 
@@ -84,7 +86,7 @@ void eimph(SetLookup set_at, int pile, double P, PileSlots& EI, const PileSlots&
 // Loads of the table q (DLY or DLZ) at the nodes of the pile.  A node's
 // position is its distance from the head along the axis, accumulated from
 // the increment length as the table's distances are.
-void dload(const Arr2<double, MXPIL, MXINC + 1>& q, int pile, PileSlots& w) {
+void dload(const decltype(DLY)& q, int pile, PileSlots& w) {
     const int b = IPROP(pile);
     const int nodes = NINCR(b) + 1;
     const double h = HINC(b);

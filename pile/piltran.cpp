@@ -1,11 +1,22 @@
-// PILTRAN: the transformation matrices of one pile entry from its angles
-// (PALPHA azimuth, PBETA from the horizontal, PTHETA about its own axis) and
-// its head coordinates.  Writes only its arguments.
+// The pile head in global axes.  PILTRAN: the transformation matrices of
+// one pile entry from its angles (PALPHA azimuth, PBETA from the horizontal,
+// PTHETA about its own axis) and its head coordinates.  PILEFRC: the head
+// forces through the axial, torsional and lateral pile solutions.  PILESTF:
+// the head stiffness by central differences of PILEFRC.  They write their
+// arguments; the pile solutions write the pile's node tables, KSTAT, the
+// status word and the pile-warning file.
 #include "pile/piltran.h"
 
+#include <atomic>
 #include <cmath>
 
+#include "model/input.h"
 #include "model/working.h"
+#include "pile/llp3d.h"
+#include "pile/matinv.h"
+#include "pile/node.h"
+#include "pile/paxial.h"
+#include "pile/ptorq.h"
 
 namespace kesta {
 
@@ -39,11 +50,58 @@ void PILTRAN(int i, Mat6& ET, Mat6& E, Mat6& RT, Mat6& R) {
 
 Vec6 mul6(const Mat6& A, const Vec6& x) {
     Vec6 y{};
-    for (int j = 1; j <= 6; ++j) {
-        const double xj = x[static_cast<std::size_t>(j - 1)];
-        for (int r = 1; r <= 6; ++r) y[static_cast<std::size_t>(r - 1)] += at6(A, r, j) * xj;
-    }
+    MATVEC6(y, A, x, 1);
     return y;
+}
+
+void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
+    Mat6 ET, E, RT, R;
+    PILTRAN(i, ET, E, RT, R);
+    for (double& f : F) f = 0.0;
+    Vec6 ug;
+    for (std::size_t k = 0; k < 6; ++k) ug[k] = u[k];
+    const Vec6 d = mul6(R, ug);
+
+    double P = 0.0;
+    PileSlots W, Q;
+    PAXIAL(i, P, d[0], W, Q, IERR);
+    P *= PFAXL(i);
+    double T = 0.0;
+    PTORQ(i, T, d);
+    if (ICONN(i) == 1 || ICONNZ(i) == 1) T = 0.0;
+    NODE(i, IERR);
+    double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
+    LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q);
+    if (std::atomic_ref<int>(IERR).load(std::memory_order_relaxed) != 0) return;
+
+    const double n = PNUM(i);
+    const Vec6 f{n * -P, n * -V1, n * -V2, n * -T, n * M2, n * -M1};
+    const Vec6 g = mul6(RT, f);
+    for (std::size_t k = 0; k < 6; ++k) F[k] = g[k];
+}
+
+void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR) {
+    const double h = IUNITS == 2 ? double(1e-7f) * double(0.0254f) : double(1e-7f);
+    const double hr = double(1e-7f) * double(1e-4f);
+    Vec6 ub;
+    for (std::size_t k = 0; k < 6; ++k) ub[k] = u[k];
+    Vec6 F0;
+    PILEFRC(i, F0, ub, IERR);  // the forces at u itself are not used
+    std::array<Vec6, 6> Fp, Fm;
+    for (std::size_t j = 0; j < 6; ++j) {
+        Vec6 v = ub;
+        v[j] += j < 3 ? h : hr;
+        PILEFRC(i, Fp[j], v, IERR);
+    }
+    for (std::size_t j = 0; j < 6; ++j) {
+        Vec6 v = ub;
+        v[j] -= j < 3 ? h : hr;
+        PILEFRC(i, Fm[j], v, IERR);
+    }
+    for (std::size_t j = 0; j < 6; ++j) {
+        const double s = j < 3 ? h : hr;
+        for (std::size_t r = 0; r < 6; ++r) K[r + 6 * j] = (Fp[j][r] - Fm[j][r]) / s * 0.5;
+    }
 }
 
 }  // namespace kesta

@@ -25,6 +25,16 @@ inline double at6(const Mat6& A, int i, int j) { return A[static_cast<std::size_
 // ET, RT their transposes.
 void PILTRAN(int i, Mat6& ET, Mat6& E, Mat6& RT, Mat6& R);
 
+// F: the forces and moments pile entry i exerts at its head (global axes,
+// times PNUM) for the head displacements u (global axes); zero when a pile
+// solution leaves a non-zero status word.
+void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
+
+// K: head tangent stiffness of pile entry i at the head displacements u,
+// column j the forces per unit displacement j, by central differences of
+// PILEFRC (thirteen evaluations: u, then u + s_j e_j and u - s_j e_j).
+void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR);
+
 // y = A x for a 6 x 6 matrix.
 Vec6 mul6(const Mat6& A, const Vec6& x);
 

@@ -5,9 +5,6 @@
 
 namespace kesta {
 
-// Cross-references of the input that the echo resolves (end code 44).
-void ECHOREF(int& IERR);
-
 void ECHOA();   // opening: run options
 void ECHOB();   // table B: pile cap options, the cap width in use
 void ECHOC();   // table C: load cases, combinations, control parameters

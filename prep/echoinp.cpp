@@ -11,8 +11,6 @@
 namespace kesta {
 
 void ECHOINP(int& IERR) {
-    ECHOREF(IERR);
-    if (IERR != 0) return;
     ECHOA();
     ECHOB();
     ECHOC();

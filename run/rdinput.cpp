@@ -8,9 +8,10 @@
 // tables; a malformed value or an early end of the file ends the run with
 // IERR_READ, a count beyond its table with IERR_LIMIT, a reference to an
 // entry that does not exist with IERR_REFERENCE.
-// Writes: the input tables (model/input.h), the six group-multiplier tables
-// (preset to 1), the unit labels and column headings, the runtime log lines
-// of the sections.  Opens the curve data file (28).
+// Writes: the input tables (model/input.h) and the lines of their
+// references (model/input_lines.h), the six group-multiplier tables (preset
+// to 1), the unit labels and column headings, the runtime log lines of the
+// sections.  Opens the curve data file (28).
 #include <algorithm>
 #include <array>
 #include <cctype>

@@ -198,8 +198,10 @@ void RDPLOPT(int& IERR) {
     if (KPLDPY == 1) {
         if (!RD(s, NPLDPY) || !COUNT(s, NPLDPY, MXPLD, "NPLDPY")) return;
         // A curve of the curve data file needs at least two deflections.
-        if (NPLDPY == 1)
-            return void(REFUSE(s, "NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES"));
+        if (NPLDPY == 1) {
+            REFUSE(s, "NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES");
+            return;
+        }
         for (int k = 1; k <= NPLDPY; ++k)
             if (!RD(s, PYPLTY(k))) return;
     }

@@ -35,33 +35,33 @@ bool has_user_curve_layer() {
     return false;
 }
 
+// Columns of the integer pile record that name entries (0: none).
+struct PileColumns {
+    int prop, pyset, lscur, trcur, pmtab;
+};
+
 bool check_piles(int& IERR) {
     const char* sec = "S7 (PILE ARRANGEMENT)";
     const int n = pile_entries();
+    const bool two_d = KANTYP == 2;
+    const PileColumns col = two_d ? PileColumns{3, 4, 5, 0, 6} : PileColumns{3, 4, 5, 6, 7};
+    auto value = [two_d](int m, int k) { return two_d ? GRP2DI(m, k) : GRP3DI(m, k); };
     // A soil layer of user curves takes its curves from the set of every pile.
     const int least_set = has_user_curve_layer() ? 1 : 0;
     for (int m = 1; m <= n; ++m) {
         const int line = LNPILE(m);
-        if (KANTYP == 2) {
-            if (!REFOK(sec, line, 3, "PILE PROPERTY", GRP2DI(m, 3), 1, NPROPI, IERR) ||
-                !REFOK(sec, line, 4, "P-Y CURVE SET", GRP2DI(m, 4), least_set, NPYSET, IERR,
-                       true) ||
-                !REFOK(sec, line, 5, "LOAD-SETTLEMENT CURVE", GRP2DI(m, 5), 0, NLSUCV, IERR))
-                return false;
-            if (KPMULT == 1 &&
-                !REFOK(sec, line, 6, "REDUCTION-FACTOR SET", GRP2DI(m, 6), REF_ANY, NPMSET, IERR))
-                return false;
-        } else {
-            if (!REFOK(sec, line, 3, "PILE PROPERTY", GRP3DI(m, 3), 1, NPROPI, IERR) ||
-                !REFOK(sec, line, 4, "P-Y CURVE SET", GRP3DI(m, 4), least_set, NPYSET, IERR,
-                       true) ||
-                !REFOK(sec, line, 5, "LOAD-SETTLEMENT CURVE", GRP3DI(m, 5), 0, NLSUCV, IERR) ||
-                !REFOK(sec, line, 6, "TORQUE-ROTATION CURVE", GRP3DI(m, 6), 0, NTRUCV, IERR))
-                return false;
-            if (KPMULT == 1 &&
-                !REFOK(sec, line, 7, "REDUCTION-FACTOR SET", GRP3DI(m, 7), REF_ANY, NPMSET, IERR))
-                return false;
-        }
+        if (!REFOK(sec, line, col.prop, "PILE PROPERTY", value(m, col.prop), 1, NPROPI, IERR) ||
+            !REFOK(sec, line, col.pyset, "P-Y CURVE SET", value(m, col.pyset), least_set, NPYSET,
+                   IERR, true) ||
+            !REFOK(sec, line, col.lscur, "LOAD-SETTLEMENT CURVE", value(m, col.lscur), 0, NLSUCV,
+                   IERR))
+            return false;
+        if (col.trcur > 0 && !REFOK(sec, line, col.trcur, "TORQUE-ROTATION CURVE",
+                                    value(m, col.trcur), 0, NTRUCV, IERR))
+            return false;
+        if (KPMULT == 1 && !REFOK(sec, line, col.pmtab, "REDUCTION-FACTOR SET",
+                                  value(m, col.pmtab), REF_ANY, NPMSET, IERR))
+            return false;
     }
     return true;
 }

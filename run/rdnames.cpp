@@ -7,8 +7,9 @@
 // earlier run behind).  A long-lived file that cannot be opened ends it with
 // IERR_OPEN; the other files are still opened, so the runtime log can carry
 // the end message, but none of them is written to by this step.  The input
-// data file must exist: a missing one is not created.
+// data file must exist and be readable: a missing one is not created.
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -81,6 +82,9 @@ bool open_existing(int unit, const Text<256>& name) {
     const std::filesystem::path path(std::string(name.trimmed()));
     if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec))
         return false;
+    std::FILE* readable = std::fopen(path.c_str(), "rb");
+    if (!readable) return false;
+    std::fclose(readable);
     return io::open_unit(unit, name.trimmed());
 }
 

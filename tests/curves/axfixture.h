@@ -44,6 +44,15 @@ inline void set_axial_profile(const std::vector<AxLayer>& layers, int units = 1)
     }
 }
 
+// e50, cohesion and input tip resistance of layer L (both profile points).
+inline void set_layer_tip(int L, double e50, double c, double qtip) {
+    for (int r = 2 * L - 1; r <= 2 * L; ++r) {
+        SOILPRF(r, 7) = e50;
+        SOILPRF(r, 5) = c;
+        SOILPRF(r, 9) = qtip;
+    }
+}
+
 inline double sgl(double v) { return static_cast<double>(static_cast<float>(v)); }
 
 // Bearing factor by friction angle in degrees: straight lines between the

@@ -276,14 +276,9 @@ TEST_P(LsCurveTipFault, DrivenClayTipWithoutValuesEnds) {
     ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
     Pile pl;
     set_up(pl);
-    // Tip layer: e50 and cohesion as given; code 1 with zero strength gets no
-    // e50 default of its own class either (class 1 is 0.02), so code 12 is
-    // used for the e50 case: it has no default and a clay tip when c > 0.1.
-    for (int r = 3; r <= 4; ++r) {
-        SOILPRF(r, 7) = f.e50;
-        SOILPRF(r, 9) = f.qtip;
-        SOILPRF(r, 5) = f.c;
-    }
+    // Tip layer values as given.  Code 12 has no e50 default, and its tip
+    // counts as clay when c > 0.1.
+    test::set_layer_tip(2, f.e50, f.c, f.qtip);
     LSOIL(2) = f.code;
     std::array<double, 9> HL{}, HM{};
     HL.fill(-5.0);

@@ -5,9 +5,6 @@
 
 #include "curves/pycurve.h"
 #include "io/files.h"
-#include "io/format.h"
-#include "io/writers.h"
-#include "run/units.h"
 #include "tests/curves/pyfixture.h"
 #include "tests/support/tempdir.h"
 
@@ -65,32 +62,33 @@ TEST(PyCurvePrint, HeadingPointsAndSmallDeflectionWarning) {
     io::close_unit(io::F_PLOT);
     ASSERT_EQ(kerr, 0);
 
-    const SoftClayRef ref{3.0, 0.03, 0.01, 24.0, 0.25};
-    const double x = 120.0, es0 = ref.es0(x, x);
-    std::string echo =
+    // Settled with gfortran from the published curve at x = 120 in (pu =
+    // (3 + 0.03*120/3 + 0.25*120/24)*3*24, y50 = 2.5*0.01*24): the points
+    // y = 1.5*(0.5, 0, 1e-15) with p = 2*p(y) (p = es0*y below 1e-14,
+    // es0 = 0.5*pu*(y50/1e-14)**(2/3)/y50 = 5.0117e11).
+    const std::string b21(21, ' ');
+    const std::string warning =
+        "\n"
+        "                             **** WARNING ****\n"
+        "     DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM\n"
+        "     USED A SOIL MODULUS OF   0.5012E+12\n";
+    const std::string echo =
         "\n"
         "         DEPTH BELOW GS      DIAM         C         GAMMA         E50           J\n"
-        "               FT             IN       LBS/FT**2    LBS/FT**3\n";
-    echo += fmt::format("(8X,F10.2,6X,F10.3,3X,E11.4,2X,E11.4,1X,E12.4,E12.4)", ENGDIV12(x),
-                        SIMUL1E3(24.0), KIPDIV(ENGMUL144(3.0)), KIPDIV(ENGMUL1728(0.03)), 0.01,
-                        0.25);
-    echo += "             EQ. DEPTH =" + fmt::edit_f(ENGDIV12(x), 8, 2) + " FT\n";
-    echo += "\n                                     Y,IN             P,LBS/IN\n";
-    std::string plot = fmt::list_string(120.0) + "\n";
-    const double ys[3] = {0.5, 0.0, 1e-15};
-    for (int k = 0; k < 3; ++k) {
-        const double pk = ys[k] < 1e-14 ? es0 * ys[k] : ref.p(x, x, ys[k]);
-        const double y = 1.5 * ys[k], p = 2.0 * pk;
-        echo += std::string(21, ' ') + real_field(20, 5, y) + real_field(20, 5, KIPDIV(p)) + " \n";
-        plot += fmt::format("(1P,2(1X,G15.8))", y, p);
-        if (k >= 1) {
-            echo += "\n" + std::string(29, ' ') +
-                    "**** WARNING ****\n"
-                    "     DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM\n"
-                    "     USED A SOIL MODULUS OF " +
-                    fmt::edit_e(es0, 12, 4) + "\n";
-        }
-    }
+        "               FT             IN       LBS/FT**2    LBS/FT**3\n"
+        "             10.00          24.000    0.4320E+03   0.5184E+02   0.1000E-01  0.2500E+00\n"
+        "             EQ. DEPTH =   10.00 FT\n"
+        "\n"
+        "                                     Y,IN             P,LBS/IN\n" +
+        b21 + "             0.75000             369.263 \n" +
+        b21 + "             0.00000             0.00000 \n" + warning +
+        b21 + "         1.50000E-15         1.00233E-03 \n" + warning;
+    // The depth record is free format (the engine's own number form).
+    const std::string plot =
+        " 120\n"
+        "  0.75000000       369.26254    \n"
+        "   0.0000000       0.0000000    \n"
+        "  1.50000000E-15  1.00233337E-03\n";
     EXPECT_EQ(test::read_file(dir.file("echo.txt")), echo);
     EXPECT_EQ(test::read_file(dir.file("plot.txt")), plot);
 }

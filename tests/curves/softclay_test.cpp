@@ -1,7 +1,10 @@
-// Soft clay curves (codes 1, 13, 14) against the published formulas.
+// Soft clay curves (codes 1, 13, 14) against the published formulas, in
+// English and SI runs, in one layer and under an upper layer (equivalent
+// depth and its transition-depth rule), and at the ground-line threshold.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "curves/pycurve.h"
@@ -20,27 +23,90 @@ struct SoftCase {
     double c, gamma, e50, J, k;
     double e50_used;  // e50 after the default
     double k_used;    // k of the initial line (<= 0: none)
+    int units = 1;    // 1 English, 2 SI (the defaults follow the unit system)
+    // A soft clay layer (code 1, same soil) above the criterion's layer,
+    // from the pile head down to `boundary` (0: one layer only).
+    double boundary = 0.0;
+    double gfree = 0.0;  // ground line below the pile head
 };
 
-// Pile: head at the ground line, 600 in long, 50 increments of 12 in, 24 in wide.
+void PrintTo(const SoftCase& c, std::ostream* os) { *os << c.name; }
+
+// Pile: head at the origin, 600 long, 50 increments of 12, 24 wide.
 constexpr double B = 24.0;
 constexpr int N = 50;
+constexpr double H = 12.0;
+const double BELOW_GROUND = static_cast<double>(1e-6f);
 
 void set_up(const SoftCase& sc) {
     test::clear_py_state();
     KSTATC = sc.kstatc;
+    IUNITS = sc.units;
     test::SoilLayer s;
     s.code = sc.code;
-    s.top = 0.0;
+    s.top = sc.boundary;
     s.bottom = 720.0;
     s.c = sc.c;
     s.gamma = sc.gamma;
     s.e50 = sc.e50;
     s.J = sc.J;
     s.k = sc.k;
-    test::set_profile({s});
+    if (sc.boundary > 0.0) {
+        test::SoilLayer upper = s;
+        upper.code = 1;
+        upper.top = 0.0;
+        upper.bottom = sc.boundary;
+        test::set_profile({upper, s});
+    } else {
+        test::set_profile({s});
+    }
     test::set_property(1, 600.0, N, B);
-    ASSERT_EQ(test::set_pile(1, 1, 0.0, 0.0), 0);
+    ASSERT_EQ(test::set_pile(1, 1, 0.0, sc.gfree), 0);
+}
+
+// The published curve of node i: its layer's criterion at the node's true
+// depth x and equivalent depth xe.
+struct NodeRef {
+    bool below_ground;  // else the node is not evaluated
+    double x, xe;
+    SoftClayRef ref;
+};
+
+// Equivalent depth of the criterion's layer top under the upper layer: the
+// true depth when the first node of the layer lies below the transition
+// depth 6cb/(gamma*b + J*c); else the depth at which the layer's own curve,
+// integrated from the ground line, gathers the resistance of the nodes
+// above (the parabola A*X^2 + Bq*X, then the straight line beyond it).
+double equivalent_top(const SoftCase& sc) {
+    const double c = sc.c, g = sc.gamma;
+    const double J = sc.code == 1 ? 0.5 : sc.J;
+    const double x_first = std::ceil(sc.boundary / H) * H - sc.gfree;
+    const double xt = 6.0 * c * B / (g * B + J * c);
+    if (x_first > xt) return sc.boundary - sc.gfree;
+    const double cyc = sc.kstatc == 1 ? 1.0 : static_cast<double>(0.72f);
+    const SoftClayRef upper{c, g, sc.e50_used, B, 0.5};
+    double S = 0.0;
+    for (int i = 1; H * (i - 1) < sc.boundary; ++i) {
+        const double x = H * (i - 1) - sc.gfree;
+        if (x < BELOW_GROUND) continue;
+        S += H * cyc * upper.pu(x, x);
+    }
+    const double A = 0.5 * J * c + 0.5 * g * B, Bq = 3.0 * c * B;
+    const double F = (A * xt + Bq) * xt * cyc;
+    if (S > F) return xt + (S - F) / (9.0 * c * B * cyc);
+    return (std::sqrt(Bq * Bq + 4.0 * A * S) - Bq) / (2.0 * A);
+}
+
+NodeRef node_ref(const SoftCase& sc, int i) {
+    const double z = H * (i - 1);
+    NodeRef n{true, z - sc.gfree, z - sc.gfree, SoftClayRef{sc.c, sc.gamma, sc.e50_used, B, 0.5}};
+    n.below_ground = n.x >= BELOW_GROUND;
+    n.ref.cyclic = sc.kstatc != 1;
+    if (sc.boundary > 0.0 && z < sc.boundary) return n;  // the upper layer, code 1
+    n.ref.J = sc.code == 1 ? 0.5 : sc.J;
+    n.ref.k = sc.k_used;
+    if (sc.boundary > 0.0) n.xe = equivalent_top(sc) + (z - sc.boundary);
+    return n;
 }
 
 class SoftClayCurve : public ::testing::TestWithParam<SoftCase> {};
@@ -48,23 +114,24 @@ class SoftClayCurve : public ::testing::TestWithParam<SoftCase> {};
 TEST_P(SoftClayCurve, MatchesPublishedFormulaAtMultiplesOfY50) {
     const SoftCase& sc = GetParam();
     set_up(sc);
-    SoftClayRef ref{sc.c, sc.gamma, sc.e50_used, B, sc.code == 1 ? 0.5 : sc.J};
-    ref.cyclic = sc.kstatc != 1;
-    ref.k = sc.k_used;
-    const double y50 = ref.y50();
+    const double y50 = SoftClayRef{sc.c, sc.gamma, sc.e50_used, B, 0.5}.y50();
     for (double f : {0.5, 1.0, 3.0, 3.0 * (1.0 + 1e-9), 8.0, 9.0, 15.0, 20.0}) {
         const double y = f * y50;
         PileArrays a(N + 1, y);
         int kerr = 0;
         PYCURVE(1, kerr, 1, 1, a.Y, a.ES, a.SMY, a.SMZ, a.FSM, a.P);
         ASSERT_EQ(kerr, 0);
-        EXPECT_EQ(a.es(1), 0.0) << "node on the ground line";
-        for (int i = 2; i <= N + 1; ++i) {
-            const double x = 12.0 * (i - 1);
-            const double expect = ref.p(x, x, y);
+        for (int i = 1; i <= N + 1; ++i) {
+            const NodeRef n = node_ref(sc, i);
+            if (!n.below_ground) {
+                EXPECT_EQ(a.es(i), 0.0) << sc.name << " node " << i << " above the ground line";
+                continue;
+            }
+            const double expect = n.ref.p(n.x, n.xe, y);
             EXPECT_NEAR(-a.p(i), expect, 1e-12 * std::fabs(expect) + 1e-300)
                 << sc.name << " node " << i << " y/y50 " << f;
-            EXPECT_NEAR(a.es(i), expect / y, 1e-12 * std::fabs(expect / y) + 1e-300);
+            EXPECT_NEAR(a.es(i), expect / y, 1e-12 * std::fabs(expect / y) + 1e-300)
+                << sc.name << " node " << i << " y/y50 " << f;
         }
     }
 }
@@ -72,21 +139,28 @@ TEST_P(SoftClayCurve, MatchesPublishedFormulaAtMultiplesOfY50) {
 TEST_P(SoftClayCurve, InitialModulusAtZeroDeflection) {
     const SoftCase& sc = GetParam();
     set_up(sc);
-    SoftClayRef ref{sc.c, sc.gamma, sc.e50_used, B, sc.code == 1 ? 0.5 : sc.J};
-    ref.k = sc.k_used;
     PileArrays a(N + 1, 0.0);
     int kerr = 0;
     PYCURVE(1, kerr, 1, 1, a.Y, a.ES, a.SMY, a.SMZ, a.FSM, a.P);
-    for (int i = 2; i <= N + 1; ++i) {
-        const double x = 12.0 * (i - 1);
-        const double e = ref.es0(x, x);
-        EXPECT_NEAR(a.es(i), e, 1e-12 * std::fabs(e));
+    for (int i = 1; i <= N + 1; ++i) {
+        const NodeRef n = node_ref(sc, i);
+        const double e = n.below_ground ? n.ref.es0(n.x, n.xe) : 0.0;
+        EXPECT_NEAR(a.es(i), e, 1e-12 * std::fabs(e)) << sc.name << " node " << i;
         EXPECT_TRUE(std::isfinite(a.es(i)));
     }
 }
 
 // c = 3 psi, gamma = 0.03 pci: xr = 6cb/(gamma*b + J*c) is about 195 in for
-// J = 0.5, so the 600 in pile has nodes above and below it.
+// J = 0.5, so the 600 in pile has nodes above and below it.  In SI the
+// defaults come from the classes in kPa: c = 30 is the second class of soft
+// clay (e50 0.01) and the first of stiff clay (cyclic k 27144.7), where the
+// classes in psi would give 0.004 and 800.  The layered cases put a code 1
+// layer of the same soil above: with J = 0.25 the lower layer's first node
+// (at 120) lies above its transition depth (294) and takes the equivalent
+// depth; at 360 it lies below and takes its true depth (the line k*xe*y
+// shows it, the resistance having reached 9cb there); with gamma = 1/32
+// the transition depth is exactly 192, the first node of a layer starting
+// there.
 INSTANTIATE_TEST_SUITE_P(
     SoftClay, SoftClayCurve,
     ::testing::Values(
@@ -100,7 +174,24 @@ INSTANTIATE_TEST_SUITE_P(
         SoftCase{"code14_large_k", 14, 1, 3.0, 0.03, 0.01, 0.5, 1.0e5, 0.01, 1.0e5},
         SoftCase{"code14_cyclic_k", 14, 0, 3.0, 0.03, 0.01, 0.5, 30.0, 0.01, 30.0},
         SoftCase{"code14_default_k", 14, 1, 3.0, 0.03, 0.01, 0.5, 0.0, 0.01, 250.0},
-        SoftCase{"code14_default_k_cyclic", 14, 0, 8.0, 0.03, 0.01, 0.5, 0.0, 0.01, 200.0}),
+        SoftCase{"code14_default_k_cyclic", 14, 0, 8.0, 0.03, 0.01, 0.5, 0.0, 0.01, 200.0},
+        // gamma*b + J*c < 0: xr = 6cb/(gamma*b + J*c) < 0 is replaced by b.
+        SoftCase{"code13_negative_denominator_cyclic", 13, 0, 3.0, 0.03, 0.01, -0.5, 0.0, 0.01,
+                 -1.0},
+        SoftCase{"si_e50_default", 1, 1, 30.0, 0.03, 0.0, 0.0, 0.0, double(0.01f), -1.0, 2},
+        SoftCase{"si_code14_default_k_cyclic", 14, 0, 30.0, 0.03, 0.01, 0.5, 0.0, 0.01,
+                 27144.7109375, 2},
+        SoftCase{"layered_code14", 14, 1, 3.0, 0.03, 0.01, 0.25, 1.0e5, 0.01, 1.0e5, 1, 120.0},
+        SoftCase{"layered_code14_cyclic", 14, 0, 3.0, 0.03, 0.01, 0.25, 1.0e5, 0.01, 1.0e5, 1,
+                 120.0},
+        SoftCase{"layered_first_node_below_transition", 14, 1, 3.0, 0.03, 0.01, 0.25, 0.05, 0.01,
+                 0.05, 1, 360.0},
+        SoftCase{"layered_first_node_at_transition", 13, 1, 3.0, 0.03125, 0.01, 0.5, 0.0, 0.01,
+                 -1.0, 1, 192.0},
+        SoftCase{"ground_line_just_above_a_node", 1, 1, 3.0, 0.03, 0.01, 0.0, 0.0, 0.01, -1.0, 1,
+                 0.0, 12.0 - 0.99e-6},
+        SoftCase{"ground_line_just_below_a_node", 1, 1, 3.0, 0.03, 0.01, 0.0, 0.0, 0.01, -1.0, 1,
+                 0.0, 12.0 - 1.01e-6}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SoftClay, ZeroCohesionGivesZeroCurveAndFiniteModulus) {

@@ -98,3 +98,29 @@ TEST(LocPntCentre, CentreOfASymmetricElementConvergesToZero) {
 
 }  // namespace
 }  // namespace kesta
+
+namespace kesta {
+namespace {
+
+// Centres of skewed elements: the natural coordinates settle at rounding
+// noise about 0, and every centre is still located in its own element.
+TEST(LocPntCentre, CentresOfSkewedElementsAreLocated) {
+    test::clear_model();
+    test::lattice_mesh8(2, 2, test::skewed_grid());
+    Arr2<double, MXSPNT, 2> pos;
+    Arr1<int, MXSPNT> kel;
+    for (int e = 1; e <= 4; ++e) {
+        const test::Pt c = map_point(e, 0.0, 0.0);
+        pos(e, 1) = c.x;
+        pos(e, 2) = c.y;
+    }
+    LOCPNT(4, pos, kel);
+    for (int e = 1; e <= 4; ++e) {
+        EXPECT_EQ(kel(e), e);
+        EXPECT_NEAR(pos(e, 1), 0.0, 1e-14);
+        EXPECT_NEAR(pos(e, 2), 0.0, 1e-14);
+    }
+}
+
+}  // namespace
+}  // namespace kesta

@@ -11,6 +11,7 @@
 
 #include "flexcap/plate.h"
 #include "io/files.h"
+#include "io/rdfree.h"
 #include "io/records.h"
 #include "tests/support/tempdir.h"
 
@@ -115,8 +116,33 @@ void lattice_mesh8(int nx, int ny, F place) {
     NEVAB = 6 * NNODE;
 }
 
+// A grid of nx x ny four-node elements at unit spacing, nodes row by row,
+// elements along x first.
+inline void four_node_grid(int nx, int ny) {
+    clear_model();
+    NNODE = 4;
+    NPOIN = (nx + 1) * (ny + 1);
+    NELEM = nx * ny;
+    NMATS = 1;
+    for (int n = 1; n <= NPOIN; ++n) {
+        XYNODE(n, 1) = (n - 1) % (nx + 1);
+        XYNODE(n, 2) = (n - 1) / (nx + 1);
+    }
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int e = j * nx + i + 1, c = j * (nx + 1) + i + 1;
+            ELNODE(e, 1) = c;
+            ELNODE(e, 2) = c + 1;
+            ELNODE(e, 3) = c + nx + 2;
+            ELNODE(e, 4) = c + nx + 1;
+            ELPROP(e) = 1;
+        }
+    PlateFiles::fixed_values();
+}
+
 // Lattice point on a corner grid: corners c(i, j) given, mid-side points at
-// the middle of their side, shifted by `bow` across it (curved sides).
+// the middle of their side, those of interior sides shifted by `bow` across
+// it (curved sides inside, straight outline).
 struct CornerGrid {
     std::vector<std::vector<Pt>> c;  // c[i][j]
     double bow = 0.0;
@@ -126,7 +152,9 @@ struct CornerGrid {
         const Pt q = a % 2 == 1 ? (*this)(a + 1, b) : (*this)(a, b + 1);
         // Normal to the side, scaled by its length.
         const double dx = q.x - p.x, dy = q.y - p.y;
-        return {(p.x + q.x) * 0.5 - bow * dy, (p.y + q.y) * 0.5 + bow * dx};
+        const int amax = 2 * static_cast<int>(c.size() - 1), bmax = 2 * static_cast<int>(c[0].size() - 1);
+        const double k = (a == 0 || a == amax || b == 0 || b == bmax) ? 0.0 : bow;
+        return {(p.x + q.x) * 0.5 - k * dy, (p.y + q.y) * 0.5 + k * dx};
     }
 };
 
@@ -157,6 +185,42 @@ inline void one_material(double E, double nu, double h) {
     MATPRP(1, 1) = E;
     MATPRP(1, 2) = nu;
     MATPRP(1, 3) = h;
+}
+
+}  // namespace kesta::test
+
+namespace kesta::test {
+
+// Writes `text` as the plate deck and opens it on file 5.
+inline void open_deck(const std::string& text) {
+    write_file("deck.dat", text);
+    io::open_unit(F_PLDECK, "deck.dat");
+}
+
+// The deck-dump copy of one card: five blanks and the card in 80 columns.
+inline std::string card(const std::string& line) {
+    std::string c = line.substr(0, 80);
+    c.resize(80, ' ');
+    return "     " + c + "\n";
+}
+
+}  // namespace kesta::test
+
+namespace kesta::test {
+
+// What the plate analysis does before the deck reader: the title, the count
+// record and the time-stepping record of the deck on file 5, then the fixed
+// values.
+inline bool read_deck_head() {
+    std::string title;
+    if (!io::read_line(F_PLDECK, title)) return false;
+    io::ReadError err;
+    if (!io::RDFREE(F_PLDECK, err, NPOIN, NELEM, NMATS, NNODE, NGAUS, NVFIX, NNLOD, NNSTI, NDLOD, NDSTI, NCLOD,
+                    NCSTI, NELOD, NESTI, NCTSTI, KPILE))
+        return false;
+    if (!io::RDFREE(F_PLDECK, err, DT, TINI, TEND, DTMIN, MAXITER, PLTOL)) return false;
+    PlateFiles::fixed_values();
+    return true;
 }
 
 }  // namespace kesta::test

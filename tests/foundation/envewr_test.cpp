@@ -192,3 +192,59 @@ TEST(RunningExtremes, TiesKeepTheLowerPileNumber) {
 
 }  // namespace
 }  // namespace kesta
+
+namespace kesta {
+namespace {
+
+// One two-dimensional pile in SI units, maximum case envelope at print
+// level 1, against the second reference program.
+TEST(Envewr2d, MaximumCaseEnvelopeMatchesTheReference) {
+    test::TempDir dir;
+    IUNITS = 2;
+    KKIPS = 0;
+    KANTYP = 2;
+    UNITLBL(-1, 0);
+    COLHEAD(2);
+    NPILES = 1;
+    IPROP(1) = 1;
+    ILSCUR(1) = 0;
+    NINCR(1) = 5;
+    HINC(1) = 0.5;
+    for (int k = 1; k <= 26; ++k)
+        PHDMAX(1, k) = std::pow(-1.0, k + 1) * (k * 2.5 + 1.0) * std::pow(10.0, k % 4 - 2);
+    for (int n = 1; n <= MXNODE; ++n)
+        for (int q = 1; q <= 25; ++q)
+            PALMAX(1, n, q) =
+                std::pow(-1.0, q * n) * (q * 0.75 + n * 1.5) * std::pow(10.0, (q + n) % 5 - 2);
+    for (int k = 1; k <= 12; ++k) CAPENVMX(k) = std::pow(-1.0, k) * (k + 0.125) * std::pow(10.0, k % 3 - 1);
+    KAXVAR = 0;
+    ICOMB = 0;
+    IENCLC.fill(1);
+    KENPLC = 1;
+    NENDLC = 10;
+    FENVSC.set(dir.file("run.esc"));
+    const std::pair<int, const char*> files[] = {{io::F_RESLT, "results.txt"},
+                                                 {io::F_GRAPH, "graphics.txt"},
+                                                 {io::F_SUMRY, "summary.txt"},
+                                                 {io::F_SUMSC, "sumscratch.txt"},
+                                                 {io::F_STATUS, "status.txt"}};
+    for (auto [unit, name] : files) ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
+    ENVEWR2D(1, 2);
+    io::close_all_units();
+    for (auto [unit, name] : files)
+        EXPECT_EQ(test::read_file(dir.file(name)), fixture(std::string("envewr2d/") + name)) << name;
+
+    NPILES = 0;
+    IPROP(1) = 0;
+    NINCR(1) = 0;
+    HINC(1) = 0.0;
+    PHDMAX.row(1).fill(0.0);
+    PALMAX.clear_entries(1, 1);
+    CAPENVMX.fill(0.0);
+    IENCLC.fill(0);
+    KENPLC = NENDLC = 0;
+    IUNITS = KANTYP = 0;
+}
+
+}  // namespace
+}  // namespace kesta

@@ -11,8 +11,12 @@
 
 #include "io/files.h"
 #include "model/control.h"
+#include "model/loads.h"
 #include "model/pile_work.h"
+#include "model/soilmov.h"
+#include "model/pytables.h"
 #include "pile/llp3d.h"
+#include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/support/tempdir.h"
 
@@ -111,12 +115,21 @@ class Llp3dClosedForm : public ::testing::TestWithParam<HeadCase> {};
 
 constexpr double EI0 = 1.0e10, K0 = 1000.0, L0 = 190.0;
 
-// Relative errors of (V1, M1, V2, M2) for n increments.
-std::array<double, 4> errors(const HeadCase& c, int n) {
+// Relative errors of (V1, M1, V2, M2) for n increments, on straight input
+// p-y curves or on the elastic subgrade criterion (code 12, p = b k y) with
+// the head 1 below the ground line, so that the head node has its spring.
+std::array<double, 4> errors(const HeadCase& c, int n, bool subgrade) {
     test::clear_pile_state();
     test::set_uniform(1, L0, n, EI0);
-    test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
-    EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    if (subgrade) {
+        const double b = 12.0;
+        test::set_profile({test::SoilLayer{12, 0.0, 1000.0, K0 / b, 0.04, 0.0, 0.02, 0.0}});
+        EXPECT_EQ(test::set_pile3d(2, 1, 5.0), 0);
+        GFREE(2) = -1.0;
+    } else {
+        test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
+        EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    }
     ICONN(2) = c.code1;
     PSPRING(2) = c.ks1;
     ICONNZ(2) = c.code2;
@@ -139,15 +152,17 @@ std::array<double, 4> errors(const HeadCase& c, int n) {
 
 TEST_P(Llp3dClosedForm, HeadForcesWithinTheDifferenceErrorAndSecondOrder) {
     const HeadCase c = GetParam();
-    const auto coarse = errors(c, 50);  // beta h = 0.048
-    const auto fine = errors(c, 100);   // beta h = 0.024
-    for (int q = 0; q < 4; ++q) {
-        EXPECT_LT(coarse[q], 2e-3) << c.name << " quantity " << q;
-        // A pinned head moment is zero in both; elsewhere the error falls as h^2.
-        if (coarse[q] > 1e-9) {
-            const double ratio = coarse[q] / fine[q];
-            EXPECT_GT(ratio, 3.2) << c.name << " quantity " << q;
-            EXPECT_LT(ratio, 4.8) << c.name << " quantity " << q;
+    for (bool subgrade : {false, true}) {
+        const auto coarse = errors(c, 50, subgrade);  // beta h = 0.048
+        const auto fine = errors(c, 100, subgrade);   // beta h = 0.024
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_LT(coarse[q], 2e-3) << c.name << " quantity " << q << " subgrade " << subgrade;
+            // A pinned head moment is zero in both; elsewhere the error falls as h^2.
+            if (coarse[q] > 1e-9) {
+                const double ratio = coarse[q] / fine[q];
+                EXPECT_GT(ratio, 3.2) << c.name << " quantity " << q;
+                EXPECT_LT(ratio, 4.8) << c.name << " quantity " << q;
+            }
         }
     }
 }
@@ -180,100 +195,6 @@ TEST(Llp3d, SpringHeadLimitsArePinnedAndFixed) {
 
 // ---- the difference system solved densely --------------------------------------
 
-// Dense Gaussian elimination with partial pivoting, A x = r (A row-major m x m).
-std::vector<double> dense_solve(std::vector<double> A, std::vector<double> r) {
-    const int m = static_cast<int>(r.size());
-    auto a = [&](int i, int j) -> double& { return A[static_cast<std::size_t>(i * m + j)]; };
-    for (int p = 0; p < m; ++p) {
-        int best = p;
-        for (int i = p + 1; i < m; ++i)
-            if (std::fabs(a(i, p)) > std::fabs(a(best, p))) best = i;
-        for (int j = 0; j < m; ++j) std::swap(a(p, j), a(best, j));
-        std::swap(r[static_cast<std::size_t>(p)], r[static_cast<std::size_t>(best)]);
-        for (int i = p + 1; i < m; ++i) {
-            const double f = a(i, p) / a(p, p);
-            for (int j = p; j < m; ++j) a(i, j) -= f * a(p, j);
-            r[static_cast<std::size_t>(i)] -= f * r[static_cast<std::size_t>(p)];
-        }
-    }
-    std::vector<double> x(static_cast<std::size_t>(m));
-    for (int i = m - 1; i >= 0; --i) {
-        double s = r[static_cast<std::size_t>(i)];
-        for (int j = i + 1; j < m; ++j) s -= a(i, j) * x[static_cast<std::size_t>(j)];
-        x[static_cast<std::size_t>(i)] = s / a(i, i);
-    }
-    return x;
-}
-
-struct PlaneData {
-    std::vector<double> EI, Es, w;  // by node 1..n+1 (index 0..n)
-    int code;
-    double yh, slope, Ks;
-};
-
-struct PlaneResult {
-    double V, M;
-};
-
-// Unknowns: slots 3..t+2 (deflections of the imaginary head node, the n+1
-// nodes and the two imaginary tip nodes).  Rows: the head deflection, the
-// head condition, the beam-column equation at nodes 2..n+1, the two tip
-// conditions (zero moment; zero shear EI y''' + P y' = 0).
-PlaneResult dense_plane(const PlaneData& d, int n, double h, double P) {
-    const int m = n + 4;
-    std::vector<double> A(static_cast<std::size_t>(m * m), 0.0), r(static_cast<std::size_t>(m), 0.0);
-    auto col = [](int slot) { return slot - 3; };
-    auto a = [&](int row, int slot) -> double& { return A[static_cast<std::size_t>(row * m + col(slot))]; };
-    auto ei = [&](int slot) { return d.EI[static_cast<std::size_t>(std::min(slot - 4, n))]; };
-    const int t = n + 4;
-    int row = 0;
-    a(row, 4) = 1.0;
-    r[row++] = d.yh;
-    if (d.code == 1) {
-        a(row, 3) = 1.0; a(row, 4) = -2.0; a(row, 5) = 1.0;
-    } else if (d.code == 2) {
-        a(row, 5) = 1.0 / (2.0 * h); a(row, 3) = -1.0 / (2.0 * h);
-        r[row] = d.slope;
-    } else {
-        const double e = ei(4) / (h * h);
-        a(row, 3) = e + d.Ks / (2.0 * h); a(row, 4) = -2.0 * e; a(row, 5) = e - d.Ks / (2.0 * h);
-        r[row] = -d.Ks * d.slope;
-    }
-    ++row;
-    const double h2 = h * h, h4 = h2 * h2;
-    for (int k = 5; k <= t; ++k, ++row) {
-        // Second difference of M_j = EI_j (second difference of y at j), j = k-1, k, k+1.
-        const double wgt[3] = {1.0, -2.0, 1.0};
-        for (int q = 0; q < 3; ++q) {
-            const int j = k - 1 + q;
-            a(row, j - 1) += wgt[q] * ei(j);
-            a(row, j) += -2.0 * wgt[q] * ei(j);
-            a(row, j + 1) += wgt[q] * ei(j);
-        }
-        a(row, k - 1) += P * h2; a(row, k) += -2.0 * P * h2; a(row, k + 1) += P * h2;
-        a(row, k) += d.Es[static_cast<std::size_t>(k - 4)] * h4;
-        r[row] = d.w[static_cast<std::size_t>(k - 4)] * h4;
-    }
-    a(row, t - 1) = 1.0; a(row, t) = -2.0; a(row, t + 1) = 1.0;
-    ++row;
-    const double et = ei(t);
-    a(row, t + 2) = et / (2.0 * h * h2); a(row, t + 1) = -2.0 * et / (2.0 * h * h2);
-    a(row, t - 1) = 2.0 * et / (2.0 * h * h2); a(row, t - 2) = -et / (2.0 * h * h2);
-    a(row, t + 1) += P / (2.0 * h); a(row, t - 1) += -P / (2.0 * h);
-    const std::vector<double> y = dense_solve(A, r);
-    auto Y = [&](int slot) { return y[static_cast<std::size_t>(col(slot))]; };
-    PlaneResult res{};
-    res.M = -ei(4) * (Y(3) - 2.0 * Y(4) + Y(5)) / h2;
-    double p = 0.0, q = 0.0;
-    for (int k = 4; k <= t; ++k) {
-        const double wk = (k == 4 || k == t) ? 0.5 : 1.0;
-        p += wk * d.Es[static_cast<std::size_t>(k - 4)] * Y(k);
-        q += d.w[static_cast<std::size_t>(k - 4)];
-    }
-    res.V = h * p - h * q;
-    return res;
-}
-
 TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     const int n = 20;
     const double L = 400.0, h = L / n, gtop = 24.0, P = 2.0e5;
@@ -289,7 +210,7 @@ TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     PSPRING(2) = 4.0e9;
     ICONNZ(2) = 2;
     NDLNOD(2) = n + 1;
-    PlaneData d1, d2;
+    test::PlaneData d1, d2;
     for (int j = 0; j <= n; ++j) {
         const double x = h * j;
         DLDEP(2, j + 1) = x;
@@ -313,7 +234,7 @@ TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     const Heads r = solve(2, yh, th1, zh, th2, P);
     ASSERT_EQ(r.ierr, 0);
     EXPECT_EQ(KSTAT, 0);
-    const PlaneResult e1 = dense_plane(d1, n, h, P), e2 = dense_plane(d2, n, h, P);
+    const test::PlaneResult e1 = test::dense_plane(d1, n, h, P), e2 = test::dense_plane(d2, n, h, P);
     EXPECT_NEAR(r.V1, e1.V, 1e-11 * std::fabs(e1.V));
     EXPECT_NEAR(r.M1, e1.M, 1e-11 * std::fabs(e1.M));
     EXPECT_NEAR(r.V2, e2.V, 1e-11 * std::fabs(e2.V));
@@ -390,6 +311,37 @@ TEST(Llp3d, SoftClayResponseTurnsWithTheHeadDisplacement) {
     const Heads c = solve(2, 2.0, 0.0, 0.0, 0.0, 0.0);
     EXPECT_LT(c.V1, 2.0 * a.V1);
     EXPECT_GT(c.V1, a.V1);
+}
+
+// Elastic subgrade soil moving uniformly by m along Y, the pinned head
+// displaced by the same m: the pile moves with the soil (y = m everywhere),
+// so the soil springs carry the movement load only.  The head force keeps
+// the half weight of the end reactions against the full weight of the
+// loads: V1 = -h/2 (Es(head) + Es(tip)) m.
+TEST(Llp3d, PileMovingWithTheSoilCarriesOnlyTheEndTermsOfTheMovementLoad) {
+    test::clear_pile_state();
+    const double k = 50.0, b = 12.0, m = 0.3;
+    test::set_profile({test::SoilLayer{12, 0.0, 5000.0, k, 0.04, 0.0, 0.02, 0.0}});
+    test::set_uniform(1, 400.0, 20, 3.0e10);
+    ASSERT_EQ(test::set_pile3d(2, 1, 12.0), 0);
+    GFREE(2) = -10.0;  // the ground 10 above the head: the head node has its spring
+    PBETA(2) = std::acos(-1.0) / 2.0;
+    ICONN(2) = ICONNZ(2) = 1;
+    KANTYP = 3;
+    NSMOV = 2;
+    SMFACT = 1.0;
+    SMDEP(1) = 0.0;
+    SMDEP(2) = 5000.0;
+    SMOVY(1) = SMOVY(2) = m;
+    SMOVZ(1) = SMOVZ(2) = 0.0;
+    const Heads r = solve(2, m, 0.0, 0.0, 0.0, 0.0);
+    NSMOV = 0;
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(KSTAT, 0);
+    const double h = 20.0, es = b * k;
+    EXPECT_NEAR(r.V1, -h / 2.0 * (es + es) * m, 1e-9 * h * es * m);
+    EXPECT_NEAR(r.M1, 0.0, 1e-6 * h * es * m * 400.0);
+    EXPECT_EQ(r.V2, 0.0);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "model/input.h"
 #include "model/control.h"
+#include "model/loads.h"
 #include "model/pile_work.h"
+#include "model/pytables.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/node.h"

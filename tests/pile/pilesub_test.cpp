@@ -8,7 +8,9 @@
 
 #include "io/files.h"
 #include "model/control.h"
+#include "model/loads.h"
 #include "model/pile_work.h"
+#include "model/pytables.h"
 #include "pile/pilesub.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/support/tempdir.h"

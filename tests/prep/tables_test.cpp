@@ -1,6 +1,6 @@
 // The working tables the echo prepares: per-pile angles, the cap entry,
 // moment-curvature set numbers, the section table, the settled values, the
-// values table C leaves behind, the refused references, and a smaller run
+// values table C leaves behind, and a smaller run
 // after a bigger one in the same process.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/endcodes.h"
 #include "run/steps.h"
 #include "tests/prep/echo_fixture.h"
 
@@ -239,27 +238,6 @@ TEST(EchoSet, SettledValuesOfThePileLoops) {
     EXPECT_EQ(XTOP(3), 777.0);
     EXPECT_EQ(PI, 3.141592653589793);
     NLAYER = 0;
-}
-
-TEST(EchoRef, RefusesAMissingCaseOrCrossSectionBeforeEchoing) {
-    test::TempDir dir;
-    for (int which = 0; which < 2; ++which) {
-        four_sections(3);
-        NLCASE = 2;
-        NLCOMB = 1;
-        NCCASE(1) = 2;
-        CCASE(1, 1) = 1;
-        CCASE(1, 2) = which == 0 ? 3 : 2;
-        if (which == 1) PRSNUM(1, 4) = 5;
-        ASSERT_TRUE(io::open_unit(io::F_ECHO, "run.ech"));
-        int ierr = 0;
-        ECHOINP(ierr);
-        io::close_all_units();
-        EXPECT_EQ(ierr, IERR_REFERENCE) << which;
-        EXPECT_TRUE(test::read_file("run.ech").empty()) << which;
-    }
-    NLCOMB = 0;
-    NLCASE = 0;
 }
 
 TEST(TableC, LeavesTheDefaultLevelsAndTheLastControlBlock) {

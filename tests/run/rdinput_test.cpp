@@ -1067,6 +1067,36 @@ TEST(RdInputReferences, ReferencesWithinTheirTablesAreAccepted) {
     EXPECT_EQ(read_text(in.text()), 0) << read_file("run.log");
 }
 
+// The moment-curvature sets of the nonlinear sections follow the user's and
+// must fit the same table.
+TEST(RdInputReferences, GeneratedMomentCurvatureSetsMustFitTheirTable) {
+    TempDir dir;
+    for (const int user_sets : {149, 150}) {
+        Input in;
+        in.part["ctrl"] = control_with(9, 1);
+        std::string sets = "M-PHI SETS\n" + std::to_string(user_sets) + "\n";
+        for (int m = 1; m <= user_sets; ++m) sets += std::to_string(m) + " 0\n";
+        in.part["mpset"] = sets;
+        in.part["sects"] =
+            "CROSS SECTIONS\n1\n0 0 0 1\nSHAFT\n"
+            "30.0 706.9 39761.0 39761.0 1.0E11 9.0E6 150000.0 3.6E6\n"
+            "2 0.0 0.0 30.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+            "0.0 4000.0 29.0E6 60000.0 0.0 0.0 0 0 0 0\nNONE\n"
+            "0 0 0 0 0 0.79 1.0 3.0 29.0E6 60000.0 0\n0 0 0 0 0 0 0.0 0.0 0.0 0.0\n"
+            "0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n0 0 0 0.0 0.0\n0 0 0 0 0 0 0 0 0.0 0.0 0.0\n";
+        in.part["secmp"] = "SECTION CURVES\n1\n1 0\n";
+        const int code = read_text(in.text());
+        if (user_sets == 149) {
+            EXPECT_EQ(code, 0) << read_file("run.log");
+        } else {
+            EXPECT_EQ(code, IERR_LIMIT);
+            EXPECT_EQ(lines_of(read_file("run.log")).back(),
+                      "     INPUT ERROR IN SECTION S17 (SECTION MOMENT-CURVATURE DATA): 151 "
+                      "MOMENT-CURVATURE SETS EXCEED THEIR TABLE LIMIT OF 150");
+        }
+    }
+}
+
 // An early end of the file before a section title names the last line.
 TEST(RdInputFaultsEnd, EndOfFileBeforeASectionTitle) {
     TempDir dir;

@@ -136,14 +136,16 @@ TEST_F(RdNames, OutputFileThatCannotBeWrittenEndsTheRun) {
     const struct {
         const char* ext;
         int code;  // files that are only read may be read-only
-    } cases[] = {{".out", IERR_OPEN}, {".log", IERR_OPEN}, {".sms", IERR_OPEN},
-                 {".ech", IERR_OPEN}, {".mph", 0},         {".dat", 0}};
+        mode_t mode = 0444;
+    } cases[] = {{".out", IERR_OPEN}, {".log", IERR_OPEN},      {".sms", IERR_OPEN},
+                 {".ech", IERR_OPEN}, {".mph", 0},              {".dat", 0},
+                 {".dat", IERR_OPEN, 0200}};  // an input data file that cannot be read
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     for (const auto& c : cases) {
         test::prepare_run();
         const std::string name = std::string("run") + c.ext;
         if (std::string(c.ext) != ".dat") write_file(name, "KEPT\n");
-        chmod(name.c_str(), 0444);
+        chmod(name.c_str(), c.mode);
         const int code = without_write_override([] {
             int IERR = 0;
             RDNAMES(IERR);

@@ -1,0 +1,133 @@
+// Pile solution speed: one LLP3D on the elastic subgrade (code 12, a linear
+// pile), soft clay, sand and straight input p-y curves at 20, 50 and 100
+// increments, reported per node and iteration with the iterations to closure; one FVEC and one STIFF over 10
+// to 2,500 pile entries of 100 increments on 1, 2, 4 and 8 threads (the
+// count forced through the requested thread count).
+#include <benchmark/benchmark.h>
+
+#include <omp.h>
+
+#include <array>
+#include <cmath>
+
+#include "foundation/fvec.h"
+#include "model/axial.h"
+#include "model/control.h"
+#include "model/run_state.h"
+#include "pile/llp3d.h"
+#include "pile/piltran.h"
+#include "tests/pile/axfixture.h"
+#include "tests/pile/pilefixture.h"
+
+namespace {
+
+using namespace kesta;
+
+enum Soil { ELASTIC = 0, SOFT_CLAY = 1, SAND = 2, INPUT_CURVES = 3 };
+
+const char* soil_name(int soil) {
+    switch (soil) {
+        case ELASTIC: return "elastic subgrade (code 12)";
+        case SOFT_CLAY: return "soft clay";
+        case SAND: return "sand";
+        default: return "input p-y curves";
+    }
+}
+
+// Piles 1..npiles of one property of n increments on a grid, vertical,
+// fixed heads, on one soil layer.
+void set_up(int soil, int n, int npiles) {
+    test::clear_pile_state();
+    test::clear_head_curves();
+    test::SoilLayer layer{1, 0.0, 5000.0, 0.0, 0.04, 5.0, 0.02, 0.5};
+    if (soil == ELASTIC) layer = test::SoilLayer{12, 0.0, 5000.0, 50.0, 0.04, 0.0, 0.02, 0.0};
+    if (soil == SAND) layer = test::SoilLayer{4, 0.0, 5000.0, 90.0, 0.04, 0.0, 0.0, 0.0, 0.6};
+    test::set_profile({layer});
+    test::set_uniform(1, 1200.0, n, 3.0e10);
+    test::set_linear_pyset(1, {0.0, 5000.0}, {500.0, 1500.0});
+    test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
+    test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {0.0, 0.0}, {0.01, 4.0e6}, {1.0, 5.0e7}});
+    NPILES = npiles;
+    for (int i = 1; i <= npiles; ++i) {
+        test::set_pile3d(i, 1, 12.0, soil == INPUT_CURVES ? 1 : 0);
+        PILEY(i) = 36.0 * (i % 50);
+        PILEZ(i) = 36.0 * (i / 50);
+        PBETA(i) = std::acos(-1.0) / 2.0;
+        ICONN(i) = ICONNZ(i) = 2;
+        ILSCUR(i) = ITRCUR(i) = 1;
+    }
+    TOLDEF = 1.0e-5;
+    MAXITP = 100;
+}
+
+void llp(int pile, int& ierr) {
+    double V1, V2, M1, M2;
+    const std::array<double, 6> dloc{};
+    const std::array<double, 36> tmat{};
+    PileSlots axd, axf;
+    LLP3D(pile, 0.5, 0.0, 0.3, 0.0, 1.0e5, 0.0, V1, V2, M1, M2, ierr, dloc, tmat, axd, axf);
+    benchmark::DoNotOptimize(V1);
+}
+
+// Iterations to closure: the smallest MAXITP under which the pile closes.
+int iterations_to_closure() {
+    const int saved = MAXITP;
+    int it = 1;
+    for (; it <= saved; ++it) {
+        MAXITP = it;
+        KSTAT = 0;
+        int ierr = 0;
+        llp(1, ierr);
+        if (KSTAT == 0) break;
+    }
+    MAXITP = saved;
+    KSTAT = 0;
+    return it;
+}
+
+void BM_LLP3D(benchmark::State& state) {
+    const int soil = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(state.range(1));
+    set_up(soil, n, 1);
+    const int iters = iterations_to_closure();
+    for (auto _ : state) {
+        int ierr = 0;
+        llp(1, ierr);
+    }
+    state.counters["iterations"] = iters;
+    state.counters["ns_per_node_iter"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * (n + 1) * iters,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(soil_name(soil));
+}
+BENCHMARK(BM_LLP3D)
+    ->ArgsProduct({{ELASTIC, SOFT_CLAY, SAND, INPUT_CURVES}, {20, 50, 100}})
+    ->ArgNames({"soil", "n"})
+    ->Unit(benchmark::kMicrosecond);
+
+// One FVEC and one STIFF over npiles entries of 100 increments.
+void BM_FVEC_STIFF(benchmark::State& state) {
+    const int npiles = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    set_up(SOFT_CLAY, 100, npiles);
+    NTHUSR = threads;
+    const std::array<double, 6> u{0.05, 0.3, -0.2, 0.0005, -0.001, 0.0008};
+    std::array<double, 6> F{};
+    std::array<double, 36> K{};
+    for (auto _ : state) {
+        int ierr = 0;
+        FVEC(F, u, ierr);
+        STIFF(K, u, ierr);
+        benchmark::DoNotOptimize(F);
+        benchmark::DoNotOptimize(K);
+    }
+    state.counters["threads"] = THREADCOUNT(omp_get_num_procs(), threads, npiles, 0);
+}
+BENCHMARK(BM_FVEC_STIFF)
+    ->ArgsProduct({{10, 100, 250, 1000, 2500}, {1, 2, 4, 8}})
+    ->ArgNames({"piles", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+}  // namespace

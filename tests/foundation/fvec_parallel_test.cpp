@@ -1,0 +1,192 @@
+// The parallel force vector and stiffness over the pile entries: the sums at
+// the cap origin against the piles evaluated one by one, the same sums on 1
+// and on 8 threads, repeats at a fixed thread count, the stiffness against
+// differences of the force vector, and a failing pile.
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/fvec.h"
+#include "model/axial.h"
+#include "model/control.h"
+#include "model/run_state.h"
+#include "pile/piltran.h"
+#include "tests/pile/axfixture.h"
+#include "tests/pile/pilefixture.h"
+
+namespace kesta {
+namespace {
+
+// npiles entries on a grid under a cap, some battered in different
+// directions, on soft clay (soft) or on straight input p-y curves (linear),
+// with nonlinear axial and torsional user curves (straight ones for linear).
+void pile_group(int npiles, bool soft) {
+    test::clear_pile_state();
+    test::clear_head_curves();
+    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
+    test::set_uniform(1, 600.0, 20, 3.0e10);
+    test::set_uniform(2, 450.0, 15, 1.0e10);
+    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
+    if (soft) {
+        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {-1e-6, -0.5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
+        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -1.0e2}, {0.0, 0.0}, {0.01, 4.0e6}, {1.0, 5.0e7}});
+    } else {
+        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {-1e-6, -0.3}, {0.0, 0.0}, {1.0, 3.0e5}});
+        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -50.0}, {0.0, 0.0}, {1.0, 5.0e7}});
+    }
+    NPILES = npiles;
+    for (int i = 1; i <= npiles; ++i) {
+        const int p = i % 3 == 0 ? 2 : 1;
+        test::set_pile3d(i, p, 12.0, soft ? 0 : 1);
+        PILEY(i) = 36.0 * ((i - 1) % 5) - 72.0;
+        PILEZ(i) = 36.0 * ((i - 1) / 5) - 60.0;
+        PALPHA(i) = 0.5 * i;
+        PBETA(i) = i % 4 == 0 ? std::acos(-1.0) / 2.0 : 1.25 + 0.01 * i;
+        PTHETA(i) = 0.1 * (i % 3);
+        ICONN(i) = ICONNZ(i) = i % 5 == 0 ? 3 : 2;
+        PSPRING(i) = PSPRY(i) = 2.0e9;
+        ILSCUR(i) = ITRCUR(i) = 1;
+    }
+    TOLDEF = 1.0e-9;
+    MAXITP = 100;
+    TPARAL = TPRINT = 0.0;
+    NTHMAX = NTHMX2 = 1;
+}
+
+const Vec6 U{0.05, 0.3, -0.2, 0.0005, -0.001, 0.0008};
+
+Vec6 fvec(int threads) {
+    NTHUSR = threads;
+    Vec6 F{};
+    int ierr = 0;
+    FVEC(F, U, ierr);
+    EXPECT_EQ(ierr, 0);
+    return F;
+}
+
+Mat6 stiff(int threads, const Vec6& u) {
+    NTHUSR = threads;
+    Mat6 K{};
+    int ierr = 0;
+    STIFF(K, u, ierr);
+    EXPECT_EQ(ierr, 0);
+    return K;
+}
+
+template <class A>
+double largest(const A& a) {
+    double m = 0.0;
+    for (double v : a) m = std::max(m, std::fabs(v));
+    return m;
+}
+
+TEST(FvecParallel, SumOfThePilesMovedToTheOriginOnOneAndEightThreads) {
+    const int saved = omp_get_max_threads();
+    pile_group(40, true);
+    // The piles one by one: head displacement E u, forces moved back by E^T.
+    Vec6 want{};
+    for (int i = 1; i <= NPILES; ++i) {
+        Mat6 ET, E, RT, R;
+        PILTRAN(i, ET, E, RT, R);
+        Vec6 Fh{};
+        int ierr = 0;
+        PILEFRC(i, Fh, mul6(E, U), ierr);
+        ASSERT_EQ(ierr, 0);
+        const Vec6 f0 = mul6(ET, Fh);
+        for (std::size_t k = 0; k < 6; ++k) want[k] += f0[k];
+    }
+    ASSERT_EQ(KSTAT, 0);
+    const Vec6 one = fvec(1);
+    const Vec6 eight = fvec(8);
+    const Vec6 again = fvec(8);
+    const double scale = largest(want);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_NEAR(one[k], want[k], 1e-12 * scale) << k;
+        EXPECT_NEAR(eight[k], one[k], 1e-12 * std::max(std::fabs(one[k]), 1e-3 * scale)) << k;
+        EXPECT_EQ(again[k], eight[k]) << k;  // bit for bit at a fixed count
+    }
+    EXPECT_EQ(NTHMAX, std::min(8, omp_get_num_procs()));
+    EXPECT_GT(TPARAL, 0.0);
+    EXPECT_EQ(KSTAT, 0);
+    omp_set_num_threads(saved);
+}
+
+TEST(FvecParallel, StiffnessOnOneAndEightThreadsAndRepeated) {
+    const int saved = omp_get_max_threads();
+    pile_group(16, true);
+    const Mat6 one = stiff(1, U);
+    const Mat6 eight = stiff(8, U);
+    const Mat6 again = stiff(8, U);
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 6; ++c) {
+            const double scale = std::sqrt(std::fabs(at6(one, r, r) * at6(one, c, c)));
+            EXPECT_NEAR(at6(eight, r, c), at6(one, r, c), 1e-12 * scale) << r << "," << c;
+            EXPECT_EQ(at6(again, r, c), at6(eight, r, c)) << r << "," << c;
+        }
+    EXPECT_GT(TPARAL, 0.0);
+    EXPECT_EQ(TPRINT, 0.0);
+    KFLAG = 1;  // a final pass books its time as output time
+    stiff(2, U);
+    EXPECT_GT(TPRINT, 0.0);
+    KFLAG = 0;
+    omp_set_num_threads(saved);
+}
+
+// Linear piles: the stiffness at the origin is the derivative of the force
+// vector, so it matches central differences of FVEC with a moderate step.
+TEST(FvecParallel, StiffnessIsTheDerivativeOfTheForceVector) {
+    const int saved = omp_get_max_threads();
+    pile_group(12, false);
+    const Vec6 zero{};
+    const Mat6 K = stiff(4, zero);
+    for (int j = 1; j <= 6; ++j) {
+        const double d = j <= 3 ? 1e-4 : 1e-6;
+        Vec6 up{}, um{};
+        up[static_cast<std::size_t>(j - 1)] = d;
+        um[static_cast<std::size_t>(j - 1)] = -d;
+        NTHUSR = 4;
+        Vec6 Fp{}, Fm{};
+        int ierr = 0;
+        FVEC(Fp, up, ierr);
+        FVEC(Fm, um, ierr);
+        ASSERT_EQ(ierr, 0);
+        for (int r = 1; r <= 6; ++r) {
+            const double scale = std::sqrt(std::fabs(at6(K, r, r) * at6(K, j, j)));
+            const double diff = (Fp[static_cast<std::size_t>(r - 1)] - Fm[static_cast<std::size_t>(r - 1)]) / (2.0 * d);
+            EXPECT_NEAR(at6(K, r, j), diff, 1e-5 * scale) << r << "," << j;
+        }
+    }
+    omp_set_num_threads(saved);
+}
+
+// A pile reaching below the soil profile stores its end code; the force
+// vector adds nothing for it (nor for any pile evaluated after it).
+TEST(FvecParallel, AFailingPileLeavesItsCodeAndAddsNothing) {
+    const int saved = omp_get_max_threads();
+    pile_group(6, true);
+    Vec6 want{};
+    for (int i = 1; i <= 5; ++i) {
+        Mat6 ET, E, RT, R;
+        PILTRAN(i, ET, E, RT, R);
+        Vec6 Fh{};
+        int ierr = 0;
+        PILEFRC(i, Fh, mul6(E, U), ierr);
+        const Vec6 f0 = mul6(ET, Fh);
+        for (std::size_t k = 0; k < 6; ++k) want[k] += f0[k];
+    }
+    test::set_uniform(3, 4000.0, 20, 3.0e10);
+    IPROP(6) = 3;
+    NTHUSR = 1;
+    Vec6 F{};
+    int ierr = 0;
+    FVEC(F, U, ierr);
+    EXPECT_EQ(ierr, 3);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(F[k], want[k], 1e-12 * largest(want)) << k;
+    omp_set_num_threads(saved);
+}
+
+}  // namespace
+}  // namespace kesta
