@@ -1,10 +1,7 @@
 // Generated axial and torsional pile-head curves: the load-settlement curve
-// of a pile property (LSCURV), its torque-rotation curve (TRCURV) and the
-// torque-rotation curves at the plot nodes of a pile entry that the curve
-// data file carries (TRPLOTNODE).
+// of a pile property (LSCURV) and its torque-rotation curve (TRCURV).
 #pragma once
 
-#include <array>
 #include <span>
 
 #include "curves/axshape.h"
@@ -29,32 +26,5 @@ void LSCURV(int p, int direction, int number, int s, int& ierr, int& n,
 // area (codes 34 and 35).
 void TRCURV(int p, int direction, int number, int s, int& ierr, int& n,
             std::span<double, NGENPT> TH, std::span<double, NGENPT> RH);
-
-// ---- torque-rotation curves at the plot nodes -------------------------------
-// What the node above left for the next node of the same block.
-struct TRPlotState {
-    int KPYBG = 0;                      // 1: the node above built a half-segment curve
-    std::array<double, NTZPT> rot{};    // that curve: rotations
-    std::array<double, NTZPT> trq{};    //             torques
-};
-
-// One plot node of the torsion block.
-struct TRPlotNode {
-    double depth = 0.0;                 // node depth below the origin
-    int flag = 0;                       // 1: the segment below lies below the ground line
-    int npts = 0;                       // points announced: NPLQW when flagged, else 0
-    std::array<double, NTZPT> rot{};    // node curve (flag 1): rotations 1..10
-    std::array<double, NTZPT> trq{};    //                      torques
-};
-
-// Node v (1..NPLINC+1) of pile entry i: the node record values and, for a
-// flagged node, its torque-rotation curve.  Start each block with a fresh
-// state and call the nodes in order; the writer keeps the shared flags from
-// it (KPYBG0 := st.KPYBG before the call, KPYBG := st.KPYBG after it) and
-// sets NPLPT.  A flagged tip without a half-segment curve above it (the
-// ground line within half a segment above the tip) carries the zero curve.
-// Sets PI to single-precision pi when it builds a curve.  Returns false when
-// a lookup stored an end code in ierr (the block then stays incomplete).
-bool TRPLOTNODE(int i, int v, TRPlotState& st, TRPlotNode& out, int& ierr);
 
 }  // namespace kesta

@@ -1,7 +1,6 @@
 // The t-z shapes (TZDSCO, TZDSCL, TZDPSA, TZDPCL, TZDPNR), the one choice of
-// shape by pile type and soil code (TZCHOOSE, TZSHAPE), the evaluation of
-// one curve at a movement (TZVALUE, CURVEAT) and the sum of two curves
-// (CURVESUM).  They write only their arguments.
+// shape by pile type and soil code (TZCHOOSE, TZSHAPE) and the evaluation of
+// one curve at a movement (TZVALUE).  They write only their arguments.
 #include "curves/axshape.h"
 
 #include <array>
@@ -158,30 +157,6 @@ double TZVALUE(CurvePtsC T, CurvePtsC Z, double v) {
         return T[i - 1] + (T[i] - T[i - 1]) * (v - Z[i - 1]) / (Z[i] - Z[i - 1]);
     }
     return T[NTZPT - 1];
-}
-
-double CURVEAT(CurvePtsC X, CurvePtsC Y, double v) {
-    std::size_t k = NTZPT - 1;
-    for (std::size_t j = 1; j < NTZPT; ++j) {
-        if (X[j] >= v) {
-            k = j;
-            break;
-        }
-    }
-    if (X[k] == X[k - 1]) return Y[k];
-    return Y[k - 1] + (Y[k] - Y[k - 1]) * (v - X[k - 1]) / (X[k] - X[k - 1]);
-}
-
-void CURVESUM(CurvePtsC XA, CurvePtsC YA, CurvePtsC XB, CurvePtsC YB, CurvePts X, CurvePts Y) {
-    const bool a_base = XA[NTZPT - 1] <= XB[NTZPT - 1];
-    const CurvePtsC XS = a_base ? XA : XB, YS = a_base ? YA : YB;
-    const CurvePtsC XO = a_base ? XB : XA, YO = a_base ? YB : YA;
-    for (std::size_t i = 0; i < NTZPT; ++i) {
-        const double x = XS[i];
-        const double y = YS[i] + CURVEAT(XO, YO, x);
-        X[i] = x;
-        Y[i] = y;
-    }
 }
 
 }  // namespace kesta

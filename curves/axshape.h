@@ -53,16 +53,6 @@ void TZSHAPE(TZShape shape, double D, double& TMAX, double PHI, CurvePts T, Curv
 // value of a point met exactly, the last value at and beyond the last point.
 double TZVALUE(CurvePtsC T, CurvePtsC Z, double v);
 
-// Value of the curve (X, Y) at v, as the summed curves take it: the first
-// point k >= 2 whose abscissa is not below v, linear between points k-1 and
-// k; k = 10 when there is none (the last segment extended).
-double CURVEAT(CurvePtsC X, CurvePtsC Y, double v);
-
-// Sum of two ten-point curves A and B: the curve whose last abscissa is
-// smaller serves as base (A on equal ones), its abscissae are kept and the
-// other curve's value at each of them (CURVEAT) is added.
-void CURVESUM(CurvePtsC XA, CurvePtsC YA, CurvePtsC XB, CurvePtsC YB, CurvePts X, CurvePts Y);
-
 // ---- side-resistance rule ---------------------------------------------------
 // Estimated unit side resistance of a driven pile at depth x below the
 // origin, zp the depth below the ground line (replaced by 1 when below

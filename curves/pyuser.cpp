@@ -15,6 +15,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
+#include "model/pile_work.h"
 #include "model/pytables.h"
 #include "model/working.h"
 

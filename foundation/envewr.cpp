@@ -298,7 +298,7 @@ void write_results(int kind, int nenv, bool three_d) {
     const int level = kind == 0 ? KENPCUR : kind == 1 ? KENPLC : KENPCB;
     const int interval = kind == 0 ? NENDCUR : kind == 1 ? NENDLC : NENDCB;
     const Block b = block_of(nenv);
-    io::open_unit(io::F_ENVSC, FENVSC.trimmed());
+    io::open_unit(io::F_ENVSC, FENVSC.trimmed(), io::Records::Text, true);
     for (int i = 1; i <= NPILES; ++i) {
         const int p = IPROP(i);
         const PileOutput o{i,        NINCR(p) + 4, kind,    level, interval,

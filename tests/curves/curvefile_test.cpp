@@ -270,52 +270,61 @@ TEST(CurveFile, RawRecordsCarryTheItemsOfTheTextRecords) {
 }
 
 // A plot deflection list of five values gives nine points per curve; a half
-// segment that no generator stores (its midpoint below the deepest layer)
-// adds nothing, and a node whose only half is such a segment writes flag 1,
-// the previous curve kind and zero points.
-TEST(CurveFile, DeflectionListAndHalfSegmentsWithoutSoil) {
-    test::clear_py_state();
-    test::set_profile({test::SoilLayer{1, 0.0, 150.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
-    NLAYERS = NLAYER;
-    test::set_property(1, 240.0, 20, 24.0);
-    IPROP(1) = 1;
-    GTOP(1) = PILEX(1) = 0.0;
-    GFREE(1) = 0.0;
-    for (int i = 1; i <= 21; ++i) ZNODE(1, i) = ZNODEP(1, i) = 12.0 * (i - 1);
-    NPLINC = 2;
-    KPLDPY = 1;
-    NPLDPY = 5;
-    const double ys[5] = {0.0, 0.1, 0.5, 1.0, 2.0};
-    for (int k = 1; k <= 5; ++k) PYPLTY(k) = ys[k - 1];
-    KPYSTORE = 1;
-    KPYOP = 1;
-    KPLOTBIN = 1;
-    Files f;
-    open_curve_file(f, true);
-    int ierr = 0;
-    PYPLOT(1, ierr);
-    const auto recs = read_raw(close_curve_file(f));
-    ASSERT_EQ(recs.size(), 1u + 3u * (2u + 9u));
-    EXPECT_EQ(recs[0].i(0), 1);
-    EXPECT_EQ(recs[0].i(4), 3);
-    EXPECT_EQ(recs[0].i(8), 1);
-    const test::SoftClayRef ref{3.0, 0.03, 0.01, 24.0, 0.5};
-    for (int node = 1; node <= 3; ++node) {
-        const std::size_t at = 1 + static_cast<std::size_t>(node - 1) * 11;
-        EXPECT_EQ(recs[at].i(0), node);
-        EXPECT_EQ(recs[at].r(4), 120.0 * (node - 1));
-        EXPECT_EQ(recs[at + 1].i(0), 1) << node;
-        EXPECT_EQ(recs[at + 1].i(4), 9) << node;
-        EXPECT_EQ(recs[at + 1].i(8), 1) << node;
-        for (int j = 1; j <= 9; ++j) {
-            const RawRecord& r = recs[at + 1 + static_cast<std::size_t>(j)];
-            EXPECT_EQ(r.i(0), j);
-            const int k = j <= 4 ? 6 - j : j - 4;  // point of the half curve
-            const double sign = j <= 4 ? -1.0 : 1.0;
-            const double y = node == 1 ? ys[k - 1] : 0.0;
-            const double p = node == 1 && y > 0.0 ? ref.p(60.0, 60.0, y) * 60.0 : 0.0;
-            EXPECT_EQ(r.r(4), sign * y) << node << " " << j;
-            EXPECT_NEAR(r.r(12), sign * p, 1e-9 * (p + 1.0)) << node << " " << j;
+// segment that no generator stores (its midpoint below the deepest layer, or
+// in a layer of user-defined curves) adds nothing, and a node whose only
+// half is such a segment writes flag 1, the previous curve kind and zero
+// points.
+TEST(CurveFile, DeflectionListAndHalfSegmentsWithoutStoredCurve) {
+    for (bool user_layer : {false, true}) {
+        SCOPED_TRACE(user_layer ? "user-curve layer" : "no layer");
+        test::clear_py_state();
+        if (user_layer) {
+            test::set_profile({test::SoilLayer{1, 0.0, 150.0, 0.0, 0.03, 3.0, 0.01, 0.5},
+                               test::SoilLayer{5, 150.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
+        } else {
+            test::set_profile({test::SoilLayer{1, 0.0, 150.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
+        }
+        NLAYERS = NLAYER;
+        test::set_property(1, 240.0, 20, 24.0);
+        IPROP(1) = 1;
+        GTOP(1) = PILEX(1) = 0.0;
+        GFREE(1) = 0.0;
+        for (int i = 1; i <= 21; ++i) ZNODE(1, i) = ZNODEP(1, i) = 12.0 * (i - 1);
+        NPLINC = 2;
+        KPLDPY = 1;
+        NPLDPY = 5;
+        const double ys[5] = {0.0, 0.1, 0.5, 1.0, 2.0};
+        for (int k = 1; k <= 5; ++k) PYPLTY(k) = ys[k - 1];
+        KPYSTORE = 1;
+        KPYOP = 1;
+        KPLOTBIN = 1;
+        Files f;
+        open_curve_file(f, true);
+        int ierr = 0;
+        PYPLOT(1, ierr);
+        const auto recs = read_raw(close_curve_file(f));
+        ASSERT_EQ(recs.size(), 1u + 3u * (2u + 9u));
+        EXPECT_EQ(recs[0].i(0), 1);
+        EXPECT_EQ(recs[0].i(4), 3);
+        EXPECT_EQ(recs[0].i(8), 1);
+        const test::SoftClayRef ref{3.0, 0.03, 0.01, 24.0, 0.5};
+        for (int node = 1; node <= 3; ++node) {
+            const std::size_t at = 1 + static_cast<std::size_t>(node - 1) * 11;
+            EXPECT_EQ(recs[at].i(0), node);
+            EXPECT_EQ(recs[at].r(4), 120.0 * (node - 1));
+            EXPECT_EQ(recs[at + 1].i(0), 1) << node;
+            EXPECT_EQ(recs[at + 1].i(4), 9) << node;
+            EXPECT_EQ(recs[at + 1].i(8), 1) << node;
+            for (int j = 1; j <= 9; ++j) {
+                const RawRecord& r = recs[at + 1 + static_cast<std::size_t>(j)];
+                EXPECT_EQ(r.i(0), j);
+                const int k = j <= 4 ? 6 - j : j - 4;  // point of the half curve
+                const double sign = j <= 4 ? -1.0 : 1.0;
+                const double y = node == 1 ? ys[k - 1] : 0.0;
+                const double p = node == 1 && y > 0.0 ? ref.p(60.0, 60.0, y) * 60.0 : 0.0;
+                EXPECT_EQ(r.r(4), sign * y) << node << " " << j;
+                EXPECT_NEAR(r.r(12), sign * p, 1e-9 * (p + 1.0)) << node << " " << j;
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "curves/pycurve.h"
+#include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
 
 namespace kesta {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"free_water_clay_under_sand", sand(4, 0, 30, 35), clay(2, 30, 720, 40), true},
         LayerCase{"free_water_clay_deep", sand(4, 0, 126, 35), clay(2, 126, 720, 10), false},
         LayerCase{"stiff_clay_under_stiff_clay", clay(3, 0, 126, 5), clay(3, 126, 720, 10), false}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 // The rock, liquefied sand, elastic and user criteria use the true depth
 // and leave XEQ alone.

@@ -10,6 +10,7 @@
 
 #include "curves/pycurve.h"
 #include "io/files.h"
+#include "model/pile_work.h"
 #include "model/pytables.h"
 #include "pile/node.h"
 #include "tests/curves/pyfixture.h"

@@ -10,6 +10,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "model/labels.h"
+#include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
 #include "tests/support/tempdir.h"
 
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "               10.00    24.000  0.50E+03  0.12E+06  0.14E+03   0.500E-03\n"
                     "                                     Y                   P\n"
                     "                                     IN                LBS/IN\n"}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 // Weak rock prints its points in its own layout (21X,2E20.3).
 TEST(PyHeadingRows, WeakRockPointRow) {

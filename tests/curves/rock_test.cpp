@@ -8,6 +8,7 @@
 
 #include "curves/pycurve.h"
 #include "io/files.h"
+#include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
 #include "tests/support/tempdir.h"
 
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Rock, WeakRock,
                          ::testing::Values(RockCase{"rqd0", 1000.0, 0.0, 2.0e4, 0.0005, 1},
                                            RockCase{"rqd50", 1500.0, 50.0, 5.0e4, 0.0001, 0},
                                            RockCase{"rqd100", 800.0, 100.0, 1.0e4, 0.001, 1}),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(Rock, WeakRockPublishedPoints) {
     const RockRef r{1000.0, 100.0, 2.0e4, 0.0005};

@@ -11,6 +11,7 @@
 
 #include "curves/pycurve.h"
 #include "io/files.h"
+#include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
 #include "tests/support/tempdir.h"
 
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         SandCase{"api_cyclic", 8, 1, 0, 0.07, 35.0, 0.0, 0.0, dry_fit(35.0)},
         SandCase{"api_given_k", 8, 1, 1, 0.04, 38.0, 0.0, 90.0, 90.0},
         SandCase{"api_si", 8, 2, 1, 18.0, 35.0, 0.0, 0.0, dry_fit(35.0) * 271.4471435546875}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 // Both sides of the transition depths are on the pile.
 TEST(Sand, PilesReachBothSidesOfTheTransition) {
@@ -315,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StopCase{"silt_second_node", 7, 28, false, SILT_PHI},
                       StopCase{"silt_first_node", 7, 29, true, SILT_SLOPE},
                       StopCase{"api_second_node", 8, 30, false, SAND_PHI}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(Sand, ApiSandWithoutFrictionAtTheFirstNodeIsNotStopped) {
     test::TempDir dir;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "curves/sanddef.h"
+#include "tests/curves/casename.h"
 #include "curves/soildef.h"
 
 namespace kesta {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ApiCase{"si_wet46", 46.0, 9.0, 2, 62097.7578125},
         // Generic units: k is left as passed.
         ApiCase{"units3", 35.0, 0.07, 3, -3.0}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(SandDefaults, PublishedExampleOfTheDryFit) {
     double k = 0.0;
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                   67861.78125 + 5428.93994140625},
         KSandCase{"flag2_keeps_cohesion_part", 0.07, 0.0, 35.0, 1, 2, 7.0, 7.0 + 90.0},
         KSandCase{"units3", 0.07, 0.0, 35.0, 3, 1, -1.0, -1.0}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 struct LayerKCase {
     std::string name;
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayerKCase{"api_sand_wet", 8, 0.0, 30.0, 0.03, -4.0, 1, wet_poly(30.0), -4.0, 1, 0},
         LayerKCase{"soft_clay_no_default", 1, 3.0, 0.0, 0.03, 0.0, 1, 0.0, 0.0, 1, 0},
         LayerKCase{"rock_no_default", 9, 300.0, 0.0, 0.08, -1.0, 1, -1.0, -1.0, 1, 0}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 struct LayerE50Case {
     std::string name;
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayerE50Case{"stiff_generic_units", 3, 10.0, -0.5, 3, -0.5, 1},
         LayerE50Case{"sand", 4, 0.0, 0.0, 1, 0.0, 1},
         LayerE50Case{"rock", 9, 100.0, -2.0, 1, -2.0, 1}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace kesta

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
 
 namespace kesta {
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         DryCase{"k_line_large", 10, 0, 10.0, 5000.0, 0.006, 5000.0, 0.006, 10.0},
         DryCase{"k_default_static", 10, 1, 1.0, 0.0, 0.006, 500.0, 0.006, 1.0},
         DryCase{"k_default_cyclic", 10, 0, 4.0, -1.0, 0.006, 200.0, 0.006, 4.0}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(StiffClay, CyclicCurveReachesItsPlateauAt35Y50WithAHundredCycles) {
     const DryRef ref{10.0, 0.04, 0.006, -1.0, true, 100.0};
@@ -236,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Defaults: c = 10 psi is class 2 (e50 0.007, k 500 / 200).
                       WetCase{"defaults_static", 1, 0.0, 0.0, 500.0, f32(0.007f)},
                       WetCase{"defaults_cyclic", 0, 0.0, -1.0, 200.0, f32(0.007f)}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(StiffClay, FreeWaterDefaultPointsOfAWholeCurve) {
     for (int kstatc : {1, 0}) {

@@ -8,7 +8,9 @@
 
 #include "curves/pycurve.h"
 #include "io/files.h"
+#include "model/pile_work.h"
 #include "model/pytables.h"
+#include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
 #include "tests/support/tempdir.h"
 
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Subgrade, LiquefiedSand,
                                            LiqCase{"si", 2, 0.6, 0.3},
                                            LiqCase{"si_narrow", 2, 0.2, 0.3},
                                            LiqCase{"si_threshold", 2, 0.3, 0.3}),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(Subgrade, LiquefiedSandPublishedValues) {
     const LiqRef si{false, 0.31};

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "curves/axcurves.h"
+#include "curves/curvefile.h"
 #include "io/files.h"
 #include "model/input.h"
 #include "model/working.h"
@@ -309,20 +311,52 @@ Half ref_half(const TPile& pl, double m, double D, double sp) {
     return h;
 }
 
-std::vector<TRPlotNode> plot_nodes(int nplinc) {
+// One node of the torsion block as written to the curve data file.
+struct PlotNode {
+    double depth = 0.0;
+    int flag = 0, npts = 0;
+    std::array<double, 10> rot{}, trq{};  // points 1..10 (written as 10..19)
+};
+
+// Runs TRPLOT for pile entry 1 into a text curve data file and reads the
+// nodes back.
+std::vector<PlotNode> plot_nodes(int nplinc) {
     NPLINC = nplinc;
     NPLQW = 19;
-    TRPlotState st;
-    std::vector<TRPlotNode> nodes(static_cast<std::size_t>(nplinc + 1));
-    for (int v = 1; v <= nplinc + 1; ++v) {
-        int ierr = 0;
-        EXPECT_TRUE(TRPLOTNODE(1, v, st, nodes[static_cast<std::size_t>(v - 1)], ierr));
-        EXPECT_EQ(ierr, 0);
+    KPLOTBIN = 0;
+    test::TempDir dir;
+    EXPECT_TRUE(io::open_unit(io::F_CURVE, dir.file("c.crv")));
+    int ierr = 0;
+    TRPLOT(1, ierr);
+    EXPECT_EQ(ierr, 0);
+    io::close_unit(io::F_CURVE);
+    std::istringstream in(test::read_file(dir.file("c.crv")));
+    int pile = 0, count = 0, code = 0;
+    in >> pile >> count >> code;
+    EXPECT_EQ(count, nplinc + 1);
+    EXPECT_EQ(code, 3);
+    std::vector<PlotNode> nodes(static_cast<std::size_t>(count));
+    for (PlotNode& n : nodes) {
+        int v = 0;
+        in >> v >> n.depth >> n.flag >> n.npts;
+        for (int k = 1; k <= n.npts; ++k) {
+            int idx = 0;
+            double rot = 0.0, trq = 0.0;
+            in >> idx >> rot >> trq;
+            EXPECT_EQ(idx, k);
+            if (k >= 10) {
+                n.rot[static_cast<std::size_t>(k - 10)] = rot;
+                n.trq[static_cast<std::size_t>(k - 10)] = trq;
+            } else {
+                // The negative half mirrors points 10 .. 2.
+                EXPECT_LE(rot, 0.0);
+            }
+        }
     }
     return nodes;
 }
 
-void expect_curve(const TRPlotNode& n, const double* rot, const double* trq, const char* what) {
+void expect_curve(const PlotNode& n, const double* rot, const double* trq, const char* what) {
     for (std::size_t k = 0; k < 10; ++k) {
         EXPECT_NEAR(n.rot[k], rot[k], 1e-6 * std::fabs(rot[k])) << what << " point " << k + 1;
         EXPECT_NEAR(n.trq[k], trq[k], 1e-6 * std::fabs(trq[k]) + 1e-12) << what << " point " << k + 1;
@@ -338,10 +372,10 @@ TEST(TrPlotNodes, FlagsHalvesSumsAndTheTip) {
     SDIAT(1, 2) = SDIAB(1, 2) = 24.0;
     PI = 0.0;
     const double sp = 150.0;
-    const std::vector<TRPlotNode> nodes = plot_nodes(4);
+    const std::vector<PlotNode> nodes = plot_nodes(4);
     EXPECT_EQ(PI, 3.1415927410125732);
     for (int v = 1; v <= 5; ++v) {
-        const TRPlotNode& n = nodes[static_cast<std::size_t>(v - 1)];
+        const PlotNode& n = nodes[static_cast<std::size_t>(v - 1)];
         EXPECT_DOUBLE_EQ(n.depth, (v - 1) * sp);
         EXPECT_EQ(n.flag, v == 1 ? 0 : 1);
         EXPECT_EQ(n.npts, v == 1 ? 0 : 19);
@@ -372,7 +406,7 @@ TEST(TrPlotNodes, GroundLineNearTheTipAndAboveThePile) {
     TPile pl;
     pl.gfree = 600.0;  // only the tip's mid-point (675) lies below the ground line
     set_up(pl);
-    std::vector<TRPlotNode> nodes = plot_nodes(4);
+    std::vector<PlotNode> nodes = plot_nodes(4);
     for (int v = 1; v <= 4; ++v) EXPECT_EQ(nodes[static_cast<std::size_t>(v - 1)].flag, 0);
     // The tip announces its points but has no half above it: a zero curve.
     EXPECT_EQ(nodes[4].flag, 1);
@@ -380,7 +414,7 @@ TEST(TrPlotNodes, GroundLineNearTheTipAndAboveThePile) {
     for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(nodes[4].trq[k], 0.0);
     GFREE(1) = 1000.0;
     nodes = plot_nodes(4);
-    for (const TRPlotNode& n : nodes) {
+    for (const PlotNode& n : nodes) {
         EXPECT_EQ(n.flag, 0);
         EXPECT_EQ(n.npts, 0);
     }

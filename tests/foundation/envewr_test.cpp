@@ -248,3 +248,69 @@ TEST(Envewr2d, MaximumCaseEnvelopeMatchesTheReference) {
 
 }  // namespace
 }  // namespace kesta
+
+namespace kesta {
+namespace {
+
+// Many piles through the envelope scratch file: every pile's row comes back
+// and the extremes name the piles where they occur.
+TEST_F(EnvewrFixture, ManyPilesRoundTripThroughTheScratchFile) {
+    NPILES = 300;
+    for (int g = 1; g <= 300; ++g) {
+        IPROP(g) = 1;
+        PHDCUR.row(g).fill(0.0);
+        PHDCUR(g, 1) = (g == 123) ? -5.0 : (g == 250 ? 9.0 : 0.001 * g);
+    }
+    KENPCUR = 0;
+    ENVEWR(0, 0);
+    const std::string sum = out("run.sum");
+    EXPECT_NE(sum.find("\n        300            0.3000 "), std::string::npos);
+    const std::size_t mn = sum.find("       MINIMUM        -5.0000");
+    ASSERT_NE(mn, std::string::npos);
+    EXPECT_EQ(sum.substr(sum.find('\n', mn) + 1, 25), "       Pile N.        123");
+    const std::size_t mx = sum.find("       MAXIMUM         9.0000");
+    ASSERT_NE(mx, std::string::npos);
+    EXPECT_EQ(sum.substr(sum.find('\n', mx) + 1, 25), "       Pile N.        250");
+    for (int g = 3; g <= 300; ++g) {
+        IPROP(g) = 0;
+        PHDCUR.row(g).fill(0.0);
+    }
+}
+
+TEST(Eqstfwr, RecordsOfEveryPileAndNode) {
+    test::TempDir dir;
+    NPILES = 1;
+    IPROP(1) = 1;
+    NINCR(1) = 1;
+    EQSTOP(1, 1) = 1234.5;
+    EQSTOP(1, 2) = -0.25;
+    EQSTOP(1, 3) = 0.0;
+    EQSTOP(1, 4) = 6.0;
+    EQSPOS(1, 4) = 0.0;
+    EQSPOS(1, 5) = 6.0;
+    EQSLAT(1, 4) = 100.0;
+    EQSLAT(1, 5) = 2.5e9;
+    EQSLAZ(1, 4) = 0.5;
+    EQSLAZ(1, 5) = 0.0;
+    ASSERT_TRUE(io::open_unit(io::F_EQSTF, dir.file("run.eqk")));
+    EQSTFWR();
+    io::close_all_units();
+    EXPECT_EQ(test::read_file(dir.file("run.eqk")),
+              "* PILE GROUP *     1\n"
+              "       * PILE TOP EQUIVALENT STIFFNESSES\n"
+              "       1234.50000      -0.25000000       0.00000000 \n"
+              "       * EQUIVALENT STIFFNESSES ALONG PILE\n"
+              "            6.00000000 \n"
+              "            0.00000000       100.000000       0.50000000 \n"
+              "            6.00000000   2.50000000E+09       0.00000000 \n");
+    NPILES = 0;
+    IPROP(1) = 0;
+    NINCR(1) = 0;
+    EQSTOP.row(1).fill(0.0);
+    EQSPOS.row(1).fill(0.0);
+    EQSLAT.row(1).fill(0.0);
+    EQSLAZ.row(1).fill(0.0);
+}
+
+}  // namespace
+}  // namespace kesta
