@@ -727,11 +727,14 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = 0;
     KCAPDIAM = 0;
-    if (KFLEXC > 0) {
-        // The plate model of the flexible cap is not part of this version.
-        fmt::write(io::F_RUNTM,
-                   "(/,5X,'**** FATAL ERROR ****',/,5X,'THE FLEXIBLE PILE CAP IS NOT AVAILABLE',"
-                   "' IN THIS VERSION')");
+    // Neither the plate model of the flexible cap nor the spring method of the
+    // passive resistance is part of this version.
+    const char* missing = KFLEXC > 0                   ? "THE FLEXIBLE PILE CAP"
+                          : KCAPPR >= 1 && KCAPPM == 1 ? "THE LATERAL-SPRING CAP RESISTANCE"
+                                                       : nullptr;
+    if (missing) {
+        fmt::write(io::F_RUNTM, "(/,5X,'**** FATAL ERROR ****',/,5X,A,' IS NOT AVAILABLE',' IN THIS VERSION')",
+                   missing);
         io::flush_unit(io::F_RUNTM);
         IERR = IERR_NOTAVAIL;
         KFLAG = 0;

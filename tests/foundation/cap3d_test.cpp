@@ -326,12 +326,20 @@ TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
               " DOF:  2/  1 STEP:    1 COMPLETED\n\n");
 }
 
-TEST_F(Cap3dTest, TheFlexibleCapEndsWithNotAvailable) {
+TEST_F(Cap3dTest, TheFlexibleCapAndTheSpringMethodEndWithNotAvailable) {
     pile_group(2, true);
     KFLEXC = 1;
     EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
     KFLEXC = 0;
+    KCAPPR = 2;
+    KCAPPM = 1;
+    EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
+    KCAPPM = 0;
     EXPECT_EQ(out("run.sta"), "");
+    const std::string log = out("run.log");
+    EXPECT_NE(log.find("     THE FLEXIBLE PILE CAP IS NOT AVAILABLE IN THIS VERSION"), std::string::npos);
+    EXPECT_NE(log.find("     THE LATERAL-SPRING CAP RESISTANCE IS NOT AVAILABLE IN THIS VERSION"),
+              std::string::npos);
 }
 
 // All six freedoms given as loads at a point: the same displacement as the
