@@ -306,7 +306,8 @@ TEST_F(Cap3dTest, AStopRequestEndsWithFourAndNoStatusLine) {
     EXPECT_EQ(run(LOAD), 4);
     EXPECT_EQ(out("run.sta"), "");
     EXPECT_EQ(KFLAG, 0);
-    // The progress file holds the first iteration's message.
+    // The progress file holds the first iteration's message (text as gfortran
+    // prints the layout).
     EXPECT_EQ(test::read_file(dir.file("run.prg")),
               "- ANALYSIS FOR LOAD CASE   1/  3 ( 2/ 8 proc.)\n"
               " STEP:    1 TCUR:    1.0000 ITERATION:    1\n\n");
