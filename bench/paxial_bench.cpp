@@ -18,14 +18,7 @@ void pile_in_three_layers(int kaxvar) {
     test::set_axial_profile({test::AxLayer{1, 0.0, 240.0, 0.04, 4.0, 0.0, 0.01, 0.0, 0.0},
                              test::AxLayer{4, 240.0, 600.0, 0.06, 0.0, 0.6, 0.0, 0.0, 0.0},
                              test::AxLayer{3, 600.0, 1500.0, 0.07, 12.0, 0.0, 0.005, 0.0, 0.0}});
-    PLEN(1) = 1200.0;
-    NINCR(1) = 100;
-    NSECT(1) = 1;
-    SECBOT(1, 1) = 1200.0;
-    SDIAT(1, 1) = 24.0;
-    SAREAT(1, 1) = SAREAB(1, 1) = 450.0;
-    SEMODT(1, 1) = 4.0e6;
-    KPTYPE(1) = 1;
+    test::axial_property(1, 1200.0, 100, 24.0, 450.0, 4.0e6);
     IPROP(1) = 1;
     GTOP(1) = 0.0;
     GFREE(1) = 0.0;

@@ -38,6 +38,20 @@ inline void clear_head_curves() {
     KSTAT = 0;
 }
 
+// Property p: a driven pile (KPTYPE 1) or drilled shaft (2) of one uniform
+// section of diameter dia, area and modulus, plen long in n increments.
+inline void axial_property(int p, double plen, int n, double dia, double area, double emod,
+                           int kptype = 1) {
+    PLEN(p) = plen;
+    NINCR(p) = n;
+    NSECT(p) = 1;
+    KPTYPE(p) = kptype;
+    SECBOT(p, 1) = plen;
+    SDIAT(p, 1) = SDIAB(p, 1) = dia;
+    SAREAT(p, 1) = SAREAB(p, 1) = area;
+    SEMODT(p, 1) = SEMODB(p, 1) = emod;
+}
+
 // Points (x, y) of row `row` of a curve table pair, with the count.
 template <class X, class Y, class N>
 void set_curve(X& xs, Y& ys, N& count, int row, std::initializer_list<std::pair<double, double>> pts) {

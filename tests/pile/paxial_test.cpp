@@ -177,14 +177,7 @@ namespace {
 void marching_pile() {
     two_piles();
     test::set_axial_profile({test::AxLayer{1, 0.0, 900.0, 0.04, 6.0, 0.0, 0.01, 2.0, 300.0}});
-    PLEN(1) = 600.0;
-    NINCR(1) = 30;
-    NSECT(1) = 1;
-    SECBOT(1, 1) = 600.0;
-    SDIAT(1, 1) = 24.0;
-    SAREAT(1, 1) = SAREAB(1, 1) = 450.0;
-    SEMODT(1, 1) = 4.0e6;
-    KPTYPE(1) = 1;
+    test::axial_property(1, 600.0, 30, 24.0, 450.0, 4.0e6);
     IPROP(4) = 1;
     GTOP(4) = 0.0;
     GFREE(4) = 0.0;

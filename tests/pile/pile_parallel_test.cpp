@@ -103,14 +103,7 @@ TEST(PaxialParallel, MarchOnEightThreadsEqualsTheSerialMarch) {
     test::clear_head_curves();
     test::set_axial_profile({test::AxLayer{1, 0.0, 300.0, 0.04, 3.0, 0.0, 0.01, 2.0, 0.0},
                              test::AxLayer{4, 300.0, 1500.0, 0.06, 0.0, 0.6, 0.0, 0.0, 400.0}});
-    PLEN(1) = 900.0;
-    NINCR(1) = 45;
-    NSECT(1) = 1;
-    KPTYPE(1) = 1;
-    SECBOT(1, 1) = 900.0;
-    SDIAT(1, 1) = 24.0;
-    SAREAT(1, 1) = SAREAB(1, 1) = 452.0;
-    SEMODT(1, 1) = 4.0e6;
+    test::axial_property(1, 900.0, 45, 24.0, 452.0, 4.0e6);
     for (int g = 1; g <= N; ++g) {
         IPROP(g) = 1;
         GTOP(g) = GFREE(g) = 0.0;

@@ -1,0 +1,27 @@
+// Passive resistance of an embedded pile cap: the lateral-load resultant from
+// the mean cap-level soil resistance of the piles (CAPPAS, CAPPASK and the
+// two-dimensional evaluation).  Writes CAPGAV, CAPDAV and CAPHDS; everything
+// runs on the calling thread between parallel loops.
+#pragma once
+
+#include "foundation/ptdefn.h"
+
+namespace kesta {
+
+// Lateral-load resultant P over the embedded cap face and its moment M about
+// the origin, for head depth xr of the reference pile entry.
+void CAPRESULT(double xr, double& P, double& M);
+
+void CAPPAS(Vec6& F, const Vec6& u, int& IERR);
+void CAPPASK(Mat6& K, const Vec6& u, int& IERR);
+
+// The two-dimensional passive vector (vertical, horizontal, rotation) at the
+// horizontal displacement u2 with CAPGAV and CAPDAV as they stand.
+using Vec3P = std::array<double, 3>;
+Vec3P CAPPAS2DF(double u2, double P, double M);
+// The two-dimensional evaluation after the group evaluation at u2: the
+// passive vector, the printed horizontal load and position.
+// P and M are the resultant and moment the tangent holds fixed.
+void CAPPAS2D(double u2, Vec3P& Fpas, double& hload, double& position, double& P, double& M);
+
+}  // namespace kesta

@@ -1,0 +1,392 @@
+// The three-dimensional cap solution: a linear group against the inverse of a
+// stiffness built pile by pile, equilibrium on nonlinear soil (with and
+// without passive resistance), the load stepping and its outcome codes, the
+// point of definition, the stop request and the progress lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "foundation/cap3d.h"
+#include "foundation/cappas.h"
+#include "foundation/fvec.h"
+#include "io/files.h"
+#include "model/capsol.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/results.h"
+#include "model/run_state.h"
+#include "pile/piltran.h"
+#include "run/endcodes.h"
+#include "run/units.h"
+#include "tests/pile/axfixture.h"
+#include "tests/pile/pilefixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+// npiles vertical entries under a cap on straight input p-y curves and
+// straight axial and torsional curves (linear), or npiles entries, some
+// battered, on soft clay with curved axial and torsional curves.
+void pile_group(int npiles, bool linear) {
+    test::clear_pile_state();
+    test::clear_head_curves();
+    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
+    test::set_uniform(1, 600.0, 20, 3.0e10);
+    test::set_uniform(2, 450.0, 15, 1.0e10);
+    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
+    if (!linear) {
+        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {-1e-6, -0.5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
+        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -1.0e2}, {0.0, 0.0}, {0.01, 4.0e6}, {1.0, 5.0e7}});
+    } else {
+        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {-1e-6, -0.3}, {0.0, 0.0}, {1.0, 3.0e5}});
+        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -50.0}, {0.0, 0.0}, {1.0, 5.0e7}});
+    }
+    NPILES = npiles;
+    for (int i = 1; i <= npiles; ++i) {
+        const int p = i % 3 == 0 ? 2 : 1;
+        test::set_pile3d(i, p, 12.0, linear ? 1 : 0);
+        PILEY(i) = 36.0 * ((i - 1) % 3) - 36.0;
+        PILEZ(i) = 36.0 * ((i - 1) / 3) - 36.0;
+        PALPHA(i) = 0.5 * i;
+        PBETA(i) = i % 4 == 0 ? std::acos(-1.0) / 2.0 : 1.25 + 0.01 * i;
+        PTHETA(i) = 0.1 * (i % 3);
+        ICONN(i) = ICONNZ(i) = 2;
+        ILSCUR(i) = ITRCUR(i) = 1;
+        PMULTP(i) = PMULTY(i) = 1.0;
+        if (linear) PBETA(i) = std::acos(-1.0) / 2.0;  // vertical: exactly linear
+    }
+    TOLDEF = 1.0e-10;
+    MAXITP = 100;
+    NTHUSR = 2;
+}
+
+class Cap3dTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IUNITS = 1;
+        KKIPS = 1;
+        KANTYP = 3;
+        UNITLBL(1, 1);
+        COLHEAD(3);
+        EPSDEF = 1.0e-14;
+        FINC = 1.0;
+        FINCMIN = 0.1;
+        MAXITF = 50;
+        TOLCAP = 1.0e-10;
+        KALTOL = 0;
+        KGRPF = 0;
+        KCAPPR = 0;
+        KCAPPM = 0;
+        KFLEXC = 0;
+        NSMOV = 0;
+        NPOINTS = IPOINT = ILOOP = 1;
+        ILOAD = 1;
+        NLCASE = 3;
+        NLCOMB = 0;
+        KPTDEF(1) = 0;
+        KSTEST = 0;
+        KTGT = 1;  // a level point with a single analysis: the records are returned
+        TGTSTATE = 0;
+        TGTDOF = 0;
+        KPRINT = 0;
+        NCASEDONE = 1;
+        NTHMAX = 2;
+        NPROC = 8;
+        FPROGR.set(dir.file("run.prg"));
+        FSTOP.set(dir.file("run.stp"));
+        FWARNS.set(dir.file("run.wrn"));
+        FENVSC.set(dir.file("run.esc"));
+        for (auto [unit, name] :
+             {std::pair{io::F_RESLT, "run.out"}, {io::F_GRAPH, "run.gph"}, {io::F_SUMRY, "run.sum"},
+              {io::F_SUMSC, "run.sms"}, {io::F_STATUS, "run.sta"}, {io::F_RUNTM, "run.log"},
+              {io::F_DEBUG, "run.dbg"}})
+            ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
+    }
+    void TearDown() override {
+        io::close_all_units();
+        KTGT = TGTSTATE = 0;
+        NPILES = 0;
+        KCAPPR = 0;
+        KPTDEF(1) = 0;
+        IUNITS = KKIPS = KANTYP = 0;
+    }
+    // One analysis point of load case 1 under P (direct route).
+    int run(const Vec6& P) {
+        Vec6 p = P, L{}, B{};
+        Vec3 xyz{};
+        Flags6 fl{};
+        return run_point(p, L, B, xyz, fl);
+    }
+    int run_point(Vec6& p, const Vec6& L, Vec6& B, const Vec3& xyz, const Flags6& fl) {
+        int ierr = 0;
+        loadrec = {};
+        disprec = {};
+        CAP3D(0, 0, ierr, loadrec, disprec, p, L, B, xyz, fl);
+        return ierr;
+    }
+    std::string out(const char* name) {
+        io::flush_unit(io::F_RUNTM);
+        io::flush_unit(io::F_STATUS);
+        io::flush_unit(io::F_RESLT);
+        return test::read_file(dir.file(name));
+    }
+    Vec6 loadrec{}, disprec{};
+    test::TempDir dir;
+};
+
+// Solves A x = b (6 x 6, by columns) by Gaussian elimination with pivoting.
+Vec6 solve6(Mat6 A, Vec6 b) {
+    for (int c = 0; c < 6; ++c) {
+        int piv = c;
+        for (int r = c + 1; r < 6; ++r)
+            if (std::fabs(A[r + 6 * c]) > std::fabs(A[piv + 6 * c])) piv = r;
+        for (int k = 0; k < 6; ++k) std::swap(A[c + 6 * k], A[piv + 6 * k]);
+        std::swap(b[c], b[piv]);
+        for (int r = c + 1; r < 6; ++r) {
+            const double f = A[r + 6 * c] / A[c + 6 * c];
+            for (int k = c; k < 6; ++k) A[r + 6 * k] -= f * A[c + 6 * k];
+            b[r] -= f * b[c];
+        }
+    }
+    Vec6 x{};
+    for (int r = 5; r >= 0; --r) {
+        double s = b[r];
+        for (int k = r + 1; k < 6; ++k) s -= A[r + 6 * k] * x[k];
+        x[r] = s / A[r + 6 * r];
+    }
+    return x;
+}
+
+// Force of all piles at the origin, pile by pile (head displacement E u).
+Vec6 group_force(const Vec6& u) {
+    Vec6 F{};
+    for (int i = 1; i <= NPILES; ++i) {
+        Mat6 ET, E, RT, R;
+        PILTRAN(i, ET, E, RT, R);
+        Vec6 Fh{};
+        int ierr = 0;
+        PILEFRC(i, Fh, mul6(E, u), ierr);
+        const Vec6 f0 = mul6(ET, Fh);
+        for (std::size_t k = 0; k < 6; ++k) F[k] += f0[k];
+    }
+    return F;
+}
+
+const Vec6 LOAD{3.0e5, 2.0e4, -1.5e4, 4.0e5, 6.0e5, -3.0e5};
+
+// Loads that keep the linear group linear: the axial force of a pile changes
+// its lateral stiffness, so axial and lateral loads are applied apart.
+class Cap3dLinear : public Cap3dTest, public ::testing::WithParamInterface<Vec6> {};
+
+TEST_P(Cap3dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
+    const Vec6 LOAD = GetParam();
+    pile_group(9, true);
+    // The stiffness of the linear group from unit displacements of the piles.
+    Mat6 K{};
+    for (int j = 0; j < 6; ++j) {
+        Vec6 e{};
+        const double d = j < 3 ? 1e-3 : 1e-5;
+        e[static_cast<std::size_t>(j)] = d;
+        const Vec6 f = group_force(e);
+        for (int i = 0; i < 6; ++i) K[static_cast<std::size_t>(i + 6 * j)] = f[static_cast<std::size_t>(i)] / d;
+    }
+    Vec6 minusP{};
+    for (std::size_t k = 0; k < 6; ++k) minusP[k] = -LOAD[k];
+    const Vec6 want = solve6(K, minusP);
+    ASSERT_EQ(run(LOAD), 0);
+    double scale = 0.0;
+    for (double x : want) scale = std::max(scale, std::fabs(x));
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(disprec[k], want[k], 1e-6 * std::fabs(want[k]) + 1e-6 * scale) << k;
+    EXPECT_NE(out("run.log").find("NUMBER OF GLOBAL ITERATIONS =    2"), std::string::npos) << out("run.log");
+    EXPECT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED\n"), std::string::npos);
+    EXPECT_EQ(KFLAG, 0);
+    EXPECT_EQ(KFIRST, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, Cap3dLinear,
+                         ::testing::Values(Vec6{3.0e5, 0.0, 0.0, 0.0, 0.0, 0.0},
+                                           Vec6{-1.0e5, 0.0, 0.0, 0.0, 0.0, 0.0}));
+
+class Cap3dEquilibrium : public Cap3dTest, public ::testing::WithParamInterface<int> {};
+
+// The pile-head reactions carried to the origin, plus the passive cap force,
+// balance the applied load.
+TEST_P(Cap3dEquilibrium, ReactionsBalanceTheLoadOnNonlinearSoil) {
+    KCAPPR = GetParam();
+    // The cap-level reaction comes from the input curves: the passive case
+    // stands on them (nonlinear through the passive force and the axial
+    // forces of the piles).
+    pile_group(9, KCAPPR == 0 ? false : true);
+    if (KCAPPR > 0) {
+        CAPTHK = 20.0;
+        for (int i = 1; i <= NPILES; ++i) {
+            GFREE(i) = -42.0;  // the ground 30 above the heads
+            int ierr = 0;
+            NODE(i, ierr);
+        }
+    }
+    ASSERT_EQ(run(LOAD), 0);
+    Vec6 F = group_force(disprec);
+    if (KCAPPR > 0) {
+        Vec6 Fc{};
+        int ierr = 0;
+        CAPPAS(Fc, disprec, ierr);
+        EXPECT_NE(Fc[1], 0.0);
+        for (std::size_t k = 0; k < 6; ++k) F[k] += Fc[k];
+        EXPECT_NE(out("run.out").find("* PASSIVE RESISTANCE IN PILE CAP *"), std::string::npos);
+    }
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(F[k] + LOAD[k], 0.0, 1e-5 * std::fabs(LOAD[k])) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Passive, Cap3dEquilibrium, ::testing::Values(0, 1));
+
+// Load stepping and outcome codes.
+struct StepCase {
+    const char* name;
+    double finc, fincmin;
+    int maxitf;
+    bool mixed;  // the load of every direction (else vertical only)
+    double tolcap;
+    const char* status;
+    const char* log;  // a text the runtime log holds
+};
+
+class Cap3dStepping : public Cap3dTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(Cap3dStepping, StepsAndStatusLine) {
+    const StepCase& c = GetParam();
+    pile_group(9, true);
+    FINC = c.finc;
+    FINCMIN = c.fincmin;
+    MAXITF = c.maxitf;
+    TOLCAP = c.tolcap;
+    ASSERT_EQ(run(c.mixed ? LOAD : Vec6{3.0e5, 0, 0, 0, 0, 0}), 0);
+    const std::string sta = out("run.sta");
+    EXPECT_NE(sta.find(c.status), std::string::npos) << sta;
+    const std::string log = out("run.log");
+    EXPECT_NE(log.find(c.log), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Cap3dStepping,
+    ::testing::Values(
+        StepCase{"NoStepAboveOne", 1.5, 0.1, 50, false, 1e-6, "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD", "     GLOBAL ITERATIONS"},
+        StepCase{"ThreeStepsLastCutToOne", 0.4, 0.1, 50, false, 1e-6, "    1 ANALYSIS COMPLETED",
+                 "     STEP     3, TCUR     1.0000, DTCUR     0.4000"},
+        StepCase{"MaxitfBelowTwoStillTestsIterationTwo", 1.0, 0.1, 1, false, 1e-6, "    1 ANALYSIS COMPLETED",
+                 "NUMBER OF GLOBAL ITERATIONS =    2"},
+        StepCase{"NoConvergenceInOneIteration", 1.0, 0.3, 0, true, 1e-10, "    3 NO CONVERGENCE ON PILE CAP",
+                 "PILE CAP DISPL DOES NOT CONVERGE AFTER,    0  ITERATIONS"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A forced failure at full load is retried at half the increment.
+TEST_F(Cap3dTest, AFailedStepIsHalvedAndRetried) {
+    pile_group(4, true);
+    FINC = 1.0;
+    FINCMIN = 0.2;
+    MAXITF = 2;
+    TOLCAP = 1e-300;  // nothing converges by the relative measure
+    ASSERT_EQ(run(LOAD), 0);
+    const std::string log = out("run.log");
+    EXPECT_NE(log.find("     STEP     1, TCUR     1.0000, DTCUR     1.0000"), std::string::npos);
+    EXPECT_NE(log.find("     STEP     1, TCUR     0.5000, DTCUR     0.5000"), std::string::npos);
+    EXPECT_NE(log.find("     STEP     1, TCUR     0.2500, DTCUR     0.2500"), std::string::npos);
+    EXPECT_EQ(log.find("TCUR     0.1250"), std::string::npos);
+    EXPECT_NE(out("run.sta").find("    3 NO CONVERGENCE ON PILE CAP"), std::string::npos);
+}
+
+TEST_F(Cap3dTest, AStopRequestEndsWithFourAndNoStatusLine) {
+    pile_group(4, true);
+    test::write_file(dir.file("run.stp"), "1\n");
+    EXPECT_EQ(run(LOAD), 4);
+    EXPECT_EQ(out("run.sta"), "");
+    EXPECT_EQ(KFLAG, 0);
+    // The progress file holds the first iteration's message (text as gfortran
+    // prints the layout).
+    EXPECT_EQ(test::read_file(dir.file("run.prg")),
+              "- ANALYSIS FOR LOAD CASE   1/  3 ( 2/ 8 proc.)\n"
+              " STEP:    1 TCUR:    1.0000 ITERATION:    1\n\n");
+}
+
+TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
+    pile_group(4, true);
+    NPOINTS = 3;
+    IPOINT = 2;
+    ILOOP = 1;
+    Vec6 p = LOAD, L{}, B{};
+    int ierr = 0;
+    CAP3D(1, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(test::read_file(dir.file("run.prg")),
+              "- ANALYSIS FOR LOAD COMB   1/  0 ( 2/ 8 proc.)\n"
+              " DOF:  2/  1 STEP:    1 COMPLETED\n\n");
+}
+
+TEST_F(Cap3dTest, TheFlexibleCapAndTheSpringMethodEndWithNotAvailable) {
+    pile_group(2, true);
+    KFLEXC = 1;
+    EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
+    KFLEXC = 0;
+    KCAPPR = 2;
+    KCAPPM = 1;
+    EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
+    KCAPPM = 0;
+    EXPECT_EQ(out("run.sta"), "");
+    const std::string log = out("run.log");
+    EXPECT_NE(log.find("     THE FLEXIBLE PILE CAP IS NOT AVAILABLE IN THIS VERSION"), std::string::npos);
+    EXPECT_NE(log.find("     THE LATERAL-SPRING CAP RESISTANCE IS NOT AVAILABLE IN THIS VERSION"),
+              std::string::npos);
+}
+
+// All six freedoms given as loads at a point: the same displacement as the
+// loads moved to the origin.
+TEST_F(Cap3dTest, APointWithAllLoadsGivenEqualsTheLoadsMovedToTheOrigin) {
+    pile_group(4, false);
+    const Vec3 xyz{-10.0, 20.0, 15.0};
+    const Vec6 L{2.0e5, 1.0e4, -2.0e4, 1.0e5, 2.0e5, -1.0e5};
+    const double X = xyz[0], Y = xyz[1], Z = xyz[2];
+    // Moment of the forces at the point about the origin, r x F.
+    const Vec6 P0{L[0], L[1], L[2], L[3] + Y * L[2] - Z * L[1], L[4] + Z * L[0] - X * L[2],
+                  L[5] + X * L[1] - Y * L[0]};
+    ASSERT_EQ(run(P0), 0);
+    const Vec6 want = disprec;
+    KPTDEF(1) = 1;
+    Vec6 p = P0, B{};
+    const Flags6 fl{1, 1, 1, 1, 1, 1};
+    ASSERT_EQ(run_point(p, L, B, xyz, fl), 0);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(disprec[k], want[k], 1e-6 * std::fabs(want[k]) + 1e-12) << k;
+}
+
+// All displacements given as zero: the cap stays at rest and the reactions
+// at the point are minus the applied loads.
+TEST_F(Cap3dTest, APointWithAllDisplacementsZeroHoldsTheCapAtRest) {
+    pile_group(4, false);
+    KPTDEF(1) = 1;
+    Vec6 p = LOAD, B{};
+    const Vec6 L{};
+    const Flags6 fl{0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(run_point(p, L, B, Vec3{5.0, 3.0, -4.0}, fl), 0);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(disprec[k], 0.0, 1e-12) << k;
+    // The load the piles balance at the origin: -F(0) = 0, since the piles
+    // carry nothing at rest; the point table is printed.
+    EXPECT_NE(out("run.out").find("* POINT OF DEFINITION DISPLACEMENT/LOADS *"), std::string::npos);
+}
+
+TEST(Cap3dNorms, NormsAndMaxima) {
+    const Vec6 v{3.0, -4.0, 12.0, -1.0, 2.0, -2.0};
+    double t = 0, r = 0;
+    VNORM6(v, t, r);
+    EXPECT_DOUBLE_EQ(t, 13.0);
+    EXPECT_DOUBLE_EQ(r, 3.0);
+    VMAX6(v, t, r);
+    EXPECT_DOUBLE_EQ(t, 12.0);
+    EXPECT_DOUBLE_EQ(r, 2.0);
+}
+
+}  // namespace
+}  // namespace kesta
