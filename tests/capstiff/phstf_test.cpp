@@ -61,6 +61,31 @@ void pile(int N, double h, double k) {
     PSPRING(G) = PSPRY(G) = 0.0;
 }
 
+// Puts back the tables a test of this file filled.
+void clear_tables() {
+    NSECT(P) = 0;
+    PLEN(P) = 0.0;
+    for (int j = 1; j <= 3; ++j) {
+        SECTOP(P, j) = SECBOT(P, j) = 0.0;
+        SEI1T(P, j) = SEI1B(P, j) = SEI2T(P, j) = SEI2B(P, j) = 0.0;
+    }
+    IPROP(G) = 0;
+    NINCR(P) = 0;
+    HINC(P) = 0.0;
+    ZNODE.row(G).fill(0.0);
+    ZNODEP.row(G).fill(0.0);
+    EQKNOD.row(G).fill(0.0);
+    EQKTOP.row(G).fill(0.0);
+    ICONN(G) = ICONNZ(G) = 0;
+    PSPRING(G) = PSPRY(G) = 0.0;
+}
+
+class Phstf2d : public ::testing::Test {
+protected:
+    void TearDown() override { clear_tables(); }
+};
+class Phstf3d : public Phstf2d {};
+
 // Fixed-head stiffness of a semi-infinite beam on a Winkler foundation:
 // beta = (k / 4EI)^(1/4); lateral 4 EI beta^3, coupling 2 EI beta^2,
 // rotation 2 EI beta.
@@ -72,7 +97,7 @@ Winkler winkler(double EI, double k) {
     return {4 * EI * b * b * b, 2 * EI * b * b, 2 * EI * b};
 }
 
-TEST(Phstf2d, UniformSpringsConvergeToTheBeamOnElasticFoundation) {
+TEST_F(Phstf2d, UniformSpringsConvergeToTheBeamOnElasticFoundation) {
     test::TempDir dir;
     const double EI = 2.0e4, k = 8.0e4, length = 12.0;  // beta = 1.414, beta * length = 17
     sections({0.0, length}, {EI}, {EI});
@@ -103,7 +128,7 @@ TEST(Phstf2d, UniformSpringsConvergeToTheBeamOnElasticFoundation) {
     EXPECT_LT(last[2], 1e-4);
 }
 
-TEST(Phstf3d, BothPlanesConvergeAndDoNotCouple) {
+TEST_F(Phstf3d, BothPlanesConvergeAndDoNotCouple) {
     test::TempDir dir;
     const double EI1 = 2.0e4, EI2 = 5.0e3, k = 8.0e4, length = 12.0;
     sections({0.0, length}, {EI1}, {EI2});
@@ -130,7 +155,7 @@ TEST(Phstf3d, BothPlanesConvergeAndDoNotCouple) {
 // section at depth 1.5 h (between nodes 2 and 3), only the bottom element
 // feels it, through the mean of its two nodes (node 4 takes node 3's depth).  The reference assembles the
 // whole lateral chain and condenses onto the head in one solve.
-TEST(Phstf2d, SectionRuleAgainstAGlobalAssembly) {
+TEST_F(Phstf2d, SectionRuleAgainstAGlobalAssembly) {
     test::TempDir dir;
     const int N = 3;
     const double h = 1.5, a = 9.0e3, b = 2.0e3;
@@ -173,7 +198,10 @@ struct Conn {
     double ks;
 };
 
-class HeadConnection : public ::testing::TestWithParam<Conn> {};
+class HeadConnection : public ::testing::TestWithParam<Conn> {
+protected:
+    void TearDown() override { clear_tables(); }
+};
 
 TEST_P(HeadConnection, AgainstSeriesSpring) {
     test::TempDir dir;
@@ -227,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, HeadConnection,
                                            Conn{3, 2.0e3}, Conn{3, 4.0e5}, Conn{2, 7.0e3},
                                            Conn{0, 0.0}, Conn{5, 1.0}));
 
-TEST(Phstf2d, PinnedHeadOfALongPileIsHalfTheFixedLateralTerm) {
+TEST_F(Phstf2d, PinnedHeadOfALongPileIsHalfTheFixedLateralTerm) {
     test::TempDir dir;
     const double EI = 2.0e4, k = 8.0e4;
     sections({0.0, 12.0}, {EI}, {EI});
@@ -238,7 +266,7 @@ TEST(Phstf2d, PinnedHeadOfALongPileIsHalfTheFixedLateralTerm) {
     EXPECT_NEAR(k3(K, 2, 2) / (0.5 * winkler(EI, k).kyy), 1.0, 1e-2);  // 2 EI beta^3
 }
 
-TEST(Phstf2d, AxialForceFlag) {
+TEST_F(Phstf2d, AxialForceFlag) {
     test::TempDir dir;
     sections({0.0, 6.0}, {1.0e4}, {1.0e4});
     pile(30, 0.2, 5.0e4);
@@ -257,7 +285,7 @@ TEST(Phstf2d, AxialForceFlag) {
     EXPECT_EQ(k3(Kq, 1, 1), EQKTOP(G, 1));
 }
 
-TEST(Phstf2d, ZeroPivotRestartsTheChainAboveIt) {
+TEST_F(Phstf2d, ZeroPivotRestartsTheChainAboveIt) {
     test::TempDir dir;
     // Rigidity 6000 down to depth 0.75, none below.  Node rigidities are read
     // at the depth of the node above: nodes 1 and 2 at depth 0 (6000), nodes
@@ -286,7 +314,7 @@ TEST(Phstf2d, ZeroPivotRestartsTheChainAboveIt) {
     EXPECT_NEAR(k3(K, 3, 3), S[8], 1e-9 * 2.4e4);
 }
 
-TEST(Phstf3d, DiagnosticBlock) {
+TEST_F(Phstf3d, DiagnosticBlock) {
     test::TempDir dir;
     sections({0.0, 2.0}, {1.0e4}, {1.0e4});
     pile(2, 1.0, 10.0);

@@ -20,7 +20,21 @@ struct FacCase {
     double expected;
 };
 
-class Facnxt : public ::testing::TestWithParam<FacCase> {};
+void clear_search() {
+    NHIST = 0;
+    HISTD.fill(0.0);
+    HISTF.fill(0.0);
+    TGTVAL = TGTFAC = 0.0;
+}
+
+class Facnxt : public ::testing::TestWithParam<FacCase> {
+protected:
+    void TearDown() override { clear_search(); }
+};
+class TgtHist : public ::testing::Test {
+protected:
+    void TearDown() override { clear_search(); }
+};
 
 TEST_P(Facnxt, NextFactor) {
     const auto& c = GetParam();
@@ -72,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0.3, 1.0}, {0.1, 3.0}, {0.3, 2.0}}, 0.05, 3.0},
         FacCase{"equal pair below", {{0.1, 1.0}, {0.1, 2.0}, {0.3, 3.0}}, 0.05, 1.0}));
 
-TEST(TgtHist, KeepsTheLatestPairs) {
+TEST_F(TgtHist, KeepsTheLatestPairs) {
     NHIST = 0;
     for (int k = 1; k <= 25; ++k) TGTHIST(0.01 * k, 0.1 * k);
     ASSERT_EQ(NHIST, MXHIST);
