@@ -14,6 +14,7 @@
 #include "model/piles.h"
 #include "model/working.h"
 #include "prep/echo.h"
+#include "prep/loads.h"
 #include "run/endcodes.h"
 #include "tests/prep/echo_fixture.h"
 
@@ -257,6 +258,110 @@ TEST(GeneratedCurves, MissingGeneratedNumberIsRefused) {
     GRP2DI(1, 7) = 0;
     EXPECT_EQ(echo_again(), IERR_REFERENCE);
     EXPECT_NE(test::read_file("again.log").find("PILE 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesta
+
+namespace kesta {
+namespace {
+
+// Table K alone, after the echo of `input`, with the given options.
+std::string table_k(int kgrpf, int kavgdia) {
+    KGRPF = kgrpf;
+    KAVGDIA = kavgdia;
+    io::close_all_units();
+    io::open_unit(io::F_ECHO, "k.ech");
+    int ierr = 0;
+    ECHOK(ierr);
+    io::close_all_units();
+    EXPECT_EQ(ierr, 0);
+    return test::read_file("k.ech");
+}
+
+const std::string K_HEAD = "\n\n\n     * TABLE K *   REDUCTION FACTORS        \n";
+const std::string AVG = "\n       AVERAGE DIAMETER IS USED TO GET RATIO S/B\n";
+const std::string ROWS_HEAD = "       " + std::string(33, ' ') +
+                              "\n            GROUP NO     P-FACTOR     Y-FACTOR        \n\n";
+
+TEST(TableK, ThreeDimensionalOptions) {
+    test::TempDir dir;
+    int ierr = -1;
+    test::echo_of(test::EXAMPLES + "group3d.dat", ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(table_k(0, 0), "");
+    EXPECT_EQ(table_k(4, 0), "");
+
+    // Resultant of load case 1: its lateral forces give the direction.
+    CapVec R;
+    EQLOADB(1, R);
+    const std::string k1 = table_k(1, 1);
+    EXPECT_EQ(k1.rfind(K_HEAD + AVG, 0), 0u) << k1;
+    EXPECT_EQ(k1.find("PILE DIAMETER"), std::string::npos);
+    const std::string ysign = R(2) < 0.0 ? "(-)" : "(+)";
+    EXPECT_NE(k1.find("\n       ESTIMATED ASSUMING MOVEMENT IN THE DIRECTION OF Y-FORCE " + ysign +
+                      "\n" + ROWS_HEAD),
+              std::string::npos)
+        << k1;
+    double cy = std::abs(R(2)), cz = std::abs(R(3));
+    if (cy == 0.0 && cz == 0.0) cy = std::abs(R(6)), cz = std::abs(R(5));
+    if (cy == 0.0 && cz == 0.0) cy = cz = 1.0;
+    const double len = std::hypot(cy, cz);
+    for (int k = 1; k <= NPILES; ++k) {
+        EXPECT_NEAR(PMULTP(k), std::hypot(PMULTPY(k) * cy / len, PMULTPZ(k) * cz / len), 1e-12);
+        EXPECT_NEAR(PMULTY(k), 1.0, 1e-12);
+    }
+
+    // Defined direction: no average-diameter line, the diameter line only
+    // when the mean diameter is not used.
+    GRPDIR(1) = -1.0;
+    GRPDIR(2) = 0.0;
+    const std::string k3 = table_k(3, 1);
+    EXPECT_EQ(k3.rfind(K_HEAD + "\n       REDUCTION FACTORS", 0), 0u) << k3;
+    EXPECT_NE(k3.find("ESTIMATED BASED ON DEFINED MOVEMENT IN THE Y-DIRECTION OF (-)\n"),
+              std::string::npos);
+    EXPECT_NE(k3.find("ESTIMATED BASED ON DEFINED MOVEMENT IN THE Z-DIRECTION OF (+)\n"),
+              std::string::npos);
+    for (int k = 1; k <= NPILES; ++k) EXPECT_NEAR(PMULTP(k), PMULTPY(k), 1e-12);  // cy 1, cz 0
+    EXPECT_NE(table_k(3, 0).find("\n       PILE DIAMETER =     24.000  IN\n"), std::string::npos);
+
+    // User multipliers: printed as given, nothing combined.
+    for (int k = 1; k <= NPILES; ++k) PMULTPY(k) = 0.5, PMULTYY(k) = 1.25, PMULTPZ(k) = 0.25, PMULTP(k) = 0.75;
+    const std::string k2 = table_k(2, 0);
+    EXPECT_EQ(k2.find("ESTIMATED"), std::string::npos);
+    EXPECT_NE(k2.find("PILE GROUPS ALONG Y-DIRECTION\n"), std::string::npos);
+    EXPECT_NE(k2.find("PILE GROUPS ALONG Z-DIRECTION\n"), std::string::npos);
+    EXPECT_NE(k2.find("                1           0.5000       1.2500 \n"), std::string::npos) << k2;
+    EXPECT_NE(k2.find("                1           0.2500"), std::string::npos) << k2;
+    EXPECT_EQ(PMULTP(1), 0.75);
+}
+
+TEST(TableK, TwoDimensionalPrintsOneTable) {
+    test::TempDir dir;
+    int ierr = -1;
+    test::echo_of(test::EXAMPLES + "row2d.dat", ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(table_k(0, 0), "");
+    const std::string k1 = table_k(1, 0);
+    EXPECT_EQ(k1.rfind(K_HEAD + "\n       PILE DIAMETER =    610.000  MM\n\n"
+                                "       REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS\n" +
+                           ROWS_HEAD,
+                       0),
+              0u)
+        << k1;
+    // Two rows of two piles 1.5 m apart (2.46 diameters) across the plane,
+    // the rows 2 m apart (3.28 diameters) in line: each pile has a
+    // neighbour beside it and one ahead or behind, and one skewed.
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_GT(PMULTP(k), 0.0);
+        EXPECT_LT(PMULTP(k), 1.0);
+        EXPECT_EQ(PMULTY(k), 1.0);
+    }
+    // The load case pushes along +Y: the row at +1 m leads.
+    EXPECT_GT(PMULTP(2), PMULTP(1));
+    const std::string k2 = table_k(2, 0);  // printed as given, no diameter line
+    EXPECT_EQ(k2.find("PILE DIAMETER"), std::string::npos);
+    EXPECT_NE(k2.find("REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS\n"), std::string::npos);
 }
 
 }  // namespace
