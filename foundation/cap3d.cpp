@@ -25,16 +25,13 @@
 #include "model/soilmov.h"
 #include "model/working.h"
 #include "pile/matinv.h"
+#include "prep/grpf.h"
 #include "pile/pilewarn.h"
 #include "run/endcodes.h"
 #include "run/progress.h"
 #include "run/units.h"
 
 namespace kesta {
-
-// Group factors of the load preparation; linked in with it.
-void GRPFY(double s) __attribute__((weak));
-void GRPFZ(double s) __attribute__((weak));
 
 void VNORM6(const Vec6& v, double& tnorm, double& rnorm) {
     tnorm = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -128,8 +125,8 @@ void progress_done(const Cap& c) {
 
 void group_factors(const Cap& c) {
     if (KGRPF == 1) {
-        if (GRPFY) GRPFY(c.u[1] < 0.0 ? -1.0 : 1.0);
-        if (GRPFZ) GRPFZ(c.u[2] < 0.0 ? -1.0 : 1.0);
+        GRPFY(c.u[1] < 0.0 ? -1.0 : 1.0);
+        GRPFZ(c.u[2] < 0.0 ? -1.0 : 1.0);
         for (int i = 1; i <= NPILES; ++i) {
             PMULTPY(i) = PMULTP(i);
             PMULTYY(i) = PMULTY(i);

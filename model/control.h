@@ -42,4 +42,18 @@ inline int KSTAT = 0;
 // Stiffness-estimation data of the current case.
 inline Arr1<double, MXSTL> STIFPAR;
 
+// ---- target-deflection search of a level point ------------------------------
+// KTGT 1 while a level point is analysed; TGTSTATE 3 single analysis, 2 the
+// search goes on, 1 last allowed analysis, 0 finished, -1 failed; target
+// degree of freedom, target displacement, displacement reached, tolerance in
+// percent and current factor.  The history holds the latest MXHIST pairs of
+// target-DOF displacement and factor, oldest first; PRVDSP, PRVFAC the pair
+// of the first analysis of the first level point.
+constexpr int MXHIST = 20;
+inline int KTGT = 0, TGTSTATE = 0, TGTDOF = 0;
+inline double TGTVAL = 0.0, TGTDSP = 0.0, TGTTOL = 0.0, TGTFAC = 0.0;
+inline int NHIST = 0;
+inline Arr1<double, MXHIST> HISTD, HISTF;
+inline double PRVDSP = 0.0, PRVFAC = 0.0;
+
 }  // namespace kesta

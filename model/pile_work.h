@@ -21,6 +21,9 @@ inline Arr3<double, MXMPS, MXMPC, MXMPP> MPHPHI2, MPHM;
 
 // ---- equivalent lateral stiffness of the nodes of a pile entry ------------
 inline Arr2<double, MXPIL1, MXINC + 1> EQKNOD;
+// Head values read back with them: 1 axial stiffness, 2 torsional
+// stiffness, 3 axial force.
+inline Arr2<double, MXPIL1, 3> EQKTOP;
 
 // ---- horizontal cap movement of the latest lateral-load evaluation --------
 inline double CAPHDS = 0.0;

@@ -60,7 +60,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST(EchoFixture, EveryRecordGfortranPrintedIsInTheFixtures) {
     std::vector<std::string> all;
-    for (const char* f : {"group3d.ech", "row2d.ech", "allopt3d.ech", "allopt2d.ech"}) {
+    for (const char* f : {"group3d.ech", "row2d.ech", "allopt3d.ech", "allopt2d.ech", "marks.ech"}) {
         auto l = lines_of(test::read_file(test::PREP_FIXTURES + f));
         all.insert(all.end(), l.begin(), l.end());
     }
