@@ -1,0 +1,27 @@
+// The driver side of the flexible cap: the plate model's file list and the
+// generation of the plate model from the run's input.
+#pragma once
+
+#include <array>
+
+#include "model/text.h"
+
+namespace kesta {
+
+// File list of the plate model in the current directory.
+inline constexpr const char* SLAB_LIST = "kslab.dat";
+
+// Writes "kslab.dat": the five plate file names (keyword model, deck,
+// printed plate results, step results, plate log), each the results file's
+// name with its extension replaced by one of its own.  Returns the deck
+// name and the keyword-model name.  A name longer than 75 characters, a
+// name that is one of the run's files and a list that cannot be written
+// are refused with IERR_PLATE (a line in the runtime log).
+void SLABNAMES(Text<256>& deck, Text<256>& keyword, int& IERR);
+
+// Generates the plate model of the cap for the loads P (six values at the
+// cap origin, load factor 1, in the cap's order) and writes it as the
+// numeric plate deck and as the keyword model file.
+void SLABDECK(const std::array<double, 6>& P, int& IERR);
+
+}  // namespace kesta

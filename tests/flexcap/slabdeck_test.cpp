@@ -1,0 +1,277 @@
+// The generated plate model: file list, mesh, load and pile points, the
+// deck and the keyword model file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flexcap/flexcap.h"
+#include "flexcap/plate.h"
+#include "io/files.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/piles.h"
+#include "model/run_state.h"
+#include "model/working.h"
+#include "run/endcodes.h"
+#include "tests/flexcap/plate_fixture.h"
+
+namespace kesta {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& path) {
+    std::istringstream in(test::read_file(path));
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::vector<double> numbers(std::string line) {
+    if (!line.empty() && line[0] == '*') line[0] = ' ';
+    std::istringstream in(line);
+    std::vector<double> v;
+    for (double x; in >> x;) v.push_back(x);
+    return v;
+}
+
+// The records of the keyword file between a keyword and its END_ keyword.
+std::vector<std::vector<double>> block(const std::vector<std::string>& kw, const std::string& name) {
+    std::vector<std::vector<double>> rows;
+    bool in = false;
+    for (const std::string& l : kw) {
+        if (l == " " + name) in = true;
+        else if (l == " END_" + name) break;
+        else if (in && l[0] == '*') rows.push_back(numbers(l));
+    }
+    return rows;
+}
+
+// The run's values the generator reads, set for one test and cleared after.
+class SlabDeckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FRESLT.set("run.out");
+        io::open_unit(io::F_RUNTM, "run.log");
+        CAPLEN = 10.0, CAPWID = 8.0, CAPTHK = 2.0;
+        FCXREF = 0.5, FCYREF = -0.25;
+        FCNX = 2, FCNY = 1;
+        FCEMOD = 3.6e6, FCPOIS = 0.2;
+        FINC = 0.1, FINCMIN = 0.00004, MAXITF = 50, TOLCAP = 1.234567e-3;
+        NPILES = 3;
+        const double x[] = {0.0, 0.5, 0.25}, y[] = {-2.5, 2.5, 1.0}, z[] = {1.5, -1.5, -2.0};
+        const double a[] = {0.0, 0.2, 0.1}, b[] = {0.0, 0.4, 1.5707963267948966}, g[] = {0.0, 0.3, 0.7};
+        const int c[] = {1, 2, 1};
+        for (int i = 1; i <= 3; ++i) {
+            PILEX(i) = x[i - 1], PILEY(i) = y[i - 1], PILEZ(i) = z[i - 1];
+            PALPHA(i) = a[i - 1], PBETA(i) = b[i - 1], PANG4(i) = g[i - 1], ICONN(i) = c[i - 1];
+        }
+    }
+    void TearDown() override {
+        io::close_unit(io::F_RUNTM);
+        FRESLT.clear();
+        FINPUT.clear();
+        CAPLEN = CAPWID = CAPTHK = FCXREF = FCYREF = FCEMOD = FCPOIS = 0.0;
+        FCNX = FCNY = 0;
+        FINC = FINCMIN = TOLCAP = 0.0;
+        MAXITF = 0;
+        for (int i = 1; i <= 3; ++i) {
+            PILEX(i) = PILEY(i) = PILEZ(i) = PALPHA(i) = PBETA(i) = PANG4(i) = 0.0;
+            ICONN(i) = 0;
+        }
+        NPILES = 0;
+    }
+    test::TempDir dir;
+};
+
+TEST_F(SlabDeckTest, DeckAndKeywordFileMatchTheirLayouts) {
+    int ierr = 0;
+    SLABDECK({100.0, 20.0, -30.0, 1.0, 5.0, -6.0}, ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::string fx = std::string(KESTA_SOURCE_DIR) + "/tests/flexcap/fixtures/";
+    EXPECT_EQ(test::read_file("run.fcd"), test::read_file(fx + "slabdeck_deck.txt"));
+    EXPECT_EQ(test::read_file("run.fck"), test::read_file(fx + "slabdeck_kw.txt"));
+    std::string list;
+    for (const char* ext : {".fck", ".fcd", ".fcr", ".fcs", ".fcl"}) {
+        std::string rec = std::string("run") + ext;
+        rec.resize(75, ' ');
+        list += rec + "\n";
+    }
+    EXPECT_EQ(test::read_file(SLAB_LIST), list);
+    EXPECT_FALSE(io::is_open(40));
+    EXPECT_FALSE(io::is_open(41));
+}
+
+struct MeshCase {
+    int nx, ny;
+    int npoin;
+    std::vector<std::array<int, 8>> elements;
+};
+
+class SlabDeckMesh : public SlabDeckTest, public ::testing::WithParamInterface<MeshCase> {};
+
+// The generated deck passes the plate input, its elements have positive
+// area in the plate axes, and every node sits on its row and column.
+TEST_P(SlabDeckMesh, DeckIsAcceptedWithItsNodesAndElements) {
+    const MeshCase& mc = GetParam();
+    FCNX = mc.nx, FCNY = mc.ny;
+    FINCMIN = 0.01;
+    int ierr = 0;
+    SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr);
+    ASSERT_EQ(ierr, 0);
+    test::PlateFiles files;
+    test::clear_model();
+    io::open_unit(F_PLDECK, dir.file("run.fcd"));
+    ASSERT_TRUE(test::read_deck_head());
+    EXPECT_EQ(NPOIN, mc.npoin);
+    EXPECT_EQ(NELEM, mc.nx * mc.ny);
+    EXPECT_EQ(NCLOD, 1);
+    EXPECT_EQ(NCTSTI, 3);
+    EXPECT_EQ(KPILE, 1);
+    SLABIN(ierr);
+    ASSERT_EQ(ierr, 0) << files.printed();
+    // The keyword file lists the nodes from corner c; the deck starts the
+    // same counter-clockwise cycle at corner t (position 4 of the list).
+    const auto kw = block(lines_of(dir.file("run.fck")), "ELEMENT_DATA");
+    ASSERT_EQ(kw.size(), mc.elements.size());
+    const int from[8] = {3, 0, 1, 2, 7, 4, 5, 6};
+    for (std::size_t e = 0; e < mc.elements.size(); ++e) {
+        const auto& list = mc.elements[e];
+        EXPECT_EQ(kw[e][0], double(e + 1));
+        EXPECT_EQ(kw[e][1], 1.0);
+        for (std::size_t p = 0; p < 8; ++p) {
+            EXPECT_EQ(kw[e][p + 2], list[p]);
+            EXPECT_EQ(ELNODE(int(e) + 1, int(p) + 1), list[std::size_t(from[p])]);
+        }
+    }
+
+    // Node n of corner row r (0-based) at column k: x = x0 + k dx,
+    // y = y0 + 2 r dy; mid-side rows at y0 + (2 r + 1) dy, columns 2 k.
+    const double x0 = FCXREF - CAPLEN / 2, y0 = CAPWID / 2 - FCYREF;
+    const double dx = CAPLEN / mc.nx / 2, dy = -CAPWID / mc.ny / 2;
+    int n = 0;
+    for (int row = 0; row <= 2 * mc.ny; ++row) {
+        const bool corner = row % 2 == 0;
+        for (int k = 0; k <= (corner ? 2 * mc.nx : mc.nx); ++k) {
+            ++n;
+            EXPECT_NEAR(XYNODE(n, 2), x0 + (corner ? k : 2 * k) * dx, 1e-4) << n;  // plate y: global Y
+            EXPECT_NEAR(XYNODE(n, 1), y0 + row * dy, 1e-4) << n;                   // plate x: global Z
+        }
+    }
+    EXPECT_EQ(n, mc.npoin);
+    for (int e = 1; e <= NELEM; ++e) {
+        for (int p = 1; p <= 8; ++p)
+            for (int d = 1; d <= 2; ++d) ELXY(d, p) = XYNODE(ELNODE(e, p), d);
+        SHAPEF(0.0, 0.0, 8);
+        double djacb = 0.0;
+        JACOB2(e, djacb, 0, ierr);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_NEAR(djacb, CAPLEN * CAPWID / (4.0 * NELEM), 1e-9) << e;
+    }
+    for (int k = 1; k <= 3; ++k) EXPECT_GT(KELPTP(k), 0) << k;
+    EXPECT_GT(KELPTL(1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, SlabDeckMesh,
+                         ::testing::Values(MeshCase{1, 1, 8, {{1, 3, 8, 6, 2, 5, 7, 4}}},
+                                           MeshCase{2, 1, 13, {{1, 3, 11, 9, 2, 7, 10, 6},
+                                                               {3, 5, 13, 11, 4, 8, 12, 7}}},
+                                           MeshCase{2, 2, 21, {{1, 3, 11, 9, 2, 7, 10, 6},
+                                                               {3, 5, 13, 11, 4, 8, 12, 7},
+                                                               {9, 11, 19, 17, 10, 15, 18, 14},
+                                                               {11, 13, 21, 19, 12, 16, 20, 15}}}));
+
+// The moment about the vertical axis as eight couple points, or none.
+struct CoupleCase {
+    double p4;
+    int nclod;
+};
+class SlabDeckCouple : public SlabDeckTest, public ::testing::WithParamInterface<CoupleCase> {};
+
+TEST_P(SlabDeckCouple, MomentBecomesEightPointsWithoutResultant) {
+    const double P4 = GetParam().p4;
+    FCNX = FCNY = 1;
+    int ierr = 0;
+    SLABDECK({0.0, 0.0, 0.0, P4, 0.0, 0.0}, ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::vector<std::string> deck = lines_of("run.fcd");
+    EXPECT_EQ(numbers(deck[1])[10], GetParam().nclod);
+    const auto kw = block(lines_of("run.fck"), "CONCENTRATED_LOAD_DATA");
+    ASSERT_EQ(int(kw.size()), GetParam().nclod);
+    // Deck load records follow the material record: 3 head records,
+    // 1 element, 8 nodes, 1 material.
+    const std::size_t first = 3 + 1 + 8 + 1;
+    double fy = 0, fz = 0, mx = 0, mzp = 0;
+    for (std::size_t k = 1; k < kw.size(); ++k) {
+        const auto& r = kw[k];  // X, Y, Z, FX, FY, FZ, MX, MY, MZ
+        fy += r[4], fz += r[5];
+        mx += r[1] * r[5] - r[2] * r[4];
+        const auto d = numbers(deck[first + k]);  // x_p, y_p, UX, UY, UZ, ...
+        EXPECT_EQ(d[0], r[2]);
+        EXPECT_EQ(d[1], r[1]);
+        EXPECT_EQ(d[2], r[5]);
+        EXPECT_EQ(d[3], r[4]);
+        mzp += d[0] * d[3] - d[1] * d[2];
+    }
+    EXPECT_NEAR(fy, 0.0, 1e-12);
+    EXPECT_NEAR(fz, 0.0, 1e-12);
+    if (GetParam().nclod == 9) {
+        // -0.5 P4 / R at each point, R the least cap dimension (here 2).
+        EXPECT_NEAR(mx, -4.0 * P4, 1e-4 * std::abs(P4));
+        EXPECT_NEAR(mzp, 4.0 * P4, 1e-4 * std::abs(P4));  // plate z points against X
+        const auto& p5 = kw[5];
+        EXPECT_NEAR(p5[1], std::sqrt(2.0), 1e-4);
+        EXPECT_NEAR(p5[2], std::sqrt(2.0), 1e-4);
+        EXPECT_NEAR(p5[4], -(-0.5 * P4 / 2.0) / std::sqrt(2.0), 1e-5 * std::abs(P4));
+        EXPECT_NEAR(p5[5], (-0.5 * P4 / 2.0) / std::sqrt(2.0), 1e-5 * std::abs(P4));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SlabDeckCouple,
+                         ::testing::Values(CoupleCase{0.0, 1}, CoupleCase{1e-11, 1}, CoupleCase{-1e-11, 1},
+                                           CoupleCase{1.0, 9}, CoupleCase{-250.0, 9}));
+
+struct NameCase {
+    std::string results;
+    std::string input;
+    std::string deck;   // expected deck name; empty: refused
+};
+class SlabNames : public SlabDeckTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SlabNames, NamesFollowTheResultsFile) {
+    FRESLT.set(GetParam().results);
+    FINPUT.set(GetParam().input);
+    Text<256> deck, kw;
+    int ierr = 0;
+    SLABNAMES(deck, kw, ierr);
+    if (GetParam().deck.empty()) {
+        EXPECT_EQ(ierr, IERR_PLATE);
+        EXPECT_FALSE(std::filesystem::exists(SLAB_LIST));
+        io::close_unit(io::F_RUNTM);
+        EXPECT_NE(test::read_file("run.log").find(" *** PLATE FILE NAME"), std::string::npos);
+        return;
+    }
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(deck.trimmed(), GetParam().deck);
+    const std::string stem = GetParam().deck.substr(0, GetParam().deck.size() - 4);
+    EXPECT_EQ(kw.trimmed(), stem + ".fck");
+    const std::vector<std::string> list = lines_of(SLAB_LIST);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[4], (stem + ".fcl") + std::string(75 - stem.size() - 4, ' '));
+}
+
+const std::string long70(70, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SlabNames,
+    ::testing::Values(NameCase{"run.out", "run.dat", "run.fcd"}, NameCase{"out/case.v2", "case.dat", "out/case.fcd"},
+                      NameCase{"dir.d/run", "x.dat", "dir.d/run.fcd"},
+                      NameCase{long70 + "1.out", "x.dat", long70 + "1.fcd"},      // 75 characters
+                      NameCase{long70 + "12.out", "x.dat", ""},                   // 76 characters
+                      NameCase{"run.out", "run.fcd", ""}));                      // the input's own name
+
+}  // namespace
+}  // namespace kesta
