@@ -5,8 +5,10 @@
 // strengths at the layer top and at the node (curve mode).
 #pragma once
 
+#include "curves/claydef.h"
 #include "curves/pycurve.h"
 #include "curves/pyframe.h"
+#include "model/input.h"
 #include "model/working.h"
 #include "run/lookups.h"
 
@@ -43,6 +45,22 @@ public:
 private:
     double integral_ = 0.0, cprev_ = 0.0, zprev_ = 0.0, zfirst_ = 0.0;
 };
+
+// Strength parameters of the stiff clays at node n: the cohesion c, its
+// layer average ca, the mean unit weight gamma and e50 (the stiff-clay
+// default where the profile gives none); false when a lookup stored an end
+// code in KERR.
+inline bool stiff_clay_strength(const Node& n, LayerStrength& average, double& c, double& ca,
+                                double& gamma, double& e50, int& KERR) {
+    c = SPC(n.z, KERR);
+    if (KERR != 0) return false;
+    if (!average.mean(n, c, ca, KERR)) return false;
+    gamma = SPGAMAVG(n.z, KERR);
+    if (KERR != 0) return false;
+    e50 = SPE50(n.z);
+    if (e50 <= 0.0) E50STIFF(c, e50, IUNITS);
+    return true;
+}
 
 // Layered soil of the stiff clays at node n: when the equivalent depth of
 // the layer top is still to be found, the true depth if the layer above has

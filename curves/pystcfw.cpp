@@ -40,13 +40,7 @@ public:
         const int G = n.G, L = n.L;
         x_ = n.x;
         b_ = n.b;
-        c_ = SPC(n.z, KERR);
-        if (KERR != 0) return false;
-        if (!average_.mean(n, c_, ca_, KERR)) return false;
-        gamma_ = SPGAMAVG(n.z, KERR);
-        if (KERR != 0) return false;
-        e50_ = SPE50(n.z);
-        if (e50_ <= 0.0) E50STIFF(c_, e50_, IUNITS);
+        if (!py::stiff_clay_strength(n, average_, c_, ca_, gamma_, e50_, KERR)) return false;
         cyclic_ = !py::static_loading();
         k_ = SPK(n.z);
         if (k_ <= 0.0) KSTCLAY(c_, k_, IUNITS, cyclic_ ? 0 : 1);

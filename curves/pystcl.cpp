@@ -45,13 +45,7 @@ public:
         z_ = n.z;
         x_ = n.x;
         b_ = n.b;
-        c_ = SPC(n.z, KERR);
-        if (KERR != 0) return false;
-        if (!average_.mean(n, c_, ca_, KERR)) return false;
-        gamma_ = SPGAMAVG(n.z, KERR);
-        if (KERR != 0) return false;
-        e50_ = SPE50(n.z);
-        if (e50_ <= 0.0) E50STIFF(c_, e50_, IUNITS);
+        if (!py::stiff_clay_strength(n, average_, c_, ca_, gamma_, e50_, KERR)) return false;
         cyclic_ = !py::static_loading();
         line_ = false;
         if (code_ == 10) {
