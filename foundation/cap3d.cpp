@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/cappas.h"
+#include "foundation/cappas1.h"
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
 #include "io/files.h"
@@ -127,10 +128,6 @@ void group_factors(const Cap& c) {
     if (KGRPF == 1) {
         GRPFY(c.u[1] < 0.0 ? -1.0 : 1.0);
         GRPFZ(c.u[2] < 0.0 ? -1.0 : 1.0);
-        for (int i = 1; i <= NPILES; ++i) {
-            PMULTPY(i) = PMULTP(i);
-            PMULTYY(i) = PMULTY(i);
-        }
     }
     double cy = std::fabs(c.u[1]), cz = std::fabs(c.u[2]);
     if (cy == 0.0 && cz == 0.0) {
@@ -146,12 +143,11 @@ void group_factors(const Cap& c) {
         cz = std::fabs(GRPDIR(2));
         if (cy == 0.0 && cz == 0.0) cy = cz = 1.0;
     }
-    const double n = std::sqrt(cy * cy + cz * cz);
-    cy /= n;
-    cz /= n;
-    for (int i = 1; i <= NPILES; ++i) {
-        PMULTY(i) = std::sqrt(std::pow(cy * PMULTYY(i), 2) + std::pow(cz * PMULTYZ(i), 2));
-        PMULTP(i) = std::sqrt(std::pow(cy * PMULTPY(i), 2) + std::pow(cz * PMULTPZ(i), 2));
+    // With KGRPF = 1 the Y factors just computed become the Y direction table.
+    if (KGRPF == 1) {
+        GRPCOMB(cy, cz);
+    } else {
+        GRPMIX(cy, cz);
     }
 }
 
@@ -210,6 +206,9 @@ void passive(Cap& c) {
         c.Hz = std::fabs(c.Fc[2]);
         c.pos = c.Hy > 0.0 ? c.Fc[5] / c.Fc[1] : c.Hz > 0.0 ? -c.Fc[4] / c.Fc[2] : PILEX(NPILES);
         CAPPASK(c.Kc, c.u, c.ierr);
+    } else if (KCAPPM == 1) {
+        CAPPAS1(c.Fc, c.u, c.ierr);
+        CAPPASK1(c.Kc, c.u, c.ierr);
     } else {
         return;
     }
@@ -724,11 +723,8 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = 0;
     KCAPDIAM = 0;
-    // Neither the plate model of the flexible cap nor the spring method of the
-    // passive resistance is part of this version.
-    const char* missing = KFLEXC > 0                   ? "THE FLEXIBLE PILE CAP"
-                          : KCAPPR >= 1 && KCAPPM == 1 ? "THE LATERAL-SPRING CAP RESISTANCE"
-                                                       : nullptr;
+    // The plate model of the flexible cap is not part of this version.
+    const char* missing = KFLEXC > 0 ? "THE FLEXIBLE PILE CAP" : nullptr;
     if (missing) {
         fmt::write(io::F_RUNTM, "(/,5X,'**** FATAL ERROR ****',/,5X,A,' IS NOT AVAILABLE',' IN THIS VERSION')",
                    missing);
