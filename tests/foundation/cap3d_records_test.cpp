@@ -213,6 +213,52 @@ INSTANTIATE_TEST_SUITE_P(
                       FlexCase{"FirstStepFailed", 2, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Outcomes without results: a pile solution that never closes (6) and a
+// singular cap stiffness (7, a cap on no pile: a zero matrix), here in the
+// first step of a flexibility point.
+struct FailCase {
+    const char* name;
+    bool singular;
+    const char* status;
+};
+
+class Cap3dFailure : public Cap3dTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(Cap3dFailure, StatusCodeAndFailureRecords) {
+    const FailCase& c = GetParam();
+    if (c.singular) {
+        pile_group(1, true);
+        NPILES = 0;
+    } else {
+        pile_group(4, true);
+        MAXITP = 1;  // no pile solution closes
+    }
+    KSTEST = 2;
+    KTGT = 0;
+    IPOINT = 1;
+    NPOINTS = 6;
+    ILOOP = 2;
+    FINCMIN = 0.6;
+    ASSERT_EQ(run(VERTICAL), 0);
+    KSTEST = 0;
+    EXPECT_EQ(out("run.sta"), std::string(c.status) + "\n");
+    const std::string res = out("run.out");
+    EXPECT_EQ(res.find("* TABLE L *"), std::string::npos);
+    EXPECT_EQ(res.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO") != std::string::npos, c.singular);
+    // The no-convergence warning is left out after a singular matrix only.
+    EXPECT_EQ(res.find("PILE CAP DISPL DOES NOT CONVERGE") == std::string::npos, c.singular);
+    const std::vector<std::string> ssc = lines_of(out("run.ssc")), fsc = lines_of(out("run.fsc"));
+    ASSERT_EQ(ssc.size(), 2u);
+    EXPECT_EQ(ssc[0].substr(0, 12), "        -2  ");
+    ASSERT_EQ(fsc.size(), 1u);
+    EXPECT_EQ(fields(fsc[0], 12, 21, 6), (std::vector<double>{1, 0, 0, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, Cap3dFailure,
+                         ::testing::Values(FailCase{"PilesDoNotClose", false, "    6 NO CONVERGENCE ON PILES   "},
+                                           FailCase{"SingularMatrix", true, "    7 SINGULAR STIFFNESS MATRIX "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- target block -------------------------------------------------------------------
 
 struct TargetCase {
