@@ -5,6 +5,7 @@
 // thread count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <regex>
@@ -288,11 +289,20 @@ std::string without_times(const std::string& text) {
     return std::regex_replace(text, time_line, "TIME");
 }
 
+// Every line of the run's report files, with the file name in front.
 std::vector<std::string> run_outputs() {
     std::vector<std::string> v;
     for (const char* ext : {".out", ".sum", ".gph", ".sta", ".ech", ".plt", ".log"})
-        v.push_back(without_times(read_file(std::string("run") + ext)));
+        for (const std::string& l : lines_of(without_times(read_file(std::string("run") + ext))))
+            v.push_back(std::string(ext) + ": " + l);
     return v;
+}
+
+// The first line in which two runs differ, or "" when they agree.
+std::string first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+        if (a[k] != b[k]) return a[k] + "\n" + b[k];
+    return a.size() == b.size() ? "" : "lengths differ";
 }
 
 TEST_F(AnalysisLoop, SecondRunInTheProcessWritesTheSameFiles) {
@@ -301,7 +311,7 @@ TEST_F(AnalysisLoop, SecondRunInTheProcessWritesTheSameFiles) {
     const auto first = run_outputs();
     test::clear_run_state();
     ASSERT_EQ(run(g), IERR_COMPLETED);
-    EXPECT_EQ(run_outputs(), first);
+    EXPECT_EQ(first_difference(run_outputs(), first), "");
 }
 
 // The cap displacement at the origin of case 1, from the graphics file.
@@ -320,7 +330,7 @@ TEST_F(AnalysisLoop, ParallelThreadCountLeavesTheCapDisplacement) {
     const auto files_one = run_outputs();
     test::clear_run_state();
     ASSERT_EQ(run(g), IERR_COMPLETED);
-    EXPECT_EQ(run_outputs(), files_one);  // a fixed thread count repeats byte for byte
+    EXPECT_EQ(first_difference(run_outputs(), files_one), "");  // a fixed count repeats byte for byte
     test::clear_run_state();
     g.threads = 2;
     ASSERT_EQ(run(g), IERR_COMPLETED);
