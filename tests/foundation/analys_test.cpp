@@ -239,8 +239,9 @@ TEST_F(AnalysisLoop, HeadReactionsCarriedToTheOriginBalanceTheLoad) {
     for (int j = 0; j < 6; ++j) EXPECT_LE(std::fabs(sum[j] - P[j]), 1e-6 * scale[j] + 1e-6) << j;
 }
 
-TEST_F(AnalysisLoop, StopBeforeTheFirstCaseEndsTheLoop) {
-    Group g;
+// The steps of a run before the analysis, then a stop request, then the
+// analysis loop; returns its status word.
+int analyse_after_stop_request(const Group& g) {
     write_file("run.dat", group_input(g));
     test::write_names(test::names_records());
     int ierr = 0;
@@ -248,10 +249,16 @@ TEST_F(AnalysisLoop, StopBeforeTheFirstCaseEndsTheLoop) {
     RDINPUT(ierr);
     UNITCNV(ierr);
     ECHOINP(ierr);
-    ASSERT_EQ(ierr, 0);
+    if (ierr != 0) return -ierr;
     write_file("run.stp", "1\n");
     int kpyop = 0;
     ANALYS(kpyop, ierr);
+    return ierr;
+}
+
+TEST_F(AnalysisLoop, StopBeforeTheFirstCaseEndsTheLoop) {
+    Group g;
+    int ierr = analyse_after_stop_request(g);
     EXPECT_EQ(ierr, IERR_STOPPED);
     EXPECT_FALSE(io::is_open(io::F_STFMX));
     EXPECT_FALSE(io::is_open(io::F_STFSC));
@@ -264,17 +271,7 @@ TEST_F(AnalysisLoop, StopBeforeTheFirstCaseEndsTheLoop) {
 TEST_F(AnalysisLoop, StopBeforeTheFirstCombinationEndsTheLoop) {
     Group g;
     g.ncase = 0;
-    write_file("run.dat", group_input(g));
-    test::write_names(test::names_records());
-    int ierr = 0;
-    RDNAMES(ierr);
-    RDINPUT(ierr);
-    UNITCNV(ierr);
-    ECHOINP(ierr);
-    ASSERT_EQ(ierr, 0);
-    write_file("run.stp", "1\n");
-    int kpyop = 0;
-    ANALYS(kpyop, ierr);
+    int ierr = analyse_after_stop_request(g);
     EXPECT_EQ(ierr, IERR_STOPPED);
     ENDRUN(ierr);
     const auto status = analysis_status("run.sta");
