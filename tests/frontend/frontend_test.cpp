@@ -133,7 +133,7 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
 }
 
 TEST_F(Frontend, RunsTheExampleInputs) {
-    for (const char* example : {"group3d", "row2d"}) {
+    for (const char* example : {"group3d", "row2d", "claysand3d"}) {
         const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/" + example + ".dat";
         const Outcome r = run_frontend({input, "--dir", "out"});
         EXPECT_EQ(r.status, 0) << example << "\n" << r.output;
