@@ -29,7 +29,7 @@ namespace kesta::test {
 
 // Entries 1..rows: vertical pile rows standing for `per_row` piles each, in
 // two dimensions (two_d) or the same piles one by one in three dimensions,
-// the piles of a row spaced zspace apart out of the plane.
+// the piles of a row spaced zspace apart out of the plane, symmetric about it.
 inline void rows_of_piles(int rows, int per_row, bool two_d, double zspace = 0.0) {
     clear_pile_state();
     clear_head_curves();
@@ -42,7 +42,7 @@ inline void rows_of_piles(int rows, int per_row, bool two_d, double zspace = 0.0
         const double gtop = 10.0 + 4.0 * row, y = 40.0 * row - 60.0;
         set_pile3d(i, 1, gtop, 1);
         PILEY(i) = PILEYC(i) = y;
-        PILEZ(i) = two_d ? 0.0 : zspace * ((i - 1) % per_row);
+        PILEZ(i) = two_d ? 0.0 : zspace * ((i - 1) % per_row - 0.5 * (per_row - 1));
         PBETA(i) = std::acos(-1.0) / 2.0;
         GBATR(i) = 0.0;
         PNUM(i) = two_d ? per_row : 1.0;
