@@ -232,15 +232,8 @@ CapIter iterate(Cap2& c) {
         CAPSINGULAR();
         return CapIter::Failed;
     }
-    for (std::size_t k = 0; k < 3; ++k) {
-        c.u[k] += c.du[k];
-        c.ustep[k] += c.du[k];
-    }
-    if (c.mixed)
-        for (std::size_t k = 0; k < 6; ++k) {
-            c.u6[k] += c.du6[k];
-            c.ustep6[k] += c.du6[k];
-        }
+    CAPADD(c.u, c.ustep, c.du);
+    if (c.mixed) CAPADD(c.u6, c.ustep6, c.du6);
     debug_vectors(c);
     return converged(c) ? CapIter::Converged : CapIter::Next;
 }

@@ -270,15 +270,8 @@ CapIter iterate(Cap& c) {
         CAPSINGULAR();
         return CapIter::Failed;
     }
-    for (std::size_t k = 0; k < 6; ++k) {
-        c.u[k] += c.du[k];
-        c.ustep[k] += c.du[k];
-    }
-    if (c.mixed)
-        for (std::size_t k = 0; k < 12; ++k) {
-            c.u12[k] += c.du12[k];
-            c.ustep12[k] += c.du12[k];
-        }
+    CAPADD(c.u, c.ustep, c.du);
+    if (c.mixed) CAPADD(c.u12, c.ustep12, c.du12);
     debug_vectors(c);
     return converged(c) ? CapIter::Converged : CapIter::Next;
 }

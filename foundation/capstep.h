@@ -8,6 +8,7 @@
 // Writes SMFACT, KSTAT, KFLAG, KENPCUR, NENDCUR, TGTDSP and TGTSTATE.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -92,6 +93,15 @@ void CAPWARNEVAL(Eval eval) {
 }
 
 // ---- one iteration ---------------------------------------------------------------
+// u := u + du and ustep := ustep + du.
+template <std::size_t N>
+void CAPADD(std::array<double, N>& u, std::array<double, N>& ustep,
+            const std::array<double, N>& du) {
+    for (std::size_t k = 0; k < N; ++k) {
+        u[k] += du[k];
+        ustep[k] += du[k];
+    }
+}
 // Head of an iteration's records on the iteration debug file.
 void CAPDEBUGHEAD(int iter);
 // K := (K + K transposed) / 2 for an n x n column-major matrix.

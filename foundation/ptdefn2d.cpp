@@ -11,7 +11,6 @@
 #include "io/format.h"
 #include "io/writers.h"
 #include "model/labels.h"
-#include "model/results.h"
 #include "run/units.h"
 
 namespace kesta {
@@ -54,15 +53,9 @@ void RMIX6(Vec6& r6, Vec6& q6, const Vec3& R, const Vec3& Fg, const Vec3& D, con
 }
 
 void CAPENV2D(const Vec3& F, const Vec3& u) {
-    for (int k : {1, 2, 3, 7, 8, 9}) {
-        const double x = k <= 3 ? F[static_cast<std::size_t>(k - 1)]
-                                : u[static_cast<std::size_t>(k - 7)];
-        if (NCASEDONE == 1) {
-            CAPENVMN(k) = x;
-            CAPENVMX(k) = x;
-        }
-        if (x < CAPENVMN(k)) CAPENVMN(k) = x;
-        if (x > CAPENVMX(k)) CAPENVMX(k) = x;
+    for (std::size_t k = 0; k < 3; ++k) {
+        CAPENVVAL(static_cast<int>(k) + 1, F[k]);
+        CAPENVVAL(static_cast<int>(k) + 7, u[k]);
     }
 }
 

@@ -133,15 +133,21 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
 }
 
 TEST_F(Frontend, RunsTheExampleInputs) {
-    // Both examples ask for an analysis option this build does not provide
-    // yet (the lateral-spring cap resistance, the two-dimensional cap).
+    // The three-dimensional example asks for an analysis option this build
+    // does not provide yet (the lateral-spring cap resistance); the
+    // two-dimensional one runs to its end.
     for (const char* example : {"group3d", "row2d"}) {
+        const bool runs = std::string(example) == "row2d";
         const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/" + example + ".dat";
         const Outcome r = run_frontend({input, "--dir", "out"});
-        EXPECT_EQ(r.status, 45) << example << "\n" << r.output;
+        EXPECT_EQ(r.status, runs ? 0 : 45) << example << "\n" << r.output;
         const std::string log = read_file("out/" + std::string(example) + ".log");
         EXPECT_NE(log.find("     READING * TITLE AND VERSION\n"), std::string::npos) << example;
-        EXPECT_NE(log.find("     ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION\n"), std::string::npos) << example;
+        if (runs) {
+            EXPECT_NE(read_file("out/row2d.sta").find("\n    1 ANALYSIS COMPLETED\n"), std::string::npos);
+        } else {
+            EXPECT_NE(log.find("     ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION\n"), std::string::npos) << example;
+        }
     }
 }
 
