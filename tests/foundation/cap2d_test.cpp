@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,100 @@ TEST_F(Cap2dTest, AFirstStepThatFailsBelowTheSmallestIncrementEndsTheStepping) {
     EXPECT_NE(out("run.log").find("PILE CAP DISPL DOES NOT CONVERGE AFTER,    1  ITERATIONS"),
               std::string::npos);
 }
+
+// A flexibility point: the displacements per unit load of its DOF on both
+// scratch files; a point whose first step fails writes the failure records
+// (text as gfortran prints the layouts, the closing 3X kept).
+TEST_F(Cap2dTest, TheScratchRecordsOfAFlexibilityPoint) {
+    test::rows_of_piles(3, 4, true);
+    for (int i = 1; i <= NPILES; ++i) PILEYC(i) = 0.0;
+    const V3 P{0.0, 2.0e4, 0.0};
+    ASSERT_EQ(run(P), 0);
+    const V3 want = u();
+    KTGT = 0;
+    KSTEST = 2;
+    IPOINT = 2;
+    ILOOP = 3;
+    ASSERT_TRUE(io::open_unit(io::F_STFSC, dir.file("run.s12")));
+    ASSERT_TRUE(io::open_unit(io::F_FLXSC, dir.file("run.s11")));
+    ASSERT_EQ(run(P), 0);
+    io::close_unit(io::F_STFSC);
+    io::close_unit(io::F_FLXSC);
+    std::istringstream s12(test::read_file(dir.file("run.s12"))), s11(test::read_file(dir.file("run.s11")));
+    int k = 0;
+    double pj = 0.0;
+    V3 a{}, b{}, c{};
+    s12 >> k >> pj >> a[0] >> a[1] >> a[2];
+    EXPECT_EQ(k, 3);
+    EXPECT_EQ(pj, 2.0e4);
+    s12 >> k >> b[0] >> b[1] >> b[2];
+    s11 >> k >> c[0] >> c[1] >> c[2];
+    for (std::size_t j = 0; j < 3; ++j) {
+        EXPECT_NEAR(a[j], want[j], 1e-7 * std::fabs(want[1])) << j;
+        EXPECT_NEAR(b[j], want[j] / 2.0e4, 1e-7 * std::fabs(want[1]) / 2.0e4) << j;
+        EXPECT_EQ(c[j], b[j]) << j;
+    }
+    EXPECT_EQ(out("run.sta"), "    1 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n");
+
+    for (int i = 1; i <= NPILES; ++i) PNUM(i) = 0.0;  // a singular tangent
+    FINCMIN = 0.6;
+    ASSERT_TRUE(io::open_unit(io::F_STFSC, dir.file("run.s12")));
+    ASSERT_TRUE(io::open_unit(io::F_FLXSC, dir.file("run.s11")));
+    ASSERT_EQ(run(P), 0);
+    io::close_unit(io::F_STFSC);
+    io::close_unit(io::F_FLXSC);
+    EXPECT_EQ(test::read_file(dir.file("run.s12")),
+              "        -3       0.0000000            0.0000000            0.0000000            "
+              "0.0000000       \n"
+              "        -3       0.0000000            0.0000000            0.0000000       \n");
+    EXPECT_EQ(test::read_file(dir.file("run.s11")),
+              "         3       0.0000000            1.0000000            0.0000000       \n");
+    EXPECT_NE(out("run.sta").find("    7 SINGULAR STIFFNESS MATRIX \n"), std::string::npos);
+}
+
+// A stop request in the first iteration: status 4, no status line, and the
+// iteration's progress line in the form of the point (texts as gfortran
+// prints the layouts).
+struct ProgressCase {
+    const char* name;
+    int kind, npoints, ipoint, ktgt;
+    const char* text;
+};
+
+class Cap2dProgress : public Cap2dTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(Cap2dProgress, AStopRequestLeavesTheIterationLine) {
+    const ProgressCase& pc = GetParam();
+    test::rows_of_piles(1, 2, true);
+    NTHMAX = 2;
+    FINC = 0.25;
+    NPOINTS = pc.npoints;
+    IPOINT = pc.ipoint;
+    ILOOP = 4;
+    KTGT = pc.ktgt;
+    NLCOMB = 2;
+    test::write_file(dir.file("run.stp"), "1\n");
+    Vec6 p{1.0e4, 0, 0, 0, 0, 0}, L{}, B{};
+    int ierr = 0;
+    CAP2D(pc.kind, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+    EXPECT_EQ(ierr, 4);
+    EXPECT_EQ(out("run.sta"), "");
+    EXPECT_EQ(test::read_file(dir.file("run.prg")), pc.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Cap2dProgress,
+    ::testing::Values(
+        ProgressCase{"Plain", 0, 1, 1, 0,
+                     "- ANALYSIS FOR LOAD CASE   1/  3 ( 2/ 8 proc.)\n"
+                     " STEP:    1 TCUR:    0.2500 ITERATION:    1\n\n"},
+        ProgressCase{"LevelPointOfACombination", 1, 4, 2, 1,
+                     "- ANALYSIS FOR LOAD COMB   1/  2 ( 2/ 8 proc.)\n"
+                     " POINT:  2/  4 STEP:    1 TCUR:    0.250 ITERATION:    1\n\n"},
+        ProgressCase{"FlexibilityPoint", 0, 4, 2, 0,
+                     "- ANALYSIS FOR LOAD CASE   1/  3 ( 2/ 8 proc.)\n"
+                     " DOF:  2/  4 STEP:    1 TCUR:    0.2500 ITERATION:    1\n\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::string fixture(const char* name) {
     return test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/foundation/fixtures/cap2d/" + name);
