@@ -339,6 +339,53 @@ TEST_F(Cap2dTest, TheScratchRecordsOfAFlexibilityPoint) {
     EXPECT_NE(out("run.sta").find("    7 SINGULAR STIFFNESS MATRIX \n"), std::string::npos);
 }
 
+// A level point: the search goes on while the target displacement is
+// missed (status 10, nothing written); a single analysis writes the tangent
+// of its last iteration, here the stiffness of the linear rows.
+TEST_F(Cap2dTest, TheTargetBlockOfALevelPoint) {
+    test::rows_of_piles(3, 4, true);
+    test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -5.0e5}, {0.0, 0.0}, {1.0, 5.0e5}});
+    for (int i = 1; i <= NPILES; ++i) PILEYC(i) = 0.0;
+    const V3 P{0.0, 2.0e4, 5.0e5};
+    KTGT = 1;
+    TGTSTATE = 2;
+    TGTDOF = 2;
+    TGTVAL = 1.0e3;  // far away
+    TGTTOL = 1.0;
+    ASSERT_TRUE(io::open_unit(io::F_EQSTF, dir.file("run.eqk")));
+    ASSERT_EQ(run(P), 0);
+    EXPECT_EQ(TGTSTATE, 2);
+    EXPECT_EQ(TGTDSP, disprec[1]);
+    EXPECT_EQ(loadrec, (Vec6{0.0, 2.0e4, 5.0e5, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(out("run.sta"), "    10 ANALYSIS COMPLETED\n");
+    TGTSTATE = 3;
+    ASSERT_EQ(run(P), 0);
+    io::close_unit(io::F_EQSTF);
+    EXPECT_EQ(TGTSTATE, 0);
+    EXPECT_EQ(KFLAG, 0);
+    EXPECT_EQ(out("run.sta"), "    10 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n");
+    std::istringstream eqk(test::read_file(dir.file("run.eqk")));
+    std::string line;
+    std::getline(eqk, line);
+    EXPECT_EQ(line, "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+    for (std::size_t i = 0; i < 3; ++i) {
+        V3 want{};
+        for (std::size_t j = 0; j < 3; ++j) {
+            V3 e{};
+            e[j] = j < 2 ? 1e-3 : 1e-5;
+            want[j] = row_forces(e)[i] / e[j];
+        }
+        std::getline(eqk, line);
+        std::istringstream row(line);
+        V3 k{};
+        row >> k[0] >> k[1] >> k[2];
+        // The lateral rows of the vertical column hold the effect of the
+        // axial force on the bending at the displaced state; the rest is linear.
+        for (std::size_t j = i == 0 ? 0 : 1; j < 3; ++j)
+            EXPECT_NEAR(k[j], want[j], 1e-4 * std::fabs(want[j]) + 1e-3) << i << " " << j;
+    }
+}
+
 // A stop request in the first iteration: status 4, no status line, and the
 // iteration's progress line in the form of the point (texts as gfortran
 // prints the layouts).
