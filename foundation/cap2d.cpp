@@ -105,29 +105,24 @@ void progress_iteration(const Cap2& c) {
                 ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
 }
 
-template <std::size_t N>
-void debug_vector(const char* layout, const std::array<double, N>& v) {
-    fmt::write(io::F_DEBUG, layout, fmt::each(std::span<const double>(v)));
-}
-
 void debug_vectors(const Cap2& c) {
     if (!c.mixed) {
-        debug_vector("('DDV  ',7E18.10)", c.du);
-        debug_vector("('DFV  ',7E18.10)", c.R);
-        debug_vector("('UDV  ',7E18.10)", c.ustep);
-        debug_vector("('DV   ',7E18.10)", c.u);
-        debug_vector("('FV   ',7E18.10)", c.Pt);
-        debug_vector("('RV   ',7E18.10)", c.Fg);
+        CAPDEBUGVEC("('DDV  ',7E18.10)", c.du);
+        CAPDEBUGVEC("('DFV  ',7E18.10)", c.R);
+        CAPDEBUGVEC("('UDV  ',7E18.10)", c.ustep);
+        CAPDEBUGVEC("('DV   ',7E18.10)", c.u);
+        CAPDEBUGVEC("('FV   ',7E18.10)", c.Pt);
+        CAPDEBUGVEC("('RV   ',7E18.10)", c.Fg);
         return;
     }
     Vec6 ff{};
     for (std::size_t k = 0; k < 6; ++k) ff[k] = c.r6[k] + c.q6[k];
-    debug_vector("('DDUV ',7E18.10)", c.du6);
-    debug_vector("('DFUV ',7E18.10)", c.r6);
-    debug_vector("('UDUV ',7E18.10)", c.ustep6);
-    debug_vector("('DUV  ',7E18.10)", c.u6);
-    debug_vector("('FFUV ',7E18.10)", ff);
-    debug_vector("('RUV  ',7E18.10)", c.q6);
+    CAPDEBUGVEC("('DDUV ',7E18.10)", c.du6);
+    CAPDEBUGVEC("('DFUV ',7E18.10)", c.r6);
+    CAPDEBUGVEC("('UDUV ',7E18.10)", c.ustep6);
+    CAPDEBUGVEC("('DUV  ',7E18.10)", c.u6);
+    CAPDEBUGVEC("('FFUV ',7E18.10)", ff);
+    CAPDEBUGVEC("('RUV  ',7E18.10)", c.q6);
 }
 
 // The translation and rotation steps of the tangent.

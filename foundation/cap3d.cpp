@@ -161,29 +161,24 @@ void debug_mixed_matrix(const Mat12& A) {
     }
 }
 
-template <std::size_t N>
-void debug_vector(const char* layout, const std::array<double, N>& v) {
-    fmt::write(io::F_DEBUG, layout, fmt::each(std::span<const double>(v)));
-}
-
 void debug_vectors(const Cap& c) {
     if (!c.mixed) {
-        debug_vector("('DDV  ',7E13.5)", c.du);
-        debug_vector("('DFV  ',7E13.5)", c.R);
-        debug_vector("('UDV  ',7E13.5)", c.ustep);
-        debug_vector("('DV   ',7E13.5)", c.u);
-        debug_vector("('FV   ',7E13.5)", c.P);
-        debug_vector("('RV   ',7E13.5)", c.F);
+        CAPDEBUGVEC("('DDV  ',7E13.5)", c.du);
+        CAPDEBUGVEC("('DFV  ',7E13.5)", c.R);
+        CAPDEBUGVEC("('UDV  ',7E13.5)", c.ustep);
+        CAPDEBUGVEC("('DV   ',7E13.5)", c.u);
+        CAPDEBUGVEC("('FV   ',7E13.5)", c.P);
+        CAPDEBUGVEC("('RV   ',7E13.5)", c.F);
         return;
     }
     Vec12 ff{};
     for (std::size_t k = 0; k < 12; ++k) ff[k] = -(c.r12[k] + c.v12[k]);
-    debug_vector("('DDUV ',12E13.5)", c.du12);
-    debug_vector("('DFUV ',12E13.5)", c.r12);
-    debug_vector("('UDUV ',12E13.5)", c.ustep12);
-    debug_vector("('DUV  ',12E13.5)", c.u12);
-    debug_vector("('FFUV ',12E13.5)", ff);
-    debug_vector("('RUV  ',12E13.5)", c.v12);
+    CAPDEBUGVEC("('DDUV ',12E13.5)", c.du12);
+    CAPDEBUGVEC("('DFUV ',12E13.5)", c.r12);
+    CAPDEBUGVEC("('UDUV ',12E13.5)", c.ustep12);
+    CAPDEBUGVEC("('DUV  ',12E13.5)", c.u12);
+    CAPDEBUGVEC("('FFUV ',12E13.5)", ff);
+    CAPDEBUGVEC("('RUV  ',12E13.5)", c.v12);
 }
 
 // ---- one iteration ----------------------------------------------------------------

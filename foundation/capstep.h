@@ -13,6 +13,7 @@
 #include <string>
 
 #include "io/files.h"
+#include "io/format.h"
 #include "model/control.h"
 #include "model/run_state.h"
 #include "model/soilmov.h"
@@ -104,6 +105,11 @@ void CAPADD(std::array<double, N>& u, std::array<double, N>& ustep,
 }
 // Head of an iteration's records on the iteration debug file.
 void CAPDEBUGHEAD(int iter);
+// One vector record of the iteration debug file.
+template <std::size_t N>
+void CAPDEBUGVEC(const char* layout, const std::array<double, N>& v) {
+    fmt::write(io::F_DEBUG, layout, fmt::each(std::span<const double>(v)));
+}
 // K := (K + K transposed) / 2 for an n x n column-major matrix.
 void CAPSYMM(std::span<double> K, int n);
 // Every off-diagonal entry of K limited to half of either diagonal entry of
