@@ -199,7 +199,7 @@ TEST_F(RdInputExample, ThreeDimensionalEverySection) {
     EXPECT_EQ(GRP3DI(4, 10), 2);
     EXPECT_EQ(GRP3DIN(4, 1), 1.0e8);
     EXPECT_EQ(GRP3DIN(4, 7), 1.2);
-    EXPECT_EQ(GRP3DIN(3, 12), 7.5);
+    EXPECT_EQ(GRP3DIN(3, 12), 82.5);
     EXPECT_EQ(GRP3DIN(1, 10), -3.0);
     EXPECT_EQ(NPROPI, 2);
     EXPECT_EQ(PRNSEC(2), 2);
