@@ -339,6 +339,28 @@ TEST_F(Cap2dTest, TheScratchRecordsOfAFlexibilityPoint) {
     EXPECT_NE(out("run.sta").find("    7 SINGULAR STIFFNESS MATRIX \n"), std::string::npos);
 }
 
+// A point of definition with a given vertical load and a given horizontal
+// displacement and rotation: the point moves by the given values (never
+// scaled by the load factor), and the rows carry the vertical load.
+TEST_F(Cap2dTest, APointOfDefinitionImposesItsDisplacements) {
+    test::rows_of_piles(3, 4, true);
+    FINC = 0.5;
+    KPTDEF(1) = 1;
+    const double x = -12.0, y = 30.0, V = 2.0e5;
+    const Vec3 xy{x, y, 0.0};
+    Vec6 p{V, 0.0, -y * V, 0, 0, 0}, L{V, 0, 0, 0, 0, 0}, B{0.0, 0.02, -4.0e-4, 0, 0, 0};
+    KTGT = 1;
+    ASSERT_EQ(run_point(p, L, B, xy, Flags6{1, 0, 0, 0, 0, 0}), 0);
+    EXPECT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_NEAR(disprec[2], -4.0e-4, 1e-12);
+    EXPECT_NEAR(disprec[1] + x * disprec[2], 0.02, 1e-10);
+    EXPECT_NEAR(row_forces(u())[0], V, 1e-6 * V);
+    EXPECT_EQ(B[1], 0.02);  // never scaled
+    const std::string res = out("run.out");
+    EXPECT_NE(res.find("* POINT OF DEFINITION DISPLACEMENT/LOADS *"), std::string::npos);
+    EXPECT_NE(res.find("VERT. LOAD,KIPS*   HORI. LOAD,KIPS    MOMENT,KIP-IN \n"), std::string::npos);
+}
+
 // A level point: the search goes on while the target displacement is
 // missed (status 10, nothing written); a single analysis writes the tangent
 // of its last iteration, here the stiffness of the linear rows.
