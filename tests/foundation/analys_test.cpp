@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/files.h"
@@ -35,12 +38,13 @@ struct Group {
     int envelopes = 1;  // case and combination envelopes
     int threads = 1;
     double lateral = 20000.0;
+    const char* finc = "0.25";  // load step of the cases
 };
 
 std::string case_record(const Group& g, const char* name, const char* load, int skip) {
     std::ostringstream s;
     s << "0 0 " << g.threads << " 1 0 100 100\n"
-      << "1.0E-8 1.0E-5 0.25 0.01\n"
+      << "1.0E-8 1.0E-5 " << g.finc << " 0.001\n"
       << name << "\n"
       << "0 0 0 0 0 0 0 0\n"
       << "1 1 1.0 0 0.0 0.0 0 " << skip << " 0\n"
@@ -278,6 +282,35 @@ TEST_F(AnalysisLoop, StopBeforeTheFirstCombinationEndsTheLoop) {
     // The case envelopes were written; the combination loop stopped at once.
     EXPECT_EQ(std::vector<std::string>(status.begin(), status.begin() + 6), ENVELOPES_OF_CASES);
     EXPECT_EQ(read_file("run.sta").find("LOAD COMBINATIONS RESULTS"), std::string::npos);
+}
+
+// A stop request written while the cap solution steps through the first
+// case: the run ends with 4, the case has no result line, nothing stays open.
+TEST_F(AnalysisLoop, StopInsideTheCapSolutionEndsTheRun) {
+    Group g;
+    g.finc = "0.001";
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done.load()) {
+            if (read_file("run.prg").find(" STEP:") != std::string::npos) {
+                write_file("run.stp", "1\n");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const int code = run(g);
+    done = true;
+    watcher.join();
+    ASSERT_EQ(code, IERR_STOPPED);
+    const auto status = analysis_status("run.sta");
+    const std::vector<std::string> want = {"LOAD CASES RESULTS ", "LOAD CASE :     1",
+                                           "      ANALYSIS DUE TO TOTAL LOAD"};
+    ASSERT_GE(status.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(status.begin(), status.begin() + 3), want);
+    EXPECT_EQ(read_file("run.sta").find("ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_NE(read_file("run.log").find("     *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos);
+    for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
 }
 
 std::string without_times(const std::string& text) {

@@ -133,22 +133,26 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
 }
 
 TEST_F(Frontend, RunsTheExampleInputs) {
-    // The three-dimensional example asks for an analysis option this build
-    // does not provide yet (the lateral-spring cap resistance); the
-    // two-dimensional one runs to its end.
-    for (const char* example : {"group3d", "row2d"}) {
-        const bool runs = std::string(example) == "row2d";
-        const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/" + example + ".dat";
+    // group3d asks for an analysis option this build does not provide yet
+    // (the lateral-spring cap resistance); the others run to their end.
+    const struct {
+        const char* example;
+        int status;
+        const char* end;
+    } cases[] = {
+        {"group3d", 45, "     ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION\n"},
+        {"row2d", 0, "     ANALYSIS COMPLETED\n"},
+        {"claysand3d", 0, "     ANALYSIS COMPLETED\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/" + c.example + ".dat";
         const Outcome r = run_frontend({input, "--dir", "out"});
-        EXPECT_EQ(r.status, runs ? 0 : 45) << example << "\n" << r.output;
-        const std::string log = read_file("out/" + std::string(example) + ".log");
-        EXPECT_NE(log.find("     READING * TITLE AND VERSION\n"), std::string::npos) << example;
-        if (runs) {
-            EXPECT_NE(read_file("out/row2d.sta").find("\n    1 ANALYSIS COMPLETED\n"), std::string::npos);
-        } else {
-            EXPECT_NE(log.find("     ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION\n"), std::string::npos) << example;
-        }
+        EXPECT_EQ(r.status, c.status) << c.example << "\n" << r.output;
+        const std::string log = read_file("out/" + std::string(c.example) + ".log");
+        EXPECT_NE(log.find("     READING * TITLE AND VERSION\n"), std::string::npos) << c.example;
+        EXPECT_NE(log.find(c.end), std::string::npos) << c.example;
     }
+    EXPECT_NE(read_file("out/row2d.sta").find("\n    1 ANALYSIS COMPLETED\n"), std::string::npos);
 }
 
 TEST_F(Frontend, DefaultRunDirectoryIsTheCurrentOne) {
