@@ -24,6 +24,7 @@
 #include "tests/pile/pilefixture.h"
 #include "tests/foundation/cap3dfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/foundation/capfixture.h"
 
 namespace kesta {
 namespace {
@@ -53,7 +54,7 @@ TEST_P(Cap3dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
     }
     Vec6 minusP{};
     for (std::size_t k = 0; k < 6; ++k) minusP[k] = -LOAD[k];
-    const Vec6 want = solve6(K, minusP);
+    const Vec6 want = test::solve_dense<6>(K, minusP);
     ASSERT_EQ(run(LOAD), 0);
     double scale = 0.0;
     for (double x : want) scale = std::max(scale, std::fabs(x));

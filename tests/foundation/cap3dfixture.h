@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "foundation/cap3d.h"
 #include "io/files.h"
@@ -21,6 +22,7 @@
 #include "run/units.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/foundation/capfixture.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta::test {
@@ -61,56 +63,15 @@ inline void pile_group(int npiles, bool linear) {
     NTHUSR = 2;
 }
 
-class Cap3dTest : public ::testing::Test {
+// The common cap fixture with the stiffness-estimation scratch files open
+// too, and one analysis point through CAP3D.
+class Cap3dTest : public CapTest {
 protected:
     void SetUp() override {
-        IUNITS = 1;
-        KKIPS = 1;
-        KANTYP = 3;
-        UNITLBL(1, 1);
-        COLHEAD(3);
-        EPSDEF = 1.0e-14;
-        FINC = 1.0;
-        FINCMIN = 0.1;
-        MAXITF = 50;
-        TOLCAP = 1.0e-10;
-        KALTOL = 0;
-        KGRPF = 0;
-        KCAPPR = 0;
-        KCAPPM = 0;
-        KFLEXC = 0;
-        NSMOV = 0;
-        NPOINTS = IPOINT = ILOOP = 1;
-        ILOAD = 1;
-        NLCASE = 3;
-        NLCOMB = 0;
-        KPTDEF(1) = 0;
-        KSTEST = 0;
-        KTGT = 1;  // a level point with a single analysis: the records are returned
-        TGTSTATE = 0;
-        TGTDOF = 0;
-        KPRINT = 0;
-        NCASEDONE = 1;
-        NTHMAX = 2;
-        NPROC = 8;
-        FPROGR.set(dir.file("run.prg"));
-        FSTOP.set(dir.file("run.stp"));
-        FWARNS.set(dir.file("run.wrn"));
-        FENVSC.set(dir.file("run.esc"));
-        for (auto [unit, name] :
-             {std::pair{io::F_RESLT, "run.out"}, {io::F_GRAPH, "run.gph"}, {io::F_SUMRY, "run.sum"},
-              {io::F_SUMSC, "run.sms"}, {io::F_STATUS, "run.sta"}, {io::F_RUNTM, "run.log"},
-              {io::F_DEBUG, "run.dbg"}, {io::F_FLXSC, "run.fsc"}, {io::F_STFSC, "run.ssc"},
-              {io::F_EQSTF, "run.eqk"}})
+        CapTest::SetUp();
+        for (auto [unit, name] : {std::pair{io::F_FLXSC, "run.fsc"}, {io::F_STFSC, "run.ssc"},
+                                  {io::F_EQSTF, "run.eqk"}})
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
-    }
-    void TearDown() override {
-        io::close_all_units();
-        KTGT = TGTSTATE = 0;
-        NPILES = 0;
-        KCAPPR = 0;
-        KPTDEF(1) = 0;
-        IUNITS = KKIPS = KANTYP = 0;
     }
     // One analysis point of load case 1 under P (direct route).
     int run(const Vec6& P) {
@@ -127,37 +88,13 @@ protected:
         return ierr;
     }
     std::string out(const char* name) {
-        for (int unit : {io::F_RUNTM, io::F_STATUS, io::F_RESLT, io::F_DEBUG, io::F_FLXSC,
-                         io::F_STFSC, io::F_EQSTF})
-            io::flush_unit(unit);
-        return test::read_file(dir.file(name));
+        for (int unit : {io::F_FLXSC, io::F_STFSC, io::F_EQSTF}) io::flush_unit(unit);
+        return CapTest::out(name);
     }
-    Vec6 loadrec{}, disprec{};
-    test::TempDir dir;
 };
 
-// Solves A x = b (6 x 6, by columns) by Gaussian elimination with pivoting.
-inline Vec6 solve6(Mat6 A, Vec6 b) {
-    for (int c = 0; c < 6; ++c) {
-        int piv = c;
-        for (int r = c + 1; r < 6; ++r)
-            if (std::fabs(A[r + 6 * c]) > std::fabs(A[piv + 6 * c])) piv = r;
-        for (int k = 0; k < 6; ++k) std::swap(A[c + 6 * k], A[piv + 6 * k]);
-        std::swap(b[c], b[piv]);
-        for (int r = c + 1; r < 6; ++r) {
-            const double f = A[r + 6 * c] / A[c + 6 * c];
-            for (int k = c; k < 6; ++k) A[r + 6 * k] -= f * A[c + 6 * k];
-            b[r] -= f * b[c];
-        }
-    }
-    Vec6 x{};
-    for (int r = 5; r >= 0; --r) {
-        double s = b[r];
-        for (int k = r + 1; k < 6; ++k) s -= A[r + 6 * k] * x[k];
-        x[r] = s / A[r + 6 * r];
-    }
-    return x;
-}
+// Solves A x = b (6 x 6, by columns).
+inline Vec6 solve6(const Mat6& A, const Vec6& b) { return solve_dense<6>(A, b); }
 
 // Force of all piles at the origin, pile by pile (head displacement E u).
 inline Vec6 group_force(const Vec6& u) {
