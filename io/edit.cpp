@@ -553,7 +553,7 @@ constexpr int LINE = 72;
 
 // The last w characters of the line to out, for the usual widths in two
 // overlapping moves of fixed size.
-void copy_field(char* out, const char* line_end, int w) {
+[[gnu::always_inline]] inline void copy_field(char* out, const char* line_end, int w) {
     const char* src = line_end - w;
     const auto n = static_cast<std::size_t>(w);
     if (n >= 16 && n <= 32) {
@@ -572,7 +572,8 @@ enum class Lead { Never, WhenRoom, Always };
 
 // The line from b to end with the leading zero and the sign, right-aligned
 // in the w characters at out, or asterisks when it does not fit.
-void finish_field(char* out, int w, char* b, char* end, bool neg, Lead lead) {
+[[gnu::always_inline]] inline void finish_field(char* out, int w, char* b, char* end, bool neg,
+                                                Lead lead) {
     int need = static_cast<int>(end - b) + (neg ? 1 : 0);
     if (lead == Lead::Always || (lead == Lead::WhenRoom && need < w)) {
         *--b = '0';
