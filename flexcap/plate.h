@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "flexcap/slabvec.h"
 #include "model/slab.h"
 
 namespace kesta {
@@ -81,5 +82,31 @@ int SIDEPT(int side, double s, std::array<int, 3>& pos, std::array<double, 3>& N
 // front size MAXFRONT (set by CHECK2).  File 2 must be open as raw records;
 // files 2, 3 and 4 are rewound.
 void FRSOLVE(Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC, int& IERR);
+
+// ---- incremental solution ----------------------------------------------------------
+// The plate analysis on the deck that "kslab.dat" names: opens the plate
+// files, reads and checks the deck, steps the load factor with Newton
+// iterations coupled to the piles, and writes the plate results after
+// every converged step.  Returns nothing but its files and the status word.
+void SLABFE(int& IERR);
+// Adds the loads at load factor tcur to the element right-hand sides.
+void SLABLOAD(double tcur, int& IERR);
+// The pile terms of the total-stiffness points located in element e
+// (handed to SLABSTIF while KPILE > 0).
+void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR);
+// The final pile pass at the accumulated displacements ASDIS; iter is the
+// iteration count of the last attempt (trace only).
+void PILEFIN(int iter);
+// The plate values u (UX .. ROTZ) as the pile-head displacement in global
+// axes, and the pile-head forces F in global axes as plate loads.
+void PLATE_TO_PILE(const std::array<double, 6>& u, std::array<double, 6>& y);
+void PILE_TO_PLATE(const std::array<double, 6>& F, std::array<double, 6>& f);
+
+// ---- results of a converged step -----------------------------------------------------
+// Displacement and reaction tables of step `step` at load factor tcur.
+void SLABDSP(int step, double tcur, const SlabNodal& DISP, const SlabNodal& REAC);
+// Stresses from the records of file 3 (read from its current position),
+// their extremes and nodal averages, and the step block of file 7.
+void SLABSTR(int step, const SlabNodal& DISP, int& IERR);
 
 }  // namespace kesta

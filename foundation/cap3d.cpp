@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "flexcap/flexcap.h"
 #include "foundation/cappas.h"
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
@@ -724,11 +725,14 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = 0;
     KCAPDIAM = 0;
-    // Neither the plate model of the flexible cap nor the spring method of the
-    // passive resistance is part of this version.
-    const char* missing = KFLEXC > 0                   ? "THE FLEXIBLE PILE CAP"
-                          : KCAPPR >= 1 && KCAPPM == 1 ? "THE LATERAL-SPRING CAP RESISTANCE"
-                                                       : nullptr;
+    // The flexible cap takes the whole point.
+    if (KFLEXC > 0) {
+        FLEXCAP(P, IERR);
+        KFLAG = 0;
+        return;
+    }
+    // The spring method of the passive resistance is not part of this version.
+    const char* missing = KCAPPR >= 1 && KCAPPM == 1 ? "THE LATERAL-SPRING CAP RESISTANCE" : nullptr;
     if (missing) {
         fmt::write(io::F_RUNTM, "(/,5X,'**** FATAL ERROR ****',/,5X,A,' IS NOT AVAILABLE',' IN THIS VERSION')",
                    missing);

@@ -330,7 +330,9 @@ TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
 TEST_F(Cap3dTest, TheFlexibleCapAndTheSpringMethodEndWithNotAvailable) {
     pile_group(2, true);
     KFLEXC = 1;
+    KSTEST = 2;  // a flexibility point is not provided for on the flexible cap
     EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
+    KSTEST = 0;
     KFLEXC = 0;
     KCAPPR = 2;
     KCAPPM = 1;
@@ -338,7 +340,8 @@ TEST_F(Cap3dTest, TheFlexibleCapAndTheSpringMethodEndWithNotAvailable) {
     KCAPPM = 0;
     EXPECT_EQ(out("run.sta"), "");
     const std::string log = out("run.log");
-    EXPECT_NE(log.find("     THE FLEXIBLE PILE CAP IS NOT AVAILABLE IN THIS VERSION"), std::string::npos);
+    EXPECT_NE(log.find("     A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP IS NOT PROVIDED FOR"),
+              std::string::npos);
     EXPECT_NE(log.find("     THE LATERAL-SPRING CAP RESISTANCE IS NOT AVAILABLE IN THIS VERSION"),
               std::string::npos);
 }

@@ -1,0 +1,250 @@
+// The flexible cap as the three-dimensional cap solution hands a point to
+// it: generation of the plate model, the plate analysis of a stiff plate on
+// a linear group of four piles against the rigid-cap solution of the same
+// group, and the refusal of a flexibility point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flexcap/flexcap.h"
+#include "flexcap/plate.h"
+#include "foundation/cap3d.h"
+#include "io/files.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/run_state.h"
+#include "model/working.h"
+#include "pile/piltran.h"
+#include "run/endcodes.h"
+#include "tests/pile/axfixture.h"
+#include "tests/pile/pilefixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+// Four vertical fixed-head piles at (Y, Z) = (+-36, +-36), heads at the cap
+// level, on straight p-y, load-settlement and torque-rotation curves.
+void four_piles() {
+    test::clear_pile_state();
+    test::clear_head_curves();
+    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
+    test::set_uniform(1, 600.0, 20, 3.0e10);
+    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
+    test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {-1e-6, -0.3}, {0.0, 0.0}, {1.0, 3.0e5}});
+    test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -50.0}, {0.0, 0.0}, {1.0, 5.0e7}});
+    NPILES = 4;
+    for (int i = 1; i <= 4; ++i) {
+        test::set_pile3d(i, 1, 0.0, 1);
+        PILEY(i) = i % 2 == 1 ? -36.0 : 36.0;
+        PILEZ(i) = i <= 2 ? -36.0 : 36.0;
+        PBETA(i) = std::acos(-1.0) / 2.0;
+        ICONN(i) = ICONNZ(i) = 2;
+        ILSCUR(i) = ITRCUR(i) = 1;
+        PMULTP(i) = PMULTY(i) = 1.0;
+    }
+}
+
+Vec6 head_displacement(int i, const Vec6& u) {
+    Mat6 ET, E, RT, R;
+    PILTRAN(i, ET, E, RT, R);
+    return mul6(E, u);
+}
+
+// Force of all piles at the origin for the cap displacement u.
+Vec6 group_force(const Vec6& u) {
+    Vec6 F{};
+    for (int i = 1; i <= NPILES; ++i) {
+        Mat6 ET, E, RT, R;
+        PILTRAN(i, ET, E, RT, R);
+        Vec6 Fh{};
+        int ierr = 0;
+        PILEFRC(i, Fh, mul6(E, u), ierr);
+        const Vec6 f0 = mul6(ET, Fh);
+        for (std::size_t k = 0; k < 6; ++k) F[k] += f0[k];
+    }
+    return F;
+}
+
+Vec6 solve6(Mat6 A, Vec6 b) {
+    for (int c = 0; c < 6; ++c) {
+        int piv = c;
+        for (int r = c + 1; r < 6; ++r)
+            if (std::fabs(A[std::size_t(r + 6 * c)]) > std::fabs(A[std::size_t(piv + 6 * c)])) piv = r;
+        for (int k = 0; k < 6; ++k) std::swap(A[std::size_t(c + 6 * k)], A[std::size_t(piv + 6 * k)]);
+        std::swap(b[std::size_t(c)], b[std::size_t(piv)]);
+        for (int r = c + 1; r < 6; ++r) {
+            const double f = A[std::size_t(r + 6 * c)] / A[std::size_t(c + 6 * c)];
+            for (int k = c; k < 6; ++k) A[std::size_t(r + 6 * k)] -= f * A[std::size_t(c + 6 * k)];
+            b[std::size_t(r)] -= f * b[std::size_t(c)];
+        }
+    }
+    Vec6 x{};
+    for (int r = 5; r >= 0; --r) {
+        double s = b[std::size_t(r)];
+        for (int k = r + 1; k < 6; ++k) s -= A[std::size_t(r + 6 * k)] * x[std::size_t(k)];
+        x[std::size_t(r)] = s / A[std::size_t(r + 6 * r)];
+    }
+    return x;
+}
+
+// The rigid cap: Newton iteration on P + F(u) = 0 with a central-difference
+// tangent of the group force.
+Vec6 rigid_cap(const Vec6& P) {
+    Vec6 u{};
+    for (int it = 0; it < 30; ++it) {
+        const Vec6 F = group_force(u);
+        Vec6 R{};
+        for (std::size_t k = 0; k < 6; ++k) R[k] = -(P[k] + F[k]);
+        Mat6 K{};
+        for (int j = 0; j < 6; ++j) {
+            const double d = j < 3 ? 1e-4 : 1e-6;
+            Vec6 up = u, um = u;
+            up[std::size_t(j)] += d;
+            um[std::size_t(j)] -= d;
+            const Vec6 fp = group_force(up), fm = group_force(um);
+            for (int i = 0; i < 6; ++i) K[std::size_t(i + 6 * j)] = (fp[std::size_t(i)] - fm[std::size_t(i)]) / (2 * d);
+        }
+        const Vec6 du = solve6(K, R);
+        for (std::size_t k = 0; k < 6; ++k) u[k] += du[k];
+    }
+    return u;
+}
+
+class FlexCapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FRESLT.set("run.out");
+        for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_SUMRY, "run.sum"},
+                                  {io::F_PLOT, "run.plt"}, {io::F_RUNTM, "run.log"}, {io::F_STATUS, "run.sta"}})
+            ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
+        four_piles();
+        CAPLEN = CAPWID = 120.0;
+        CAPTHK = 24.0;
+        FCXREF = FCYREF = 0.0;
+        FCNX = FCNY = 4;
+        FCEMOD = 1.0e9;
+        FCPOIS = 0.2;
+        FINC = 1.0, FINCMIN = 0.1, MAXITF = 30, TOLCAP = 1e-4;
+        IUNITS = 1;
+        KSTIF = 0;
+        KSTEST = 0;
+    }
+    void TearDown() override {
+        io::close_all_units();
+        FRESLT.clear();
+        KFLEXC = 0;
+        KSTEST = 0;
+        NPILES = 0;
+        CAPLEN = CAPWID = CAPTHK = FCEMOD = FCPOIS = 0.0;
+        FCNX = FCNY = 0;
+        IUNITS = 0;
+    }
+    // One point of load case 1 through the cap solution.
+    int cap3d(const Vec6& P) {
+        Vec6 p = P, L{}, B{}, lr{}, dr{};
+        int ierr = 0;
+        KFLAG = 0;
+        CAP3D(0, 0, ierr, lr, dr, p, L, B, Vec3{}, Flags6{});
+        EXPECT_EQ(KFLAG, 0);
+        return ierr;
+    }
+    std::string file(const char* name) {
+        for (int u : {io::F_RESLT, io::F_SUMRY, io::F_PLOT, io::F_RUNTM, io::F_STATUS}) io::flush_unit(u);
+        return test::read_file(dir.file(name));
+    }
+    test::TempDir dir;
+};
+
+// The plate's pile-head displacement at total-stiffness point k: the plate
+// values there, as (-UZ, UY, UX, -ROTZ, -ROTX, ROTY).
+Vec6 plate_head(int k) {
+    const int e = KELPTP(k);
+    SHAPEF(PTSXY(k, 1), PTSXY(k, 2), NNODE);
+    Vec6 u{};
+    for (int p = 1; p <= NNODE; ++p)
+        for (int i = 1; i <= 6; ++i) u[std::size_t(i - 1)] += SHPVAL(p) * ASDIS((ELNODE(e, p) - 1) * 6 + i);
+    return {-u[2], u[1], u[0], -u[5], -u[3], u[4]};
+}
+
+const Vec6 LOAD{2.0e5, 1.5e4, -1.0e4, 0.0, 3.0e5, -2.0e5};
+
+TEST_F(FlexCapTest, AStiffPlateOnFourPilesApproachesTheRigidCap) {
+    const Vec6 rigid = rigid_cap(LOAD);
+    double tmax = 0.0, rmax = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) tmax = std::max(tmax, std::fabs(rigid[k]));
+    for (std::size_t k = 3; k < 6; ++k) rmax = std::max(rmax, std::fabs(rigid[k]));
+    ASSERT_GT(rmax, 0.0);
+
+    double last = 1.0;
+    for (double E : {1.0e6, 1.0e8, 1.0e10}) {
+        FCEMOD = E;
+        KFLEXC = 2;
+        ASSERT_EQ(cap3d(LOAD), 0);
+        KFLEXC = 1;
+        ASSERT_EQ(cap3d(LOAD), 0);
+        ASSERT_EQ(NCTSTI, 4);
+        double err = 0.0;
+        Vec6 sum = LOAD;
+        for (int k = 1; k <= 4; ++k) {
+            const Vec6 y = plate_head(k), want = head_displacement(k, rigid);
+            for (std::size_t c = 0; c < 6; ++c) err = std::max(err, std::fabs(y[c] - want[c]) / (c < 3 ? tmax : rmax));
+            // The pile reactions at the plate's final displacement, moved to
+            // the origin, balance the applied load.
+            Mat6 ET, Em, RT, R;
+            PILTRAN(k, ET, Em, RT, R);
+            Vec6 F{};
+            int ierr = 0;
+            PILEFRC(k, F, y, ierr);
+            const Vec6 f0 = mul6(ET, F);
+            for (std::size_t c = 0; c < 6; ++c) sum[c] += f0[c];
+        }
+        for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(sum[c], 0.0, 1e-4 * std::fabs(LOAD[0])) << E << " " << c;
+        for (std::size_t c = 3; c < 6; ++c) EXPECT_NEAR(sum[c], 0.0, 1e-4 * std::fabs(LOAD[4])) << E << " " << c;
+        EXPECT_LT(err, last) << E;
+        last = err;
+    }
+    EXPECT_LT(last, 1e-3);
+    // The plate's own files; nothing for the point on the status file.
+    EXPECT_EQ(file("run.sta"), "");
+    EXPECT_NE(test::read_file(dir.file("run.fcs")).find("STEP       1"), std::string::npos);
+    EXPECT_EQ(file("run.log").find("GLOBAL ITERATIONS"), std::string::npos);
+}
+
+TEST_F(FlexCapTest, GenerationWritesTheModelAndAnalysisItsHeadings) {
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    EXPECT_TRUE(std::filesystem::exists("run.fcd"));
+    EXPECT_TRUE(std::filesystem::exists("run.fck"));
+    EXPECT_FALSE(std::filesystem::exists("run.fcr"));
+    EXPECT_EQ(file("run.out"), "");
+    EXPECT_EQ(file("run.plt"), "");
+
+    KFLEXC = 1;
+    KSTIF = 3;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    EXPECT_EQ(file("run.plt"), " 3\n 4 1 1\n");
+    const std::string head =
+        "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n"
+        "\n\n\n     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n";
+    EXPECT_EQ(file("run.out"), head);
+    EXPECT_EQ(file("run.sum"), head);
+    EXPECT_TRUE(std::filesystem::exists("run.fcr"));
+    EXPECT_EQ(file("run.sta"), "");
+}
+
+TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {
+    for (int mode : {1, 2}) {
+        KFLEXC = mode;
+        KSTEST = 2;
+        EXPECT_EQ(cap3d(LOAD), IERR_NOTAVAIL);
+    }
+    EXPECT_FALSE(std::filesystem::exists("run.fcd"));
+    EXPECT_FALSE(std::filesystem::exists(SLAB_LIST));
+    EXPECT_NE(file("run.log").find("     A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP IS NOT PROVIDED FOR"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesta
