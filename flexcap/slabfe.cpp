@@ -17,7 +17,8 @@
 //   f = (F3, F2, -F1, -F5, F6, -F4).
 //
 // The trace (file 9) is written only when that number is open; the plate
-// analysis itself never opens it.
+// analysis itself never opens it.  Pile point k is pile entry k: a deck
+// with more pile points than the run has pile entries is refused.
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "io/format.h"
 #include "io/rdfree.h"
 #include "io/records.h"
+#include "model/input.h"
 #include "pile/piltran.h"
 #include "run/endcodes.h"
 
@@ -173,6 +175,13 @@ bool read_head(int& IERR) {
     NTYPE = 0;
     NCASE = 1;
     NEVAB = NDOFN * NNODE;
+    // Pile point k is pile entry k.
+    if (KPILE > 0 && NCTSTI > NPILES) {
+        refuse("NCTSTI = " + std::to_string(NCTSTI) + " PILE POINTS FOR " + std::to_string(NPILES) +
+                   " PILE ENTRIES",
+               IERR);
+        return false;
+    }
     return true;
 }
 

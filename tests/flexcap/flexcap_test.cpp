@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "flexcap/flexcap.h"
@@ -232,6 +234,77 @@ TEST_F(FlexCapTest, GenerationWritesTheModelAndAnalysisItsHeadings) {
     EXPECT_EQ(file("run.sum"), head);
     EXPECT_TRUE(std::filesystem::exists("run.fcr"));
     EXPECT_EQ(file("run.sta"), "");
+}
+
+// The deck keeps four decimals of the smallest increment: a FINCMIN below
+// 0.00005 is generated as 0.0000, which the plate analysis refuses (with
+// it a step that never converges would be halved without end); a deck
+// with more pile points than pile entries is refused too.
+TEST_F(FlexCapTest, UnusableGeneratedDecksAreRefused) {
+    FINCMIN = 0.00004;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    KFLEXC = 1;
+    EXPECT_EQ(cap3d(LOAD), IERR_PLATE);
+    EXPECT_NE(test::read_file(dir.file("run.fcl")).find("TIME-STEPPING RECORD: DTMIN ="), std::string::npos);
+    FINCMIN = 0.1;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    NPILES = 3;
+    KFLEXC = 1;
+    EXPECT_EQ(cap3d(LOAD), IERR_PLATE);
+    EXPECT_NE(file("run.log").find("NCTSTI = 4 PILE POINTS FOR 3 PILE ENTRIES"), std::string::npos);
+}
+
+// The trace, when file 9 is open: per attempt the step line; per iteration
+// the pile lines of every pile point, the iteration word, the three nodal
+// blocks and the iteration line; at the end the final pile pass.
+TEST_F(FlexCapTest, TraceFollowsTheIterations) {
+    FCNX = FCNY = 1;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    ASSERT_TRUE(io::open_unit(F_PLTRC, dir.file("trace.txt")));
+    KFLEXC = 1;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    io::close_unit(F_PLTRC);
+    std::vector<std::string> t;
+    {
+        std::istringstream in(test::read_file(dir.file("trace.txt")));
+        for (std::string l; std::getline(in, l);) t.push_back(l);
+    }
+    const auto label = [](const std::string& l) { return l.substr(0, 5); };
+    std::size_t k = 0;
+    int iterations = 0, attempts = 0;
+    while (k < t.size() && t[k].empty()) {
+        ++k;
+        EXPECT_EQ(t[k++].substr(0, 5), "STEP ");
+        ++attempts;
+        while (k < t.size() && label(t[k]) == "DDD  ") {
+            for (int pile = 1; pile <= 4; ++pile) {
+                EXPECT_EQ(label(t[k++]), "DDD  ");
+                EXPECT_EQ(label(t[k++]), "DD2  ");
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(label(t[k++]), "SS2  ");
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(label(t[k++]), "SS   ");
+            }
+            EXPECT_EQ(t[k++].substr(0, 8), " ITER = ");
+            for (const char* block : {" DSDIS", " TSDIS", " ASDIS + TSDIS"}) {
+                EXPECT_EQ(t[k++], block);
+                for (int n = 1; n <= 8; ++n) EXPECT_EQ(std::stoi(t[k++].substr(0, 5)), n);
+            }
+            EXPECT_EQ(t[k++].substr(0, 6), "ITER =");
+            EXPECT_EQ(t[k++].substr(0, 17), "            ERR2 ");
+            ++iterations;
+        }
+    }
+    EXPECT_GE(attempts, 1);
+    EXPECT_GE(iterations, 2 * attempts);
+    EXPECT_EQ(t[k++].substr(0, 8), " ITER = ");
+    for (int pile = 1; pile <= 4; ++pile) {
+        EXPECT_EQ(std::stoi(t[k++]), pile);
+        EXPECT_EQ(label(t[k++]), "DDD  ");
+        EXPECT_EQ(label(t[k++]), "DD2  ");
+    }
+    EXPECT_EQ(k, t.size());
 }
 
 TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {
