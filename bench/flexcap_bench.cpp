@@ -18,8 +18,7 @@
 #include "model/input.h"
 #include "model/run_state.h"
 #include "model/working.h"
-#include "tests/pile/axfixture.h"
-#include "tests/pile/pilefixture.h"
+#include "tests/flexcap/pile_grid.h"
 
 namespace {
 
@@ -47,25 +46,9 @@ private:
 // npiles (a square number) vertical fixed-head piles on a square grid under
 // a 300 x 300 cap of n x n elements, on straight curves; the deck generated.
 bool model(int n, int npiles) {
-    test::clear_pile_state();
-    test::clear_head_curves();
-    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
-    test::set_uniform(1, 600.0, 20, 3.0e10);
-    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
-    test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {-1e-6, -0.3}, {0.0, 0.0}, {1.0, 3.0e5}});
-    test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -50.0}, {0.0, 0.0}, {1.0, 5.0e7}});
     const int side = static_cast<int>(std::lround(std::sqrt(npiles)));
-    NPILES = side * side;
     const double L = 300.0;
-    for (int i = 1; i <= NPILES; ++i) {
-        test::set_pile3d(i, 1, 0.0, 1);
-        PILEY(i) = -L / 2 + L * (((i - 1) % side) + 0.5) / side;
-        PILEZ(i) = -L / 2 + L * (((i - 1) / side) + 0.5) / side;
-        PBETA(i) = std::acos(-1.0) / 2.0;
-        ICONN(i) = ICONNZ(i) = 2;
-        ILSCUR(i) = ITRCUR(i) = 1;
-        PMULTP(i) = PMULTY(i) = 1.0;
-    }
+    test::pile_grid(side, L);
     FRESLT.set("bench.out");
     CAPLEN = CAPWID = L;
     CAPTHK = 30.0;
@@ -106,54 +89,37 @@ bool loaded(benchmark::State& state) {
     return true;
 }
 
-void close_plate_files() {
+enum Phase { ELEMENTS, SOLUTION, RESULTS };
+
+// One phase of an iteration on the loaded model, repeated.
+void phase(benchmark::State& state, Phase which) {
+    BenchDir dir;
+    if (!loaded(state)) {
+        state.SkipWithError("plate analysis refused");
+        return;
+    }
+    int ierr = 0;
+    ELOAD.fill_rows(0.0, 1, NELEM);
+    SLABSTIF(ierr, SLABPILE);
+    for (auto _ : state) {
+        if (which == ELEMENTS) {
+            io::rewind_records(F_PLREC);
+            ELOAD.fill_rows(0.0, 1, NELEM);
+            SLABSTIF(ierr, SLABPILE);
+        } else if (which == SOLUTION) {
+            FRSOLVE(DSDIS, REACT, ierr);
+        } else {
+            io::rewind_records(F_PLREC);
+            SLABDSP(1, 1.0, ASDIS, REACT);
+            SLABSTR(2, ASDIS, ierr);
+        }
+    }
     for (int u : {int(F_PLPRT), int(F_PLSTEP), int(F_PLEQN), int(F_PLREC), int(F_PLAUX)}) io::close_unit(u);
 }
 
-void element_pass(benchmark::State& state) {
-    BenchDir dir;
-    if (!loaded(state)) {
-        state.SkipWithError("plate analysis refused");
-        return;
-    }
-    int ierr = 0;
-    for (auto _ : state) {
-        io::rewind_records(F_PLREC);
-        ELOAD.fill_rows(0.0, 1, NELEM);
-        SLABSTIF(ierr, SLABPILE);
-    }
-    close_plate_files();
-}
-
-void solution(benchmark::State& state) {
-    BenchDir dir;
-    if (!loaded(state)) {
-        state.SkipWithError("plate analysis refused");
-        return;
-    }
-    int ierr = 0;
-    ELOAD.fill_rows(0.0, 1, NELEM);
-    SLABSTIF(ierr, SLABPILE);
-    for (auto _ : state) FRSOLVE(DSDIS, REACT, ierr);
-    close_plate_files();
-}
-
-void step_results(benchmark::State& state) {
-    BenchDir dir;
-    if (!loaded(state)) {
-        state.SkipWithError("plate analysis refused");
-        return;
-    }
-    int ierr = 0;
-    ELOAD.fill_rows(0.0, 1, NELEM);
-    SLABSTIF(ierr, SLABPILE);
-    for (auto _ : state) {
-        io::rewind_records(F_PLREC);
-        SLABDSP(1, 1.0, ASDIS, REACT);
-        SLABSTR(2, ASDIS, ierr);
-    }
-    close_plate_files();
-}
+void element_pass(benchmark::State& state) { phase(state, ELEMENTS); }
+void solution(benchmark::State& state) { phase(state, SOLUTION); }
+void step_results(benchmark::State& state) { phase(state, RESULTS); }
 
 void meshes(benchmark::internal::Benchmark* b) {
     for (int n : {4, 10, 20})

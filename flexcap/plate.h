@@ -58,6 +58,47 @@ void BPLATE();
 void DBMEMB();
 void DBPLATE();
 
+// A point on side `side` (1..4) of the element in ELXY at the side's natural
+// coordinate s: the side's node positions (two, or three with the mid-side
+// node when NNODE > 4), their shape values, and the length of the side per
+// unit of s there.  Returns the number of side nodes.
+int SIDEPT(int side, double s, std::array<int, 3>& pos, std::array<double, 3>& N, double& dlen);
+
+// Calls f(dA) at every Gauss point (i, j) of element e, whose nodes are in
+// ELXY, with SHPVAL set there and dA the point's area weight (GPXY is left
+// alone).  False, with IERR set, at a non-positive Jacobian.
+template <class F>
+bool for_gauss_areas(int e, int& IERR, F f) {
+    for (int i = 1; i <= NGAUS; ++i) {
+        for (int j = 1; j <= NGAUS; ++j) {
+            SHAPEF(GPOS(i), GPOS(j), NNODE);
+            double det = 0.0;
+            JACOB2(e, det, 0, IERR);
+            if (IERR != 0) return false;
+            f(det * GWGT(i) * GWGT(j));
+        }
+    }
+    return true;
+}
+
+// The shares of an intensity along side `side` of the element in ELXY (q
+// at the side's end nodes and at its mid-side node): f(p, share) for every
+// side node position p at every Gauss abscissa, share = N_p x (sum of q_a
+// N_a) x weight x the side's length element there.
+template <class F>
+void for_side_shares(int side, const std::array<double, 3>& q, F f) {
+    for (int g = 1; g <= NGAUS; ++g) {
+        std::array<int, 3> pos{};
+        std::array<double, 3> N{};
+        double dlen = 0.0;
+        const std::size_t ns = static_cast<std::size_t>(SIDEPT(side, GPOS(g), pos, N, dlen));
+        double intensity = 0.0;
+        for (std::size_t a = 0; a < ns; ++a) intensity += q[a] * N[a];
+        const double c = intensity * GWGT(g) * dlen;
+        for (std::size_t a = 0; a < ns; ++a) f(pos[a], N[a] * c);
+    }
+}
+
 // Element matrix and right-hand side of one element, as SLABSTIF holds them.
 using SlabMatrix = Arr2<double, MXSEVB, MXSEVB>;
 using SlabVector = Arr1<double, MXSEVB>;
@@ -70,12 +111,6 @@ using SlabPileTerms = void (*)(int e, SlabMatrix& EK, SlabVector& ER, int& IERR)
 // record (SRREC) per element to file 3, which must be open as raw records.
 void SLABSTIF(int& IERR, SlabPileTerms piles = nullptr);
 
-// A point on side `side` (1..4) of the element in ELXY at the side's natural
-// coordinate s: the side's node positions (two, or three with the mid-side
-// node when NNODE > 4), their shape values, and the length of the side per
-// unit of s there.  Returns the number of side nodes.
-int SIDEPT(int side, double s, std::array<int, 3>& pos, std::array<double, 3>& N, double& dlen);
-
 // ---- frontal solver --------------------------------------------------------------
 // Solves the assembled system of ESTIF and ELOAD with the restraints NODF,
 // CODF, FIXVAL: DISP and REAC (out) over NPOIN x NDOFN variables, with the
@@ -84,6 +119,9 @@ int SIDEPT(int side, double s, std::array<int, 3>& pos, std::array<double, 3>& N
 void FRSOLVE(Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC, int& IERR);
 
 // ---- incremental solution ----------------------------------------------------------
+// The values the plate analysis fixes after the deck head: NDOFN, NDIME,
+// NSTRE, NPROP, NTYPE, NCASE and NEVAB (from NNODE).
+void SLABDIM();
 // The plate analysis on the deck that "kslab.dat" names: opens the plate
 // files, reads and checks the deck, steps the load factor with Newton
 // iterations coupled to the piles, and writes the plate results after

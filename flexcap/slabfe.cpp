@@ -168,13 +168,7 @@ bool read_head(int& IERR) {
                IERR);
         return false;
     }
-    NDOFN = 6;
-    NDIME = 2;
-    NSTRE = 8;
-    NPROP = 3;
-    NTYPE = 0;
-    NCASE = 1;
-    NEVAB = NDOFN * NNODE;
+    SLABDIM();
     // Pile point k is pile entry k.
     if (KPILE > 0 && NCTSTI > NPILES) {
         refuse("NCTSTI = " + std::to_string(NCTSTI) + " PILE POINTS FOR " + std::to_string(NPILES) +
@@ -272,6 +266,16 @@ int load_stepping(int& iter, int& IERR) {
 }
 
 }  // namespace
+
+void SLABDIM() {
+    NDOFN = 6;
+    NDIME = 2;
+    NSTRE = 8;
+    NPROP = 3;
+    NTYPE = 0;
+    NCASE = 1;
+    NEVAB = NDOFN * NNODE;
+}
 
 void PLATE_TO_PILE(const std::array<double, 6>& u, std::array<double, 6>& y) {
     for (std::size_t i = 0; i < 6; ++i) y[static_cast<std::size_t>(MAPC[i])] = signed_value(MAPS[i], u[i]);

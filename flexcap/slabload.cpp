@@ -49,21 +49,15 @@ void SLABLOAD(double tcur, int& IERR) {
     for (int r = 1; r <= NDLOD; ++r) {
         const int e = PLDELM(r);
         gather(e);
-        for (int i = 1; i <= NGAUS; ++i) {
-            for (int j = 1; j <= NGAUS; ++j) {
-                SHAPEF(GPOS(i), GPOS(j), NNODE);
-                double det = 0.0;
-                JACOB2(e, det, 0, IERR);
-                if (IERR != 0) return;
-                const double dA = det * GWGT(i) * GWGT(j);
-                for (int p = 1; p <= NNODE; ++p) {
-                    for (int k = 1; k <= NDOFN; ++k) {
-                        const double v = h * PLDVAL(r, k);
-                        if (std::fabs(v) >= SMALL) ELOAD(e, (p - 1) * NDOFN + k) += SHPVAL(p) * dA * v;
-                    }
+        const bool ok = for_gauss_areas(e, IERR, [&](double dA) {
+            for (int p = 1; p <= NNODE; ++p) {
+                for (int k = 1; k <= NDOFN; ++k) {
+                    const double v = h * PLDVAL(r, k);
+                    if (std::fabs(v) >= SMALL) ELOAD(e, (p - 1) * NDOFN + k) += SHPVAL(p) * dA * v;
                 }
             }
-        }
+        });
+        if (!ok) return;
     }
     // Concentrated loads at their located points.
     for (int r = 1; r <= NCLOD; ++r) {
@@ -81,17 +75,8 @@ void SLABLOAD(double tcur, int& IERR) {
     for (int r = 1; r <= NELOD; ++r) {
         const int e = PLEINT(r, 1), side = PLEINT(r, 2), f = PLEINT(r, 3);
         gather(e);
-        for (int g = 1; g <= NGAUS; ++g) {
-            std::array<int, 3> pos{};
-            std::array<double, 3> N{};
-            double dlen = 0.0;
-            const int ns = SIDEPT(side, GPOS(g), pos, N, dlen);
-            double q = 0.0;
-            for (int a = 0; a < ns; ++a) q += PLEVAL(r, a + 1) * N[static_cast<std::size_t>(a)];
-            const double c = h * q * GWGT(g) * dlen;
-            for (int a = 0; a < ns; ++a)
-                ELOAD(e, (pos[static_cast<std::size_t>(a)] - 1) * NDOFN + f) += N[static_cast<std::size_t>(a)] * c;
-        }
+        const std::array<double, 3> q = {h * PLEVAL(r, 1), h * PLEVAL(r, 2), h * PLEVAL(r, 3)};
+        for_side_shares(side, q, [&](int p, double share) { ELOAD(e, (p - 1) * NDOFN + f) += share; });
     }
 }
 

@@ -12,41 +12,20 @@
 #include "flexcap/flexcap.h"
 #include "flexcap/plate.h"
 #include "foundation/cap3d.h"
+#include "foundation/fvec.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/run_state.h"
 #include "model/working.h"
+#include "pile/matinv.h"
 #include "pile/piltran.h"
 #include "run/endcodes.h"
-#include "tests/pile/axfixture.h"
-#include "tests/pile/pilefixture.h"
+#include "tests/flexcap/pile_grid.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
-
-// Four vertical fixed-head piles at (Y, Z) = (+-36, +-36), heads at the cap
-// level, on straight p-y, load-settlement and torque-rotation curves.
-void four_piles() {
-    test::clear_pile_state();
-    test::clear_head_curves();
-    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
-    test::set_uniform(1, 600.0, 20, 3.0e10);
-    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
-    test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {-1e-6, -0.3}, {0.0, 0.0}, {1.0, 3.0e5}});
-    test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -50.0}, {0.0, 0.0}, {1.0, 5.0e7}});
-    NPILES = 4;
-    for (int i = 1; i <= 4; ++i) {
-        test::set_pile3d(i, 1, 0.0, 1);
-        PILEY(i) = i % 2 == 1 ? -36.0 : 36.0;
-        PILEZ(i) = i <= 2 ? -36.0 : 36.0;
-        PBETA(i) = std::acos(-1.0) / 2.0;
-        ICONN(i) = ICONNZ(i) = 2;
-        ILSCUR(i) = ITRCUR(i) = 1;
-        PMULTP(i) = PMULTY(i) = 1.0;
-    }
-}
 
 Vec6 head_displacement(int i, const Vec6& u) {
     Mat6 ET, E, RT, R;
@@ -54,61 +33,20 @@ Vec6 head_displacement(int i, const Vec6& u) {
     return mul6(E, u);
 }
 
-// Force of all piles at the origin for the cap displacement u.
-Vec6 group_force(const Vec6& u) {
-    Vec6 F{};
-    for (int i = 1; i <= NPILES; ++i) {
-        Mat6 ET, E, RT, R;
-        PILTRAN(i, ET, E, RT, R);
-        Vec6 Fh{};
-        int ierr = 0;
-        PILEFRC(i, Fh, mul6(E, u), ierr);
-        const Vec6 f0 = mul6(ET, Fh);
-        for (std::size_t k = 0; k < 6; ++k) F[k] += f0[k];
-    }
-    return F;
-}
-
-Vec6 solve6(Mat6 A, Vec6 b) {
-    for (int c = 0; c < 6; ++c) {
-        int piv = c;
-        for (int r = c + 1; r < 6; ++r)
-            if (std::fabs(A[std::size_t(r + 6 * c)]) > std::fabs(A[std::size_t(piv + 6 * c)])) piv = r;
-        for (int k = 0; k < 6; ++k) std::swap(A[std::size_t(c + 6 * k)], A[std::size_t(piv + 6 * k)]);
-        std::swap(b[std::size_t(c)], b[std::size_t(piv)]);
-        for (int r = c + 1; r < 6; ++r) {
-            const double f = A[std::size_t(r + 6 * c)] / A[std::size_t(c + 6 * c)];
-            for (int k = c; k < 6; ++k) A[std::size_t(r + 6 * k)] -= f * A[std::size_t(c + 6 * k)];
-            b[std::size_t(r)] -= f * b[std::size_t(c)];
-        }
-    }
-    Vec6 x{};
-    for (int r = 5; r >= 0; --r) {
-        double s = b[std::size_t(r)];
-        for (int k = r + 1; k < 6; ++k) s -= A[std::size_t(r + 6 * k)] * x[std::size_t(k)];
-        x[std::size_t(r)] = s / A[std::size_t(r + 6 * r)];
-    }
-    return x;
-}
-
-// The rigid cap: Newton iteration on P + F(u) = 0 with a central-difference
-// tangent of the group force.
+// The rigid cap: Newton iteration on P + F(u) = 0 with the group's force
+// vector and tangent.
 Vec6 rigid_cap(const Vec6& P) {
     Vec6 u{};
     for (int it = 0; it < 30; ++it) {
-        const Vec6 F = group_force(u);
+        Vec6 F{};
+        Mat6 K{};
+        int ierr = 0, flag = 0;
+        FVEC(F, u, ierr);
+        STIFF(K, u, ierr);
+        MATINV(K, 6, 6, flag);
         Vec6 R{};
         for (std::size_t k = 0; k < 6; ++k) R[k] = -(P[k] + F[k]);
-        Mat6 K{};
-        for (int j = 0; j < 6; ++j) {
-            const double d = j < 3 ? 1e-4 : 1e-6;
-            Vec6 up = u, um = u;
-            up[std::size_t(j)] += d;
-            um[std::size_t(j)] -= d;
-            const Vec6 fp = group_force(up), fm = group_force(um);
-            for (int i = 0; i < 6; ++i) K[std::size_t(i + 6 * j)] = (fp[std::size_t(i)] - fm[std::size_t(i)]) / (2 * d);
-        }
-        const Vec6 du = solve6(K, R);
+        const Vec6 du = mul6(K, R);
         for (std::size_t k = 0; k < 6; ++k) u[k] += du[k];
     }
     return u;
@@ -121,7 +59,8 @@ protected:
         for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_SUMRY, "run.sum"},
                                   {io::F_PLOT, "run.plt"}, {io::F_RUNTM, "run.log"}, {io::F_STATUS, "run.sta"}})
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
-        four_piles();
+        test::pile_grid(2, 144.0);
+        NTHUSR = 2;
         CAPLEN = CAPWID = 120.0;
         CAPTHK = 24.0;
         FCXREF = FCYREF = 0.0;
