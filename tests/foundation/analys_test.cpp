@@ -5,11 +5,15 @@
 // thread count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/files.h"
@@ -34,12 +38,13 @@ struct Group {
     int envelopes = 1;  // case and combination envelopes
     int threads = 1;
     double lateral = 20000.0;
+    const char* finc = "0.25";  // load step of the cases
 };
 
 std::string case_record(const Group& g, const char* name, const char* load, int skip) {
     std::ostringstream s;
     s << "0 0 " << g.threads << " 1 0 100 100\n"
-      << "1.0E-8 1.0E-5 0.25 0.01\n"
+      << "1.0E-8 1.0E-5 " << g.finc << " 0.001\n"
       << name << "\n"
       << "0 0 0 0 0 0 0 0\n"
       << "1 1 1.0 0 0.0 0.0 0 " << skip << " 0\n"
@@ -238,8 +243,9 @@ TEST_F(AnalysisLoop, HeadReactionsCarriedToTheOriginBalanceTheLoad) {
     for (int j = 0; j < 6; ++j) EXPECT_LE(std::fabs(sum[j] - P[j]), 1e-6 * scale[j] + 1e-6) << j;
 }
 
-TEST_F(AnalysisLoop, StopBeforeTheFirstCaseEndsTheLoop) {
-    Group g;
+// The steps of a run before the analysis, then a stop request, then the
+// analysis loop; returns its status word.
+int analyse_after_stop_request(const Group& g) {
     write_file("run.dat", group_input(g));
     test::write_names(test::names_records());
     int ierr = 0;
@@ -247,10 +253,16 @@ TEST_F(AnalysisLoop, StopBeforeTheFirstCaseEndsTheLoop) {
     RDINPUT(ierr);
     UNITCNV(ierr);
     ECHOINP(ierr);
-    ASSERT_EQ(ierr, 0);
+    if (ierr != 0) return -ierr;
     write_file("run.stp", "1\n");
     int kpyop = 0;
     ANALYS(kpyop, ierr);
+    return ierr;
+}
+
+TEST_F(AnalysisLoop, StopBeforeTheFirstCaseEndsTheLoop) {
+    Group g;
+    int ierr = analyse_after_stop_request(g);
     EXPECT_EQ(ierr, IERR_STOPPED);
     EXPECT_FALSE(io::is_open(io::F_STFMX));
     EXPECT_FALSE(io::is_open(io::F_STFSC));
@@ -263,17 +275,7 @@ TEST_F(AnalysisLoop, StopBeforeTheFirstCaseEndsTheLoop) {
 TEST_F(AnalysisLoop, StopBeforeTheFirstCombinationEndsTheLoop) {
     Group g;
     g.ncase = 0;
-    write_file("run.dat", group_input(g));
-    test::write_names(test::names_records());
-    int ierr = 0;
-    RDNAMES(ierr);
-    RDINPUT(ierr);
-    UNITCNV(ierr);
-    ECHOINP(ierr);
-    ASSERT_EQ(ierr, 0);
-    write_file("run.stp", "1\n");
-    int kpyop = 0;
-    ANALYS(kpyop, ierr);
+    int ierr = analyse_after_stop_request(g);
     EXPECT_EQ(ierr, IERR_STOPPED);
     ENDRUN(ierr);
     const auto status = analysis_status("run.sta");
@@ -282,17 +284,55 @@ TEST_F(AnalysisLoop, StopBeforeTheFirstCombinationEndsTheLoop) {
     EXPECT_EQ(read_file("run.sta").find("LOAD COMBINATIONS RESULTS"), std::string::npos);
 }
 
+// A stop request written while the cap solution steps through the first
+// case: the run ends with 4, the case has no result line, nothing stays open.
+TEST_F(AnalysisLoop, StopInsideTheCapSolutionEndsTheRun) {
+    Group g;
+    g.finc = "0.001";
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done.load()) {
+            if (read_file("run.prg").find(" STEP:") != std::string::npos) {
+                write_file("run.stp", "1\n");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const int code = run(g);
+    done = true;
+    watcher.join();
+    ASSERT_EQ(code, IERR_STOPPED);
+    const auto status = analysis_status("run.sta");
+    const std::vector<std::string> want = {"LOAD CASES RESULTS ", "LOAD CASE :     1",
+                                           "      ANALYSIS DUE TO TOTAL LOAD"};
+    ASSERT_GE(status.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(status.begin(), status.begin() + 3), want);
+    EXPECT_EQ(read_file("run.sta").find("ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_NE(read_file("run.log").find("     *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos);
+    for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+}
+
 std::string without_times(const std::string& text) {
     const std::regex time_line("(Execution Time    :|Date:|Serial processing :|Paral. processing :|"
                                       "Print. processing :)[^\n]*");
     return std::regex_replace(text, time_line, "TIME");
 }
 
+// Every line of the run's report files, with the file name in front.
 std::vector<std::string> run_outputs() {
     std::vector<std::string> v;
     for (const char* ext : {".out", ".sum", ".gph", ".sta", ".ech", ".plt", ".log"})
-        v.push_back(without_times(read_file(std::string("run") + ext)));
+        for (const std::string& l : lines_of(without_times(read_file(std::string("run") + ext))))
+            v.push_back(std::string(ext) + ": " + l);
     return v;
+}
+
+// The first line in which two runs differ, or "" when they agree.
+std::string first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+        if (a[k] != b[k]) return a[k] + "\n" + b[k];
+    return a.size() == b.size() ? "" : "lengths differ";
 }
 
 TEST_F(AnalysisLoop, SecondRunInTheProcessWritesTheSameFiles) {
@@ -301,7 +341,7 @@ TEST_F(AnalysisLoop, SecondRunInTheProcessWritesTheSameFiles) {
     const auto first = run_outputs();
     test::clear_run_state();
     ASSERT_EQ(run(g), IERR_COMPLETED);
-    EXPECT_EQ(run_outputs(), first);
+    EXPECT_EQ(first_difference(run_outputs(), first), "");
 }
 
 // The cap displacement at the origin of case 1, from the graphics file.
@@ -320,7 +360,7 @@ TEST_F(AnalysisLoop, ParallelThreadCountLeavesTheCapDisplacement) {
     const auto files_one = run_outputs();
     test::clear_run_state();
     ASSERT_EQ(run(g), IERR_COMPLETED);
-    EXPECT_EQ(run_outputs(), files_one);  // a fixed thread count repeats byte for byte
+    EXPECT_EQ(first_difference(run_outputs(), files_one), "");  // a fixed count repeats byte for byte
     test::clear_run_state();
     g.threads = 2;
     ASSERT_EQ(run(g), IERR_COMPLETED);
