@@ -1,5 +1,6 @@
 // The plate model of the flexible cap: deck input and checks, shape
-// functions and element stiffness, and the frontal solver.
+// functions and element stiffness, the frontal solver, the incremental
+// solution coupled to the piles and the results of a step.
 //
 // Every routine works on the tables of model/slab.h.  A routine that meets
 // a fatal condition of the plate model (a failed deck check, a refused deck
