@@ -306,6 +306,25 @@ TEST_F(SlabFeTest, OneElementStressesExtremesAndAverages) {
     }
 }
 
+// The displacement and reaction tables against their gfortran print
+// (fixtures/slabdsp.f90).
+TEST_F(SlabFeTest, DisplacementAndReactionTablesMatchTheirLayout) {
+    io::open_unit(F_PLPRT, "tables.out");
+    NPOIN = 2;
+    NDOFN = 6;
+    SlabNodal D, R;
+    for (int n = 1; n <= 2; ++n)
+        for (int k = 1; k <= 6; ++k) {
+            D((n - 1) * 6 + k) = std::pow(-1.0, k) * 1.2345678e-3 * k * n;
+            R((n - 1) * 6 + k) = std::pow(-1.0, k + n) * 9.87654321e4 / (k * n);
+        }
+    D(9) = 0.0;
+    SLABDSP(3, 0.75, D, R);
+    io::close_unit(F_PLPRT);
+    EXPECT_EQ(file("tables.out"),
+              test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/flexcap/fixtures/slabdsp.txt"));
+}
+
 // A deck without its file or a deck head that ends early: the plate model
 // is refused.
 TEST_F(SlabFeTest, MissingDeckOrShortHeadIsRefused) {
