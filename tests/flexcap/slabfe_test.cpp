@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,11 +22,15 @@ struct StepLine {
     double tcur, dt;
 };
 
+std::vector<std::string> lines(const std::string& text);
+
+// The step lines "STEP n   TCUR   = t  DT = d" of a plate log.
 std::vector<StepLine> step_lines(const std::string& log) {
     std::vector<StepLine> out;
-    const std::regex re(R"(STEP +(\d+)   TCUR   = +([-0-9.]+)  DT = +([-0-9.]+))");
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it)
-        out.push_back({std::stoi((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+    for (const std::string& l : lines(log)) {
+        if (l.rfind("STEP ", 0) != 0 || l.size() < 48) continue;
+        out.push_back({std::stoi(l.substr(5, 5)), std::stod(l.substr(21, 10)), std::stod(l.substr(38, 10))});
+    }
     return out;
 }
 
