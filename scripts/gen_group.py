@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a three-dimensional input data file of N pile entries to stdout.
 
-    python3 scripts/gen_group.py N [--head fix|pin] [--print 0|1|2] > group.dat
+    python3 scripts/gen_group.py N [--head fix|pin] [--print 0|1|2] [--threads T] > group.dat
 
 The group is square: ceil(sqrt(N)) piles per side at 3 diameters spacing,
 filled row by row (the last row may be short) and centred on the origin.
@@ -52,7 +52,7 @@ def line(*items):
     return " ".join(str(i) for i in items)
 
 
-def write(n, head, kprint, out):
+def write(n, head, kprint, threads, out):
     pts = positions(n)
     width = max(abs(y) for y, _ in pts) * 2.0 + 2.0 * DIAMETER
     length = max(abs(z) for _, z in pts) * 2.0 + 2.0 * DIAMETER
@@ -71,7 +71,7 @@ def write(n, head, kprint, out):
 
     add("LOAD CASES")
     add("1 0 0 1 0")
-    add("0 0 0 1 0 100 100")
+    add(f"0 0 {threads} 1 0 100 100")
     add("1.0E-5 1.0E-5 0.25 0.01")
     add("VERTICAL, LATERAL AND MOMENT, STATIC")
     add("0 0 0 0 0 0 0 0")
@@ -142,10 +142,14 @@ def main(argv):
     p.add_argument("--print", dest="kprint", type=int, choices=(0, 1, 2), default=1,
                    help="print option of the load case: 0 pile cap only, 1 also the pile "
                         "heads, 2 also along the piles (default 1)")
+    p.add_argument("--threads", type=int, default=0,
+                   help="thread count of the load case (default 0: chosen by the engine)")
     a = p.parse_args(argv)
     if not 1 <= a.n <= 2500:
         p.error("N must lie between 1 and 2500")
-    write(a.n, a.head, a.kprint, sys.stdout)
+    if a.threads < 0:
+        p.error("the thread count cannot be negative")
+    write(a.n, a.head, a.kprint, a.threads, sys.stdout)
     return 0
 
 
