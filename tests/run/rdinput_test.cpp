@@ -256,10 +256,11 @@ TEST_F(RdInputExample, ThreeDimensionalEverySection) {
     EXPECT_EQ(NPYUSR(1), 0);
     EXPECT_EQ(PYDEPTH(2, 4), 1.0);
     EXPECT_EQ(NPYSET, 1);
-    EXPECT_EQ(NPYINC(1, 0), 2);
+    EXPECT_EQ(NPYINC(1, 0), 3);
     EXPECT_EQ(PYINP(1, 2, 0), 10.0);
     EXPECT_EQ(PYINP(1, 2, 3), 900.0);
     EXPECT_EQ(PYINY(1, 2, 3), 0.5);
+    EXPECT_EQ(PYINP(1, 3, 0), 60.0);
     EXPECT_EQ(NLSGI, 2);
     EXPECT_EQ(LSGPI(2), 3);
     EXPECT_EQ(NTRGI, 2);
