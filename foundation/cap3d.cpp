@@ -691,7 +691,9 @@ void outcome(Cap& c, Vec6& loadrec, Vec6& disprec) {
     if (KSTAT == 1 || KSTAT == 2) {
         status(KSTAT == 1 ? "('    6 NO CONVERGENCE ON PILES   ')"
                           : "('    7 SINGULAR STIFFNESS MATRIX ')");
-        if (first_failed) flexibility_failure();
+        // A flexibility point keeps one column per level on the scratch
+        // files, whichever way its analysis ended.
+        flexibility_failure();
         if (KTGT == 1) TGTSTATE = -1;
         return;
     }
