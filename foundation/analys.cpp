@@ -325,7 +325,7 @@ bool point_loop(Loop& s, int i) {
         }
         if (!analysed) continue;
 
-        LDTABL(KSTEST, IPOINT, NLEV, KANTYP, s.count, s.scratch);
+        LDTABL(KSTEST, IPOINT, s.count, KANTYP, s.ndof, s.scratch);
         if (KSTIF > 10 && KTGT == 1) {
             if (TGTSTATE < 0) {
                 fmt::write(F_GRAPH, "(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)", IPOINT, STIFPAR(IPOINT));
