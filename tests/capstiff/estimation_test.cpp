@@ -8,6 +8,7 @@
 // head stiffness of a long pile on an elastic foundation.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -165,6 +166,17 @@ Mat6 graphics_matrix(const std::string& text, const std::string& mark, int n, in
     return K;
 }
 
+// Euler-Bernoulli element of length h, DOFs (w, theta) of its lower then
+// its upper end, x upwards.
+using Element4 = std::array<std::array<double, 4>, 4>;
+Element4 element(double h) {
+    const double a = EI / (h * h * h), b = EI / (h * h), c = EI / h;
+    return {{{12 * a, 6 * b, -12 * a, 6 * b},
+             {6 * b, 4 * c, -6 * b, 2 * c},
+             {-12 * a, -6 * b, 12 * a, -6 * b},
+             {6 * b, 2 * c, -6 * b, 4 * c}}};
+}
+
 // Head stiffness of one pile in its axes (1 axial, 2 and 3 lateral, 4
 // torsion, 5 and 6 rotations) from lateral springs k(n) at the nodes of the
 // chain of NINC Euler-Bernoulli elements, assembled whole and condensed onto
@@ -176,13 +188,10 @@ Mat6 chain_head(const std::vector<double>& k, double& c) {
     // DOFs (w, theta) per node, the tip first and the head last; x upwards.
     std::vector<double> A(static_cast<std::size_t>(n * n), 0.0);
     auto a = [&](int r, int col) -> double& { return A[static_cast<std::size_t>(r + col * n)]; };
-    const double e[4][4] = {{12 / (h * h * h), 6 / (h * h), -12 / (h * h * h), 6 / (h * h)},
-                            {6 / (h * h), 4 / h, -6 / (h * h), 2 / h},
-                            {-12 / (h * h * h), -6 / (h * h), 12 / (h * h * h), -6 / (h * h)},
-                            {6 / (h * h), 2 / h, -6 / (h * h), 4 / h}};
+    const Element4 e = element(h);
     for (int el = 0; el < NINC; ++el)
         for (int r = 0; r < 4; ++r)
-            for (int col = 0; col < 4; ++col) a(2 * el + r, 2 * el + col) += EI * e[r][col];
+            for (int col = 0; col < 4; ++col) a(2 * el + r, 2 * el + col) += e[r][col];
     for (int node = 0; node < nn; ++node) a(2 * node, 2 * node) += k[static_cast<std::size_t>(nn - 1 - node)];
     const std::vector<double> H = test::schur(A, n, 2);
     Mat6 K{};
@@ -206,13 +215,10 @@ Mat6 chain_head(const std::vector<double>& k, double& c) {
 Mat6 winkler_head(double c) {
     const double b = std::pow(es() / (4.0 * EI), 0.25), e = LEN / NINC / 2.0;
     // DOFs (w, theta) of the buried end, then of the head; x upwards.
-    const double s[4][4] = {{12 / (e * e * e), 6 / (e * e), -12 / (e * e * e), 6 / (e * e)},
-                            {6 / (e * e), 4 / e, -6 / (e * e), 2 / e},
-                            {-12 / (e * e * e), -6 / (e * e), 12 / (e * e * e), -6 / (e * e)},
-                            {6 / (e * e), 2 / e, -6 / (e * e), 4 / e}};
+    const Element4 s = element(e);
     std::vector<double> A(16);
     for (int r = 0; r < 4; ++r)
-        for (int col = 0; col < 4; ++col) A[static_cast<std::size_t>(r + 4 * col)] = EI * s[r][col];
+        for (int col = 0; col < 4; ++col) A[static_cast<std::size_t>(r + 4 * col)] = s[r][col];
     // The buried end: lateral 4 EI b^3, rotation 2 EI b, coupling 2 EI b^2
     // with the sign of a beam that continues below it.
     A[0] += 4 * EI * b * b * b;
