@@ -9,7 +9,9 @@
 // TRGPIL, NTRPT, TRROT, TRTORQ (stored mirrored about the origin) with the
 // negated generated numbers in ILSCUR and ITRCUR; and the moment-curvature
 // sets NMPLEV, MPHAXL, NMPPT, MPHM, MPHPHI2.  A pile whose generated curve
-// number names no generated curve ends the echo with IERR_REFERENCE.
+// number names no generated curve, and a section that the pile solvers
+// would take through an empty moment-curvature set, end the echo with
+// IERR_REFERENCE.
 #include <algorithm>
 #include <array>
 #include <span>
@@ -164,6 +166,34 @@ void append_set(int s, int ncurves, const AX& ax, const NP& np, const M& m, cons
             MPHPHI2(s, l, k) = c(t, l, k);
         }
     }
+}
+
+// The pile solvers take the bending stiffness of a section from its
+// moment-curvature sets whenever user sets exist (NMPSET > 0): the first
+// axis in every run, the second in three dimensions.  A section of a
+// property that some pile uses must then name a set that has curves (one of
+// the S sets stored); false, with the section named, when one does not.
+bool sets_of_used_sections_filled(int S, int& IERR) {
+    if (NMPSET <= 0) return true;
+    std::array<bool, MXPROP + 1> seen{};
+    for (int g = 1; g <= NPILES; ++g) {
+        const int p = IPROP(g);
+        if (p < 1 || p > MXPROP || seen[p]) continue;
+        seen[p] = true;
+        for (int s = 1; s <= NSECT(p); ++s) {
+            for (int axis = 1; axis <= (KANTYP == 3 ? 2 : 1); ++axis) {
+                const int m = axis == 1 ? MPSET1(p, s) : MPSET2(p, s);
+                if (m == 0 || (m >= 1 && m <= S && NMPLEV(m) >= 1)) continue;
+                refuse("CROSS SECTION " + std::to_string(ISECNO(p, s)) + " (PILE PROPERTY " +
+                           std::to_string(p) + ", SECTION " + std::to_string(s) +
+                           "): MOMENT-CURVATURE SET " + std::to_string(m) + " OF AXIS " +
+                           std::to_string(axis) + " HAS NO CURVES",
+                       IERR);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void print_user_sets() {
@@ -362,7 +392,6 @@ void ECHOI(int& IERR) {
 }
 
 void ECHOJ(int& IERR) {
-    (void)IERR;
     NMPLEV.fill(0);
     if (NMPSET >= 1) {
         fmt::write(E, "(/,/,/,5X,'* TABLE J *   MOMENT CURVATURE SETS    ')");
@@ -383,6 +412,7 @@ void ECHOJ(int& IERR) {
             if (KANTYP == 3) append_set(++S, NSMPC2(t), SMPAX2, NSMPP2, SMPM2, SMPC2, t);
         }
     }
+    if (!sets_of_used_sections_filled(S, IERR)) return;
     if (S > NUMPST) copy_report();
     reduction_factors();
     soil_movement();

@@ -4,6 +4,8 @@
 // end of run follow.
 #include <omp.h>
 
+#include <algorithm>
+
 #include "model/input.h"
 #include "model/run_state.h"
 #include "run/steps.h"
@@ -39,6 +41,9 @@ void RUNDRV(int& IERR) {
 
     TTOTAL = omp_get_wtime() - TTOTAL;
     ENDRUN(IERR);
+    // The parallel loops set the runtime's thread count for their regions;
+    // the next run in this process starts from the count this one found.
+    omp_set_num_threads(std::max(NPROC, 1));
 }
 
 }  // namespace kesta

@@ -260,6 +260,64 @@ TEST(GeneratedCurves, MissingGeneratedNumberIsRefused) {
     EXPECT_NE(test::read_file("again.log").find("PILE 1"), std::string::npos);
 }
 
+// Moment-curvature sets: group3d's nonlinear cross section 2 (used by
+// property 2, piles 3 and 4) takes the sets 2 and 3 from entry 2 of the
+// section moment-curvature data.
+struct EmptySetCase {
+    const char* name;
+    void (*change)();
+    int ierr;
+    const char* logged;  // part of the runtime-log line, when refused
+};
+
+class MomentCurvatureSets : public ::testing::TestWithParam<EmptySetCase> {};
+
+TEST_P(MomentCurvatureSets, EmptySetOfAUsedSectionIsRefused) {
+    const EmptySetCase& c = GetParam();
+    test::TempDir dir;
+    ASSERT_EQ(test::read_input(test::EXAMPLES + "group3d.dat"), 0);
+    c.change();
+    EXPECT_EQ(echo_again(), c.ierr);
+    const std::string log = test::read_file("again.log");
+    const std::string e = test::read_file("again.ech");
+    if (c.ierr == 0) {
+        EXPECT_NE(e.find("* TABLE K *"), std::string::npos);
+        return;
+    }
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(e.find("* TABLE J *"), std::string::npos);
+    EXPECT_EQ(e.find("INTERNALLY GENERATED MOMENT CURVATURE"), std::string::npos);
+    EXPECT_EQ(e.find("* TABLE K *"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MomentCurvatureSets,
+    ::testing::Values(
+        EmptySetCase{"BothAxesFilled", [] {}, 0, ""},
+        // Entry 1 alone: it belongs to the elastic section 1.
+        EmptySetCase{"NoEntryForTheSection", [] { NSMPH = 1; }, IERR_REFERENCE,
+                     "CROSS SECTION 2 (PILE PROPERTY 2, SECTION 2): MOMENT-CURVATURE SET 2 OF "
+                     "AXIS 1 HAS NO CURVES"},
+        EmptySetCase{"SecondAxisWithoutCurves", [] { NSMPC2(2) = 0; }, IERR_REFERENCE,
+                     "MOMENT-CURVATURE SET 3 OF AXIS 2 HAS NO CURVES"},
+        // Without user sets the solvers keep the elastic stiffness.
+        EmptySetCase{"SolversUseNoSets", [] { NMPSET = 0; NSMPH = 1; }, 0, ""},
+        EmptySetCase{"SectionOfNoPile",
+                     [] {
+                         NSMPH = 1;
+                         GRP3DI(3, 3) = GRP3DI(4, 3) = 1;
+                     },
+                     0, ""},
+        // A user-defined stiffness naming a user set without curves.
+        EmptySetCase{"UserSetWithoutCurves",
+                     [] {
+                         SECNLI(2, 0) = 10;
+                         SECNLI(2, 27) = 1;
+                         NUMPCV(1) = 0;
+                     },
+                     IERR_REFERENCE, "MOMENT-CURVATURE SET 1 OF AXIS 1 HAS NO CURVES"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kesta
 
