@@ -475,7 +475,8 @@ void flexibility_records(const Cap& c) {
 // The target block and the equivalent-stiffness pass of a level point; false
 // when the search goes on (nothing further for this analysis).
 bool target_block(Cap& c) {
-    TGTDSP = c.u[static_cast<std::size_t>(TGTDOF - 1)];
+    // A level case without its options (NLEV of 12 or less) has no target DOF.
+    TGTDSP = TGTDOF >= 1 && TGTDOF <= 6 ? c.u[static_cast<std::size_t>(TGTDOF - 1)] : 0.0;
     const double err = std::fabs((TGTDSP - TGTVAL) / TGTVAL);
     if (TGTSTATE == 1) {
         fmt::write(io::F_RUNTM,

@@ -534,5 +534,28 @@ TEST_F(Estimation, BothRoutesAgainstTheClosedForm) {
     EXPECT_LT(routes, std::fmax(flex, beam)) << flex << " " << beam << " " << routes;
 }
 
+
+// A level case of one level without its twelve options reads them as zero:
+// total-load levels, no target degree of freedom.
+TEST_F(Estimation, LevelCaseWithoutItsOptions) {
+    case_loads(LOAD);
+    LCKSTIF(1) = 11;
+    NSTLEV(1) = 1;
+    STLEV(1, 1) = 1.0;
+    ASSERT_EQ(analyse(), 0);
+    EXPECT_EQ(out("run.sta"), "COMPUTATION RESULTS\nLINEAR GROUP" + std::string(68, ' ') +
+                                  "\nLOAD CASES RESULTS \nLOAD CASE :     1\n"
+                                  "      STIFFNESS ESTIMATION, POINT :    1/   1 FACTOR :      1.00000\n"
+                                  "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      1.00000\n"
+                                  "    1 ANALYSIS COMPLETED\n"
+                                  "      ANALYSIS DUE TO TOTAL LOAD\n"
+                                  "    1 ANALYSIS COMPLETED\n");
+    EXPECT_EQ(TGTDOF, 0);
+    EXPECT_EQ(TGTDSP, 0.0);
+    EXPECT_EQ(out("run.out").find("TARGET ="), std::string::npos);  // no target line
+    EXPECT_NE(test::read_file(dir.file("run.smx")).find("LOAD CASE :     1 LOOP :     1 POINT:     1\n"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace kesta
