@@ -177,12 +177,28 @@ Element4 element(double h) {
              {6 * b, 2 * c, -6 * b, 4 * c}}};
 }
 
+// The head matrix in pile axes (1 axial, 2 and 3 lateral, 4 torsion, 5 and
+// 6 rotations) of the condensed bending head H (lateral, rotation; both
+// planes alike), with the axial and torsional slopes of the curves.
+// Rotation about 3 turns lateral 2 one way, rotation about 2 turns lateral
+// 3 the other way; c is the sign of the coupling of the plane of lateral 2.
+Mat6 head_matrix(const std::vector<double>& H, double c) {
+    Mat6 K{};
+    auto at = [&](int r, int col) -> double& { return K[static_cast<std::size_t>(CM(r, col, 6))]; };
+    at(1, 1) = KAX;
+    at(4, 4) = KTOR;
+    at(2, 2) = at(3, 3) = H[0];
+    at(5, 5) = at(6, 6) = H[3];
+    at(2, 6) = at(6, 2) = c * std::fabs(H[1]);
+    at(3, 5) = at(5, 3) = -c * std::fabs(H[1]);
+    return K;
+}
+
 // Head stiffness of one pile in its axes (1 axial, 2 and 3 lateral, 4
 // torsion, 5 and 6 rotations) from lateral springs k(n) at the nodes of the
 // chain of NINC Euler-Bernoulli elements, assembled whole and condensed onto
-// the head here.  c is the sign of the lateral-rotation coupling of the
-// plane of lateral 2 (the other plane takes -c).
-Mat6 chain_head(const std::vector<double>& k, double& c) {
+// the head here; c as for head_matrix.
+Mat6 chain_head(const std::vector<double>& k, double c) {
     const int nn = NINC + 1, n = 2 * nn;
     const double h = LEN / NINC;
     // DOFs (w, theta) per node, the tip first and the head last; x upwards.
@@ -193,19 +209,7 @@ Mat6 chain_head(const std::vector<double>& k, double& c) {
         for (int r = 0; r < 4; ++r)
             for (int col = 0; col < 4; ++col) a(2 * el + r, 2 * el + col) += e[r][col];
     for (int node = 0; node < nn; ++node) a(2 * node, 2 * node) += k[static_cast<std::size_t>(nn - 1 - node)];
-    const std::vector<double> H = test::schur(A, n, 2);
-    Mat6 K{};
-    auto at = [&](int r, int col) -> double& { return K[static_cast<std::size_t>(CM(r, col, 6))]; };
-    at(1, 1) = KAX;
-    at(4, 4) = KTOR;
-    at(2, 2) = at(3, 3) = H[0];
-    at(6, 6) = at(5, 5) = H[3];
-    // Rotation about 3 turns lateral 2 one way, rotation about 2 turns
-    // lateral 3 the other way; the sign of the coupling in pile axes is
-    // taken from the engine's head matrix (c).
-    at(2, 6) = at(6, 2) = c * std::fabs(H[1]);
-    at(3, 5) = at(5, 3) = -c * std::fabs(H[1]);
-    return K;
+    return head_matrix(test::schur(A, n, 2), c);
 }
 
 // Closed form of the same head for a long pile whose soil starts half an
@@ -225,16 +229,7 @@ Mat6 winkler_head(double c) {
     A[5] += 2 * EI * b;
     A[1] -= 2 * EI * b * b;
     A[4] -= 2 * EI * b * b;
-    const std::vector<double> H = test::schur(A, 4, 2);
-    Mat6 K{};
-    auto at = [&](int r, int col) -> double& { return K[static_cast<std::size_t>(CM(r, col, 6))]; };
-    at(1, 1) = KAX;
-    at(4, 4) = KTOR;
-    at(2, 2) = at(3, 3) = H[0];
-    at(5, 5) = at(6, 6) = H[3];
-    at(2, 6) = at(6, 2) = c * std::fabs(H[1]);
-    at(3, 5) = at(5, 3) = -c * std::fabs(H[1]);
-    return K;
+    return head_matrix(test::schur(A, 4, 2), c);
 }
 
 // Sum over the piles of E' R' Khead R E.
@@ -428,14 +423,9 @@ TEST_F(Estimation, LevelOfTheTotalLoadAssemblesTheBeamModelsAtTheOrigin) {
             EXPECT_NEAR(EQKNOD(i, n), k[static_cast<std::size_t>(n - 1)], 1e-6 * k[1]) << i << " " << n;
     }
     const Mat6 K = graphics_matrix(out("run.gph"), CAP_MATRIX, 6, 2);
-    // The sign of the lateral-rotation coupling in pile axes from one pile.
-    Mat6 ET, E, RT, R;
-    PILTRAN(1, ET, E, RT, R);
-    double c = 1.0;
-    const Mat6 chain = at_origin(chain_head(k, c));
-    Mat6 flipped{};
-    c = -1.0;
-    flipped = at_origin(chain_head(k, c));
+    // Either sign of the lateral-rotation coupling in pile axes: the closer.
+    const Mat6 chain = at_origin(chain_head(k, 1.0));
+    const Mat6 flipped = at_origin(chain_head(k, -1.0));
     const Mat6& ref = deviation(K, chain) < deviation(K, flipped) ? chain : flipped;
     EXPECT_LT(deviation(K, ref), 1e-6);
 
@@ -513,11 +503,10 @@ TEST_F(Estimation, BothRoutesAgainstTheClosedForm) {
     const std::string gph = out("run.gph");
     const Mat6 Kf = graphics_matrix(gph, "   N:    1  FACTOR :    1.0000", 6);
     const Mat6 Kb = graphics_matrix(gph, CAP_MATRIX, 6, 2);
-    double c = at6(Kb, 2, 6) * at6(Kf, 2, 6) >= 0.0 ? 1.0 : -1.0;
     double best = 1e30;
     Mat6 W{};
     for (double sign : {1.0, -1.0}) {
-        const Mat6 w = at_origin(winkler_head(sign * c));
+        const Mat6 w = at_origin(winkler_head(sign));
         if (deviation(Kb, w) < best) {
             best = deviation(Kb, w);
             W = w;
