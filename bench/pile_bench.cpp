@@ -2,7 +2,9 @@
 // pile), soft clay, sand and straight input p-y curves at 20, 50 and 100
 // increments, reported per node and iteration with the iterations to closure; one FVEC and one STIFF over 10
 // to 2,500 pile entries of 100 increments on 1, 2, 4 and 8 threads (the
-// count forced through the requested thread count).
+// count forced through the requested thread count), in one soil and for a
+// square group in layered soil (soft clay over sand) under a cap movement
+// with a twist, whose piles move unlike each other.
 #include <benchmark/benchmark.h>
 
 #include <omp.h>
@@ -23,13 +25,14 @@ namespace {
 
 using namespace kesta;
 
-enum Soil { ELASTIC = 0, SOFT_CLAY = 1, SAND = 2, INPUT_CURVES = 3 };
+enum Soil { ELASTIC = 0, SOFT_CLAY = 1, SAND = 2, INPUT_CURVES = 3, CLAY_OVER_SAND = 4 };
 
 const char* soil_name(int soil) {
     switch (soil) {
         case ELASTIC: return "elastic subgrade (code 12)";
         case SOFT_CLAY: return "soft clay";
         case SAND: return "sand";
+        case CLAY_OVER_SAND: return "soft clay over sand";
         default: return "input p-y curves";
     }
 }
@@ -42,7 +45,12 @@ void set_up(int soil, int n, int npiles) {
     test::SoilLayer layer{1, 0.0, 5000.0, 0.0, 0.04, 5.0, 0.02, 0.5};
     if (soil == ELASTIC) layer = test::SoilLayer{12, 0.0, 5000.0, 50.0, 0.04, 0.0, 0.02, 0.0};
     if (soil == SAND) layer = test::SoilLayer{4, 0.0, 5000.0, 90.0, 0.04, 0.0, 0.0, 0.0, 0.6};
-    test::set_profile({layer});
+    if (soil == CLAY_OVER_SAND) {
+        test::set_profile({test::SoilLayer{1, 0.0, 240.0, 0.0, 0.04, 5.0, 0.02, 0.5},
+                           test::SoilLayer{4, 240.0, 5000.0, 90.0, 0.04, 0.0, 0.0, 0.0, 0.6}});
+    } else {
+        test::set_profile({layer});
+    }
     test::set_uniform(1, 1200.0, n, 3.0e10);
     test::set_linear_pyset(1, {0.0, 5000.0}, {500.0, 1500.0});
     test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
@@ -127,6 +135,43 @@ void BM_FVEC_STIFF(benchmark::State& state) {
 }
 BENCHMARK(BM_FVEC_STIFF)
     ->ArgsProduct({{10, 100, 250, 1000, 2500}, {1, 2, 4, 8}})
+    ->ArgNames({"piles", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// One FVEC and one STIFF of a square group of npiles entries (rows of
+// ceil(sqrt(npiles)) piles three diameters apart, centred on the origin) in
+// soft clay over sand, the cap moved sideways, pushed down, tilted and
+// twisted.
+void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
+    const int npiles = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    set_up(CLAY_OVER_SAND, 100, npiles);
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(npiles))));
+    const double spacing = 36.0, centre = 0.5 * (side - 1) * spacing;
+    for (int i = 1; i <= npiles; ++i) {
+        PILEY(i) = spacing * ((i - 1) % side) - centre;
+        PILEZ(i) = spacing * ((i - 1) / side) - centre;
+    }
+    NTHUSR = threads;
+    const std::array<double, 6> u{0.1, 0.4, 0.2, 2.0e-4, 1.0e-4, -1.0e-4};
+    std::array<double, 6> F{};
+    std::array<double, 36> K{};
+    for (auto _ : state) {
+        int ierr = 0;
+        FVEC(F, u, ierr);
+        STIFF(K, u, ierr);
+        if (ierr != 0) state.SkipWithError("a pile solution failed");
+        benchmark::DoNotOptimize(F);
+        benchmark::DoNotOptimize(K);
+    }
+    state.counters["threads"] = THREADCOUNT(omp_get_num_procs(), threads, npiles, 0);
+    state.counters["closed"] = KSTAT == 0 ? 1 : 0;
+    state.SetLabel(soil_name(CLAY_OVER_SAND));
+}
+BENCHMARK(BM_FVEC_STIFF_GROUP)
+    ->ArgsProduct({{250, 2500}, {1, 2, 4, 8}})
     ->ArgNames({"piles", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

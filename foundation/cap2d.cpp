@@ -1,16 +1,443 @@
-// Placeholder of the two-dimensional cap solution: refuses the analysis.
+// The two-dimensional rigid-cap solution (CAP2D) and its small vector
+// routines (VNORM3, VMAX3, VCOPY3, CAPSOLVE3).  One call analyses one
+// analysis point: the loads are applied in steps; every step is solved by
+// Newton iteration on the row force vector (FVEC2D) with a tangent from six
+// more evaluations, less the passive cap resistance, directly or through the
+// bordered six-row system of a point of definition; then the point ends in
+// its flexibility records, its target block or its results pass.
+// Writes the cap results, the status line, the scratch records, KPYOP,
+// SMFACT, SMOVY/SMOVZ, KSTAT, KFLAG, KFIRST, KPYGEN and the level words.
 #include "foundation/cap2d.h"
 
+#include <cmath>
+#include <span>
+
+#include "foundation/cappas.h"
+#include "foundation/capstep.h"
+#include "foundation/envewr.h"
+#include "foundation/fvec.h"
 #include "io/files.h"
 #include "io/format.h"
-#include "run/endcodes.h"
+#include "io/writers.h"
+#include "model/capsol.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/labels.h"
+#include "model/results.h"
+#include "model/run_state.h"
+#include "model/soilmov.h"
+#include "model/working.h"
+#include "pile/matinv.h"
+#include "run/progress.h"
+#include "run/units.h"
 
 namespace kesta {
 
-void CAP2D(int, int, int& IERR, Vec6&, Vec6&, Vec6&, const Vec6&, Vec6&, const Vec3&, const Flags6&) {
-    fmt::write(io::F_RUNTM, "(/,5X,'**** FATAL ERROR ****',/,5X,A,' IS NOT AVAILABLE',' IN THIS VERSION')",
-               "THE TWO-DIMENSIONAL CAP SOLUTION");
-    IERR = IERR_NOTAVAIL;
+void VNORM3(const Vec3& v, double& t, double& r) {
+    t = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+    r = std::fabs(v[2]);
+}
+
+void VMAX3(const Vec3& v, double& t, double& r) {
+    t = std::fabs(v[1]) > std::fabs(v[0]) ? std::fabs(v[1]) : std::fabs(v[0]);
+    r = std::fabs(v[2]);
+}
+
+void VCOPY3(const Vec3& a, Vec3& b) { b = a; }
+
+bool CAPSOLVE3(const Mat3& K, const Vec3& R, Vec3& du) {
+    const auto k = [&](int i, int j) { return K[static_cast<std::size_t>(CM(i, j, 3))]; };
+    const double det = k(1, 1) * (k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2)) +
+                       k(1, 2) * (k(2, 3) * k(3, 1) - k(2, 1) * k(3, 3)) +
+                       k(1, 3) * (k(2, 1) * k(3, 2) - k(2, 2) * k(3, 1));
+    if (std::fabs(det) <= double(1e-14f)) return false;
+    Mat3 inv{};
+    const auto set = [&](int i, int j, double v) { inv[static_cast<std::size_t>(CM(i, j, 3))] = v / det; };
+    set(1, 1, k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2));
+    set(1, 2, k(1, 3) * k(3, 2) - k(1, 2) * k(3, 3));
+    set(1, 3, k(1, 2) * k(2, 3) - k(1, 3) * k(2, 2));
+    set(2, 1, k(2, 3) * k(3, 1) - k(2, 1) * k(3, 3));
+    set(2, 2, k(1, 1) * k(3, 3) - k(1, 3) * k(3, 1));
+    set(2, 3, k(1, 3) * k(2, 1) - k(1, 1) * k(2, 3));
+    set(3, 1, k(2, 1) * k(3, 2) - k(2, 2) * k(3, 1));
+    set(3, 2, k(1, 2) * k(3, 1) - k(1, 1) * k(3, 2));
+    set(3, 3, k(1, 1) * k(2, 2) - k(1, 2) * k(2, 1));
+    MATVEC3(du, inv, R, 1);
+    return true;
+}
+
+namespace {
+
+const double TINY10 = double(1e-10f);
+
+// Working state of one call.
+struct Cap2 {
+    bool mixed = false;
+    int& ierr;
+    const Vec6& P;  // cap loads at factor 1 (components 1-3)
+    Vec3 L{}, D{};  // given point loads and displacements
+    Point2 xy{};
+    Flags3 flags{};
+    Vec3 Pt{}, u{}, u0{}, ustep{}, du{}, Fg{}, R{};
+    Vec6 u6{}, ustep6{}, du6{}, r6{}, q6{};
+    Mat3 K{}, Kcopy{}, Kpas{};
+    Mat6 S{};
+    CapSteps s;
+    double hload = 0.0, position = 0.0;  // of the last passive evaluation
+
+    Cap2(int& e, const Vec6& p) : ierr(e), P(p) {}
+};
+
+double& m3(Mat3& A, int i, int j) { return A[static_cast<std::size_t>(CM(i, j, 3))]; }
+
+void progress_iteration(const Cap2& c) {
+    if (CAPPLAIN())
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                    "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step, c.s.tcur, c.s.iter);
+    else if (KTGT == 1)
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                    "' POINT:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5,/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
+    else
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                    "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
+}
+
+void debug_vectors(const Cap2& c) {
+    if (!c.mixed) {
+        CAPDEBUGVEC("('DDV  ',7E18.10)", c.du);
+        CAPDEBUGVEC("('DFV  ',7E18.10)", c.R);
+        CAPDEBUGVEC("('UDV  ',7E18.10)", c.ustep);
+        CAPDEBUGVEC("('DV   ',7E18.10)", c.u);
+        CAPDEBUGVEC("('FV   ',7E18.10)", c.Pt);
+        CAPDEBUGVEC("('RV   ',7E18.10)", c.Fg);
+        return;
+    }
+    Vec6 ff{};
+    for (std::size_t k = 0; k < 6; ++k) ff[k] = c.r6[k] + c.q6[k];
+    CAPDEBUGVEC("('DDUV ',7E18.10)", c.du6);
+    CAPDEBUGVEC("('DFUV ',7E18.10)", c.r6);
+    CAPDEBUGVEC("('UDUV ',7E18.10)", c.ustep6);
+    CAPDEBUGVEC("('DUV  ',7E18.10)", c.u6);
+    CAPDEBUGVEC("('FFUV ',7E18.10)", ff);
+    CAPDEBUGVEC("('RUV  ',7E18.10)", c.q6);
+}
+
+// The translation and rotation steps of the tangent.
+double step_of(std::size_t j) {
+    if (j == 2) return double(1e-5f) * double(1e-3f);
+    return IUNITS == 2 ? double(1e-5f) * double(0.0254f) : double(1e-5f);
+}
+
+// The passive cap force at u, taken off the row force vector, and its
+// tangent over the perturbations of the row tangent with the resultant held.
+void passive(Cap2& c) {
+    c.Kpas = {};
+    if (KCAPPR != 1) return;
+    Vec3 Fpas{};
+    double P = 0.0, M = 0.0;
+    CAPPAS2D(c.u[1], Fpas, c.hload, c.position, P, M);
+    for (std::size_t k = 0; k < 3; ++k) c.Fg[k] -= Fpas[k];
+    for (std::size_t j = 0; j < 3; ++j) {
+        const double h = step_of(j);
+        Vec3 um = c.u, up = c.u;
+        um[j] -= h;
+        up[j] += h;
+        const Vec3 Fm = CAPPAS2DF(um[1], P, M), Fp = CAPPAS2DF(up[1], P, M);
+        for (std::size_t i = 0; i < 3; ++i) c.Kpas[i + 3 * j] = 0.5 * (Fp[i] - Fm[i]) / h;
+    }
+}
+
+// Central differences of the row force vector: evaluations at u1 - h,
+// u2 - h, u3 - hr, then u1 + h, u2 + h, u3 + hr; no pile warnings recorded.
+void tangent(Cap2& c) {
+    Vec3 Fm[3], Fp[3];
+    Vec3 w = c.u;
+    for (int side = 0; side < 2; ++side) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            w[j] = c.u[j] + (side == 0 ? -step_of(j) : step_of(j));
+            FVEC2D(side == 0 ? Fm[j] : Fp[j], w, c.ierr);
+            w[j] = c.u[j];
+        }
+    }
+    for (std::size_t j = 0; j < 3; ++j)
+        for (std::size_t i = 0; i < 3; ++i)
+            c.K[i + 3 * j] = 0.5 * (Fp[j][i] - Fm[j][i]) / step_of(j) - c.Kpas[i + 3 * j];
+    c.Kcopy = c.K;
+    for (int i = 1; i <= 3; ++i)
+        fmt::write(io::F_DEBUG, "('SS  ',I1,7E18.10)", i, m3(c.K, i, 1), m3(c.K, i, 2),
+                   m3(c.K, i, 3));
+}
+
+// du from the tangent; false when the matrix is singular.
+bool solve(Cap2& c) {
+    if (c.s.iter == 1) CAPSYMM(c.K, 3);
+    if (!c.mixed) return CAPSOLVE3(c.K, c.R, c.du);
+    if (c.s.iter == 1) CAPLIMIT(c.K, 3);
+    KMIX6(c.S, c.K, c.xy, c.flags);
+    for (int i = 1; i <= 6; ++i) {
+        double row[6];
+        for (int j = 1; j <= 6; ++j) row[j - 1] = c.S[static_cast<std::size_t>(CM(i, j, 6))];
+        fmt::write(io::F_DEBUG, "('SE  ',I1,7E18.10)", i, fmt::each(std::span<const double>(row)));
+    }
+    int flag = 0;
+    MATINV(c.S, 6, 6, flag);
+    if (flag != 0) return false;
+    RMIX6(c.r6, c.q6, c.R, c.Fg, c.D, c.u, c.xy, c.flags);
+    MATVEC6B(c.du6, c.S, c.r6, 1);
+    for (std::size_t k = 0; k < 3; ++k) c.du[k] = c.du6[k];
+    return true;
+}
+
+bool converged(const Cap2& c) {
+    double incD, incR, totD, totR, maxD, maxR;
+    VNORM3(c.du, incD, incR);
+    VNORM3(c.ustep, totD, totR);
+    VMAX3(c.du, maxD, maxR);
+    return CAPCONVERGED(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), TINY10, 0.0);
+}
+
+CapIter iterate(Cap2& c) {
+    NWBEAR = NWPULL = 0;
+    KSTAT = 0;
+    progress_iteration(c);
+    if (POLLSTOP()) {
+        c.ierr = 4;
+        return CapIter::Return;
+    }
+    CAPWARNEVAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
+    if (c.ierr != 0) return CapIter::Return;
+    KFIRST = 0;
+    if (KSTAT == 1) return CapIter::Failed;
+    for (std::size_t k = 0; k < 3; ++k) c.Pt[k] = c.P[k] * c.s.tcur;
+    // The movements stay the input movements; SMFACT carries the load factor.
+    for (int k = 1; k <= NSMOV; ++k) {
+        SMOVY(k) = SMOVY0(k);
+        SMOVZ(k) = SMOVZ0(k);
+    }
+    passive(c);
+    for (std::size_t k = 0; k < 3; ++k) c.R[k] = c.Pt[k] - c.Fg[k];
+    CAPDEBUGHEAD(c.s.iter);
+    tangent(c);
+    if (c.ierr != 0) return CapIter::Return;
+    if (KSTAT == 1) return CapIter::Failed;
+    if (!solve(c)) {
+        CAPSINGULAR();
+        return CapIter::Failed;
+    }
+    CAPADD(c.u, c.ustep, c.du);
+    if (c.mixed) CAPADD(c.u6, c.ustep6, c.du6);
+    debug_vectors(c);
+    return converged(c) ? CapIter::Converged : CapIter::Next;
+}
+
+// The load stepping; false when the call must return at once.
+bool stepping(Cap2& c) {
+    return CAPSTEPPING(
+        c.s,
+        [&] {
+            c.ustep = {};
+            c.ustep6 = {};
+            KPYGEN = 0;
+            KFIRST = 1;
+        },
+        [&] { return iterate(c); },
+        [&] {
+            for (std::size_t k = 0; k < 3; ++k) c.u0[k] += c.ustep[k];
+            c.u = c.u0;
+        },
+        [&] { c.u = c.u0; }, [] {});
+}
+
+// ---- after the stepping --------------------------------------------------------
+
+void capacity_warnings() {
+    const CapWarning ws[2] = {
+        {NWBEAR,
+         "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN BEARING!',/,5X,15X,'AXIAL "
+         "DISPLACEMENT ESTIMATED IS LARGER THAN',/,5X,15X,'MAXIMUM DISPLACEMENT DEFINED',' IN "
+         "LOAD-SETTLEMENT CURVE')",
+         "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN BEARING!')"},
+        {NWPULL,
+         "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN PULL OUT!',/,5X,15X,'AXIAL "
+         "DISPLACEMENT ESTIMATED IS SMALLER THAN',/,5X,15X,'MINIMUM DISPLACEMENT DEFINED',' IN "
+         "LOAD-SETTLEMENT CURVE')",
+         "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN PULL OUT!')"},
+    };
+    CAPWARNINGS(ws);
+}
+
+// The target block and the equivalent-stiffness pass of a level point.
+void target_block(Cap2& c) {
+    if (!CAPTARGET(c.u)) return;
+    CAPEQVMAT(c.Kcopy, 3);
+    KFLAG = 2;
+    CAPFINAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
+    if (c.ierr != 0) return;
+    EQSTFWR2D();
+    KFLAG = 0;
+    CAPSTATUS("('    1 ANALYSIS COMPLETED')");
+}
+
+// ---- results pass ----------------------------------------------------------------
+
+void row3(int file, int lead, int w, int d, double a, double b, double e) {
+    WRBLNK(file, lead);
+    WRREAL(file, w, d, a);
+    WRREAL(file, w, d, b);
+    WRREAL(file, w, d, e);
+    WREOL(file);
+}
+
+// The load and displacement tables at the origin of the results and the
+// summary file.
+void origin_tables(int f, const Vec3& F, const Vec3& u) {
+    fmt::write(f, "(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+    fmt::write(f, "(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A3,A1,A2)", ULCAP4,
+               ULCAP4, ULCAP3, ULDASH, ULLEN2);
+    row3(f, 10, 18, 5, KIPDIV(F[0]), KIPDIV(F[1]), KIPDIV(F[2]));
+    fmt::write(f, "(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+    fmt::write(f, "(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,5X,'ROTATION,',A3)", ULLEN2, ULLEN2,
+               ULRAD);
+    row3(f, 10, 18, 5, u[0], u[1], u[2]);
+}
+
+void graphics3(const Vec3& v) {
+    for (double x : v) {
+        WRREAL(io::F_GRAPH, 18, 8, x);
+        WRBLNK(io::F_GRAPH, 5);
+    }
+    WREOL(io::F_GRAPH);
+}
+
+void passive_table(const Cap2& c) {
+    if (KPRINT >= 0) {
+        for (int f : {int(io::F_RESLT), int(io::F_SUMRY)}) {
+            fmt::write(f, "(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
+            fmt::write(f, "(/,5X,9X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)",
+                       ULCAP3, ULLNG3, ULLNG2);
+            row3(f, 10, 18, 5, KIPDIV(c.hload), ENGDIV12(c.position), ENGDIV12(CAPWID));
+        }
+    }
+    fmt::write(io::F_GRAPH, "('* PASSIVE RESISTANCE IN PILE CAP *')");
+    WRREAL(io::F_GRAPH, 18, 8, c.hload);
+    WRBLNK(io::F_GRAPH, 5);
+    WRREAL(io::F_GRAPH, 18, 8, c.position);
+    WREOL(io::F_GRAPH);
+}
+
+void results_pass(Cap2& c) {
+    if (KGRPF > 0)
+        CAPGRPTAB(KGRPF == 3
+                      ? "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS',/,7X,'USING "
+                        "A PREDEFINED MOVEMENT',7X,'                                 ',/,7X,'     "
+                        "GROUP NO     P-FACTOR     Y-FACTOR        ',/)"
+                      : "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS',/,7X,'"
+                        "ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP "
+                        "DISPLACEMENTS',/,7X,'                                 ',/,7X,'     "
+                        "GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
+    SMFACT = c.s.tlast;
+    Vec3 Lcur{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        c.Pt[k] = c.P[k] * c.s.tlast;
+        Lcur[k] = c.L[k] * c.s.tlast;
+    }
+    Vec3 F = c.Pt;
+    fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+    if (c.mixed) {
+        // The load the rows balance, net of the passive force, given point
+        // loads put back.
+        VCOPY3(Vec3{c.q6[0], c.q6[1], c.q6[2]}, F);
+        Vec3 d{}, q{};
+        int moved = 0;
+        PTDEFN2D(c.u, F, c.xy, d, q, Lcur, c.flags, moved);
+        Marks3 lm, dm;
+        GUFLAG2D(c.flags, lm, dm);
+        if (moved == 1) PTOUT2D(c.xy, d, q, lm, dm);
+    }
+    origin_tables(io::F_RESLT, F, c.u);
+    fmt::write(io::F_RESLT, "(/,/,10X,'NUMBER OF ITERATIONS = ',I3)", c.s.iter);
+    fmt::write(io::F_RUNTM, "(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)", c.s.iter);
+    io::flush_unit(io::F_RUNTM);
+    fmt::write(io::F_SUMSC, "(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+    fmt::write(io::F_SUMSC, "(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,1X,' MOM Z,',A3,A1,A2)",
+               ULCAP3, ULCAP3, ULCAP3, ULDASH, ULLEN2);
+    row3(io::F_SUMSC, 7, 15, 5, KIPDIV(F[0]), KIPDIV(F[1]), KIPDIV(F[2]));
+    fmt::write(io::F_SUMSC, "(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+    fmt::write(io::F_SUMSC, "(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,3X,' ROT Z,',A3)", ULLEN2,
+               ULLEN2, ULRAD);
+    row3(io::F_SUMSC, 7, 15, 5, c.u[0], c.u[1], c.u[2]);
+    fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+    origin_tables(io::F_SUMRY, F, c.u);
+    fmt::write(io::F_GRAPH, "(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
+    fmt::write(io::F_GRAPH, "('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+    graphics3(F);
+    fmt::write(io::F_GRAPH, "('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
+    graphics3(c.u);
+    CAPENV2D(F, c.u);
+    CAPLOADSTATUS(c.s.tlast);
+    KFLAG = 1;
+    if (KCAPPR == 1) passive_table(c);
+    if (KPRINT > 0) {
+        fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+        fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+    }
+    Vec3 Fr{};
+    CAPFINAL([&] { FVEC2D(Fr, c.u, c.ierr); });
+    if (c.ierr != 0) return;
+    ENVEWR2D(0, 0);
+    if (KSTEST == 0) NCASEDONE += 1;
+}
+
+void outcome(Cap2& c, Vec6& loadrec, Vec6& disprec) {
+    const bool flex = KSTEST == 2;
+    const std::size_t j = flex ? static_cast<std::size_t>(IPOINT - 1) : 0;
+    const CapEnd end = CAPOUTCOME(c.s, c.u, flex ? c.P[j] : 0.0, flex ? c.Pt[j] : 0.0);
+    if (end == CapEnd::Done) return;
+    if (end == CapEnd::Level) {
+        loadrec = {c.Pt[0], c.Pt[1], c.Pt[2], 0.0, 0.0, 0.0};
+        disprec = {c.u[0], c.u[1], c.u[2], 0.0, 0.0, 0.0};
+        if (TGTSTATE > 0) {
+            target_block(c);
+            return;
+        }
+    }
+    results_pass(c);
+}
+
+}  // namespace
+
+void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
+           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
+    // The caller keeps its print flag and restores KPYOP after the analyses.
+    KPYOP = 0;
+    KFLAG = 0;
+    NWBEAR = NWPULL = NWTORS = 0;
+    KINFVEC = 0;
+    KSTAT = 0;
+    fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
+    io::flush_unit(io::F_RUNTM);
+    Cap2 c(IERR, P);
+    c.s.kind = kind;
+    c.mixed = kind == 0 && KPTDEF(ILOAD) > 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        c.L[k] = ptload[k];
+        c.D[k] = ptdisp[k];
+        c.flags[k] = ptflags[k];
+        c.Pt[k] = P[k];  // the loads of a point that makes no step
+    }
+    c.xy = {ptxyz[0], ptxyz[1]};
+    c.s.tcur = FINC;
+    c.s.dtcur = FINC;
+    if (FINC > 1.0) {
+        SMFACT = 1.0;
+    } else if (!stepping(c)) {
+        return;
+    }
+    capacity_warnings();
+    outcome(c, loadrec, disprec);
 }
 
 }  // namespace kesta

@@ -15,6 +15,15 @@ void CAPRESULT(double xr, double& P, double& M);
 void CAPPAS(Vec6& F, const Vec6& u, int& IERR);
 void CAPPASK(Mat6& K, const Vec6& u, int& IERR);
 
+// A passive cap force at the cap displacement u.
+using CapForce = void (*)(Vec6& F, const Vec6& u, int& IERR);
+// K(i,j) = (F(u + h e_j)(i) - F(u - h e_j)(i)) / 2h, h = ht for the
+// translations and hr for the rotations; the six forward evaluations first,
+// then the six backward ones, on a copy of u.  With stop the frame ends at
+// the first evaluation that leaves IERR non-zero, K then 0.
+void CAPTANG(Mat6& K, const Vec6& u, double ht, double hr, CapForce force, bool stop,
+             int& IERR);
+
 // The two-dimensional passive vector (vertical, horizontal, rotation) at the
 // horizontal displacement u2 with CAPGAV and CAPDAV as they stand.
 using Vec3P = std::array<double, 3>;

@@ -114,17 +114,18 @@ void GUFLAG(const Flags6& flags, Marks6& load_marks, Marks6& disp_marks) {
     }
 }
 
-void CAPENV(const Vec6& P, const Vec6& u) {
-    for (int k = 1; k <= 12; ++k) {
-        const double x = k <= 6 ? P[static_cast<std::size_t>(k - 1)]
-                                : u[static_cast<std::size_t>(k - 7)];
-        if (NCASEDONE == 1) {
-            CAPENVMN(k) = x;
-            CAPENVMX(k) = x;
-        }
-        if (x < CAPENVMN(k)) CAPENVMN(k) = x;
-        if (x > CAPENVMX(k)) CAPENVMX(k) = x;
+void CAPENVVAL(int k, double x) {
+    if (NCASEDONE == 1) {
+        CAPENVMN(k) = x;
+        CAPENVMX(k) = x;
     }
+    if (x < CAPENVMN(k)) CAPENVMN(k) = x;
+    if (x > CAPENVMX(k)) CAPENVMX(k) = x;
+}
+
+void CAPENV(const Vec6& P, const Vec6& u) {
+    for (int k = 1; k <= 12; ++k)
+        CAPENVVAL(k, k <= 6 ? P[static_cast<std::size_t>(k - 1)] : u[static_cast<std::size_t>(k - 7)]);
 }
 
 namespace {

@@ -30,6 +30,8 @@ void PTDEFN(const Vec6& u, Vec6& P, const Vec3& xyz, Vec6& d, Vec6& q, const Vec
             const Flags6& flags, int& moved);
 void GUFLAG(const Flags6& flags, Marks6& load_marks, Marks6& disp_marks);
 void CAPENV(const Vec6& P, const Vec6& u);
+// The envelope rule on value k of the cap record.
+void CAPENVVAL(int k, double x);
 
 // The point tables after the results heading of a point: with markers on
 // the results file, without them on the summary file.

@@ -155,12 +155,10 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
             EIMPH1(pile, P, w.p1.EI, w.p1.y);
             EIMPH2(pile, P, w.p2.EI, w.p2.y);
         }
-        llp_forward(w.p1, w.Es, h, t);
-        llp_forward(w.p2, w.Es, h, t);
+        llp_forward(w.p1, w.p2, w.Es, h, t);
         llp_keep(w.p1, t);
         llp_keep(w.p2, t);
-        llp_tip_and_back(w.p1, h, t);
-        llp_tip_and_back(w.p2, h, t);
+        llp_tip_and_back(w.p1, w.p2, h, t);
         if (NMPSET > 0 && KEIPRV == 0) {
             EIMPH1(pile, P, w.p1.EI, w.p1.y);
             EIMPH2(pile, P, w.p2.EI, w.p2.y);

@@ -3,8 +3,10 @@
 // the non-closure warning and KSTAT.
 #include "pile/llpplane.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <mutex>
 
 #include "io/files.h"
@@ -33,31 +35,56 @@ void llp_head_rows(LlpPlane& pl, int code, double yh, double slope, double Ks, d
     }
 }
 
-void llp_forward(LlpPlane& pl, const PileSlots& Es, double h, int t) {
+namespace {
+
+// The forward recursion of one or more independent planes in one pass over
+// the slots (the recursions of different planes overlap in the processor).
+// The coefficients of the two previous slots are carried in locals.
+template <std::size_t N>
+void forward(const std::array<LlpPlane*, N>& planes, const PileSlots& Es, double h, int t) {
     const double h2 = h * h;
     const double h4 = h2 * h2;
+    struct Previous {
+        double A1, B1, C1;  // slot k-1
+        double A2, B2, C2;  // slot k-2
+    };
+    std::array<Previous, N> q;
+    for (std::size_t m = 0; m < N; ++m) {
+        const LlpPlane& pl = *planes[m];
+        q[m] = {pl.A(4), pl.B(4), pl.C(4), pl.A(3), pl.B(3), pl.C(3)};
+    }
     for (int k = 5; k <= t; ++k) {
-        const double e0 = pl.EI(k - 1), e1 = pl.EI(k), e2 = pl.EI(k + 1);
-        const double ph2 = pl.P(k) * h2;
-        const double a = e0;
-        const double b = -2.0 * e0 - 2.0 * e1 + ph2;
-        const double c = e0 + 4.0 * e1 + e2 - 2.0 * ph2 + Es(k) * h4;
-        const double d = -2.0 * e1 - 2.0 * e2 + ph2;
-        const double e = e2;
-        const double f = pl.w(k) * h4;
-        const double bb = a * pl.B(k - 2) + b;
-        const double D = c + a * pl.C(k - 2) + bb * pl.B(k - 1);
-        if (D == 0.0) {
-            pl.A(k) = pl.B(k) = pl.C(k) = 0.0;
-        } else {
-            pl.A(k) = -(a * pl.A(k - 2) + bb * pl.A(k - 1) - f) / D;
-            pl.B(k) = -(d + bb * pl.C(k - 1)) / D;
-            pl.C(k) = -e / D;
+        const double es = Es(k) * h4;
+        for (std::size_t m = 0; m < N; ++m) {
+            LlpPlane& pl = *planes[m];
+            Previous& r = q[m];
+            const double e0 = pl.EI(k - 1), e1 = pl.EI(k), e2 = pl.EI(k + 1);
+            const double ph2 = pl.P(k) * h2;
+            const double a = e0;
+            const double b = -2.0 * e0 - 2.0 * e1 + ph2;
+            const double c = e0 + 4.0 * e1 + e2 - 2.0 * ph2 + es;
+            const double d = -2.0 * e1 - 2.0 * e2 + ph2;
+            const double e = e2;
+            const double f = pl.w(k) * h4;
+            const double bb = a * r.B2 + b;
+            const double D = c + a * r.C2 + bb * r.B1;
+            double A = 0.0, B = 0.0, C = 0.0;
+            if (D != 0.0) {
+                A = -(a * r.A2 + bb * r.A1 - f) / D;
+                B = -(d + bb * r.C1) / D;
+                C = -e / D;
+            }
+            pl.A(k) = A;
+            pl.B(k) = B;
+            pl.C(k) = C;
+            r = {A, B, C, r.A1, r.B1, r.C1};
         }
     }
 }
 
-void llp_tip_and_back(LlpPlane& pl, double h, int t) {
+// y(t+1), y(t+2) of one plane from the two tip conditions (zero moment, zero
+// shear with the axial-load term), y(t+3) = 0.
+void tip_rows(LlpPlane& pl, double h, int t) {
     // y(t), y(t-1), y(t-2) as a0 + a1 u + a2 v in the unknowns u = y(t+1), v = y(t+2).
     const double t0 = pl.A(t), t1 = pl.B(t), t2 = pl.C(t);
     const double m0 = pl.A(t - 1) + pl.B(t - 1) * t0;
@@ -80,7 +107,44 @@ void llp_tip_and_back(LlpPlane& pl, double h, int t) {
     pl.y(t + 1) = u;
     pl.y(t + 2) = v;
     pl.y(t + 3) = 0.0;
-    for (int k = t; k >= 1; --k) pl.y(k) = pl.A(k) + pl.B(k) * pl.y(k + 1) + pl.C(k) * pl.y(k + 2);
+}
+
+// The tip rows, then the back substitution of slots t..1, of one or more
+// planes in one pass (the deflections of the two slots below carried in
+// locals).
+template <std::size_t N>
+void tip_and_back(const std::array<LlpPlane*, N>& planes, double h, int t) {
+    std::array<double, N> y1, y2;  // y(k+1), y(k+2)
+    for (std::size_t m = 0; m < N; ++m) {
+        tip_rows(*planes[m], h, t);
+        y1[m] = planes[m]->y(t + 1);
+        y2[m] = planes[m]->y(t + 2);
+    }
+    for (int k = t; k >= 1; --k) {
+        for (std::size_t m = 0; m < N; ++m) {
+            LlpPlane& pl = *planes[m];
+            const double y = pl.A(k) + pl.B(k) * y1[m] + pl.C(k) * y2[m];
+            pl.y(k) = y;
+            y2[m] = y1[m];
+            y1[m] = y;
+        }
+    }
+}
+
+}  // namespace
+
+void llp_forward(LlpPlane& pl, const PileSlots& Es, double h, int t) {
+    forward<1>({&pl}, Es, h, t);
+}
+
+void llp_forward(LlpPlane& p1, LlpPlane& p2, const PileSlots& Es, double h, int t) {
+    forward<2>({&p1, &p2}, Es, h, t);
+}
+
+void llp_tip_and_back(LlpPlane& pl, double h, int t) { tip_and_back<1>({&pl}, h, t); }
+
+void llp_tip_and_back(LlpPlane& p1, LlpPlane& p2, double h, int t) {
+    tip_and_back<2>({&p1, &p2}, h, t);
 }
 
 void llp_keep(LlpPlane& pl, int t) {

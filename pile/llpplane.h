@@ -33,12 +33,17 @@ struct LlpPlane {
 // other code: EI(4) y''(4) = Ks (y'(4) - slope)).
 void llp_head_rows(LlpPlane& pl, int code, double yh, double slope, double Ks, double h);
 
-// Forward recursion over slots 5..t with the secant moduli Es (slot-indexed).
+// Forward recursion over slots 5..t with the secant moduli Es (slot-indexed),
+// of one plane or of both planes of a pile at once (the same arithmetic per
+// plane; one pass lets the two independent recursions overlap).
 void llp_forward(LlpPlane& pl, const PileSlots& Es, double h, int t);
+void llp_forward(LlpPlane& p1, LlpPlane& p2, const PileSlots& Es, double h, int t);
 
 // The two tip conditions (zero moment, zero shear with the axial-load term)
-// solved for y(t+1), y(t+2), then the back substitution of slots t..1.
+// solved for y(t+1), y(t+2), then the back substitution of slots t..1; of
+// one plane or of both planes at once.
 void llp_tip_and_back(LlpPlane& pl, double h, int t);
+void llp_tip_and_back(LlpPlane& p1, LlpPlane& p2, double h, int t);
 
 // Keeps the deflections of slots 4..t as the previous solution.
 void llp_keep(LlpPlane& pl, int t);

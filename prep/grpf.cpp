@@ -1,4 +1,4 @@
-// Group p-multipliers (GRPFY, GRPFZ, GRPCOMB, GRPPAIR).
+// Group p-multipliers (GRPFY, GRPFZ, GRPCOMB, GRPMIX, GRPPAIR).
 //
 // Each entry stands for the whole part of PNUM individual piles (a 2-D row
 // is centred on its position with the spacing ROWSP).  The factor of a pile
@@ -6,7 +6,7 @@
 // of an entry is the mean over its piles.  An entry that stands for no pile
 // gets factor 1, a pair whose diameter is zero is not reduced.
 // Writes PMULTP, PMULTY (GRPFY), PMULTPZ, PMULTYZ (GRPFZ), PILEYC, and
-// PMULTPY, PMULTYY, PMULTP, PMULTY (GRPCOMB).
+// PMULTPY, PMULTYY, PMULTP, PMULTY (GRPCOMB), PMULTP, PMULTY (GRPMIX).
 #include "prep/grpf.h"
 
 #include <algorithm>
@@ -117,16 +117,22 @@ void GRPFZ(double sign) {
     for (int k = 1; k <= NPILES; ++k) PMULTYZ(k) = 1.0;
 }
 
-void GRPCOMB(double cy, double cz) {
+void GRPMIX(double cy, double cz) {
     const double len = std::sqrt(cy * cy + cz * cz);
     cy /= len;
     cz /= len;
     for (int k = 1; k <= NPILES; ++k) {
-        PMULTPY(k) = PMULTP(k);
-        PMULTYY(k) = PMULTY(k);
         PMULTP(k) = std::sqrt(std::pow(PMULTPY(k) * cy, 2) + std::pow(PMULTPZ(k) * cz, 2));
         PMULTY(k) = std::sqrt(std::pow(PMULTYY(k) * cy, 2) + std::pow(PMULTYZ(k) * cz, 2));
     }
+}
+
+void GRPCOMB(double cy, double cz) {
+    for (int k = 1; k <= NPILES; ++k) {
+        PMULTPY(k) = PMULTP(k);
+        PMULTYY(k) = PMULTY(k);
+    }
+    GRPMIX(cy, cz);
 }
 
 }  // namespace kesta

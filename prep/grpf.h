@@ -14,6 +14,9 @@ void GRPFZ(double sign);
 // the sum of squares of the Y and Z multipliers weighted by the unit vector
 // of (cy, cz); (cy, cz) must not both be zero.
 void GRPCOMB(double cy, double cz);
+// PMULTP and PMULTY := that combination of the direction tables PMULTPY,
+// PMULTYY, PMULTPZ, PMULTYZ as they stand (which it does not change).
+void GRPMIX(double cy, double cz);
 
 // Pair factor of pile i against pile j: dA, dT their distances along and
 // across the movement in diameters, sign the sign of the movement.

@@ -210,6 +210,8 @@ void RDCAP(int& IERR) {
         if (!RD(s, KCAPPM, KCAPMOD, CAPINC, CAPK50, CAPFULT, CAPYMAX)) return;
         // The cap pseudo-pile has as many nodes as a pile.
         if (!COUNT(s, CAPINC, MXINC, "CAPINC")) return;
+        // The lateral-spring method divides the cap into CAPINC increments.
+        if (KCAPPM == 1 && !LEAST(s, CAPINC, 1, "CAPINC")) return;
     }
     if (KFLEXC > 0 && !RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
 }

@@ -243,6 +243,99 @@ TEST_F(AnalysisLoop, HeadReactionsCarriedToTheOriginBalanceTheLoad) {
     for (int j = 0; j < 6; ++j) EXPECT_LE(std::fabs(sum[j] - P[j]), 1e-6 * scale[j] + 1e-6) << j;
 }
 
+// Two rows of two piles each (one battered) in sand over clay, SI units: a
+// vertical load, a horizontal load and a moment at the origin.
+const char* const ROWS_2D =
+    "TWO ROWS OF STEEL PIPE PILES UNDER A RETAINING WALL, SI UNITS\n"
+    "MINIMAL TWO-DIMENSIONAL EXAMPLE\n"
+    "CONTROL: UNITS, ANALYSIS TYPE, CAP AND OPTIONS\n"
+    "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+    "PILE CAP: LENGTH, WIDTH, THICKNESS (M)\n"
+    "3.0 1.5 1.0 0.0 0.0 0\n"
+    "LOAD CASES\n"
+    "1 0 0 1 0\n"
+    "0 0 0 1 0 100 100\n"
+    "1.0E-5 1.0E-5 1.0 0.01\n"
+    "WALL LOAD, STATIC\n"
+    "0 0 0 0 0 0 0 0\n"
+    "1 1 1.0 0 0.0 0.0 0 0 0\n"
+    "0\n"
+    "1 1 0 0 1 1 0 0 1 0 0 1 0 0 1 0 0 1 1 1 0 1 0 1 1\n"
+    "1\n"
+    "1500.0 150.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+    "0\n"
+    "0\n"
+    "LOAD COMBINATIONS\n"
+    "0 0 0 1 0\n"
+    "SETS OF DISTRIBUTED LOAD\n"
+    "0\n"
+    "PILE ROWS: CONNECTION, PILES, PROPERTY, SPACING (M), MULTIPLIERS, HEAD, SLOPE\n"
+    "2\n"
+    "2 2 1 0 0 0 1\n"
+    "0.0 1.5 1.0 1.0 1.0\n"
+    "1.0 -1.0 0.0 0.0\n"
+    "2 2 1 0 0 0 1\n"
+    "0.0 1.5 0.8 1.0 1.0\n"
+    "1.0 1.0 10.0 0.0\n"
+    "PILE PROPERTIES\n"
+    "1\n"
+    "1 1\n"
+    "50 15.0 1\n"
+    "0.0 15.0 1\n"
+    "CROSS SECTIONS (MM)\n"
+    "1\n"
+    "1 0 1 0\n"
+    "'PIPE 610 X 12.7'\n"
+    "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0\n"
+    "7.7E7 23831.0 1.0632E9 1.0632E9 0.0 1.637E5 1133.0 1787.0 2.0E8 0.0 0\n"
+    "0 0 12.7 0 0\n"
+    "NONE\n"
+    "SOIL LAYERS (M, KN/M**3, KPA)\n"
+    "2\n"
+    "1 4\n"
+    "0.0 6.0\n"
+    "2 9\n"
+    "9.0 0.0 33.0 16300.0 0.0 0.0 0.0 40.0 0.0\n"
+    "9.5 0.0 35.0 16300.0 0.0 0.0 0.0 60.0 3000.0\n"
+    "2 2\n"
+    "6.0 25.0\n"
+    "2 9\n"
+    "9.0 100.0 0.0 135000.0 0.0 0.005 0.0 50.0 900.0\n"
+    "9.5 150.0 0.0 135000.0 0.0 0.004 0.0 75.0 1350.0\n"
+    "GENERATED LOAD-SETTLEMENT CURVES\n"
+    "1\n"
+    "1\n"
+    "SECTION MOMENT-CURVATURE DATA\n"
+    "0\n";
+
+// The same statics in two dimensions: each row's head reactions (per pile,
+// two piles a row) carried to the origin sum to the load and the moment.
+TEST_F(AnalysisLoop, TwoDimensionalRowReactionsBalanceTheLoad) {
+    write_file("run.dat", ROWS_2D);
+    test::write_names(test::names_records());
+    ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED) << read_file("run.log");
+    const auto lines = lines_of(read_file("run.gph"));
+    std::size_t at = 0;
+    const auto P = values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
+    ASSERT_EQ(P.size(), 3u);
+    EXPECT_EQ(P[2], 100.0);
+    const std::array<std::array<double, 2>, 2> heads = {{{1.0, -1.0}, {1.0, 1.0}}};  // X, Y (m)
+    std::array<double, 3> sum{}, scale{};
+    for (const auto& x : heads) {
+        const auto v = values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
+        ASSERT_GE(v.size(), 6u);
+        const double* F = v.data() + 3;
+        const double arm = x[0] * F[1] - x[1] * F[0];
+        for (int j = 0; j < 2; ++j) {
+            sum[j] += 2.0 * F[j];
+            scale[j] += 2.0 * std::fabs(F[j]);
+        }
+        sum[2] += 2.0 * (F[2] + arm);
+        scale[2] += 2.0 * (std::fabs(F[2]) + std::fabs(arm));
+    }
+    for (int j = 0; j < 3; ++j) EXPECT_LE(std::fabs(sum[j] - P[j]), 1e-6 * scale[j] + 1e-9) << j;
+}
+
 // The steps of a run before the analysis, then a stop request, then the
 // analysis loop; returns its status word.
 int analyse_after_stop_request(const Group& g) {

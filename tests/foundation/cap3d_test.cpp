@@ -22,158 +22,17 @@
 #include "run/units.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/foundation/cap3dfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/foundation/capfixture.h"
 
 namespace kesta {
 namespace {
 
-// npiles vertical entries under a cap on straight input p-y curves and
-// straight axial and torsional curves (linear), or npiles entries, some
-// battered, on soft clay with curved axial and torsional curves.
-void pile_group(int npiles, bool linear) {
-    test::clear_pile_state();
-    test::clear_head_curves();
-    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
-    test::set_uniform(1, 600.0, 20, 3.0e10);
-    test::set_uniform(2, 450.0, 15, 1.0e10);
-    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
-    if (!linear) {
-        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {-1e-6, -0.5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
-        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -1.0e2}, {0.0, 0.0}, {0.01, 4.0e6}, {1.0, 5.0e7}});
-    } else {
-        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {-1e-6, -0.3}, {0.0, 0.0}, {1.0, 3.0e5}});
-        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -50.0}, {0.0, 0.0}, {1.0, 5.0e7}});
-    }
-    NPILES = npiles;
-    for (int i = 1; i <= npiles; ++i) {
-        const int p = i % 3 == 0 ? 2 : 1;
-        test::set_pile3d(i, p, 12.0, linear ? 1 : 0);
-        PILEY(i) = 36.0 * ((i - 1) % 3) - 36.0;
-        PILEZ(i) = 36.0 * ((i - 1) / 3) - 36.0;
-        PALPHA(i) = 0.5 * i;
-        PBETA(i) = i % 4 == 0 ? std::acos(-1.0) / 2.0 : 1.25 + 0.01 * i;
-        PTHETA(i) = 0.1 * (i % 3);
-        ICONN(i) = ICONNZ(i) = 2;
-        ILSCUR(i) = ITRCUR(i) = 1;
-        PMULTP(i) = PMULTY(i) = 1.0;
-        if (linear) PBETA(i) = std::acos(-1.0) / 2.0;  // vertical: exactly linear
-    }
-    TOLDEF = 1.0e-10;
-    MAXITP = 100;
-    NTHUSR = 2;
-}
-
-class Cap3dTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        IUNITS = 1;
-        KKIPS = 1;
-        KANTYP = 3;
-        UNITLBL(1, 1);
-        COLHEAD(3);
-        EPSDEF = 1.0e-14;
-        FINC = 1.0;
-        FINCMIN = 0.1;
-        MAXITF = 50;
-        TOLCAP = 1.0e-10;
-        KALTOL = 0;
-        KGRPF = 0;
-        KCAPPR = 0;
-        KCAPPM = 0;
-        KFLEXC = 0;
-        NSMOV = 0;
-        NPOINTS = IPOINT = ILOOP = 1;
-        ILOAD = 1;
-        NLCASE = 3;
-        NLCOMB = 0;
-        KPTDEF(1) = 0;
-        KSTEST = 0;
-        KTGT = 1;  // a level point with a single analysis: the records are returned
-        TGTSTATE = 0;
-        TGTDOF = 0;
-        KPRINT = 0;
-        NCASEDONE = 1;
-        NTHMAX = 2;
-        NPROC = 8;
-        FPROGR.set(dir.file("run.prg"));
-        FSTOP.set(dir.file("run.stp"));
-        FWARNS.set(dir.file("run.wrn"));
-        FENVSC.set(dir.file("run.esc"));
-        for (auto [unit, name] :
-             {std::pair{io::F_RESLT, "run.out"}, {io::F_GRAPH, "run.gph"}, {io::F_SUMRY, "run.sum"},
-              {io::F_SUMSC, "run.sms"}, {io::F_STATUS, "run.sta"}, {io::F_RUNTM, "run.log"},
-              {io::F_DEBUG, "run.dbg"}})
-            ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
-    }
-    void TearDown() override {
-        io::close_all_units();
-        KTGT = TGTSTATE = 0;
-        NPILES = 0;
-        KCAPPR = 0;
-        KPTDEF(1) = 0;
-        IUNITS = KKIPS = KANTYP = 0;
-    }
-    // One analysis point of load case 1 under P (direct route).
-    int run(const Vec6& P) {
-        Vec6 p = P, L{}, B{};
-        Vec3 xyz{};
-        Flags6 fl{};
-        return run_point(p, L, B, xyz, fl);
-    }
-    int run_point(Vec6& p, const Vec6& L, Vec6& B, const Vec3& xyz, const Flags6& fl) {
-        int ierr = 0;
-        loadrec = {};
-        disprec = {};
-        CAP3D(0, 0, ierr, loadrec, disprec, p, L, B, xyz, fl);
-        return ierr;
-    }
-    std::string out(const char* name) {
-        io::flush_unit(io::F_RUNTM);
-        io::flush_unit(io::F_STATUS);
-        io::flush_unit(io::F_RESLT);
-        return test::read_file(dir.file(name));
-    }
-    Vec6 loadrec{}, disprec{};
-    test::TempDir dir;
-};
-
-// Solves A x = b (6 x 6, by columns) by Gaussian elimination with pivoting.
-Vec6 solve6(Mat6 A, Vec6 b) {
-    for (int c = 0; c < 6; ++c) {
-        int piv = c;
-        for (int r = c + 1; r < 6; ++r)
-            if (std::fabs(A[r + 6 * c]) > std::fabs(A[piv + 6 * c])) piv = r;
-        for (int k = 0; k < 6; ++k) std::swap(A[c + 6 * k], A[piv + 6 * k]);
-        std::swap(b[c], b[piv]);
-        for (int r = c + 1; r < 6; ++r) {
-            const double f = A[r + 6 * c] / A[c + 6 * c];
-            for (int k = c; k < 6; ++k) A[r + 6 * k] -= f * A[c + 6 * k];
-            b[r] -= f * b[c];
-        }
-    }
-    Vec6 x{};
-    for (int r = 5; r >= 0; --r) {
-        double s = b[r];
-        for (int k = r + 1; k < 6; ++k) s -= A[r + 6 * k] * x[k];
-        x[r] = s / A[r + 6 * r];
-    }
-    return x;
-}
-
-// Force of all piles at the origin, pile by pile (head displacement E u).
-Vec6 group_force(const Vec6& u) {
-    Vec6 F{};
-    for (int i = 1; i <= NPILES; ++i) {
-        Mat6 ET, E, RT, R;
-        PILTRAN(i, ET, E, RT, R);
-        Vec6 Fh{};
-        int ierr = 0;
-        PILEFRC(i, Fh, mul6(E, u), ierr);
-        const Vec6 f0 = mul6(ET, Fh);
-        for (std::size_t k = 0; k < 6; ++k) F[k] += f0[k];
-    }
-    return F;
-}
+using test::Cap3dTest;
+using test::group_force;
+using test::pile_group;
+using test::solve6;
 
 const Vec6 LOAD{3.0e5, 2.0e4, -1.5e4, 4.0e5, 6.0e5, -3.0e5};
 
@@ -195,7 +54,7 @@ TEST_P(Cap3dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
     }
     Vec6 minusP{};
     for (std::size_t k = 0; k < 6; ++k) minusP[k] = -LOAD[k];
-    const Vec6 want = solve6(K, minusP);
+    const Vec6 want = test::solve_dense<6>(K, minusP);
     ASSERT_EQ(run(LOAD), 0);
     double scale = 0.0;
     for (double x : want) scale = std::max(scale, std::fabs(x));
@@ -327,20 +186,14 @@ TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
               " DOF:  2/  1 STEP:    1 COMPLETED\n\n");
 }
 
-TEST_F(Cap3dTest, TheFlexibleCapAndTheSpringMethodEndWithNotAvailable) {
+TEST_F(Cap3dTest, TheFlexibleCapEndsWithNotAvailable) {
     pile_group(2, true);
     KFLEXC = 1;
     EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
     KFLEXC = 0;
-    KCAPPR = 2;
-    KCAPPM = 1;
-    EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
-    KCAPPM = 0;
     EXPECT_EQ(out("run.sta"), "");
     const std::string log = out("run.log");
     EXPECT_NE(log.find("     THE FLEXIBLE PILE CAP IS NOT AVAILABLE IN THIS VERSION"), std::string::npos);
-    EXPECT_NE(log.find("     THE LATERAL-SPRING CAP RESISTANCE IS NOT AVAILABLE IN THIS VERSION"),
-              std::string::npos);
 }
 
 // All six freedoms given as loads at a point: the same displacement as the

@@ -17,49 +17,23 @@
 #include "pile/piltran.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/foundation/capfixture.h"
 
 namespace kesta {
 namespace {
-
-// Entries 1..rows: vertical pile rows standing for `per_row` piles each, in
-// two dimensions (2d) or the same piles one by one in three dimensions.
-void rows_of_piles(int rows, int per_row, bool two_d) {
-    test::clear_pile_state();
-    test::clear_head_curves();
-    test::set_uniform(1, 500.0, 25, 2.0e10);
-    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
-    test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {0.0, 0.0}, {0.1, 5.0e4}, {1.0, 3.0e5}});
-    NPILES = two_d ? rows : rows * per_row;
-    for (int i = 1; i <= NPILES; ++i) {
-        const int row = two_d ? i : (i - 1) / per_row + 1;
-        const double gtop = 10.0 + 4.0 * row, y = 40.0 * row - 60.0;
-        test::set_pile3d(i, 1, gtop, 1);
-        PILEY(i) = PILEYC(i) = y;
-        PILEZ(i) = 0.0;
-        PBETA(i) = std::acos(-1.0) / 2.0;
-        GBATR(i) = 0.0;
-        PNUM(i) = two_d ? per_row : 1.0;
-        ICONN(i) = ICONNZ(i) = row == 2 ? 3 : 2;
-        PSPRING(i) = PSPRY(i) = 3.0e9;
-        ILSCUR(i) = 1;
-    }
-    TOLDEF = 1.0e-11;
-    MAXITP = 200;
-    NTHMAX = NTHMX2 = 1;
-}
 
 TEST(Fvec2dParallel, RowOfVerticalPilesEqualsTheSamePilesInThreeDimensions) {
     const std::array<double, 3> u{0.04, 0.25, -0.0015};
     for (int threads : {1, 3}) {
         NTHUSR = threads;
-        rows_of_piles(3, 4, false);
+        test::rows_of_piles(3, 4, false);
         Vec6 F3{};
         int ierr = 0;
         const Vec6 u3{u[0], u[1], 0.0, 0.0, 0.0, u[2]};
         FVEC(F3, u3, ierr);
         ASSERT_EQ(ierr, 0);
         ASSERT_EQ(KSTAT, 0);
-        rows_of_piles(3, 4, true);
+        test::rows_of_piles(3, 4, true);
         std::array<double, 3> F2{};
         FVEC2D(F2, u, ierr);
         ASSERT_EQ(ierr, 0);

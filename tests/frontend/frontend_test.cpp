@@ -133,15 +133,13 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
 }
 
 TEST_F(Frontend, RunsTheExampleInputs) {
-    // group3d and row2d ask for analysis options this build does not provide
-    // yet (the lateral-spring cap resistance, the two-dimensional cap).
     const struct {
         const char* example;
         int status;
         const char* end;
     } cases[] = {
-        {"group3d", 45, "     ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION\n"},
-        {"row2d", 45, "     ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION\n"},
+        {"group3d", 0, "     ANALYSIS COMPLETED\n"},
+        {"row2d", 0, "     ANALYSIS COMPLETED\n"},
         {"claysand3d", 0, "     ANALYSIS COMPLETED\n"},
     };
     for (const auto& c : cases) {
@@ -152,6 +150,7 @@ TEST_F(Frontend, RunsTheExampleInputs) {
         EXPECT_NE(log.find("     READING * TITLE AND VERSION\n"), std::string::npos) << c.example;
         EXPECT_NE(log.find(c.end), std::string::npos) << c.example;
     }
+    EXPECT_NE(read_file("out/row2d.sta").find("\n    1 ANALYSIS COMPLETED\n"), std::string::npos);
 }
 
 TEST_F(Frontend, DefaultRunDirectoryIsTheCurrentOne) {

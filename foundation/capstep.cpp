@@ -1,0 +1,284 @@
+// The shared frame of the rigid-cap solutions: step decision, convergence
+// measures, capacity warnings, outcome codes with the flexibility scratch
+// records, the target block of a level point and the common results tables.
+// Writes KSTAT, TGTDSP, TGTSTATE and files only.
+#include "foundation/capstep.h"
+
+#include <array>
+#include <cmath>
+
+#include "io/format.h"
+#include "io/writers.h"
+#include "model/input.h"
+#include "model/working.h"
+
+namespace kesta {
+
+std::string CAPLAYOUT(int kind, std::string layout) {
+    if (kind == 1) layout.replace(layout.find("LOAD CASE "), 10, "LOAD COMB ");
+    return layout;
+}
+
+int CAPCOUNT(int kind) { return kind == 1 ? NLCOMB : NLCASE; }
+
+bool CAPPLAIN() { return NPOINTS == 1 || IPOINT == NPOINTS; }
+
+void CAPSTEPLOG(const CapSteps& s) {
+    fmt::write(io::F_RUNTM, "(5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)", s.step, s.tcur,
+               s.dtcur);
+    io::flush_unit(io::F_RUNTM);
+}
+
+bool CAPDECIDE(CapSteps& s, CapIter r) {
+    if (r == CapIter::Next && (s.iter == 1 || s.iter <= MAXITF)) return false;
+    if (r == CapIter::Converged && s.iter == 1) return false;  // iteration 1 is never tested
+    if (r == CapIter::Converged) {
+        s.tlast = s.tcur;
+        s.tcur += s.dtcur;
+        if (s.tcur > 1.0 && s.tlast < 1.0 - EPSDEF) s.tcur = 1.0;
+        s.failed = false;
+        return true;
+    }
+    if (r == CapIter::Failed) s.iter = MAXITF + 1;
+    s.dtcur /= 2.0;
+    if (FINCMIN > s.dtcur) {
+        if (KSTAT != 2) {
+            const char* w = "(/,/,5X,'** WARNING **  ','PILE CAP DISPL DOES NOT CONVERGE AFTER,'"
+                            ",I5,2X,'ITERATIONS')";
+            fmt::write(io::F_RESLT, w, MAXITF);
+            fmt::write(io::F_RUNTM, w, MAXITF);
+            io::flush_unit(io::F_RUNTM);
+        }
+        s.tcur = double(1.1f);
+    } else {
+        --s.step;
+        s.tcur -= s.dtcur;
+    }
+    s.failed = true;
+    return true;
+}
+
+void CAPDEBUGHEAD(int iter) {
+    fmt::list(io::F_DEBUG);
+    fmt::list(io::F_DEBUG, iter);
+}
+
+void CAPSYMM(std::span<double> K, int n) {
+    const auto at = [&](int i, int j) -> double& {
+        return K[static_cast<std::size_t>((i - 1) + (j - 1) * n)];
+    };
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j) at(i, j) = at(j, i) = 0.5 * (at(i, j) + at(j, i));
+}
+
+void CAPLIMIT(std::span<double> K, int n) {
+    const auto at = [&](int i, int j) -> double& {
+        return K[static_cast<std::size_t>((i - 1) + (j - 1) * n)];
+    };
+    for (int i = 1; i <= n; ++i) {
+        const double lim = 0.5 * std::fabs(at(i, i));
+        for (int j = 1; j <= n; ++j) {
+            if (j == i) continue;
+            if (std::fabs(at(i, j)) > lim) at(i, j) = std::copysign(lim, at(i, j));
+            if (std::fabs(at(j, i)) > lim) at(j, i) = std::copysign(lim, at(j, i));
+        }
+    }
+}
+
+void CAPSINGULAR() {
+    fmt::write(io::F_RESLT, "(5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO')");
+    fmt::write(io::F_RUNTM, "(/,/,5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO')");
+    io::flush_unit(io::F_RUNTM);
+    KSTAT = 2;
+}
+
+CapMeasures CAPMEASURE(double incD, double incR, double totD, double totR, double maxD,
+                       double maxR) {
+    CapMeasures m;
+    m.incD = incD;
+    m.incR = incR;
+    m.totD = totD;
+    m.totR = totR;
+    m.maxD = maxD;
+    m.maxR = maxR;
+    m.errD = totD == 0.0 ? incD : incD / totD;
+    m.errR = totR == 0.0 ? incR : incR / totR;
+    return m;
+}
+
+bool CAPCONVERGED(int iter, const CapMeasures& m, double tiny, double late) {
+    fmt::write(io::F_RUNTM, "(5X,'ITERATION ',I4)", iter);
+    io::flush_unit(io::F_RUNTM);
+    fmt::write(io::F_RUNTM,
+               "(5X,'          ',4X,'- ErrDsp ',E13.5,', IncDsp ',E13.5,', TotDsp ',E13.5)", m.errD,
+               m.incD, m.totD);
+    fmt::write(io::F_RUNTM,
+               "(5X,'          ',4X,'- ErrRot ',E13.5,', IncRot ',E13.5,', TotRot ',E13.5)", m.errR,
+               m.incR, m.totR);
+    if (KALTOL == 1)
+        fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- MaxDsp ',E13.5,', MaxRot ',E13.5)", m.maxD,
+                   m.maxR);
+    io::flush_unit(io::F_RUNTM);
+    const bool lt = late > 0.0 && iter > 40;
+    const bool okD = TOLCAP >= m.errD || m.incD <= tiny || m.totD <= tiny ||
+                     (lt && (m.incD <= late || m.totD <= late)) ||
+                     (KALTOL == 1 && TOLDSP2 >= m.maxD);
+    const bool okR = TOLCAP >= m.errR || m.incR <= tiny || m.totR <= tiny ||
+                     (lt && (m.incR <= late || m.totR <= late)) ||
+                     (KALTOL == 1 && TOLROT2 >= m.maxR);
+    return okD && okR;
+}
+
+void CAPWARNINGS(std::span<const CapWarning> warnings) {
+    int records = 0;
+    for (const CapWarning& w : warnings) {
+        if (w.n <= 0) continue;
+        fmt::write(io::F_RESLT, w.results);
+        fmt::write(io::F_RUNTM, w.log);
+        KSTAT = 3;
+        records += 3 * w.n;
+    }
+    if (records == 0) return;
+    if (io::open_unit(io::F_WARNS, FWARNS.trimmed())) {
+        std::string line;
+        for (int k = 0; k < records && io::read_line(io::F_WARNS, line); ++k) {
+            line.resize(256, ' ');
+            fmt::write(io::F_RESLT, "(A256)", line);
+            fmt::write(io::F_RUNTM, "(A256)", line);
+        }
+        io::close_unit(io::F_WARNS);
+    }
+    if (KTGT == 1) TGTSTATE = -1;
+}
+
+void CAPSTATUS(const char* layout) { fmt::write(io::F_STATUS, layout); }
+
+namespace {
+
+const char* const SCRATCH = "(5X,I5,2X,1P,7(G18.8,3X))";
+
+// The records of a flexibility point without a solution.
+void flexibility_failure(int n) {
+    if (KSTEST != 2) return;
+    const std::array<double, 6> zero{};
+    std::array<double, 6> unit{};
+    unit[static_cast<std::size_t>(IPOINT - 1)] = 1.0;
+    const std::size_t m = static_cast<std::size_t>(n);
+    const std::span<const double> z(zero.data(), m);
+    fmt::write(io::F_STFSC, "(5X,I5,1P,2X,7(G18.8,3X))", -ILOOP, 0.0, fmt::each(z));
+    fmt::write(io::F_STFSC, "(5X,I5,1P,2X,7(G18.8,3X))", -ILOOP, fmt::each(z));
+    fmt::write(io::F_FLXSC, SCRATCH, ILOOP, fmt::each(std::span<const double>(unit.data(), m)));
+}
+
+// The records of a flexibility point with a solution.
+void flexibility_records(std::span<const double> u, double ptest, double pj) {
+    std::array<double, 6> col{};
+    for (std::size_t k = 0; k < u.size(); ++k)
+        col[k] = std::fabs(ptest) >= double(1e-14f) ? u[k] / pj : u[k];
+    const std::span<const double> c(col.data(), u.size());
+    fmt::write(io::F_STFSC, SCRATCH, ILOOP, pj, fmt::each(u));
+    fmt::write(io::F_STFSC, SCRATCH, ILOOP, fmt::each(c));
+    fmt::write(io::F_FLXSC, SCRATCH, ILOOP, fmt::each(c));
+}
+
+}  // namespace
+
+CapEnd CAPOUTCOME(const CapSteps& s, std::span<const double> u, double ptest, double pj) {
+    const int n = static_cast<int>(u.size());
+    const bool first_failed = s.failed && s.step == 1;
+    if (KSTAT == 1 || KSTAT == 2) {
+        CAPSTATUS(KSTAT == 1 ? "('    6 NO CONVERGENCE ON PILES   ')"
+                             : "('    7 SINGULAR STIFFNESS MATRIX ')");
+        // A flexibility point keeps one column per level on the scratch
+        // files, whichever way its analysis ended.
+        flexibility_failure(n);
+        if (KTGT == 1) TGTSTATE = -1;
+        return CapEnd::Done;
+    }
+    if (first_failed) {
+        flexibility_failure(n);
+        CAPSTATUS("('    3 NO CONVERGENCE ON PILE CAP')");
+        if (KTGT == 1) TGTSTATE = -1;
+        return CapEnd::Done;
+    }
+    if (KSTEST == 2) {
+        flexibility_records(u, ptest, pj);
+        CAPSTATUS("('    1 ANALYSIS COMPLETED')");
+        return CapEnd::Done;
+    }
+    return KTGT == 1 ? CapEnd::Level : CapEnd::Results;
+}
+
+bool CAPTARGET(std::span<const double> u) {
+    const bool named = TGTDOF >= 1 && TGTDOF <= static_cast<int>(u.size());
+    TGTDSP = named ? u[static_cast<std::size_t>(TGTDOF - 1)] : 0.0;
+    const double err = std::fabs((TGTDSP - TGTVAL) / TGTVAL);
+    if (TGTSTATE == 1) {
+        fmt::write(io::F_RUNTM,
+                   "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',"
+                   "F11.4,' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
+                   TGTDSP, TGTVAL, 100.0 * err);
+    } else if (TGTSTATE == 2) {
+        fmt::write(io::F_RUNTM,
+                   "(/,5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',"
+                   "F11.4,' ERROR(%): ',F11.4)",
+                   TGTDSP, TGTVAL, 100.0 * err);
+        if (err > TGTTOL / 100.0) {
+            CAPSTATUS("('    10 ANALYSIS COMPLETED')");
+            return false;
+        }
+        TGTSTATE = 0;
+    } else if (TGTSTATE == 3) {
+        TGTSTATE = 0;
+    }
+    return true;
+}
+
+void CAPEQVMAT(std::span<const double> K, int n) {
+    fmt::write(io::F_EQSTF, "(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
+    for (int i = 1; i <= n; ++i) {
+        WRBLNK(io::F_EQSTF, 5);
+        for (int j = 1; j <= n; ++j)
+            WRREAL(io::F_EQSTF, 19, 5, K[static_cast<std::size_t>((i - 1) + (j - 1) * n)]);
+        WREOL(io::F_EQSTF);
+    }
+}
+
+void CAPGRPTAB(const char* heading) {
+    fmt::write(io::F_RESLT, heading);
+    fmt::write(io::F_SUMRY, heading);
+    fmt::write(io::F_GRAPH, "(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
+    for (int i = 1; i <= NPILES; ++i) {
+        for (int f : {int(io::F_RESLT), int(io::F_SUMRY)}) {
+            WRBLNK(f, 12);
+            WRINT(f, 5, i);
+            WRBLNK(f, 5);
+            WRREAL(f, 12, 4, PMULTP(i));
+            WRBLNK(f, 1);
+            WRREAL(f, 12, 4, PMULTY(i));
+            WREOL(f);
+        }
+        WRINT(io::F_GRAPH, 10, i);
+        WRBLNK(io::F_GRAPH, 4);
+        WRREAL(io::F_GRAPH, 18, 8, PMULTP(i));
+        WRBLNK(io::F_GRAPH, 4);
+        WRREAL(io::F_GRAPH, 18, 8, PMULTY(i));
+        WREOL(io::F_GRAPH);
+    }
+}
+
+void CAPLOADSTATUS(double tlast) {
+    if (tlast < 1.0 - EPSDEF) {
+        const char* w = "(/,5X,'** WARNING **  ','  KESTA COULD NOT GET SOLUTION FOR 100% OF THE "
+                        "LOAD',/,5X,'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL "
+                        "LOAD',/)";
+        fmt::write(io::F_RESLT, w, 100.0 * tlast);
+        fmt::write(io::F_SUMRY, w, 100.0 * tlast);
+        fmt::write(io::F_STATUS, "('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')",
+                   100.0 * tlast);
+    } else {
+        CAPSTATUS("('    1 ANALYSIS COMPLETED')");
+    }
+}
+
+}  // namespace kesta

@@ -1,0 +1,189 @@
+// The frame that the two rigid-cap solutions (CAP2D, CAP3D) share: the load
+// stepping with its retry at half the increment, the step decision, the
+// convergence measures and their log lines, the capacity warnings with the
+// read-back of the warning scratch file, the outcome codes with the scratch
+// records of a flexibility point, the target block of a level point and the
+// final evaluation of a results or stiffness pass.  Each solution supplies its
+// own iteration (its vectors have 3 or 6 components) and its own tables.
+// Writes SMFACT, KSTAT, KFLAG, KENPCUR, NENDCUR, TGTDSP and TGTSTATE.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "io/files.h"
+#include "io/format.h"
+#include "model/control.h"
+#include "model/run_state.h"
+#include "model/soilmov.h"
+#include "pile/pilewarn.h"
+
+namespace kesta {
+
+// Load stepping state of one analysis point.
+struct CapSteps {
+    int kind = 0;  // 0 load case, 1 load combination
+    double tcur = 0.0, dtcur = 0.0;
+    double tlast = 0.0;  // last converged load factor
+    int step = 0, iter = 0;
+    bool failed = false;  // the last step attempt failed
+};
+
+// Verdict of one iteration: not (yet) converged, converged, failed (a pile
+// solution or a singular matrix), or return at once (stop request, status).
+enum class CapIter { Next, Converged, Failed, Return };
+
+// ---- progress lines ------------------------------------------------------------
+// The layout of a combination reads "LOAD COMB " where a case reads "LOAD CASE ".
+std::string CAPLAYOUT(int kind, std::string layout);
+// NLCASE for a case, NLCOMB for a combination.
+int CAPCOUNT(int kind);
+// True when the plain progress form applies (single point or the last point).
+bool CAPPLAIN();
+
+// ---- load stepping ---------------------------------------------------------------
+// Runtime log line of a load step.
+void CAPSTEPLOG(const CapSteps& s);
+// The step decision after an iteration's verdict; true when the step has
+// ended (s.failed tells how).  Iteration 1 of a step is never tested; a
+// failed step halves the increment and is retried from the last converged
+// state unless the halved increment is below FINCMIN, which ends the
+// stepping (TCUR 1.1) after the no-convergence warning.
+bool CAPDECIDE(CapSteps& s, CapIter r);
+
+// The load stepping from TCUR = FINC: for every step start(), then
+// iterate() until the step decision ends the step; accept() after a
+// converged step (u0 := u0 + ustep, u := u0), restore() after a failed one
+// (u := u0), after() at the end of every step.  False when an iteration
+// asked to return at once.
+template <class Start, class Iterate, class Accept, class Restore, class After>
+bool CAPSTEPPING(CapSteps& s, Start start, Iterate iterate, Accept accept, Restore restore,
+                 After after) {
+    while (s.tcur <= 1.0) {
+        ++s.step;
+        SMFACT = s.tcur;
+        CAPSTEPLOG(s);
+        s.iter = 0;
+        start();
+        for (;;) {
+            ++s.iter;
+            const CapIter r = iterate();
+            if (r == CapIter::Return) return false;
+            if (CAPDECIDE(s, r)) break;
+        }
+        if (s.failed) {
+            restore();
+        } else {
+            accept();
+        }
+        after();
+    }
+    return true;
+}
+
+// The base force evaluation of an iteration, the one that records pile
+// warnings: the warning scratch file is open and KINFVEC is 1 around it.
+template <class Eval>
+void CAPWARNEVAL(Eval eval) {
+    io::open_unit(io::F_WARNS, FWARNS.trimmed());
+    KINFVEC = 1;
+    eval();
+    io::close_unit(io::F_WARNS);
+    KINFVEC = 0;
+}
+
+// ---- one iteration ---------------------------------------------------------------
+// u := u + du and ustep := ustep + du.
+template <std::size_t N>
+void CAPADD(std::array<double, N>& u, std::array<double, N>& ustep,
+            const std::array<double, N>& du) {
+    for (std::size_t k = 0; k < N; ++k) {
+        u[k] += du[k];
+        ustep[k] += du[k];
+    }
+}
+// Head of an iteration's records on the iteration debug file.
+void CAPDEBUGHEAD(int iter);
+// One vector record of the iteration debug file.
+template <std::size_t N>
+void CAPDEBUGVEC(const char* layout, const std::array<double, N>& v) {
+    fmt::write(io::F_DEBUG, layout, fmt::each(std::span<const double>(v)));
+}
+// K := (K + K transposed) / 2 for an n x n column-major matrix.
+void CAPSYMM(std::span<double> K, int n);
+// Every off-diagonal entry of K limited to half of either diagonal entry of
+// its row and column, sign kept (rows taken in order).
+void CAPLIMIT(std::span<double> K, int n);
+// The singular-matrix warnings; KSTAT := 2.
+void CAPSINGULAR();
+
+// Convergence measures of an iteration from the norms of the increment
+// (inc), of the step's displacement (tot) and the largest increments (max).
+struct CapMeasures {
+    double errD = 0, incD = 0, totD = 0, maxD = 0;
+    double errR = 0, incR = 0, totR = 0, maxR = 0;
+};
+CapMeasures CAPMEASURE(double incD, double incR, double totD, double totR, double maxD,
+                       double maxR);
+// Writes the measures to the runtime log; true when both the translations
+// and the rotations have converged: TOLCAP against the relative measure,
+// tiny against the increment and the step displacement, from iteration 41 on
+// (late > 0) late against them too, and with KALTOL = 1 TOLDSP2 and TOLROT2
+// against the largest increments.
+bool CAPCONVERGED(int iter, const CapMeasures& m, double tiny, double late);
+
+// ---- after the stepping -------------------------------------------------------------
+// One capacity warning: its count and its texts on the results file and on
+// the runtime log.
+struct CapWarning {
+    int n;
+    const char* results;
+    const char* log;
+};
+// Writes the warnings whose count is above 0 (KSTAT := 3); then copies the
+// three records of every warning from the warning scratch file to the
+// results file and the runtime log, and marks a level point failed.
+void CAPWARNINGS(std::span<const CapWarning> warnings);
+
+// Status-file line of a fixed text layout.
+void CAPSTATUS(const char* layout);
+
+// What follows the stepping.
+enum class CapEnd { Done, Level, Results };
+// The outcome of the stepping for cap displacement u (3 or 6 values): the
+// status lines of a failure (with the failure records of a flexibility
+// point) and the records of a flexibility point (ptest, the load tested
+// against 1e-14, pj the load of the point's DOF the displacements are
+// divided by).  Level: a level point with a solution; Results: the results
+// pass follows.
+CapEnd CAPOUTCOME(const CapSteps& s, std::span<const double> u, double ptest, double pj);
+
+// The target block of a level point whose TGTSTATE is above 0, u the cap
+// displacement (TGTDSP := u(TGTDOF), 0 when TGTDOF names no DOF of u): false
+// when the search goes on (status line 10 written), true when the
+// equivalent-stiffness pass follows.
+bool CAPTARGET(std::span<const double> u);
+// Heading and the n rows of the tangent K (n x n, column-major) on the
+// equivalent-stiffness file.
+void CAPEQVMAT(std::span<const double> K, int n);
+
+// The final evaluation of a results or stiffness pass: the envelope scratch
+// file is open around eval(); then the print options of the point are set.
+template <class Eval>
+void CAPFINAL(Eval eval) {
+    io::open_unit(io::F_ENVSC, FENVSC.trimmed());
+    eval();
+    io::close_unit(io::F_ENVSC);
+    KENPCUR = KPRINT;
+    NENDCUR = NPREVY;
+}
+
+// ---- results pass ----------------------------------------------------------------
+// The reduction-factor table under the given heading.
+void CAPGRPTAB(const char* heading);
+// The partial-load warning and status line 2 when tlast < 1 - EPSDEF, else
+// status line 1.
+void CAPLOADSTATUS(double tlast);
+
+}  // namespace kesta
