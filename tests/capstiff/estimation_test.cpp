@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/analys.h"
+#include "foundation/fvec.h"
 #include "foundation/ptdefn.h"
 #include "io/files.h"
 #include "model/capsol.h"
@@ -29,6 +30,7 @@
 #include "run/steps.h"
 #include "run/units.h"
 #include "tests/capstiff/linsolve.h"
+#include "tests/foundation/capfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/support/tempdir.h"
@@ -544,6 +546,61 @@ TEST_F(Estimation, LevelCaseWithoutItsOptions) {
     EXPECT_EQ(out("run.out").find("TARGET ="), std::string::npos);  // no target line
     EXPECT_NE(test::read_file(dir.file("run.smx")).find("LOAD CASE :     1 LOOP :     1 POINT:     1\n"),
               std::string::npos);
+}
+
+
+// Two dimensions: rows standing for four piles each on straight p-y and
+// axial curves.  The flexibility method finds the rows' stiffness (from the
+// force vector of small cap displacements, within the effect of the axial
+// forces on the bending), and the level method's beam models come within
+// the discretisation of the same stiffness.
+TEST_F(Estimation, BothRoutesOfRowsOfFourPiles2d) {
+    KANTYP = 2;
+    COLHEAD(2);
+    test::rows_of_piles(3, 4, true);
+    test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -5.0e5}, {0.0, 0.0}, {1.0, 5.0e5}});
+    const Vec6 P{3.0e5, 2.0e4, 0.0, 0.0, 0.0, -1.0e6};  // vertical, horizontal, moment
+    case_loads(P);
+    NLCASE = 2;
+    copy_case(2);
+    LCKSTIF(1) = 1;
+    NSTLEV(1) = 1;
+    STLEV(1, 1) = 1.0;
+    LCSTOPT(1, 1) = 1;
+    level_case(2, 0, 2, 0.01, 1.0, 5, 0);
+    ASSERT_EQ(analyse(), 0);
+    const std::string sta = out("run.sta");
+    EXPECT_NE(sta.find("LOAD CASE :     1\n"
+                       "      DOF :     1 POINT :     1\n    1 ANALYSIS COMPLETED\n"
+                       "      DOF :     2 POINT :     1\n    1 ANALYSIS COMPLETED\n"
+                       "      DOF :     3 POINT :     1\n    1 ANALYSIS COMPLETED\n"
+                       "      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED\n"
+                       "LOAD CASE :     2\n"),
+              std::string::npos)
+        << sta;
+    const std::string gph = out("run.gph");
+    const Mat6 Kf = graphics_matrix(gph, "   N:    1  FACTOR :    1.0000", 3);
+    const Mat6 Kb = graphics_matrix(gph, CAP_MATRIX, 3, 2);
+    // The rows' stiffness from their force vector.
+    Mat6 G{};
+    for (int j = 1; j <= 3; ++j) {
+        std::array<double, 3> u{}, F{};
+        const double d = j < 3 ? 1e-4 : 1e-6;
+        u[static_cast<std::size_t>(j - 1)] = d;
+        int ierr = 0;
+        FVEC2D(F, u, ierr);
+        for (int r = 1; r <= 3; ++r) at6(G, r, j) = F[static_cast<std::size_t>(r - 1)] / d;
+    }
+    const double sign = at6(G, 1, 1) * at6(Kf, 1, 1) > 0.0 ? 1.0 : -1.0;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            const double scale = std::sqrt(std::fabs(at6(G, r, r) * at6(G, c, c)));
+            // Secant at the level's load: the axial forces of the off-centre
+            // rows act on their bending.
+            EXPECT_NEAR(at6(Kf, r, c), sign * at6(G, r, c), 5e-3 * scale) << r << " " << c;
+            EXPECT_NEAR(at6(Kb, r, c), sign * at6(G, r, c), 0.02 * scale) << r << " " << c;
+        }
+    EXPECT_GT(at6(Kb, 1, 1), 0.0);
 }
 
 }  // namespace
