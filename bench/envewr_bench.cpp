@@ -57,6 +57,11 @@ std::uintmax_t bytes_written() {
 
 void BM_ENVEWR(benchmark::State& state) {
     setup(2500);
+    // Files of an earlier run at another print level would keep their old
+    // content where this level writes nothing.
+    for (const char* f : {"kesta-bench-env.out", "kesta-bench-env.gph", "kesta-bench-env.sum",
+                          "kesta-bench-env.sms", "kesta-bench-env.esc"})
+        std::filesystem::remove(path(f));
     KENPCUR = static_cast<int>(state.range(0));
     std::uintmax_t bytes = 0;
     for (auto _ : state) {

@@ -1,11 +1,14 @@
 // Record output speed: one (I10,6E14.6) record per iteration through the
 // layout interpreter to a buffered file, against the same seven fields
-// written with snprintf to a fully buffered stdio file.
+// written with snprintf to a fully buffered stdio file; and the rows of the
+// graphics results file, (6X,1P,26G16.8), over values of many magnitudes.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "io/files.h"
 #include "io/format.h"
@@ -69,5 +72,28 @@ void BM_snprintf_baseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_snprintf_baseline)->Iterations(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_format_1P_26G16_8(benchmark::State& state) {
+    constexpr int unit = kesta::io::F_GRAPH;
+    const std::string path = bench_path("kesta-bench-format-g.txt");
+    if (!kesta::io::open_unit(unit, path, kesta::io::Records::Text, true)) {
+        state.SkipWithError("cannot open the output file");
+        return;
+    }
+    // 1000 rows of values from 1e-9 to 1e9 in both signs, and zeros.
+    std::vector<double> rows(26 * 1000);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = i % 13 == 0 ? 0.0 : std::cos(0.37 * i) * std::pow(10.0, static_cast<int>(i % 19) - 9);
+    std::size_t r = 0;
+    for (auto _ : state) {
+        const std::span<const double> row(rows.data() + 26 * r, 26);
+        kesta::fmt::write(unit, "(6X,1P,26G16.8)", kesta::fmt::each(row));
+        r = (r + 1) % 1000;
+    }
+    kesta::io::close_unit(unit);
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(state.iterations() * 26);
+}
+BENCHMARK(BM_format_1P_26G16_8)->Iterations(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The driver side of the flexible cap: the plate model's file list and the
-// generation of the plate model from the run's input.
+// The driver side of the flexible cap: the entry of an analysis point, the
+// plate model's file list and the generation of the plate model from the
+// run's input.
 #pragma once
 
 #include <array>
@@ -7,6 +8,13 @@
 #include "model/text.h"
 
 namespace kesta {
+
+// One analysis point of the three-dimensional cap solution on the flexible
+// cap, under the point's loads P (six values at the cap origin, load factor
+// 1): with KFLEXC = 2 the plate model is written, otherwise the plate deck
+// is analysed.  A flexibility point of the stiffness estimation is refused
+// with IERR_NOTAVAIL; a refused plate model ends with IERR_PLATE.
+void FLEXCAP(const std::array<double, 6>& P, int& IERR);
 
 // File list of the plate model in the current directory.
 inline constexpr const char* SLAB_LIST = "kslab.dat";

@@ -1,5 +1,6 @@
 // The plate model of the flexible cap: deck input and checks, shape
-// functions and element stiffness, and the frontal solver.
+// functions and element stiffness, the frontal solver, the incremental
+// solution coupled to the piles and the results of a step.
 //
 // Every routine works on the tables of model/slab.h.  A routine that meets
 // a fatal condition of the plate model (a failed deck check, a refused deck
@@ -10,6 +11,7 @@
 
 #include <array>
 
+#include "flexcap/slabvec.h"
 #include "model/slab.h"
 
 namespace kesta {
@@ -57,6 +59,47 @@ void BPLATE();
 void DBMEMB();
 void DBPLATE();
 
+// A point on side `side` (1..4) of the element in ELXY at the side's natural
+// coordinate s: the side's node positions (two, or three with the mid-side
+// node when NNODE > 4), their shape values, and the length of the side per
+// unit of s there.  Returns the number of side nodes.
+int SIDEPT(int side, double s, std::array<int, 3>& pos, std::array<double, 3>& N, double& dlen);
+
+// Calls f(dA) at every Gauss point (i, j) of element e, whose nodes are in
+// ELXY, with SHPVAL set there and dA the point's area weight (GPXY is left
+// alone).  False, with IERR set, at a non-positive Jacobian.
+template <class F>
+bool for_gauss_areas(int e, int& IERR, F f) {
+    for (int i = 1; i <= NGAUS; ++i) {
+        for (int j = 1; j <= NGAUS; ++j) {
+            SHAPEF(GPOS(i), GPOS(j), NNODE);
+            double det = 0.0;
+            JACOB2(e, det, 0, IERR);
+            if (IERR != 0) return false;
+            f(det * GWGT(i) * GWGT(j));
+        }
+    }
+    return true;
+}
+
+// The shares of an intensity along side `side` of the element in ELXY (q
+// at the side's end nodes and at its mid-side node): f(p, share) for every
+// side node position p at every Gauss abscissa, share = N_p x (sum of q_a
+// N_a) x weight x the side's length element there.
+template <class F>
+void for_side_shares(int side, const std::array<double, 3>& q, F f) {
+    for (int g = 1; g <= NGAUS; ++g) {
+        std::array<int, 3> pos{};
+        std::array<double, 3> N{};
+        double dlen = 0.0;
+        const std::size_t ns = static_cast<std::size_t>(SIDEPT(side, GPOS(g), pos, N, dlen));
+        double intensity = 0.0;
+        for (std::size_t a = 0; a < ns; ++a) intensity += q[a] * N[a];
+        const double c = intensity * GWGT(g) * dlen;
+        for (std::size_t a = 0; a < ns; ++a) f(pos[a], N[a] * c);
+    }
+}
+
 // Element matrix and right-hand side of one element, as SLABSTIF holds them.
 using SlabMatrix = Arr2<double, MXSEVB, MXSEVB>;
 using SlabVector = Arr1<double, MXSEVB>;
@@ -69,17 +112,40 @@ using SlabPileTerms = void (*)(int e, SlabMatrix& EK, SlabVector& ER, int& IERR)
 // record (SRREC) per element to file 3, which must be open as raw records.
 void SLABSTIF(int& IERR, SlabPileTerms piles = nullptr);
 
-// A point on side `side` (1..4) of the element in ELXY at the side's natural
-// coordinate s: the side's node positions (two, or three with the mid-side
-// node when NNODE > 4), their shape values, and the length of the side per
-// unit of s there.  Returns the number of side nodes.
-int SIDEPT(int side, double s, std::array<int, 3>& pos, std::array<double, 3>& N, double& dlen);
-
 // ---- frontal solver --------------------------------------------------------------
 // Solves the assembled system of ESTIF and ELOAD with the restraints NODF,
 // CODF, FIXVAL: DISP and REAC (out) over NPOIN x NDOFN variables, with the
 // front size MAXFRONT (set by CHECK2).  File 2 must be open as raw records;
 // files 2, 3 and 4 are rewound.
 void FRSOLVE(Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC, int& IERR);
+
+// ---- incremental solution ----------------------------------------------------------
+// The values the plate analysis fixes after the deck head: NDOFN, NDIME,
+// NSTRE, NPROP, NTYPE, NCASE and NEVAB (from NNODE).
+void SLABDIM();
+// The plate analysis on the deck that "kslab.dat" names: opens the plate
+// files, reads and checks the deck, steps the load factor with Newton
+// iterations coupled to the piles, and writes the plate results after
+// every converged step.  Returns nothing but its files and the status word.
+void SLABFE(int& IERR);
+// Adds the loads at load factor tcur to the element right-hand sides.
+void SLABLOAD(double tcur, int& IERR);
+// The pile terms of the total-stiffness points located in element e
+// (handed to SLABSTIF while KPILE > 0).
+void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR);
+// The final pile pass at the accumulated displacements ASDIS; iter is the
+// iteration count of the last attempt (trace only).
+void PILEFIN(int iter);
+// The plate values u (UX .. ROTZ) as the pile-head displacement in global
+// axes, and the pile-head forces F in global axes as plate loads.
+void PLATE_TO_PILE(const std::array<double, 6>& u, std::array<double, 6>& y);
+void PILE_TO_PLATE(const std::array<double, 6>& F, std::array<double, 6>& f);
+
+// ---- results of a converged step -----------------------------------------------------
+// Displacement and reaction tables of step `step` at load factor tcur.
+void SLABDSP(int step, double tcur, const SlabNodal& DISP, const SlabNodal& REAC);
+// Stresses from the records of file 3 (read from its current position),
+// their extremes and nodal averages, and the step block of file 7.
+void SLABSTR(int step, const SlabNodal& DISP, int& IERR);
 
 }  // namespace kesta

@@ -21,9 +21,10 @@
 // t + 2, m, c + 1, m + 1, t + 1).  Then the element's natural s runs along
 // plate x and t along plate y, which the point location needs (it gives up
 // on an element whose dx/ds or dy/dt is exactly 0).  The six values of a
-// load point go to the plate freedoms through the axis exchange T of the
-// pile coupling: (F1..F6) in foundation order become (F3, F2, -F1, F6, F5,
-// -F4) on (UX, UY, UZ, ROTX, ROTY, ROTZ).  The six values of a pile point
+// load point go to the plate freedoms as the pile forces do
+// (PILE_TO_PLATE): (F1..F6) in foundation order become (F3, F2, -F1, -F5,
+// F6, -F4) on (UX, UY, UZ, ROTX, ROTY, ROTZ), ROTX and ROTY being the
+// slopes of the plate normal in the plate's x-z and y-z planes.  The six values of a pile point
 // (direction magnitudes along X, Y, Z and three equal connection flags)
 // are laid the same way, (v3, v2, v1, v4, v5, v6): they are magnitudes, so
 // the exchange leaves no sign.  A negated zero is written as +0.
@@ -32,6 +33,7 @@
 #include <cmath>
 
 #include "flexcap/flexcap.h"
+#include "flexcap/plate.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
@@ -49,10 +51,12 @@ using Six = std::array<double, 6>;
 constexpr double TINY = double(1e-10f);
 constexpr double C45 = 0.7071067811865476;
 
-double neg(double v) { return 0.0 - v; }
-
 // Foundation-order values on the plate freedoms.
-Six to_plate(const Six& f) { return {f[2], f[1], neg(f[0]), f[5], f[4], neg(f[3])}; }
+Six to_plate(const Six& f) {
+    Six p{};
+    PILE_TO_PLATE(f, p);
+    return p;
+}
 
 struct Files {
     int deck = 0, kw = 0;

@@ -126,18 +126,12 @@ void forces_and_springs(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
     // Distributed stiffnesses per unit area.
     for (int r = 1; r <= NDSTI; ++r) {
         if (PKDELM(r) != e) continue;
-        for (int i = 1; i <= NGAUS; ++i) {
-            for (int j = 1; j <= NGAUS; ++j) {
-                SHAPEF(GPOS(i), GPOS(j), NNODE);
-                double det = 0.0;
-                JACOB2(e, det, 0, IERR);
-                if (IERR != 0) return;
-                const double dA = det * GWGT(i) * GWGT(j);
-                for (int p = 1; p <= NNODE; ++p)
-                    for (int k = 1; k <= NDOFN; ++k)
-                        if (std::fabs(PKDVAL(r, k)) >= SMALL) spring(e, EK, ER, p, k, SHPVAL(p) * dA * PKDVAL(r, k));
-            }
-        }
+        const bool ok = for_gauss_areas(e, IERR, [&](double dA) {
+            for (int p = 1; p <= NNODE; ++p)
+                for (int k = 1; k <= NDOFN; ++k)
+                    if (std::fabs(PKDVAL(r, k)) >= SMALL) spring(e, EK, ER, p, k, SHPVAL(p) * dA * PKDVAL(r, k));
+        });
+        if (!ok) return;
     }
     // Concentrated stiffnesses at their located points.
     for (int r = 1; r <= NCSTI; ++r) {
@@ -152,17 +146,8 @@ void forces_and_springs(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
     for (int r = 1; r <= NESTI; ++r) {
         if (PKEINT(r, 1) != e) continue;
         const int side = PKEINT(r, 2), f = PKEINT(r, 3);
-        for (int g = 1; g <= NGAUS; ++g) {
-            std::array<int, 3> pos{};
-            std::array<double, 3> N{};
-            double dlen = 0.0;
-            const int ns = SIDEPT(side, GPOS(g), pos, N, dlen);
-            double q = 0.0;
-            for (int a = 0; a < ns; ++a) q += PKEVAL(r, a + 1) * N[static_cast<std::size_t>(a)];
-            const double c = q * GWGT(g) * dlen;
-            for (int a = 0; a < ns; ++a)
-                spring(e, EK, ER, pos[static_cast<std::size_t>(a)], f, N[static_cast<std::size_t>(a)] * c);
-        }
+        const std::array<double, 3> q = {PKEVAL(r, 1), PKEVAL(r, 2), PKEVAL(r, 3)};
+        for_side_shares(side, q, [&](int p, double share) { spring(e, EK, ER, p, f, share); });
     }
 }
 

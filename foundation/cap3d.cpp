@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "flexcap/flexcap.h"
 #include "foundation/cappas.h"
 #include "foundation/cappas1.h"
 #include "foundation/capstep.h"
@@ -490,13 +491,9 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = 0;
     KCAPDIAM = 0;
-    // The plate model of the flexible cap is not part of this version.
-    const char* missing = KFLEXC > 0 ? "THE FLEXIBLE PILE CAP" : nullptr;
-    if (missing) {
-        fmt::write(io::F_RUNTM, "(/,5X,'**** FATAL ERROR ****',/,5X,A,' IS NOT AVAILABLE',' IN THIS VERSION')",
-                   missing);
-        io::flush_unit(io::F_RUNTM);
-        IERR = IERR_NOTAVAIL;
+    // The flexible cap takes the whole point.
+    if (KFLEXC > 0) {
+        FLEXCAP(P, IERR);
         KFLAG = 0;
         return;
     }

@@ -2,6 +2,7 @@
 // read back, printed pile by pile on the summary file, with their minima,
 // maxima and the piles where they occur on the summary file and the summary
 // scratch file.  Writes files only.
+#include <charconv>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,7 +56,13 @@ double read_real(std::string_view f) {
             break;
         }
     }
-    return std::strtod(buf, nullptr);
+    // from_chars rounds as strtod does; strtod settles the values beyond
+    // the range of a double.
+    const char* first = buf[0] == '+' ? buf + 1 : buf;
+    double v = 0.0;
+    const auto r = std::from_chars(first, buf + m, v);
+    if (r.ec == std::errc::result_out_of_range) return std::strtod(buf, nullptr);
+    return r.ec == std::errc() ? v : 0.0;
 }
 
 // The field of `width` columns from column `col` (1-based) of a record; a

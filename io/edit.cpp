@@ -1,7 +1,6 @@
 // Field editing of integers and reals (I, F, E, G), the digit work behind
-// every formatted record.  Digits come from std::to_chars, which rounds
-// correctly (an exact tie goes to the even digit), so a field is exact and
-// independent of the locale.
+// every formatted record.  Digits are rounded correctly (an exact tie goes
+// to the even digit), so a field is exact and independent of the locale.
 //
 // Forms, as the records of this system print them:
 //   F   [-][0].ddd; the leading zero only when the field has room for it
@@ -16,8 +15,20 @@
 //       else the E form (scale factor applied); the range boundaries are
 //       computed in double arithmetic as gfortran computes them.
 // Non-finite values print as NaN, Inf or Infinity right-aligned.
+//
+// Two digit paths give the same characters.  The short one, taken by
+// nearly every field of the result files, rounds v * 10**k (|k| <= 27, at
+// most 18 digits kept) to an integer in exact integer arithmetic: the
+// double's 53-bit mantissa times 5**k, or divided by 5**-k, then shifted by
+// its binary exponent, the remainder deciding the rounding.  The field is
+// assembled right to left in a blank local line and copied out once.  The
+// exact path takes its digits from to_chars, for every other value and
+// descriptor.
 #include "io/edit.h"
 
+#include <algorithm>
+#include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -74,22 +85,24 @@ void put_infnan(char* out, int w, double v) {
     return right_align(out, w, "Inf", 3);
 }
 
-// Decimal digits of the value rounded to `p` significant digits, and the
-// exponent x of the form 0.d1d2...dp * 10**x.  v is finite and non-zero.
-int sig_digits(double v, int p, char* digits) {
-    Scratch tmp(static_cast<std::size_t>(p) + 16);
-    auto r = std::to_chars(tmp.data(), tmp.end(), std::fabs(v), std::chars_format::scientific, p - 1);
-    const char* s = tmp.data();
-    int n = 0;
-    while (s < r.ptr && *s != 'e') {
-        if (*s != '.') digits[n++] = *s;
-        ++s;
-    }
-    // s points at 'e'
-    int x10 = 0;
-    std::from_chars(s + 1 + (s[1] == '+' ? 1 : 0), r.ptr, x10);
-    return x10 + 1;
+// 10**k by repeated multiplication (exact up to 10**22).
+constexpr double EXACT_POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+double power_of_ten(int k) {
+    if (k >= 0 && k <= 22) return EXACT_POW10[k];
+    double r = 1.0;
+    for (int i = 0; i < k; ++i) r *= 10.0;
+    return r;
 }
+
+// 1 - 0.5 / 10**d for d = 0..22, as computed at run time.
+constexpr std::array<double, 23> make_rounded_below_one() {
+    std::array<double, 23> r{};
+    for (int d = 0; d <= 22; ++d) r[static_cast<std::size_t>(d)] = 1.0 - 0.5 / EXACT_POW10[d];
+    return r;
+}
+constexpr std::array<double, 23> ROUNDED_BELOW_ONE = make_rounded_below_one();
 
 // |v| rounded to a multiple of 10**u, u >= 1 (ties to the even multiple),
 // as the decimal digits of the integer |v| / 10**u.  A double has at most
@@ -127,14 +140,218 @@ std::string rounded_multiple(double v, int u) {
     return kept.empty() ? "0" : kept;
 }
 
-// 10**k by repeated multiplication (exact up to 10**22).
-double power_of_ten(int k) {
-    double r = 1.0;
-    for (int i = 0; i < k; ++i) r *= 10.0;
-    return r;
+// ---- short digits ---------------------------------------------------------
+
+using u128 = unsigned __int128;
+
+// 5**k for k = 0..27 (5**27 < 2**63).
+constexpr int POW5_MAX = 27;
+constexpr std::array<std::uint64_t, POW5_MAX + 1> make_pow5() {
+    std::array<std::uint64_t, POW5_MAX + 1> p{};
+    std::uint64_t x = 1;
+    for (int k = 0; k <= POW5_MAX; ++k, x *= 5) p[static_cast<std::size_t>(k)] = x;
+    return p;
+}
+constexpr std::array<std::uint64_t, POW5_MAX + 1> POW5 = make_pow5();
+
+// q rounded by the remainder r of the divisor den (ties to the even q).
+u128 round_quotient(u128 q, u128 r, u128 den) {
+    const u128 twice = r << 1;  // r < den < 2**127
+    return q + ((twice > den || (twice == den && (q & 1))) ? 1 : 0);
+}
+
+// a * 10**k rounded to the nearest integer, ties to even, in exact integer
+// arithmetic: a = m * 2**e2, 10**k = 5**k * 2**k.  False when |k| > 27 or
+// the result does not fit 64 bits.  a >= 0 and finite.
+[[gnu::always_inline]] inline bool round_scaled(double a, int k, std::uint64_t& n) {
+    if (k > POW5_MAX || k < -POW5_MAX) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int be = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = be == 0 ? frac : frac | (std::uint64_t{1} << 52);
+    const int e2 = (be == 0 ? 1 : be) - 1075;
+    if (m == 0) {
+        n = 0;
+        return true;
+    }
+    u128 q = 0;
+    if (k >= 0) {
+        const u128 prod = static_cast<u128>(m) * POW5[static_cast<std::size_t>(k)];  // < 2**117
+        const int s = e2 + k;
+        if (s >= 0) {
+            if (s >= 64 || (prod >> (64 - s)) != 0) return false;
+            n = static_cast<std::uint64_t>(prod << s);
+            return true;
+        }
+        const int t = -s;
+        if (t >= 120) {
+            n = 0;  // below a half
+            return true;
+        }
+        // prod / 2**t in 64-bit halves: quotient, remainder (rh, rl) and
+        // the half (hh, hl) of the divisor.
+        const auto hi = static_cast<std::uint64_t>(prod >> 64);
+        const auto lo = static_cast<std::uint64_t>(prod);
+        std::uint64_t quot = 0, rh = 0, rl = 0, hh = 0, hl = 0;
+        if (t < 64) {
+            if ((hi >> t) != 0) return false;
+            quot = (hi << (64 - t)) | (lo >> t);
+            rl = lo & ((std::uint64_t{1} << t) - 1);
+            hl = std::uint64_t{1} << (t - 1);
+        } else {
+            const int u = t - 64;
+            quot = hi >> u;
+            rh = u == 0 ? 0 : hi & ((std::uint64_t{1} << u) - 1);
+            rl = lo;
+            if (u == 0) {
+                hl = std::uint64_t{1} << 63;
+            } else {
+                hh = std::uint64_t{1} << (u - 1);
+            }
+        }
+        const bool above = rh > hh || (rh == hh && rl > hl);
+        const bool tie = rh == hh && rl == hl;
+        if (above || (tie && (quot & 1))) {
+            if (quot == ~std::uint64_t{0}) return false;
+            ++quot;
+        }
+        n = quot;
+        return true;
+    } else {
+        // a * 10**k = m * 2**s / 5**j with j = -k, s = e2 - j.
+        const std::uint64_t p5 = POW5[static_cast<std::size_t>(-k)];
+        const int s = e2 + k;
+        if (s >= 0) {
+            if (s > 74) return false;
+            const u128 num = static_cast<u128>(m) << s;
+            q = round_quotient(num / p5, num % p5, p5);
+        } else {
+            const int t = -s;
+            if (t > 64) {
+                n = 0;  // the divisor exceeds 2**65 > 2 * m: below a half
+                return true;
+            }
+            const u128 den = static_cast<u128>(p5) << t;
+            if ((den >> 64) == 0) {
+                const auto d64 = static_cast<std::uint64_t>(den);
+                q = round_quotient(m / d64, m % d64, den);
+            } else {
+                q = round_quotient(0, m, den);
+            }
+        }
+    }
+    if ((q >> 64) != 0) return false;
+    n = static_cast<std::uint64_t>(q);
+    return true;
+}
+
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the last `count` decimal digits of n before b (right to left) and
+// drops them from n; returns the new start.
+[[gnu::always_inline]] inline char* digits_before(char* b, std::uint64_t& n, int count) {
+    for (; count > 0 && n > 0xFFFFFFFFu; --count) {
+        *--b = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    if (count <= 0) return b;
+    auto m = static_cast<std::uint32_t>(n);  // 32-bit arithmetic for the rest
+    for (; count >= 2; count -= 2) {
+        b -= 2;
+        std::memcpy(b, DIGIT_PAIRS + 2 * (m % 100), 2);
+        m /= 100;
+    }
+    if (count == 1) {
+        *--b = static_cast<char>('0' + m % 10);
+        m /= 10;
+    }
+    n = m;
+    return b;
+}
+
+// Writes all digits of n before b (none for 0); returns the new start.
+char* all_digits_before(char* b, std::uint64_t n) {
+    while (n > 0xFFFFFFFFu) {
+        *--b = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    auto m = static_cast<std::uint32_t>(n);
+    for (; m >= 100; m /= 100) {
+        b -= 2;
+        std::memcpy(b, DIGIT_PAIRS + 2 * (m % 100), 2);
+    }
+    if (m >= 10) {
+        b -= 2;
+        std::memcpy(b, DIGIT_PAIRS + 2 * m, 2);
+    } else if (m > 0) {
+        *--b = static_cast<char>('0' + m);
+    }
+    return b;
+}
+
+// floor(log10 a) or one less, for a normal positive double.
+int log10_estimate(double a) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int e = static_cast<int>((bits >> 52) & 0x7FF) - 1023;  // floor(log2 a)
+    return (e * 1262611) >> 22;  // floor(e * log10 2) for |e| <= 1100
+}
+
+// a rounded to p significant digits (sig_digits_short).
+[[gnu::always_inline]] inline bool sig_short(double a, int p, std::uint64_t& n, int& x10) {
+    if (p < 1 || p > 18 || !(a >= DBL_MIN) || !(a <= DBL_MAX)) return false;
+    int e10 = log10_estimate(a);
+    const std::uint64_t low = POW5[static_cast<std::size_t>(p - 1)] << (p - 1);  // 10**(p-1)
+    const std::uint64_t high = low * 10;
+    for (int tries = 0; tries < 3; ++tries) {
+        if (!round_scaled(a, p - 1 - e10, n)) return false;
+        if (n > high) {
+            ++e10;  // 10**(e10+1) <= a
+            continue;
+        }
+        if (n < low) {
+            --e10;  // 10**e10 > a
+            continue;
+        }
+        x10 = e10 + 1;
+        if (n == high) {
+            // Rounded up to the next decade, or 10**(e10+1) <= a that rounds
+            // to it: either way 0.100...0 * 10**(e10+2).
+            n = low;
+            ++x10;
+        }
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+bool fixed_digits_short(double a, int q, std::uint64_t& n) {
+    if (q < 0 || !(a >= 0.0) || !(a <= DBL_MAX)) return false;
+    return round_scaled(a, q, n);
+}
+
+bool sig_digits_short(double a, int p, std::uint64_t& n, int& x10) { return sig_short(a, p, n, x10); }
+
+int sig_digits_exact(double a, int p, char* digits) {
+    Scratch tmp(static_cast<std::size_t>(p) + 16);
+    auto r = std::to_chars(tmp.data(), tmp.end(), a, std::chars_format::scientific, p - 1);
+    const char* s = tmp.data();
+    int n = 0;
+    while (s < r.ptr && *s != 'e') {
+        if (*s != '.') digits[n++] = *s;
+        ++s;
+    }
+    // s points at 'e'
+    int x10 = 0;
+    std::from_chars(s + 1 + (s[1] == '+' ? 1 : 0), r.ptr, x10);
+    return x10 + 1;
+}
 
 void put_stars(char* out, int w) {
     if (w > 0) std::memset(out, '*', static_cast<std::size_t>(w));
@@ -165,7 +382,11 @@ void put_int(char* out, int w, int m, std::int64_t v) {
     while (nd > 0) *p++ = digits[--nd];
 }
 
-void put_fix(char* out, int w, int d, int scale, double v) {
+namespace {
+
+// ---- fields by the exact path ----------------------------------------------
+
+void fix_exact(char* out, int w, int d, int scale, double v) {
     if (w <= 0) return;
     if (!std::isfinite(v)) return put_infnan(out, w, v);
     const int q = d + scale;  // decimals of the unscaled value (negative: a multiple of 10**-q)
@@ -249,7 +470,7 @@ void put_fix(char* out, int w, int d, int scale, double v) {
     std::memcpy(p, fracs.data(), static_cast<std::size_t>(d));
 }
 
-void put_exp(char* out, int w, int d, int e, int scale, double v) {
+void exp_exact(char* out, int w, int d, int e, int scale, double v) {
     if (w <= 0) return;
     if (!std::isfinite(v)) return put_infnan(out, w, v);
     // Significant digits shown: d + k with k <= 0, d + 1 with k > 0.
@@ -262,7 +483,7 @@ void put_exp(char* out, int w, int d, int e, int scale, double v) {
     if (v == 0.0) {
         std::memset(digits, '0', static_cast<std::size_t>(p));
     } else {
-        ex = sig_digits(v, p, digits) - scale;
+        ex = sig_digits_exact(std::fabs(v), p, digits) - scale;
     }
     const bool neg = std::signbit(v);
 
@@ -325,10 +546,126 @@ void put_exp(char* out, int w, int d, int e, int scale, double v) {
     std::memcpy(o, exs, static_cast<std::size_t>(exn));
 }
 
-void put_gen(char* out, int w, int d, int e, int scale, double v) {
+// ---- fields by the short path ----------------------------------------------
+
+// The fields of at most 64 characters are built here, right-aligned.
+constexpr int LINE = 72;
+
+// The last w characters of the line to out, for the usual widths in two
+// overlapping moves of fixed size.
+[[gnu::always_inline]] inline void copy_field(char* out, const char* line_end, int w) {
+    const char* src = line_end - w;
+    const auto n = static_cast<std::size_t>(w);
+    if (n >= 16 && n <= 32) {
+        std::memcpy(out, src, 16);
+        std::memcpy(out + n - 16, src + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+        std::memcpy(out, src, 8);
+        std::memcpy(out + n - 8, src + n - 8, 8);
+    } else {
+        std::memcpy(out, src, n);
+    }
+}
+
+// A zero before the point: never, when the field has room for it, always.
+enum class Lead { Never, WhenRoom, Always };
+
+// The line from b to end with the leading zero and the sign, right-aligned
+// in the w characters at out, or asterisks when it does not fit.
+[[gnu::always_inline]] inline void finish_field(char* out, int w, char* b, char* end, bool neg,
+                                                Lead lead) {
+    int need = static_cast<int>(end - b) + (neg ? 1 : 0);
+    if (lead == Lead::Always || (lead == Lead::WhenRoom && need < w)) {
+        *--b = '0';
+        ++need;
+    }
+    if (need > w) return put_stars(out, w);
+    if (neg) *--b = '-';
+    copy_field(out, end, w);
+}
+
+// Fw.d with d <= 24 and d + k >= 0 (at most 47 characters reach the line);
+// false leaves the field to the exact path.
+bool fix_short(char* out, int w, int d, int scale, double v) {
+    const int q = d + scale;
+    if (w > 64 || d < 0 || d > 24 || q < 0 || !std::isfinite(v)) return false;
+    std::uint64_t n = 0;
+    if (!round_scaled(std::fabs(v), q, n)) return false;
+    // n / 10**d: d decimals, the point, the integer digits.
+    char line[LINE];
+    std::memset(line, ' ', sizeof line);
+    char* const end = line + LINE;
+    char* b = digits_before(end, n, d);
+    *--b = '.';
+    const bool has_int = n != 0;
+    b = all_digits_before(b, n);
+    const Lead lead = has_int ? Lead::Never : d == 0 ? Lead::Always : Lead::WhenRoom;
+    finish_field(out, w, b, end, std::signbit(v), lead);
+    return true;
+}
+
+// [kP]Ew.d[Ee] with at most 18 significant digits; false leaves the field
+// to the exact path.
+bool exp_short(char* out, int w, int d, int e, int scale, double v) {
+    // At most 14 exponent and d + 3 other characters reach the line.
+    if (w > 64 || d < 0 || d > 40 || scale <= -d || scale >= d + 2 || e > 12 || !std::isfinite(v))
+        return false;
+    const int p = scale > 0 ? d + 1 : d + scale;
+    if (p > 18) return false;
+    std::uint64_t n = 0;
+    int ex = 0;
+    if (v != 0.0) {
+        int x10 = 0;
+        if (!sig_short(std::fabs(v), p, n, x10)) return false;
+        ex = x10 - scale;
+    }
+    char line[LINE];
+    std::memset(line, ' ', sizeof line);
+    char* const end = line + LINE;
+    char* b = end;
+    // Exponent part.
+    std::uint64_t aex = static_cast<std::uint64_t>(std::abs(ex));
+    const char sign = ex < 0 ? '-' : '+';
+    if (e > 0) {
+        if (e < 4 && aex >= (e == 1 ? 10u : e == 2 ? 100u : 1000u)) {
+            put_stars(out, w);
+            return true;
+        }
+        b = digits_before(b, aex, e);
+        *--b = sign;
+        *--b = 'E';
+    } else if (aex <= 99) {
+        b = digits_before(b, aex, 2);
+        *--b = sign;
+        *--b = 'E';
+    } else if (aex <= 999) {
+        b = digits_before(b, aex, 3);
+        *--b = sign;
+    } else {
+        put_stars(out, w);
+        return true;
+    }
+    // Mantissa: k <= 0: [0].{-k zeros}{p digits}; k > 0: {k digits}.{rest}.
+    if (scale > 0) {
+        b = digits_before(b, n, p - scale);
+        *--b = '.';
+        b = digits_before(b, n, scale);
+    } else {
+        b = digits_before(b, n, p);
+        for (int i = 0; i < -scale; ++i) *--b = '0';
+        *--b = '.';
+    }
+    finish_field(out, w, b, end, std::signbit(v), scale <= 0 ? Lead::WhenRoom : Lead::Never);
+    return true;
+}
+
+void gen(char* out, int w, int d, int e, int scale, double v, bool exact) {
     if (w <= 0) return;
     if (!std::isfinite(v)) return put_infnan(out, w, v);
-    if (d <= 0) return put_exp(out, w, d, e, scale, v);
+    const auto exp_form = [&] {
+        if (exact || !exp_short(out, w, d, e, scale, v)) exp_exact(out, w, d, e, scale, v);
+    };
+    if (d <= 0) return exp_form();
     const int n = e > 0 ? e + 2 : 4;
     const double m = std::fabs(v);
     int decimals = d - 1;
@@ -337,17 +674,45 @@ void put_gen(char* out, int w, int d, int e, int scale, double v) {
         // are tested in double arithmetic, as gfortran does: a value that
         // lies a rounding error below a range boundary counts as above it.
         const double exp_d = power_of_ten(d);
-        const double r_sc = 1.0 - 0.5 / exp_d;
-        if (m < 0.1 * r_sc || 0.5 >= exp_d - m) return put_exp(out, w, d, e, scale, v);
-        int s = 0;
+        const double r_sc = d <= 22 ? ROUNDED_BELOW_ONE[static_cast<std::size_t>(d)] : 1.0 - 0.5 / exp_d;
+        if (m < 0.1 * r_sc || 0.5 >= exp_d - m) return exp_form();
+        // s is the first of 0..d with m < 10**s * r_sc; the search starts
+        // near it, at floor(log10 m) + 1 or one less.
+        int s = std::max(0, std::min(d, log10_estimate(m) + 1));
+        while (s > 0 && m < power_of_ten(s - 1) * r_sc) --s;
         while (s <= d && !(m < power_of_ten(s) * r_sc)) ++s;
-        if (s > d) return put_exp(out, w, d, e, scale, v);
+        if (s > d) return exp_form();
         decimals = d - s;
     }
-    if (w - n < 1) return put_stars(out, w);
-    put_fix(out, w - n, decimals, 0, v);
+    const int f = w - n;  // the F field, then n blanks
+    if (f < 1) return put_stars(out, w);
+    if (exact || !fix_short(out, f, decimals, 0, v)) fix_exact(out, f, decimals, 0, v);
     if (out[0] == '*') return put_stars(out, w);
-    put_blanks(out + (w - n), n);
+    if (n == 4) {
+        std::memcpy(out + f, "    ", 4);
+    } else {
+        put_blanks(out + f, n);
+    }
 }
+
+}  // namespace
+
+void put_fix(char* out, int w, int d, int scale, double v) {
+    if (w > 0 && !fix_short(out, w, d, scale, v)) fix_exact(out, w, d, scale, v);
+}
+
+void put_exp(char* out, int w, int d, int e, int scale, double v) {
+    if (w > 0 && !exp_short(out, w, d, e, scale, v)) exp_exact(out, w, d, e, scale, v);
+}
+
+void put_gen(char* out, int w, int d, int e, int scale, double v) { gen(out, w, d, e, scale, v, false); }
+
+void put_fix_exact(char* out, int w, int d, int scale, double v) { fix_exact(out, w, d, scale, v); }
+
+void put_exp_exact(char* out, int w, int d, int e, int scale, double v) {
+    exp_exact(out, w, d, e, scale, v);
+}
+
+void put_gen_exact(char* out, int w, int d, int e, int scale, double v) { gen(out, w, d, e, scale, v, true); }
 
 }  // namespace kesta::fmt::detail

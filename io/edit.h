@@ -23,4 +23,20 @@ void put_exp(char* out, int w, int d, int e, int scale, double v);
 // exponent form with the scale factor otherwise.
 void put_gen(char* out, int w, int d, int e, int scale, double v);
 
+// The same fields by the exact digit path alone (to_chars digits), which
+// the short path must match character for character; used by the tests.
+void put_fix_exact(char* out, int w, int d, int scale, double v);
+void put_exp_exact(char* out, int w, int d, int e, int scale, double v);
+void put_gen_exact(char* out, int w, int d, int e, int scale, double v);
+
+// Digit strings behind the fields, a >= 0.  The short paths give up
+// (false) on values they do not cover.
+//   a * 10**q rounded to the nearest integer (ties to even), q >= 0.
+bool fixed_digits_short(double a, int q, std::uint64_t& n);
+//   a > 0 rounded to p <= 18 significant digits: the p digits of n,
+//   a ~ 0.n * 10**x10.
+bool sig_digits_short(double a, int p, std::uint64_t& n, int& x10);
+//   the p digits d1..dp of a > 0 by to_chars; returns x10.
+int sig_digits_exact(double a, int p, char* digits);
+
 }  // namespace kesta::fmt::detail

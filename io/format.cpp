@@ -377,6 +377,17 @@ public:
         return v;
     }
 
+    // Reals straight from a sequence: up to `most` of them when the next
+    // item is a sequence of reals (none otherwise).
+    std::size_t take_reals(std::size_t most, const double*& first) {
+        settle();
+        if (i_ >= it_.size() || it_[i_].kind != Item::RealSeq) return 0;
+        const std::size_t k = std::min(most, it_[i_].n - j_);
+        first = it_[i_].rp + j_;
+        j_ += k;
+        return k;
+    }
+
 private:
     void settle() {
         while (i_ < it_.size() && (it_[i_].kind == Item::IntSeq || it_[i_].kind == Item::RealSeq) &&
@@ -388,6 +399,16 @@ private:
     std::span<const Item> it_;
     std::size_t i_ = 0, j_ = 0;
 };
+
+// A real in an F, E or G field of width w > 0.
+void edit_real(char* f, const Op& op, int scale, double x) {
+    using namespace detail;
+    switch (op.code) {
+        case Op::Fix: put_fix(f, op.w, op.d, scale, x); break;
+        case Op::Exp: put_exp(f, op.w, op.d, op.e, scale, x); break;
+        default: put_gen(f, op.w, op.d, op.e, scale, x); break;
+    }
+}
 
 // One data descriptor applied to one value.
 void edit(Out& out, const Op& op, int scale, const Value& v) {
@@ -420,12 +441,7 @@ void edit(Out& out, const Op& op, int scale, const Value& v) {
     } else if (op.code == Op::Gen && v.kind == Item::Int) {
         put_int(f, w, -1, v.i);  // G edits an integer as Iw
     } else {
-        const double x = v.kind == Item::Int ? static_cast<double>(v.i) : v.r;
-        switch (op.code) {
-            case Op::Fix: put_fix(f, w, op.d, scale, x); break;
-            case Op::Exp: put_exp(f, w, op.d, op.e, scale, x); break;
-            default: put_gen(f, w, op.d, op.e, scale, x); break;
-        }
+        edit_real(f, op, scale, v.kind == Item::Int ? static_cast<double>(v.i) : v.r);
     }
     out.commit();
 }
@@ -498,10 +514,24 @@ void run(const Layout& L, std::span<const Item> items, Sink& sink, bool* keep_op
                 }
                 break;
             default:  // data descriptors
-                for (int r = 0; r < op.rep; ++r) {
+                for (int r = 0; r < op.rep;) {
                     if (!cur.more()) goto done;
-                    edit(out, op, scale, cur.next());
                     took = true;
+                    const double* x = nullptr;
+                    const std::size_t k = op.code >= Op::Fix && op.code <= Op::Gen && op.w > 0
+                                              ? cur.take_reals(static_cast<std::size_t>(op.rep - r), x)
+                                              : 0;
+                    if (k == 0) {
+                        edit(out, op, scale, cur.next());
+                        ++r;
+                        continue;
+                    }
+                    // A run of reals of one sequence in fields of one descriptor.
+                    for (std::size_t i = 0; i < k; ++i) {
+                        edit_real(out.field(op.w), op, scale, x[i]);
+                        out.commit();
+                    }
+                    r += static_cast<int>(k);
                 }
                 ++pc;
                 break;

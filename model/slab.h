@@ -104,4 +104,11 @@ inline Arr2<double, MXSELM, MXSEVB> ELOAD;
 // ---- nodal vectors of the plate solution ----------------------------------------------
 inline Arr1<double, MXSVAR> ASDIS, TSDIS, DSDIS, REACT;
 
+// ---- nodal averages of the stresses of a step ------------------------------------------
+// STRSUM(n, i): weighted sum of stress i at node n; STRWGT(n): the sum of
+// the weights; STRFIX(n): 1 when a Gauss point coincides with node n.
+inline Arr2<double, MXSPOI, 8> STRSUM;
+inline Arr1<double, MXSPOI> STRWGT;
+inline Arr1<int, MXSPOI> STRFIX;
+
 }  // namespace kesta

@@ -44,15 +44,7 @@ public:
     std::string log() const { return read_file(dir.file("plate.log")); }
 
     // The values the plate analysis fixes after the deck head.
-    static void fixed_values() {
-        NDOFN = 6;
-        NDIME = 2;
-        NSTRE = 8;
-        NPROP = 3;
-        NTYPE = 0;
-        NCASE = 1;
-        NEVAB = NDOFN * NNODE;
-    }
+    static void fixed_values() { SLABDIM(); }
 
     TempDir dir;
 };

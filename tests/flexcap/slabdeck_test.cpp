@@ -87,13 +87,20 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(SlabDeckTest, DeckAndKeywordFileMatchTheirLayouts) {
+struct LayoutCase {
+    int nx, ny;
+    const char* fixture;
+};
+class SlabDeckLayout : public SlabDeckTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(SlabDeckLayout, DeckAndKeywordFileMatchTheirLayouts) {
+    FCNX = GetParam().nx, FCNY = GetParam().ny;
     int ierr = 0;
     SLABDECK({100.0, 20.0, -30.0, 1.0, 5.0, -6.0}, ierr);
     ASSERT_EQ(ierr, 0);
-    const std::string fx = std::string(KESTA_SOURCE_DIR) + "/tests/flexcap/fixtures/";
-    EXPECT_EQ(test::read_file("run.fcd"), test::read_file(fx + "slabdeck_deck.txt"));
-    EXPECT_EQ(test::read_file("run.fck"), test::read_file(fx + "slabdeck_kw.txt"));
+    const std::string fx = std::string(KESTA_SOURCE_DIR) + "/tests/flexcap/fixtures/" + GetParam().fixture;
+    EXPECT_EQ(test::read_file("run.fcd"), test::read_file(fx + "_deck.txt"));
+    EXPECT_EQ(test::read_file("run.fck"), test::read_file(fx + "_kw.txt"));
     std::string list;
     for (const char* ext : {".fck", ".fcd", ".fcr", ".fcs", ".fcl"}) {
         std::string rec = std::string("run") + ext;
@@ -104,6 +111,9 @@ TEST_F(SlabDeckTest, DeckAndKeywordFileMatchTheirLayouts) {
     EXPECT_FALSE(io::is_open(40));
     EXPECT_FALSE(io::is_open(41));
 }
+
+INSTANTIATE_TEST_SUITE_P(Meshes, SlabDeckLayout,
+                         ::testing::Values(LayoutCase{2, 1, "slabdeck"}, LayoutCase{1, 1, "slabdeck11"}));
 
 struct MeshCase {
     int nx, ny;

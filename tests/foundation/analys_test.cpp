@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -406,10 +405,24 @@ TEST_F(AnalysisLoop, StopInsideTheCapSolutionEndsTheRun) {
     for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
 }
 
+// The text with every clock reading (a line from its time label on)
+// replaced by "TIME".
 std::string without_times(const std::string& text) {
-    const std::regex time_line("(Execution Time    :|Date:|Serial processing :|Paral. processing :|"
-                                      "Print. processing :)[^\n]*");
-    return std::regex_replace(text, time_line, "TIME");
+    const char* labels[] = {"Execution Time    :", "Date:", "Serial processing :",
+                            "Paral. processing :", "Print. processing :"};
+    std::string out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        for (const char* label : labels) {
+            const std::size_t at = l.find(label);
+            if (at != std::string::npos) {
+                l = l.substr(0, at) + "TIME";
+                break;
+            }
+        }
+        out += l + "\n";
+    }
+    return out;
 }
 
 // Every line of the run's report files, with the file name in front.

@@ -186,14 +186,17 @@ TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
               " DOF:  2/  1 STEP:    1 COMPLETED\n\n");
 }
 
-TEST_F(Cap3dTest, TheFlexibleCapEndsWithNotAvailable) {
+TEST_F(Cap3dTest, TheFlexibleCapRefusesAFlexibilityPoint) {
     pile_group(2, true);
     KFLEXC = 1;
+    KSTEST = 2;  // a flexibility point is not provided for on the flexible cap
     EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
+    KSTEST = 0;
     KFLEXC = 0;
     EXPECT_EQ(out("run.sta"), "");
     const std::string log = out("run.log");
-    EXPECT_NE(log.find("     THE FLEXIBLE PILE CAP IS NOT AVAILABLE IN THIS VERSION"), std::string::npos);
+    EXPECT_NE(log.find("     A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP IS NOT PROVIDED FOR"),
+              std::string::npos);
 }
 
 // All six freedoms given as loads at a point: the same displacement as the

@@ -1,0 +1,262 @@
+// The flexible cap as the three-dimensional cap solution hands a point to
+// it: generation of the plate model, the plate analysis of a stiff plate on
+// a linear group of four piles against the rigid-cap solution of the same
+// group, and the refusal of a flexibility point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <vector>
+#include <string>
+
+#include "flexcap/flexcap.h"
+#include "flexcap/plate.h"
+#include "foundation/cap3d.h"
+#include "foundation/fvec.h"
+#include "io/files.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/run_state.h"
+#include "model/working.h"
+#include "pile/matinv.h"
+#include "pile/piltran.h"
+#include "run/endcodes.h"
+#include "tests/flexcap/pile_grid.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+Vec6 head_displacement(int i, const Vec6& u) {
+    Mat6 ET, E, RT, R;
+    PILTRAN(i, ET, E, RT, R);
+    return mul6(E, u);
+}
+
+// The rigid cap: Newton iteration on P + F(u) = 0 with the group's force
+// vector and tangent.
+Vec6 rigid_cap(const Vec6& P) {
+    Vec6 u{};
+    for (int it = 0; it < 30; ++it) {
+        Vec6 F{};
+        Mat6 K{};
+        int ierr = 0, flag = 0;
+        FVEC(F, u, ierr);
+        STIFF(K, u, ierr);
+        MATINV(K, 6, 6, flag);
+        Vec6 R{};
+        for (std::size_t k = 0; k < 6; ++k) R[k] = -(P[k] + F[k]);
+        const Vec6 du = mul6(K, R);
+        for (std::size_t k = 0; k < 6; ++k) u[k] += du[k];
+    }
+    return u;
+}
+
+class FlexCapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FRESLT.set("run.out");
+        for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_SUMRY, "run.sum"},
+                                  {io::F_PLOT, "run.plt"}, {io::F_RUNTM, "run.log"}, {io::F_STATUS, "run.sta"}})
+            ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
+        test::pile_grid(2, 144.0);
+        NTHUSR = 2;
+        CAPLEN = CAPWID = 120.0;
+        CAPTHK = 24.0;
+        FCXREF = FCYREF = 0.0;
+        FCNX = FCNY = 4;
+        FCEMOD = 1.0e9;
+        FCPOIS = 0.2;
+        FINC = 1.0, FINCMIN = 0.1, MAXITF = 30, TOLCAP = 1e-4;
+        IUNITS = 1;
+        KSTIF = 0;
+        KSTEST = 0;
+    }
+    void TearDown() override {
+        io::close_all_units();
+        FRESLT.clear();
+        KFLEXC = 0;
+        KSTEST = 0;
+        NPILES = 0;
+        CAPLEN = CAPWID = CAPTHK = FCEMOD = FCPOIS = 0.0;
+        FCNX = FCNY = 0;
+        IUNITS = 0;
+    }
+    // One point of load case 1 through the cap solution.
+    int cap3d(const Vec6& P) {
+        Vec6 p = P, L{}, B{}, lr{}, dr{};
+        int ierr = 0;
+        KFLAG = 0;
+        CAP3D(0, 0, ierr, lr, dr, p, L, B, Vec3{}, Flags6{});
+        EXPECT_EQ(KFLAG, 0);
+        return ierr;
+    }
+    std::string file(const char* name) {
+        for (int u : {io::F_RESLT, io::F_SUMRY, io::F_PLOT, io::F_RUNTM, io::F_STATUS}) io::flush_unit(u);
+        return test::read_file(dir.file(name));
+    }
+    test::TempDir dir;
+};
+
+// The plate's pile-head displacement at total-stiffness point k: the plate
+// values there, as (-UZ, UY, UX, -ROTZ, -ROTX, ROTY).
+Vec6 plate_head(int k) {
+    const int e = KELPTP(k);
+    SHAPEF(PTSXY(k, 1), PTSXY(k, 2), NNODE);
+    Vec6 u{};
+    for (int p = 1; p <= NNODE; ++p)
+        for (int i = 1; i <= 6; ++i) u[std::size_t(i - 1)] += SHPVAL(p) * ASDIS((ELNODE(e, p) - 1) * 6 + i);
+    return {-u[2], u[1], u[0], -u[5], -u[3], u[4]};
+}
+
+const Vec6 LOAD{2.0e5, 1.5e4, -1.0e4, 0.0, 3.0e5, -2.0e5};
+
+TEST_F(FlexCapTest, AStiffPlateOnFourPilesApproachesTheRigidCap) {
+    const Vec6 rigid = rigid_cap(LOAD);
+    double tmax = 0.0, rmax = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) tmax = std::max(tmax, std::fabs(rigid[k]));
+    for (std::size_t k = 3; k < 6; ++k) rmax = std::max(rmax, std::fabs(rigid[k]));
+    ASSERT_GT(rmax, 0.0);
+
+    double last = 1.0;
+    for (double E : {1.0e6, 1.0e8, 1.0e10}) {
+        FCEMOD = E;
+        KFLEXC = 2;
+        ASSERT_EQ(cap3d(LOAD), 0);
+        KFLEXC = 1;
+        ASSERT_EQ(cap3d(LOAD), 0);
+        ASSERT_EQ(NCTSTI, 4);
+        double err = 0.0;
+        Vec6 sum = LOAD;
+        for (int k = 1; k <= 4; ++k) {
+            const Vec6 y = plate_head(k), want = head_displacement(k, rigid);
+            for (std::size_t c = 0; c < 6; ++c) err = std::max(err, std::fabs(y[c] - want[c]) / (c < 3 ? tmax : rmax));
+            // The pile reactions at the plate's final displacement, moved to
+            // the origin, balance the applied load.
+            Mat6 ET, Em, RT, R;
+            PILTRAN(k, ET, Em, RT, R);
+            Vec6 F{};
+            int ierr = 0;
+            PILEFRC(k, F, y, ierr);
+            const Vec6 f0 = mul6(ET, F);
+            for (std::size_t c = 0; c < 6; ++c) sum[c] += f0[c];
+        }
+        for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(sum[c], 0.0, 1e-4 * std::fabs(LOAD[0])) << E << " " << c;
+        for (std::size_t c = 3; c < 6; ++c) EXPECT_NEAR(sum[c], 0.0, 1e-4 * std::fabs(LOAD[4])) << E << " " << c;
+        EXPECT_LT(err, last) << E;
+        last = err;
+    }
+    EXPECT_LT(last, 1e-3);
+    // The plate's own files; nothing for the point on the status file.
+    EXPECT_EQ(file("run.sta"), "");
+    EXPECT_NE(test::read_file(dir.file("run.fcs")).find("STEP       1"), std::string::npos);
+    EXPECT_EQ(file("run.log").find("GLOBAL ITERATIONS"), std::string::npos);
+}
+
+TEST_F(FlexCapTest, GenerationWritesTheModelAndAnalysisItsHeadings) {
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    EXPECT_TRUE(std::filesystem::exists("run.fcd"));
+    EXPECT_TRUE(std::filesystem::exists("run.fck"));
+    EXPECT_FALSE(std::filesystem::exists("run.fcr"));
+    EXPECT_EQ(file("run.out"), "");
+    EXPECT_EQ(file("run.plt"), "");
+
+    KFLEXC = 1;
+    KSTIF = 3;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    EXPECT_EQ(file("run.plt"), " 3\n 4 1 1\n");
+    const std::string head =
+        "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n"
+        "\n\n\n     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n";
+    EXPECT_EQ(file("run.out"), head);
+    EXPECT_EQ(file("run.sum"), head);
+    EXPECT_TRUE(std::filesystem::exists("run.fcr"));
+    EXPECT_EQ(file("run.sta"), "");
+}
+
+// The deck keeps four decimals of the smallest increment: a FINCMIN below
+// 0.00005 is generated as 0.0000, which the plate analysis refuses (with
+// it a step that never converges would be halved without end); a deck
+// with more pile points than pile entries is refused too.
+TEST_F(FlexCapTest, UnusableGeneratedDecksAreRefused) {
+    FINCMIN = 0.00004;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    KFLEXC = 1;
+    EXPECT_EQ(cap3d(LOAD), IERR_PLATE);
+    EXPECT_NE(test::read_file(dir.file("run.fcl")).find("TIME-STEPPING RECORD: DTMIN ="), std::string::npos);
+    FINCMIN = 0.1;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    NPILES = 3;
+    KFLEXC = 1;
+    EXPECT_EQ(cap3d(LOAD), IERR_PLATE);
+    EXPECT_NE(file("run.log").find("NCTSTI = 4 PILE POINTS FOR 3 PILE ENTRIES"), std::string::npos);
+}
+
+// The trace, when file 9 is open: per attempt the step line; per iteration
+// the pile lines of every pile point, the iteration word, the three nodal
+// blocks and the iteration line; at the end the final pile pass.
+TEST_F(FlexCapTest, TraceFollowsTheIterations) {
+    FCNX = FCNY = 1;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    ASSERT_TRUE(io::open_unit(F_PLTRC, dir.file("trace.txt")));
+    KFLEXC = 1;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    io::close_unit(F_PLTRC);
+    std::vector<std::string> t;
+    {
+        std::istringstream in(test::read_file(dir.file("trace.txt")));
+        for (std::string l; std::getline(in, l);) t.push_back(l);
+    }
+    const auto label = [](const std::string& l) { return l.substr(0, 5); };
+    std::size_t k = 0;
+    int iterations = 0, attempts = 0;
+    while (k < t.size() && t[k].empty()) {
+        ++k;
+        EXPECT_EQ(t[k++].substr(0, 5), "STEP ");
+        ++attempts;
+        while (k < t.size() && label(t[k]) == "DDD  ") {
+            for (int pile = 1; pile <= 4; ++pile) {
+                EXPECT_EQ(label(t[k++]), "DDD  ");
+                EXPECT_EQ(label(t[k++]), "DD2  ");
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(label(t[k++]), "SS2  ");
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(label(t[k++]), "SS   ");
+            }
+            EXPECT_EQ(t[k++].substr(0, 8), " ITER = ");
+            for (const char* block : {" DSDIS", " TSDIS", " ASDIS + TSDIS"}) {
+                EXPECT_EQ(t[k++], block);
+                for (int n = 1; n <= 8; ++n) EXPECT_EQ(std::stoi(t[k++].substr(0, 5)), n);
+            }
+            EXPECT_EQ(t[k++].substr(0, 6), "ITER =");
+            EXPECT_EQ(t[k++].substr(0, 17), "            ERR2 ");
+            ++iterations;
+        }
+    }
+    EXPECT_GE(attempts, 1);
+    EXPECT_GE(iterations, 2 * attempts);
+    EXPECT_EQ(t[k++].substr(0, 8), " ITER = ");
+    for (int pile = 1; pile <= 4; ++pile) {
+        EXPECT_EQ(std::stoi(t[k++]), pile);
+        EXPECT_EQ(label(t[k++]), "DDD  ");
+        EXPECT_EQ(label(t[k++]), "DD2  ");
+    }
+    EXPECT_EQ(k, t.size());
+}
+
+TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {
+    for (int mode : {1, 2}) {
+        KFLEXC = mode;
+        KSTEST = 2;
+        EXPECT_EQ(cap3d(LOAD), IERR_NOTAVAIL);
+    }
+    EXPECT_FALSE(std::filesystem::exists("run.fcd"));
+    EXPECT_FALSE(std::filesystem::exists(SLAB_LIST));
+    EXPECT_NE(file("run.log").find("     A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP IS NOT PROVIDED FOR"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesta
