@@ -74,10 +74,6 @@ struct Loop {
     Loop(int& e, int k) : ierr(e), kpyopc(k) {}
 };
 
-// Stays false while the stiffness-estimation routines are placeholders: a
-// case that asks for an estimation then ends the run as not available.
-constexpr bool STIFFNESS_ESTIMATION_AVAILABLE = false;
-
 bool two_d() { return KANTYP == 2; }
 
 // The 80-character title as twenty 4-character words.
@@ -329,7 +325,7 @@ bool point_loop(Loop& s, int i) {
         }
         if (!analysed) continue;
 
-        LDTABL(KSTEST, IPOINT, NLEV, KANTYP, s.count, s.scratch);
+        LDTABL(KSTEST, IPOINT, s.count, KANTYP, s.ndof, s.scratch);
         if (KSTIF > 10 && KTGT == 1) {
             if (TGTSTATE < 0) {
                 fmt::write(F_GRAPH, "(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)", IPOINT, STIFPAR(IPOINT));
@@ -338,8 +334,12 @@ bool point_loop(Loop& s, int i) {
                 RDSTAT();
                 io::close_unit(io::F_EQSTF);
                 fmt::write(F_DIAG, "(5X,'POINT=',I5)", IPOINT);
+                // The matrix block of the point on the stiffness-matrix log
+                // follows its identification line.
+                fmt::write(io::F_STFMX, "('LOAD CASE : ',I5,' LOOP : ',I5,' POINT: ',I5)", i, ILOOP,
+                           IPOINT);
                 Mat6 K{};
-                CAPTSTF(s.ierr, s.captstf_flag, s.L, s.loadrec, s.disprec, K);
+                CAPTSTF(s.ierr, s.captstf_flag, s.L, IPOINT, STIFPAR(IPOINT), s.loadrec, s.disprec, K);
                 if (s.ierr != 0) {
                     close_scratch(s);
                     io::close_unit(io::F_STFMX);
@@ -471,15 +471,6 @@ bool load_case(Loop& s, int i) {
         s.L = NLEV > 12 ? NLEV - 12 : NLEV;
         NPOINTS = KSTIF > 10 ? s.L + 1 : s.ndof + 1;
     }
-    if (KSTIF >= 1 && !STIFFNESS_ESTIMATION_AVAILABLE) {
-        fmt::write(F_RUNTM, "(/,5X,'**** FATAL ERROR ****',/,5X,A,' IS NOT AVAILABLE',' IN THIS VERSION')",
-                   "THE FOUNDATION STIFFNESS ESTIMATION");
-        io::flush_unit(F_RUNTM);
-        s.ierr = IERR_NOTAVAIL;
-        io::close_unit(io::F_STFMX);
-        return false;
-    }
-
     EQLOAD(i, s.Pa);
     if (KPTDEF(i) == 1) SPECDL(i, s.Pa, s.pload, s.pdisp, s.ploc, s.pflags);
     if (KSTIF >= 1)

@@ -157,7 +157,7 @@ namespace {
 
 const char* const SCRATCH = "(5X,I5,2X,1P,7(G18.8,3X))";
 
-// The records of a flexibility point whose first step failed.
+// The records of a flexibility point without a solution.
 void flexibility_failure(int n) {
     if (KSTEST != 2) return;
     const std::array<double, 6> zero{};
@@ -189,7 +189,9 @@ CapEnd CAPOUTCOME(const CapSteps& s, std::span<const double> u, double ptest, do
     if (KSTAT == 1 || KSTAT == 2) {
         CAPSTATUS(KSTAT == 1 ? "('    6 NO CONVERGENCE ON PILES   ')"
                              : "('    7 SINGULAR STIFFNESS MATRIX ')");
-        if (first_failed) flexibility_failure(n);
+        // A flexibility point keeps one column per level on the scratch
+        // files, whichever way its analysis ended.
+        flexibility_failure(n);
         if (KTGT == 1) TGTSTATE = -1;
         return CapEnd::Done;
     }

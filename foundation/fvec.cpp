@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "foundation/pilesum.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/piles.h"
@@ -25,18 +26,6 @@ namespace kesta {
 
 namespace {
 
-// Adds the private sums of the threads of the enclosing parallel region into
-// total, in the order of the threads (called by every thread of the team).
-template <std::size_t M>
-void add_in_thread_order(std::array<double, M>& total, const std::array<double, M>& part) {
-    const int team = omp_get_num_threads();
-#pragma omp for ordered schedule(static, 1)
-    for (int t = 0; t < team; ++t) {
-#pragma omp ordered
-        for (std::size_t k = 0; k < M; ++k) total[k] += part[k];
-    }
-}
-
 // The parallel pile loop: sets the thread count, shares the pile entries
 // 1..NPILES out in contiguous blocks, lets body(i, part) add pile i into the
 // thread's private sum and adds the private sums into total (which starts
@@ -45,14 +34,7 @@ template <std::size_t M, class Body>
 double pile_sum(std::array<double, M>& total, const Body& body) {
     SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 0);
     const double start = omp_get_wtime();
-    const int npiles = NPILES;
-#pragma omp parallel shared(total)
-    {
-        std::array<double, M> part{};
-#pragma omp for schedule(static)
-        for (int i = 1; i <= npiles; ++i) body(i, part);
-        add_in_thread_order(total, part);
-    }
+    pile_loop_sum(total, NPILES, body);
     return omp_get_wtime() - start;
 }
 

@@ -246,3 +246,43 @@ TEST(Cap3dNorms, NormsAndMaxima) {
 
 }  // namespace
 }  // namespace kesta
+
+namespace kesta {
+namespace {
+
+// A flexibility analysis that loses a pile after converged load steps keeps
+// its column on the scratch files: the unit column of its DOF and the
+// no-convergence records of the level.
+TEST_F(Cap3dTest, AFlexibilityPointKeepsItsColumnWhenAPileFailsLater) {
+    pile_group(9, false);
+    FSTFSC.set(dir.file("run.ssc"));
+    FFLXSC.set(dir.file("run.fsc"));
+    ASSERT_TRUE(io::open_unit(io::F_STFSC, FSTFSC.trimmed()));
+    ASSERT_TRUE(io::open_unit(io::F_FLXSC, FFLXSC.trimmed()));
+    KTGT = 0;
+    KSTEST = 2;
+    NPOINTS = 7;
+    IPOINT = 2;
+    ILOOP = 1;
+    FINC = 0.5;
+    TOLDEF = 1e-4;
+    MAXITP = 5;  // enough for the first half of the load, not for the rest
+    ASSERT_EQ(run(Vec6{0.0, 1.0e5, 0.0, 0.0, 0.0, 0.0}), 0);
+    io::close_unit(io::F_STFSC);
+    io::close_unit(io::F_FLXSC);
+    KSTEST = 0;
+    EXPECT_NE(out("run.log").find("     STEP     2,"), std::string::npos);
+    EXPECT_EQ(out("run.sta"), "    6 NO CONVERGENCE ON PILES   \n");
+    // Settled with gfortran (the trailing 3X written out).
+    EXPECT_EQ(test::read_file(dir.file("run.fsc")),
+              "         1       0.0000000            1.0000000            0.0000000            "
+              "0.0000000            0.0000000            0.0000000       \n");
+    const std::string ssc = test::read_file(dir.file("run.ssc"));
+    EXPECT_EQ(ssc.substr(0, 10), "        -1");
+    EXPECT_NE(ssc.find("\n        -1"), std::string::npos);
+    FSTFSC.clear();
+    FFLXSC.clear();
+}
+
+}  // namespace
+}  // namespace kesta
