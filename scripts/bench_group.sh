@@ -3,6 +3,7 @@
 # N = 250 and 2,500 pile entries on 1 and 8 threads, and prints the engine's
 # own split of the case time (serial, parallel, printing) from each run's
 # runtime log.  Usage: bash scripts/bench_group.sh [BUILD_DIR] [N ...]
+# GEN_OPTS passes options to the generator, e.g. GEN_OPTS=--group-factors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
@@ -20,7 +21,7 @@ for n in "${sizes[@]}"; do
     for t in 1 8; do
         dir="$work/n$n-t$t"
         mkdir -p "$dir"
-        python3 "$root/scripts/gen_group.py" "$n" --threads "$t" > "$dir/group.dat"
+        python3 "$root/scripts/gen_group.py" "$n" --threads "$t" ${GEN_OPTS:-} > "$dir/group.dat"
         "$build/kesta" "$dir/group.dat" --dir "$dir" --threads "$t" >/dev/null
         log="$dir/group.log"
         serial=$(awk '/Serial processing/ {print $4; exit}' "$log")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a three-dimensional input data file of N pile entries to stdout.
 
-    python3 scripts/gen_group.py N [--head fix|pin] [--print 0|1|2] [--threads T] > group.dat
+    python3 scripts/gen_group.py N [--head fix|pin] [--print 0|1|2] [--threads T]
+                                   [--group-factors] > group.dat
 
 The group is square: ceil(sqrt(N)) piles per side at 3 diameters spacing,
 filled row by row (the last row may be short) and centred on the origin.
@@ -10,9 +11,11 @@ with its head at the cap bottom (X = 0) and the ground line there.  The
 soil is soft clay (0 to 6 m) over sand (6 to 30 m), SI units.  One static
 load case: a vertical load, a lateral load along Y and a moment about Z
 at the origin, all proportional to N (moderate per pile), applied in four
-increments.  The p-multipliers of the group come from the lateral load of
-the case, and one generated load-settlement and torque-rotation curve
-serves every pile.
+increments.  With --group-factors the p-multipliers of the group come from
+the lateral load of the case (pair factors: a serial part that grows with
+the square of N, and a softer response the larger the group); without it
+every pile takes the soil as it is.  One generated load-settlement and
+torque-rotation curve serves every pile.
 
 Only the Python standard library is used.
 """
@@ -52,7 +55,7 @@ def line(*items):
     return " ".join(str(i) for i in items)
 
 
-def write(n, head, kprint, threads, out):
+def write(n, head, kprint, threads, kgrpf, out):
     pts = positions(n)
     width = max(abs(y) for y, _ in pts) * 2.0 + 2.0 * DIAMETER
     length = max(abs(z) for _, z in pts) * 2.0 + 2.0 * DIAMETER
@@ -65,7 +68,7 @@ def write(n, head, kprint, threads, out):
     add("CONTROL: UNITS, ANALYSIS TYPE, CAP AND OPTIONS")
     #     IUNITS KANTYP KCAPPR KFLEXC KPYIN KLSUSR KTRUSR KGRPF NMPSET KAXFAC KPYOP
     #     - KAVGDIA KBATDEP KGENLS KWMAX KKIPS KPMULT KSMOV KPLOT KPLOTBIN
-    add("2 3 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0")
+    add(f"2 3 0 0 0 0 0 {kgrpf} 0 0 0 0 0 0 1 0 0 0 0 0 0")
     add("PILE CAP: LENGTH, WIDTH, THICKNESS, EQUIVALENT DIAMETER (M)")
     add(line(real(round(length, 3)), real(round(width, 3)), real(CAP_THICKNESS), "0.0 0.0 0"))
 
@@ -142,6 +145,8 @@ def main(argv):
     p.add_argument("--print", dest="kprint", type=int, choices=(0, 1, 2), default=1,
                    help="print option of the load case: 0 pile cap only, 1 also the pile "
                         "heads, 2 also along the piles (default 1)")
+    p.add_argument("--group-factors", action="store_true",
+                   help="p-multipliers of the group from the load case (default: none)")
     p.add_argument("--threads", type=int, default=0,
                    help="thread count of the load case (default 0: chosen by the engine)")
     a = p.parse_args(argv)
@@ -149,7 +154,7 @@ def main(argv):
         p.error("N must lie between 1 and 2500")
     if a.threads < 0:
         p.error("the thread count cannot be negative")
-    write(a.n, a.head, a.kprint, a.threads, sys.stdout)
+    write(a.n, a.head, a.kprint, a.threads, 1 if a.group_factors else 0, sys.stdout)
     return 0
 
 

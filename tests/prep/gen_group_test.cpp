@@ -49,7 +49,7 @@ TEST_P(GeneratedGroup, IsReadAndEchoedAsDescribed) {
         GTEST_SKIP() << "python3 is not available";
     test::TempDir dir;
     const std::string cmd = "python3 " + std::string(KESTA_SOURCE_DIR) + "/scripts/gen_group.py " +
-                            std::to_string(c.n) + " --head " + c.head + " > group.dat";
+                            std::to_string(c.n) + " --head " + c.head + " --group-factors > group.dat";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int ierr = -1;
     const std::string e = test::echo_of(dir.file("group.dat"), ierr);
@@ -98,6 +98,7 @@ TEST_P(GeneratedGroup, IsReadAndEchoedAsDescribed) {
     EXPECT_EQ(CLOADS(1, 1, 2), 40.0 * c.n);
     EXPECT_EQ(CLOADS(1, 1, 3), 50.0 * c.n);
     for (int k = 4; k <= 9; ++k) EXPECT_EQ(CLOADS(1, 1, k), 0.0) << k;
+    EXPECT_EQ(KGRPF, 1);
     EXPECT_NE(e.find("* TABLE K *"), std::string::npos);
 }
 
