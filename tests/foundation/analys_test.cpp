@@ -405,6 +405,36 @@ TEST_F(AnalysisLoop, StopInsideTheCapSolutionEndsTheRun) {
     for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
 }
 
+// A stop request written once the first case has its result line: the
+// run ends with 4 between the cases (at the poll after case 1, before case
+// 2, or inside case 2's first steps), and case 2 has no result line.
+TEST_F(AnalysisLoop, StopAfterACaseEndsTheRunBeforeTheNext) {
+    Group g;
+    g.finc = "0.001";
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done.load()) {
+            if (read_file("run.sta").find("    1 ANALYSIS COMPLETED") != std::string::npos) {
+                write_file("run.stp", "1\n");
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const int code = run(g);
+    done = true;
+    watcher.join();
+    ASSERT_EQ(code, IERR_STOPPED);
+    const std::string sta = read_file("run.sta");
+    const std::size_t case2 = sta.find("LOAD CASE :     2");
+    EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    if (case2 != std::string::npos) {
+        EXPECT_EQ(sta.find("ANALYSIS COMPLETED", case2), std::string::npos);
+    }
+    EXPECT_EQ(sta.find("LOAD CASE ENV"), std::string::npos);
+    for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+}
+
 // The text with every clock reading (a line from its time label on)
 // replaced by "TIME".
 std::string without_times(const std::string& text) {
