@@ -62,18 +62,26 @@ double diameter(int i_entry, int j_entry) {
 // Entry factors into mult(k), 1 for entries without piles.
 void group_factors(bool along_y, double sign, Arr1<double, MXPIL1>& mult) {
     const std::vector<Pile> v = individual_piles(along_y);
-    const std::size_t n = v.size();
-    std::vector<double> sum(static_cast<std::size_t>(NPILES) + 1, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        double F = 1.0;
-        for (std::size_t j = 0; j < n; ++j) {
+    const long n = static_cast<long>(v.size());
+    // The pile factors are independent of each other: each thread fills its
+    // own slots, and the entry sums follow in pile order, so the result does
+    // not depend on the thread count.
+    std::vector<double> F(v.size(), 1.0);
+#pragma omp parallel for schedule(static) if (n > 64)
+    for (long i = 0; i < n; ++i) {
+        const Pile& pi = v[static_cast<std::size_t>(i)];
+        double f = 1.0;
+        for (long j = 0; j < n; ++j) {
             if (j == i) continue;
-            const double D = diameter(v[i].entry, v[j].entry);
+            const Pile& pj = v[static_cast<std::size_t>(j)];
+            const double D = diameter(pi.entry, pj.entry);
             if (D == 0.0) continue;
-            F *= GRPPAIR((v[i].a - v[j].a) / D, (v[i].t - v[j].t) / D, sign);
+            f *= GRPPAIR((pi.a - pj.a) / D, (pi.t - pj.t) / D, sign);
         }
-        sum[static_cast<std::size_t>(v[i].entry)] += F;
+        F[static_cast<std::size_t>(i)] = f;
     }
+    std::vector<double> sum(static_cast<std::size_t>(NPILES) + 1, 0.0);
+    for (std::size_t i = 0; i < v.size(); ++i) sum[static_cast<std::size_t>(v[i].entry)] += F[i];
     for (int k = 1; k <= NPILES; ++k) {
         const int m = piles_of(k);
         mult(k) = m < 1 ? 1.0 : sum[static_cast<std::size_t>(k)] / m;

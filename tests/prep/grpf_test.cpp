@@ -5,6 +5,8 @@
 // out here with their single-precision constants.
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <cmath>
 #include <vector>
 
@@ -214,6 +216,47 @@ TEST(GroupFactors, MoreThan2000IndividualPiles) {
     // The middle row has rows on both sides, its factor is the smallest.
     EXPECT_LT(PMULTP(2), PMULTP(1));
     EXPECT_LT(PMULTP(2), PMULTP(3));
+}
+
+}  // namespace
+}  // namespace kesta
+
+namespace kesta {
+namespace {
+
+// A 2-D group of 40 rows of 5 piles (200 individual piles, computed in
+// parallel): the factors are the same bits on 1 and on 4 threads, and each
+// equals the mean over its row of the product written out here.
+TEST(GroupFactorsParallel, SameBitsOnAnyThreadCount) {
+    Group g(2);
+    for (int r = 0; r < 40; ++r) g.pile(2.5 * r, 0.0, 5.0, 3.0);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(1);
+    GRPFY(1.0);
+    std::vector<double> one;
+    for (int k = 1; k <= NPILES; ++k) one.push_back(PMULTP(k));
+    omp_set_num_threads(4);
+    GRPFY(1.0);
+    std::vector<double> four;
+    for (int k = 1; k <= NPILES; ++k) four.push_back(PMULTP(k));
+    omp_set_num_threads(saved);
+    EXPECT_EQ(one, four);
+
+    // Row k's piles: offsets 0, +3, -3, +6, -6 across the movement.
+    const double off[5] = {0.0, 3.0, -3.0, 6.0, -6.0};
+    for (int k : {1, 17, 40}) {
+        double mean = 0.0;
+        for (double ti : off) {
+            double f = 1.0;
+            for (int m = 1; m <= 40; ++m)
+                for (double tj : off) {
+                    if (m == k && tj == ti) continue;
+                    f *= GRPPAIR(2.5 * (k - m), ti - tj, 1.0);
+                }
+            mean += f / 5.0;
+        }
+        EXPECT_NEAR(PMULTP(k), mean, 1e-12 * mean) << k;
+    }
 }
 
 }  // namespace
