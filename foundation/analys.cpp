@@ -117,13 +117,19 @@ void point_data(Loop& s) {
     s.ptdisp_saved = s.ptdisp;
 }
 
-void assemble_case(Loop& s, int i, bool distributed) {
+// The concentrated loads of case i at the origin, and the loads and
+// displacements given at its point of definition.
+void concentrated_loads(Loop& s, int i) {
     EQLOAD(i, s.Pa);
     if (KPTDEF(i) == 1) SPECDL(i, s.Pa, s.pload, s.pdisp, s.ploc, s.pflags);
-    if (distributed) {
-        DLCASE(i);
-        DLAXRES(s.Pa);
-    }
+}
+
+// The full load assembly of a point: with the distributed loads and their
+// axial resultant.
+void assemble_case(Loop& s, int i) {
+    concentrated_loads(s, i);
+    DLCASE(i);
+    DLAXRES(s.Pa);
     point_data(s);
 }
 
@@ -236,7 +242,7 @@ void total_load_point(Loop& s, int i) {
     s.count = 1;
     KSTEST = 0;
     print_flag(s, i);
-    assemble_case(s, i, true);
+    assemble_case(s, i);
     NHIST = 0;
     s.P = s.ptP;
     s.ptdisp = s.ptdisp_saved;
@@ -253,7 +259,7 @@ void total_load_point(Loop& s, int i) {
 // C: a level point of the level method.
 void level_point(Loop& s, int i) {
     KSTEST = 0;
-    assemble_case(s, i, true);
+    assemble_case(s, i);
     print_flag(s, i);
     s.count = 1;
     if (IPOINT == 1) {
@@ -296,7 +302,7 @@ void level_total_point(Loop& s, int i) {
     s.count = 1;
     KSTEST = 0;
     print_flag(s, i);
-    assemble_case(s, i, true);
+    assemble_case(s, i);
     NHIST = 0;
     s.ptdisp = s.ptdisp_saved;
     runtime_flushed("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
@@ -471,8 +477,7 @@ bool load_case(Loop& s, int i) {
         s.L = NLEV > 12 ? NLEV - 12 : NLEV;
         NPOINTS = KSTIF > 10 ? s.L + 1 : s.ndof + 1;
     }
-    EQLOAD(i, s.Pa);
-    if (KPTDEF(i) == 1) SPECDL(i, s.Pa, s.pload, s.pdisp, s.ploc, s.pflags);
+    concentrated_loads(s, i);
     if (KSTIF >= 1)
         DLCLEAR();
     else

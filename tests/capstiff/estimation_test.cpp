@@ -392,6 +392,18 @@ void level_case(int i, int mode, int tgtdof, double ref, double tol, int count, 
     STLEV(i, 13) = ktgone;
 }
 
+// Case 1 a flexibility case at one level (factor 1), case 2 the same loads
+// as a level case in mode 0 on DOF 2: the two routes to the cap stiffness.
+void flexibility_then_level_case() {
+    NLCASE = 2;
+    copy_case(2);
+    LCKSTIF(1) = 1;
+    NSTLEV(1) = 1;
+    STLEV(1, 1) = 1.0;
+    LCSTOPT(1, 1) = 1;
+    level_case(2, 0, 2, 0.01, 1.0, 5, 0);
+}
+
 // The lateral springs the equivalent-stiffness pass records for every pile:
 // Es over the node's share of the pile length; the head node, at the ground
 // line, has none (the p-y generator gives it no soil).
@@ -494,13 +506,7 @@ TEST_F(Estimation, TargetSearchReachesTheDeflectionWithinItsTolerance) {
 
 TEST_F(Estimation, BothRoutesAgainstTheClosedForm) {
     case_loads(LOAD);
-    NLCASE = 2;
-    copy_case(2);
-    LCKSTIF(1) = 1;
-    NSTLEV(1) = 1;
-    STLEV(1, 1) = 1.0;
-    LCSTOPT(1, 1) = 1;
-    level_case(2, 0, 2, 0.01, 1.0, 5, 0);
+    flexibility_then_level_case();
     ASSERT_EQ(analyse(), 0);
     const std::string gph = out("run.gph");
     const Mat6 Kf = graphics_matrix(gph, "   N:    1  FACTOR :    1.0000", 6);
@@ -561,13 +567,7 @@ TEST_F(Estimation, BothRoutesOfRowsOfFourPiles2d) {
     test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -5.0e5}, {0.0, 0.0}, {1.0, 5.0e5}});
     const Vec6 P{3.0e5, 2.0e4, 0.0, 0.0, 0.0, -1.0e6};  // vertical, horizontal, moment
     case_loads(P);
-    NLCASE = 2;
-    copy_case(2);
-    LCKSTIF(1) = 1;
-    NSTLEV(1) = 1;
-    STLEV(1, 1) = 1.0;
-    LCSTOPT(1, 1) = 1;
-    level_case(2, 0, 2, 0.01, 1.0, 5, 0);
+    flexibility_then_level_case();
     ASSERT_EQ(analyse(), 0);
     const std::string sta = out("run.sta");
     EXPECT_NE(sta.find("LOAD CASE :     1\n"

@@ -138,6 +138,24 @@ protected:
         if (stop) write_file("run.stp", stop);
         return IKESTA(KESTA_RUN_REQUEST);
     }
+    // A run during which a second thread writes the stop request as soon as
+    // `file` holds `text`.
+    int run_stopped_when(const Group& g, const char* file, const char* text) {
+        std::atomic<bool> done{false};
+        std::thread watcher([&] {
+            while (!done.load()) {
+                if (read_file(file).find(text) != std::string::npos) {
+                    write_file("run.stp", "1\n");
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        const int code = run(g);
+        done = true;
+        watcher.join();
+        return code;
+    }
     test::TempDir dir;
 };
 
@@ -381,19 +399,7 @@ TEST_F(AnalysisLoop, StopBeforeTheFirstCombinationEndsTheLoop) {
 TEST_F(AnalysisLoop, StopInsideTheCapSolutionEndsTheRun) {
     Group g;
     g.finc = "0.001";
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        while (!done.load()) {
-            if (read_file("run.prg").find(" STEP:") != std::string::npos) {
-                write_file("run.stp", "1\n");
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    const int code = run(g);
-    done = true;
-    watcher.join();
+    const int code = run_stopped_when(g, "run.prg", " STEP:");
     ASSERT_EQ(code, IERR_STOPPED);
     const auto status = analysis_status("run.sta");
     const std::vector<std::string> want = {"LOAD CASES RESULTS ", "LOAD CASE :     1",
@@ -411,19 +417,7 @@ TEST_F(AnalysisLoop, StopInsideTheCapSolutionEndsTheRun) {
 TEST_F(AnalysisLoop, StopAfterACaseEndsTheRunBeforeTheNext) {
     Group g;
     g.finc = "0.001";
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        while (!done.load()) {
-            if (read_file("run.sta").find("    1 ANALYSIS COMPLETED") != std::string::npos) {
-                write_file("run.stp", "1\n");
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    const int code = run(g);
-    done = true;
-    watcher.join();
+    const int code = run_stopped_when(g, "run.sta", "    1 ANALYSIS COMPLETED");
     ASSERT_EQ(code, IERR_STOPPED);
     const std::string sta = read_file("run.sta");
     const std::size_t case2 = sta.find("LOAD CASE :     2");
