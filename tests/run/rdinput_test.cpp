@@ -1012,6 +1012,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "30.0 706.9 39761.0 39761.0 1.0E11 9.0E6 0 -1.0",
                   ", ITEM 8: YOUNG'S MODULUS = -1 OF CROSS SECTION 1, USED BY SECTION 1 OF PILE "
                   "PROPERTY 1, MUST BE ABOVE 0"},
+        // Moment-curvature curves whose stiffness would divide by zero.
+        FaultCase{"MomentCurvatureOfOnePoint",
+                  {{"ctrl", control_with(9, 1)}, {"mpset", "M-PHI SETS\n1\n1 1\n0.0\n5 1\n"}},
+                  IERR_READ,
+                  "5 1",
+                  ", ITEM 2: 1 POINT: A MOMENT-CURVATURE CURVE NEEDS AT LEAST 2 POINTS"},
+        FaultCase{"MomentCurvatureSecondCurvature",
+                  {{"ctrl", control_with(9, 1)},
+                   {"mpset", "M-PHI SETS\n1\n1 1\n0.0\n5 3\n0.0 0.0\n5.0E6 0.0\n"}},
+                  IERR_READ,
+                  "5.0E6 0.0",
+                  ", ITEM 2: CURVATURE = 0: THE SECOND CURVATURE OF A CURVE MUST BE ABOVE 0"},
+        FaultCase{"SectionMomentCurvatureFirstCurvature",
+                  {{"ctrl", control_with(9, 1)}, {"mpset", "M-PHI SETS\n0\n"},
+                   {"sects", "CROSS SECTIONS\n1\n" + kElastic},
+                   {"secmp", "SECTION M-PHI\n1\n1 1\n0.0\n1.0E7\n0 2\n0.0 -1.0E-6\n"}},
+                  IERR_READ,
+                  "0.0 -1.0E-6",
+                  ", ITEM 2: CURVATURE = -1E-06: THE FIRST CURVATURE OF A CURVE MUST NOT BE BELOW 0"},
         // A diameter left zero takes the last section's, but not where the
         // inertia is left to its default from the diameter.
         FaultCase{"DiameterOfADefaultInertia",
