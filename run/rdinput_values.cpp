@@ -43,9 +43,7 @@ ValueAt value_at(int n, int k) {
 }
 
 // The default inertia replaces a given one below 1e-10 (internal units).
-bool inertia_defaults(int col) {
-    return SIDIV1E12(col) < double(1e-10f);
-}
+bool inertia_defaults(double inertia) { return SIDIV1E12(inertia) < double(1e-10f); }
 
 bool positive(int n, int col, bool bottom, const char* name, int p, int t, int& IERR) {
     const double v = SECVAL(n, bottom ? col + 18 : col);

@@ -1216,5 +1216,29 @@ TEST(RdInputFaultsEnd, RefusedCountIsNotKept) {
     EXPECT_EQ(CLOADS(1, 1, 2), 10.0);
 }
 
+// A diameter left zero in a middle section takes the last section's, so it
+// is kept as long as the section gives its inertia: one at or above 1e-10
+// (single precision) in internal units, 1e-10 m**4 = 100 mm**4 in this SI
+// run.  Below that the inertia defaults to that of the diameter.
+TEST(RdInputValues, ADiameterLeftZeroNeedsItsInertiaGiven) {
+    TempDir dir;
+    const auto input = [](const char* inertia) {
+        Input in;
+        for (const auto& [k, v] :
+             with_pile(kPileRow, {{"props", "PILE PROPERTIES\n1\n1 3\n10 50.0 1\n0.0 10.0 1\n"
+                                            "10.0 20.0 2\n20.0 50.0 1\n"},
+                                  {"sects", "CROSS SECTIONS\n2\n" + kElastic +
+                                                "1 0 1 0\nNO DIAMETER\n0.0 23.0 0 0 0 0 0 0\n"
+                                                "1.1E7 36.9 " + inertia +
+                                                " 2549.4 0 5.7E10 9.9E6 4.0E5 2.9E7 0 0\n"
+                                                "0 0 0.5 0 0\nNONE\n"}}))
+            in.part[k] = v;
+        return in.text();
+    };
+    EXPECT_EQ(read_text(input("100.5")), 0);
+    EXPECT_EQ(read_text(input("99.5")), IERR_READ);
+    EXPECT_NE(read_file("run.log").find("ITEM 1: DIAMETER = 0 OF CROSS SECTION 2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kesta
