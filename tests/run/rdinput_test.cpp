@@ -1,7 +1,9 @@
 // The input data file reader: the two example inputs read into the tables,
 // the runtime log of the sections, a second run in the same process, the
 // reading rules at the section level, and the faults that end a run
-// (malformed values, an early end of the file, counts beyond their tables).
+// (malformed values, an early end of the file, counts beyond their tables,
+// references to entries that do not exist, values the analysis cannot go
+// on with).
 #include <gtest/gtest.h>
 
 #include <map>
