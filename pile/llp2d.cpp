@@ -63,15 +63,18 @@ bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR, double relax
     return true;
 }
 
-// Set-up of the plane on fresh working storage: soil movement, distributed
-// load, initial moduli, axial load, flexural rigidity and head rows.  False
+// Set-up of the plane on fresh working storage: the axial solution's values,
+// soil movement, distributed load, initial moduli, axial load, flexural rigidity and head rows.  False
 // when the curves of the initial moduli left a non-zero status word.
-bool set_up(int pile, double yh, double th, double P, Llp2dWork& w, int& IERR) {
+bool set_up(int pile, double yh, double th, double P, const PileSlots& axd, const PileSlots& axf,
+            Llp2dWork& w, int& IERR) {
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
     const int t = n + 4;
     const int nodes = n + 1;
+    w.axd = axd;
+    w.axf = axf;
 
     // Soil movement along the plane only.
     if (NSMOV > 0) {
@@ -178,16 +181,12 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     const int t = n + 4;
 
     Llp2dWork w;  // every slot starts at zero
-    w.axd = axd;
-    w.axf = axf;
-    if (!set_up(pile, yh, th, P, w, IERR)) return;
+    if (!set_up(pile, yh, th, P, axd, axf, w, IERR)) return;
 
     const LlpEnd end = llp_solve(
         [&] {
             w = Llp2dWork{};
-            w.axd = axd;
-            w.axf = axf;
-            return set_up(pile, yh, th, P, w, IERR);
+            return set_up(pile, yh, th, P, axd, axf, w, IERR);
         },
         [&] {
             if (NMPSET > 0 && KEIPRV == 1) EIMPH1(pile, P, w.p.EI, w.p.y);

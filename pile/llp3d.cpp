@@ -91,14 +91,18 @@ bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR, double relax
     return true;
 }
 
-// Set-up of both planes on fresh working storage: soil movement, distributed
-// loads, initial moduli, axial load, flexural rigidity and head rows.
-void set_up(int pile, double yh, double th1, double zh, double th2, double P, Llp3dWork& w) {
+// Set-up of both planes on fresh working storage: the axial solution's
+// values, soil movement, distributed loads, initial moduli, axial load,
+// flexural rigidity and head rows.
+void set_up(int pile, double yh, double th1, double zh, double th2, double P, const PileSlots& axd,
+            const PileSlots& axf, Llp3dWork& w) {
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
     const int t = n + 4;
     const int nodes = n + 1;
+    w.axd = axd;
+    w.axf = axf;
 
     if (NSMOV > 0) soil_movement(pile, nodes, w);
 
@@ -160,16 +164,12 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     const int t = n + 4;
 
     Llp3dWork w;  // every slot starts at zero
-    w.axd = axd;
-    w.axf = axf;
-    set_up(pile, yh, th1, zh, th2, P, w);
+    set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
 
     const LlpEnd end = llp_solve(
         [&] {
             w = Llp3dWork{};
-            w.axd = axd;
-            w.axf = axf;
-            set_up(pile, yh, th1, zh, th2, P, w);
+            set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
             return true;
         },
         [&] {
