@@ -394,7 +394,9 @@ TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) 
         const std::vector<double> now = rows();
         for (std::size_t i = 0; i < now.size(); ++i) {
             SCOPED_TRACE(i);
-            if (three_d) EXPECT_NEAR(now[i], own[i], 1e-9 * std::fabs(own[i]) + 1e-300);
+            if (three_d) {
+                EXPECT_NEAR(now[i], own[i], 1e-9 * std::fabs(own[i]) + 1e-300);
+            }
             if (own[i] != before[i]) {
                 EXPECT_NE(now[i], before[i]);
             }
