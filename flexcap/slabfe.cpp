@@ -43,6 +43,7 @@
 #include "io/records.h"
 #include "model/control.h"
 #include "model/input.h"
+#include "pile/pilestat.h"
 #include "pile/piltran.h"
 #include "run/endcodes.h"
 
@@ -229,7 +230,7 @@ bool iterate(double tcur, int step, int& iter, Measures& m, int& IERR) {
     KSTAT = 0;
     SLABSTIF(IERR, KPILE > 0 && NCTSTI > 0 ? SLABPILE : nullptr);
     if (IERR != 0) return false;
-    if (KSTAT == 1) {
+    if (KSTATFAIL()) {
         // The element records of the pass are discarded with it.
         io::rewind_records(F_PLREC);
         ++iter;
