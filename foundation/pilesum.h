@@ -23,9 +23,10 @@ template <std::size_t M, class Body>
 void pile_loop_sum(std::array<double, M>& total, int npiles, const Body& body) {
     static_assert(M <= static_cast<std::size_t>(MXSUM), "a contribution fits its slot");
     io::begin_captures();
-    // The piles differ in cost and the processors in speed: a thread takes
-    // the next pile when it is done with one.
-#pragma omp parallel for schedule(runtime)
+    // The piles differ in cost and the processors in speed: each thread
+    // takes the next pile as soon as it is done with one, so no thread waits
+    // for a slower one's block of piles.
+#pragma omp parallel for schedule(dynamic, 1)
     for (int i = 1; i <= npiles; ++i) {
         const std::span<double, M> part(PILESUM(i).v.data(), M);
         std::fill(part.begin(), part.end(), 0.0);
