@@ -84,6 +84,20 @@ protected:
         for (int u : {io::F_RESLT, io::F_GRAPH, io::F_SUMRY, io::F_STFMX, io::F_DIAG}) io::flush_unit(u);
         return test::read_file(dir.file(name));
     }
+    // n piles of a three-dimensional run, battered and turned differently.
+    void battered_group(int n) {
+        KANTYP = 3;
+        NPILES = n;
+        for (int i = 1; i <= NPILES; ++i) {
+            pile(i);
+            PILEX(i) = 10.0 + i;
+            PILEY(i) = 15.0 * (i % 5) - 30.0;
+            PILEZ(i) = 12.0 * (i / 5) - 24.0;
+            PALPHA(i) = 0.4 * i;
+            PBETA(i) = 1.2 + 0.01 * i;
+            PTHETA(i) = 0.05 * i;
+        }
+    }
     Mat6 run() {
         Mat6 K;
         K.fill(7.0);
@@ -218,17 +232,7 @@ TEST_F(Captstf, KipsOnTheResultsAndSummaryFilesOnly) {
 }
 
 TEST_F(Captstf, ParallelSumAgreesWithOneThread) {
-    KANTYP = 3;
-    NPILES = 24;
-    for (int i = 1; i <= NPILES; ++i) {
-        pile(i);
-        PILEX(i) = 10.0 + i;
-        PILEY(i) = 15.0 * (i % 5) - 30.0;
-        PILEZ(i) = 12.0 * (i / 5) - 24.0;
-        PALPHA(i) = 0.4 * i;
-        PBETA(i) = 1.2 + 0.01 * i;
-        PTHETA(i) = 0.05 * i;
-    }
+    battered_group(24);
     omp_set_num_threads(1);
     const Mat6 one = run();
     omp_set_num_threads(4);
@@ -259,17 +263,7 @@ TEST_F(Captstf, ParallelSumAgreesWithOneThread) {
 // and the diagnostic list holds the piles' blocks in pile order.
 TEST_F(Captstf, ParallelSumSameBitsOnAnyThreadCountBlocksInPileOrder) {
     const int saved = omp_get_max_threads();
-    KANTYP = 3;
-    NPILES = 19;
-    for (int i = 1; i <= NPILES; ++i) {
-        pile(i);
-        PILEX(i) = 10.0 + i;
-        PILEY(i) = 15.0 * (i % 5) - 30.0;
-        PILEZ(i) = 12.0 * (i / 5) - 24.0;
-        PALPHA(i) = 0.4 * i;
-        PBETA(i) = 1.2 + 0.01 * i;
-        PTHETA(i) = 0.05 * i;
-    }
+    battered_group(19);
     const int runs[] = {1, 2, 3, 8};
     Mat6 one{};
     for (int t : runs) {

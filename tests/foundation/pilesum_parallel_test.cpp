@@ -85,12 +85,16 @@ TEST(PileSumParallel, RecordsOfEachPileAreWrittenInPileOrderOnAnyThreadCount) {
     const int saved = omp_get_max_threads();
     test::TempDir dir;
     constexpr int n = 101;
-    std::string want_warns, want_diag;
-    for (int i = 1; i <= n; ++i) {
-        for (int r = 1; r <= i % 4; ++r)
-            want_warns += fmt::format("('PILE',I5,' RECORD',I3)", i, r);
-        if (i % 3 == 0) want_diag += "  " + fmt::format("(I6)", i).substr(0, 6) + " DIAG\n";
-    }
+    // The piles one after the other, written straight to the files.
+    ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
+    ASSERT_TRUE(io::open_unit(io::F_DIAG, "diag.txt"));
+    for (int i = 1; i <= n; ++i) write_pile_records(i);
+    io::close_unit(io::F_WARNS);
+    io::close_unit(io::F_DIAG);
+    const std::string want_warns = test::read_file("warns.txt");
+    const std::string want_diag = test::read_file("diag.txt");
+    ASSERT_NE(want_warns.find("PILE  101 RECORD  1\n"), std::string::npos);
+    ASSERT_NE(want_diag.find("      99 DIAG"), std::string::npos);
     for (int t : THREADS) {
         omp_set_num_threads(t);
         ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));

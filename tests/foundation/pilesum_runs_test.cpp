@@ -2,11 +2,17 @@
 // 250-pile group (scripts/gen_group.py, fewer pile increments) with the
 // thread count of every case and combination set in the input write the
 // same files, byte for byte, except for the lines of the clock and of the
-// thread counts.  The generated group needs python3; without it that test
-// skips.
+// thread counts.  Each run is a fresh front-end process whose threads wait
+// passively (unless the environment says otherwise), so idle threads do
+// not spin against the other tests.  The generated group needs python3;
+// without it that test skips.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -14,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "run/endcodes.h"
-#include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
+
+extern char** environ;
 
 namespace kesta {
 namespace {
@@ -66,17 +72,46 @@ std::string without_varying_lines(const std::string& text) {
     return out;
 }
 
-// Runs run.dat in the current directory and takes its files away.
-std::map<std::string, std::string> run_files() {
-    test::clear_run_state();
-    test::write_names(test::names_records());
-    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED) << read_file("run.log");
-    test::clear_run_state();
+// Runs in/run.dat with the front end into the directory out; returns the
+// exit status (-1 when it did not exit normally).
+int run_frontend() {
+    std::vector<std::string> args = {KESTA_FRONTEND, "in/run.dat", "--dir", "out"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    bool policy = false;
+    for (char** e = environ; *e; ++e) {
+        env.push_back(*e);
+        if (std::strncmp(*e, "OMP_WAIT_POLICY=", 16) == 0) policy = true;
+    }
+    std::string passive = "OMP_WAIT_POLICY=passive";
+    if (!policy) env.push_back(passive.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The files of a run of `input`, without the lines that may vary.
+std::map<std::string, std::string> run_files(const std::string& input) {
+    fs::create_directories("in");
+    fs::create_directories("out");
+    write_file("in/run.dat", input);
+    EXPECT_EQ(run_frontend(), 0) << read_file("out/run.log");
     std::map<std::string, std::string> files;
-    for (const std::string& name : test::files_in(fs::current_path())) {
-        if (name == "Names.dat" || name == "run.dat") continue;
-        files[name] = without_varying_lines(read_file(name));
-        fs::remove(name);
+    for (const std::string& name : test::files_in("out")) {
+        if (name == "Names.dat") continue;
+        files[name] = without_varying_lines(read_file("out/" + name));
+        fs::remove("out/" + name);
     }
     return files;
 }
@@ -85,9 +120,9 @@ void expect_same_files_on_any_thread_count(const std::string& input, int control
     std::map<std::string, std::string> one;
     for (int t : {1, 2, 3, 8}) {
         int n = 0;
-        write_file("run.dat", with_threads(input, t, n));
+        const std::string text = with_threads(input, t, n);
         ASSERT_EQ(n, controls);
-        const auto files = run_files();
+        const auto files = run_files(text);
         if (t == 1) {
             one = files;
             ASSERT_GT(one.size(), 5u);
