@@ -79,7 +79,7 @@ run() {
     serial=$(log_value "Serial processing" "$log")
     paral=$(log_value "Paral. processing" "$log")
     print=$(log_value "Print. processing" "$log")
-    share=$(awk -v p="$print" -v w="$best" 'BEGIN {printf "%.1f", w > 0 ? 100 * p / w : 0}')
+    share=$(awk -v p="$print" -v w="$best" 'BEGIN {printf "%.1f", (w > 0 ? 100 * p / w : 0)}')
     printf '%-6s %8s %7d %9.2f %9s %9s %9s %7s %9d\n' "$label" "$group" "$t" "$best" "$serial" \
         "$paral" "$print" "$share" "$mem"
     echo "$label $group $t $best $mem" >> "$work/times"
