@@ -13,6 +13,10 @@
 // An input may carry a plate deck for the flexible cap: the lines after a
 // line "*** PLATE DECK ***" are written as the deck that "kslab.dat" names.
 //
+// Mutations: half of them replace a few numbers of the input by edge values
+// (counts, codes, zero, huge and tiny values), keeping its lines, so that
+// mutated inputs get past the reader; the other half are libFuzzer's own.
+//
 // Cost screen: before the run the input is read once by the input reader
 // alone, and an input whose run would be expensive (many piles, increments,
 // cases, steps or iterations) is passed over (returns -1: not kept in the
@@ -33,14 +37,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "io/files.h"
 #include "model/input.h"
@@ -175,6 +182,27 @@ double plate_iterations(std::string_view deck) {
     return step_iterations(dt, dtmin, tend - tini, static_cast<int>(maxiter));
 }
 
+// Inputs that the input checks refuse at reading, being added beside this
+// target, are passed over meanwhile: a pile length, or a diameter, area or
+// Young's modulus of a cross section that a pile property uses, not above
+// 0 (the analysis divides by them; the checks refuse a subset of these).
+bool refused_elsewhere_ok() {
+    using namespace kesta;
+    for (int p = 1; p <= std::min(NPROPI, MXPRPI); ++p) {
+        if (!(PRLEN(p) > 0.0)) return false;
+        for (int t = 1; t <= std::min(PRNSEC(p), MXSEC); ++t) {
+            const int n = PRSNUM(p, t);
+            if (n < 1 || n > MXXSEC) continue;  // refused as a reference
+            const bool tapered = SECNLF(n) == 0 && SECTAP(n) >= 1;
+            for (int col : {1, 10, 17}) {
+                if (!(SECVAL(n, col) > 0.0)) return false;
+                if (tapered && !(SECVAL(n, col + 18) > 0.0)) return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Reads the input data file of the run directory with the input reader
 // alone (the current directory is the run directory).  True when the run
 // is cheap enough to perform.
@@ -195,6 +223,8 @@ bool affordable(std::string_view deck, bool has_deck) {
     }
     g_work = 0.0;
     if (IERR != 0) return true;  // the run ends at reading
+
+    if (!refused_elsewhere_ok()) return false;
 
     const int piles = std::max(KANTYP == 2 ? NPIL2D : NPIL3D, 1);
     if (piles > 8 || NLCASE + NLCOMB > 6) return false;
@@ -323,7 +353,102 @@ int run_once(const fs::path& dir) {
     return code;
 }
 
+// ---- mutation of the values of an input ---------------------------------
+
+// A number of the input: a run of digits, signs, points and exponent letters
+// between blanks, commas, slashes, asterisks or line ends, holding a digit.
+struct Token {
+    std::size_t at = 0, len = 0;
+    bool real = false;
+};
+
+std::vector<Token> numbers(const std::uint8_t* data, std::size_t size) {
+    std::vector<Token> out;
+    const auto sep = [](std::uint8_t c) {
+        return c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t' || c == '/' || c == '*';
+    };
+    for (std::size_t i = 0; i < size;) {
+        if (sep(data[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        bool digit = false, other = false, real = false;
+        for (; j < size && !sep(data[j]); ++j) {
+            const char c = static_cast<char>(data[j]);
+            if (c >= '0' && c <= '9') {
+                digit = true;
+            } else if (c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+                real = true;
+            } else if (c != '+' && c != '-') {
+                other = true;
+            }
+        }
+        if (digit && !other) out.push_back({i, j - i, real});
+        i = j;
+    }
+    return out;
+}
+
+// Replaces one number of the input by a value that a count, a code, a
+// length or a load might take at its edges; the lines and sections of the
+// input stay as they are, so the run reaches further than with byte edits.
+std::size_t mutate_number(std::uint8_t* data, std::size_t size, std::size_t max_size,
+                          std::mt19937& rng) {
+    const std::vector<Token> tokens = numbers(data, size);
+    if (tokens.empty()) return 0;
+    const Token t = tokens[std::uniform_int_distribution<std::size_t>(0, tokens.size() - 1)(rng)];
+    const std::string old(reinterpret_cast<const char*>(data) + t.at, t.len);
+    static constexpr long INTEGERS[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 20, 24, 25,
+                                        26, 49, 50, 51, 99, 100, 101, -1, -2, 2500, 2501};
+    static constexpr double REALS[] = {0.0, -1.0, 1.0, 0.5, 1.0e-6, 1.0e-30, -1.0e-30, 1.0e6,
+                                       1.0e30, -1.0e30, 1.0e300, 90.0, 180.0, 45.0};
+    char text[48];
+    const int pick = std::uniform_int_distribution<int>(0, 3)(rng);
+    if (!t.real || pick == 0) {
+        const long v = INTEGERS[std::uniform_int_distribution<std::size_t>(
+            0, std::size(INTEGERS) - 1)(rng)];
+        std::snprintf(text, sizeof text, "%ld", v);
+    } else {
+        char* end = nullptr;
+        const double x = std::strtod(old.c_str(), &end);
+        double v = REALS[std::uniform_int_distribution<std::size_t>(0, std::size(REALS) - 1)(rng)];
+        if (pick == 1) v = x * (std::uniform_int_distribution<int>(0, 1)(rng) ? 10.0 : 0.1);
+        if (pick == 2) v = -x;
+        std::snprintf(text, sizeof text, "%.6G", v);
+        if (std::strchr(text, '.') == nullptr && std::strchr(text, 'E') == nullptr)
+            std::strncat(text, ".0", sizeof text - std::strlen(text) - 1);
+    }
+    const std::size_t len = std::strlen(text);
+    if (size - t.len + len > max_size) return 0;
+    std::memmove(data + t.at + len, data + t.at + t.len, size - t.at - t.len);
+    std::memcpy(data + t.at, text, len);
+    return size - t.len + len;
+}
+
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t max_size);
+
+// Half of the mutations change one number of the input; the other half are
+// libFuzzer's own.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t max_size, unsigned int seed) {
+    std::mt19937 rng(seed);
+    if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) {
+        const int edits = std::uniform_int_distribution<int>(1, 3)(rng);
+        std::size_t n = size;
+        bool changed = false;
+        for (int k = 0; k < edits; ++k) {
+            if (const std::size_t m = mutate_number(data, n, max_size, rng)) {
+                n = m;
+                changed = true;
+            }
+        }
+        if (changed) return n;
+    }
+    return LLVMFuzzerMutate(data, size, max_size);
+}
 
 // The OpenMP runtime keeps the message it formats each time the thread
 // limit caps a team that a parallel loop asks for.

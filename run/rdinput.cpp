@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -159,6 +160,15 @@ void RDCTRL(int& IERR) {
             KPYOP, io::unused, KAVGDIA, KBATDEP, KGENLS, KWMAX, KKIPS, KPMULT, KSMOV, KPLOT,
             KPLOTBIN))
         return;
+    // Every conversion, label and default soil parameter is given for the
+    // two unit systems only.
+    if (IUNITS != 1 && IUNITS != 2) {
+        log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
+                  std::to_string(LASTLINE()) + ", ITEM 1: IUNITS = " + std::to_string(IUNITS) +
+                  ": THE UNIT SYSTEM MUST BE 1 (ENGLISH) OR 2 (SI)");
+        IERR = IERR_READ;
+        return;
+    }
 
     GRPDIR(1) = 1.0;
     GRPDIR(2) = 1.0;
@@ -261,6 +271,18 @@ bool read_case(InSection& s, int lc) {
     return true;
 }
 
+// A resistance factor of a combination (item `item` of B4): above 0.
+bool resistance_ok(InSection& s, int item, const char* name, double value, const char* kind) {
+    if (value > 0.0) return true;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6G", value);
+    log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
+              std::to_string(LASTLINE()) + ", ITEM " + std::to_string(item) + ": " + name + " = " +
+              text + ": THE " + kind + " RESISTANCE FACTOR MUST BE ABOVE 0");
+    s.IERR = IERR_READ;
+    return false;
+}
+
 // Reads B1 to B9 of combination k.
 bool read_combination(InSection& s, int k) {
     if (!RD(s, io::unused, io::unused, CBNTHUSR(k), CBKSTATC(k), CBCYCLES(k), CBMAXITF(k),
@@ -269,6 +291,11 @@ bool read_combination(InSection& s, int k) {
     if (!RD(s, CBTOLCAP(k), CBTOLDEF(k), CBFINC(k), CBFINCMIN(k))) return false;
     if (!RDLINE(s, CBNAME(k))) return false;
     if (!RD(s, CBRFBEND(k), CBRFSHEAR(k), NCCASE(k))) return false;
+    // The capacity ratios of the combination's piles divide by its
+    // resistance factors.
+    if (!resistance_ok(s, 1, "CBRFBEND", CBRFBEND(k), "BENDING") ||
+        !resistance_ok(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "SHEAR"))
+        return false;
     if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
             CBSKIP(k), CBKEIPRV(k)))
         return false;
