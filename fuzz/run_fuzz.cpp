@@ -182,10 +182,10 @@ double plate_iterations(std::string_view deck) {
     return step_iterations(dt, dtmin, tend - tini, static_cast<int>(maxiter));
 }
 
-// Inputs that the input checks refuse at reading, being added beside this
-// target, are passed over meanwhile: a pile length, or a diameter, area or
-// Young's modulus of a cross section that a pile property uses, not above
-// 0 (the analysis divides by them; the checks refuse a subset of these).
+// Pile lengths, and diameters, areas and Young's moduli of the cross
+// sections that pile properties use, not above 0 are passed over: the
+// reader's section-value checks own them (they refuse these where the
+// analysis divides by them), so that findings here are of other kinds.
 bool refused_elsewhere_ok() {
     using namespace kesta;
     for (int p = 1; p <= std::min(NPROPI, MXPRPI); ++p) {

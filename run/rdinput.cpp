@@ -189,10 +189,8 @@ void RDCTRL(int& IERR) {
     // Every conversion, label and default soil parameter is given for the
     // two unit systems only.
     if (IUNITS != 1 && IUNITS != 2) {
-        log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
-                  std::to_string(LASTLINE()) + ", ITEM 1: IUNITS = " + std::to_string(IUNITS) +
-                  ": THE UNIT SYSTEM MUST BE 1 (ENGLISH) OR 2 (SI)");
-        IERR = IERR_READ;
+        REFUSEITEM(s, 1, "IUNITS = " + std::to_string(IUNITS) +
+                             ": THE UNIT SYSTEM MUST BE 1 (ENGLISH) OR 2 (SI)");
         return;
     }
 
@@ -319,18 +317,6 @@ bool read_case(InSection& s, int lc) {
     return true;
 }
 
-// A resistance factor of a combination (item `item` of B4): above 0.
-bool resistance_ok(InSection& s, int item, const char* name, double value, const char* kind) {
-    if (value > 0.0) return true;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6G", value);
-    log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
-              std::to_string(LASTLINE()) + ", ITEM " + std::to_string(item) + ": " + name + " = " +
-              text + ": THE " + kind + " RESISTANCE FACTOR MUST BE ABOVE 0");
-    s.IERR = IERR_READ;
-    return false;
-}
-
 // Reads B1 to B9 of combination k.
 bool read_combination(InSection& s, int k) {
     if (!RD(s, io::unused, io::unused, CBNTHUSR(k), CBKSTATC(k), CBCYCLES(k), CBMAXITF(k),
@@ -342,8 +328,8 @@ bool read_combination(InSection& s, int k) {
     if (!RD(s, CBRFBEND(k), CBRFSHEAR(k), NCCASE(k))) return false;
     // The capacity ratios of the combination's piles divide by its
     // resistance factors.
-    if (!resistance_ok(s, 1, "CBRFBEND", CBRFBEND(k), "BENDING") ||
-        !resistance_ok(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "SHEAR"))
+    if (!ABOVE0(s, 1, "CBRFBEND", CBRFBEND(k), "THE BENDING RESISTANCE FACTOR") ||
+        !ABOVE0(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "THE SHEAR RESISTANCE FACTOR"))
         return false;
     if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
             CBSKIP(k), CBKEIPRV(k)))
