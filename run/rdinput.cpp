@@ -186,6 +186,13 @@ void RDCTRL(int& IERR) {
             KPYOP, io::unused, KAVGDIA, KBATDEP, KGENLS, KWMAX, KKIPS, KPMULT, KSMOV, KPLOT,
             KPLOTBIN))
         return;
+    // Every conversion, label and default soil parameter is given for the
+    // two unit systems only.
+    if (IUNITS != 1 && IUNITS != 2) {
+        REFUSEITEM(s, 1, "IUNITS = " + std::to_string(IUNITS) +
+                             ": THE UNIT SYSTEM MUST BE 1 (ENGLISH) OR 2 (SI)");
+        return;
+    }
 
     GRPDIR(1) = 1.0;
     GRPDIR(2) = 1.0;
@@ -319,6 +326,11 @@ bool read_combination(InSection& s, int k) {
     if (!stepping_ok(s, CBFINC(k), CBFINCMIN(k))) return false;
     if (!RDLINE(s, CBNAME(k))) return false;
     if (!RD(s, CBRFBEND(k), CBRFSHEAR(k), NCCASE(k))) return false;
+    // The capacity ratios of the combination's piles divide by its
+    // resistance factors.
+    if (!ABOVE0(s, 1, "CBRFBEND", CBRFBEND(k), "THE BENDING RESISTANCE FACTOR") ||
+        !ABOVE0(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "THE SHEAR RESISTANCE FACTOR"))
+        return false;
     if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
             CBSKIP(k), CBKEIPRV(k)))
         return false;

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the fuzzing target of the input reader and the unit conversion
-# (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer, checked
-# table indices) and runs it for SECONDS seconds, starting from the example
-# inputs.  New inputs collect in build-fuzz/corpus; a finding is written to
-# build-fuzz/ as crash-*, leak-*, timeout-* or oom-* and fails the script.
+# Builds the two fuzzing targets (clang, libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer, checked table indices) and runs each for
+# SECONDS seconds:
+#   kesta_fuzz      the input reader and the unit conversion, seeded with
+#                   examples/; new inputs collect in build-fuzz/corpus;
+#   kesta_run_fuzz  whole runs through IKESTA, on one thread, seeded with
+#                   fuzz/corpus-run/ (small inputs); new inputs collect in
+#                   build-fuzz/corpus-run.
+# A finding is written to build-fuzz/ as crash-*, leak-*, timeout-* or
+# oom-* (run-crash-* ... for whole runs) and fails the script; both targets
+# run even when the first one finds something.
 #   scripts/fuzz.sh [SECONDS] [JOBS]    (BUILD_JOBS=n limits the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,11 +25,21 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
   -DKESTA_FUZZ=ON -DKESTA_TESTS=OFF -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" \
   -DOpenMP_CXX_FLAGS=-fopenmp=libomp -DOpenMP_CXX_LIB_NAMES=omp \
   -DOpenMP_omp_LIBRARY="$(ls /usr/lib/llvm-*/lib/libomp.so 2>/dev/null | sort -V | tail -n 1)"
-cmake --build "$dir" -j "${BUILD_JOBS:-$(nproc)}" --target kesta_fuzz
-mkdir -p "$dir/corpus"
+cmake --build "$dir" -j "${BUILD_JOBS:-$(nproc)}" --target kesta_fuzz kesta_run_fuzz
+mkdir -p "$dir/corpus" "$dir/corpus-run"
+root="$(pwd)"
 cd "$dir"
+out="$(pwd)"
 parallel=()
 if [ "$jobs" -gt 1 ]; then parallel=(-jobs="$jobs" -workers="$jobs"); fi
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ./kesta_fuzz corpus ../examples -max_total_time="$seconds" -max_len=16384 -timeout=10 \
-  -rss_limit_mb=4096 -print_final_stats=1 "${parallel[@]}"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+./kesta_fuzz "$out/corpus" "$root/examples" -artifact_prefix="$out/" \
+  -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+  -rss_limit_mb=4096 -print_final_stats=1 "${parallel[@]}" || status=1
+# A whole run reads its input once by itself to pass over expensive ones,
+# then runs it; slow units are reported, a run beyond the timeout fails.
+./kesta_run_fuzz "$out/corpus-run" "$root/fuzz/corpus-run" -artifact_prefix="$out/run-" \
+  -max_total_time="$seconds" -max_len=12000 -timeout=60 -report_slow_units=20 \
+  -rss_limit_mb=4096 -print_final_stats=1 "${parallel[@]}" || status=1
+exit "$status"
