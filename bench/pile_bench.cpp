@@ -1,8 +1,12 @@
 // Pile solution speed: one LLP3D on the elastic subgrade (code 12, a linear
 // pile), soft clay, sand and straight input p-y curves at 20, 50 and 100
-// increments, reported per node and iteration with the iterations to closure; one FVEC and one STIFF over 10
-// to 2,500 pile entries of 100 increments on 1, 2, 4 and 8 threads (the
-// count forced through the requested thread count), in one soil and for a
+// increments, reported per node and iteration with the iterations to
+// closure, alone and within an analysis point whose depth-only p-y blocks
+// are filled; one PYCURVE over the 101 nodes of a pile in soft clay, sand
+// and stiff clay, per node, with and without the blocks; one FVEC and one
+// STIFF over 10 to 2,500 pile entries of 100 increments on 1, 2, 4 and 8
+// threads (the count forced through the requested thread count), within an
+// analysis point as the cap solution runs them, in one soil and for a
 // square group in layered soil (soft clay over sand) under a cap movement
 // with a twist, whose piles move unlike each other.
 #include <benchmark/benchmark.h>
@@ -12,6 +16,7 @@
 #include <array>
 #include <cmath>
 
+#include "curves/pycurve.h"
 #include "foundation/fvec.h"
 #include "model/axial.h"
 #include "model/control.h"
@@ -25,7 +30,7 @@ namespace {
 
 using namespace kesta;
 
-enum Soil { ELASTIC = 0, SOFT_CLAY = 1, SAND = 2, INPUT_CURVES = 3, CLAY_OVER_SAND = 4 };
+enum Soil { ELASTIC = 0, SOFT_CLAY = 1, SAND = 2, INPUT_CURVES = 3, CLAY_OVER_SAND = 4, STIFF_CLAY = 5 };
 
 const char* soil_name(int soil) {
     switch (soil) {
@@ -33,6 +38,7 @@ const char* soil_name(int soil) {
         case SOFT_CLAY: return "soft clay";
         case SAND: return "sand";
         case CLAY_OVER_SAND: return "soft clay over sand";
+        case STIFF_CLAY: return "stiff clay with free water";
         default: return "input p-y curves";
     }
 }
@@ -45,6 +51,7 @@ void set_up(int soil, int n, int npiles) {
     test::SoilLayer layer{1, 0.0, 5000.0, 0.0, 0.04, 5.0, 0.02, 0.5};
     if (soil == ELASTIC) layer = test::SoilLayer{12, 0.0, 5000.0, 50.0, 0.04, 0.0, 0.02, 0.0};
     if (soil == SAND) layer = test::SoilLayer{4, 0.0, 5000.0, 90.0, 0.04, 0.0, 0.0, 0.0, 0.6};
+    if (soil == STIFF_CLAY) layer = test::SoilLayer{2, 0.0, 5000.0, 400.0, 0.04, 12.0, 0.006, 0.0};
     if (soil == CLAY_OVER_SAND) {
         test::set_profile({test::SoilLayer{1, 0.0, 240.0, 0.0, 0.04, 5.0, 0.02, 0.5},
                            test::SoilLayer{4, 240.0, 5000.0, 90.0, 0.04, 0.0, 0.0, 0.0, 0.6}});
@@ -93,24 +100,63 @@ int iterations_to_closure() {
     return it;
 }
 
-void BM_LLP3D(benchmark::State& state) {
+// One LLP3D per iteration, alone (point false) or within one analysis
+// point, where the pile's depth-only p-y block is filled by the first call
+// and read by every later one, as in the cap solution's force and
+// stiffness evaluations.
+void run_llp3d(benchmark::State& state, bool point) {
     const int soil = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
     set_up(soil, n, 1);
     const int iters = iterations_to_closure();
+    PYBLOCKS(point ? 1 : 0);
     for (auto _ : state) {
         int ierr = 0;
         llp(1, ierr);
     }
+    PYBLOCKS(0);
     state.counters["iterations"] = iters;
     state.counters["ns_per_node_iter"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * (n + 1) * iters,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(soil_name(soil));
 }
+
+void BM_LLP3D(benchmark::State& state) { run_llp3d(state, false); }
+void BM_LLP3D_POINT(benchmark::State& state) { run_llp3d(state, true); }
 BENCHMARK(BM_LLP3D)
     ->ArgsProduct({{ELASTIC, SOFT_CLAY, SAND, INPUT_CURVES}, {20, 50, 100}})
     ->ArgNames({"soil", "n"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LLP3D_POINT)
+    ->ArgsProduct({{ELASTIC, SOFT_CLAY, SAND, INPUT_CURVES}, {20, 50, 100}})
+    ->ArgNames({"soil", "n"})
+    ->Unit(benchmark::kMicrosecond);
+
+// One p-y evaluation of the 101 nodes of a pile, per node: the generators
+// (blocks 0) or the read-back of the filled block (blocks 1).
+void BM_PYCURVE(benchmark::State& state) {
+    const int soil = static_cast<int>(state.range(0));
+    const bool blocks = state.range(1) != 0;
+    set_up(soil, 100, 1);
+    const int nodes = 101;
+    std::array<double, 101> Y{}, ES{}, SMY{}, SMZ{}, FSM{}, P{};
+    for (int i = 0; i < nodes; ++i) Y[static_cast<std::size_t>(i)] = 0.4 * std::exp(-i / 15.0);
+    PYBLOCKS(blocks ? 1 : 0);
+    for (auto _ : state) {
+        int ierr = 0;
+        PYCURVE(1, ierr, 1, 1, Y, ES, SMY, SMZ, FSM, P);
+        benchmark::DoNotOptimize(ES);
+    }
+    PYBLOCKS(0);
+    state.counters["ns_per_node"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * nodes,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(soil_name(soil));
+}
+BENCHMARK(BM_PYCURVE)
+    ->ArgsProduct({{SOFT_CLAY, SAND, STIFF_CLAY}, {0, 1}})
+    ->ArgNames({"soil", "blocks"})
     ->Unit(benchmark::kMicrosecond);
 
 // One FVEC and one STIFF over npiles entries of 100 increments.
@@ -124,6 +170,7 @@ void BM_FVEC_STIFF(benchmark::State& state) {
     const std::array<double, 6> u{0.05, 0.3, -0.2, 1.0e-6, -2.0e-6, 1.5e-6};
     std::array<double, 6> F{};
     std::array<double, 36> K{};
+    const PyPoint point;
     for (auto _ : state) {
         int ierr = 0;
         FVEC(F, u, ierr);
@@ -158,6 +205,7 @@ void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
     const std::array<double, 6> u{0.1, 0.4, 0.2, 2.0e-4, 1.0e-4, -1.0e-4};
     std::array<double, 6> F{};
     std::array<double, 36> K{};
+    const PyPoint point;
     for (auto _ : state) {
         int ierr = 0;
         FVEC(F, u, ierr);

@@ -30,7 +30,20 @@ constexpr std::array<double, 10> ZB{0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0,
 constexpr const char* ZERO_PHI =
     R"f((/,7X,"--------------------WARNING----------------------",/,7X,"THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT",/,7X,"DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN."))f";
 
-class ApiSand final : public py::Criterion {
+// Curve constants of a node.
+struct ApiSandCurve : py::CurveRules<ApiSandCurve> {
+    static constexpr int FAMILY = py::F_API_SAND;
+    double A = 0.0, pu = 0.0, yc = 0.0, es0v = 0.0;
+
+    double curve(double y) const {
+        if (yc == 0.0) return 0.0;
+        return A * pu * std::tanh(y / yc);
+    }
+
+    double es0() const { return es0v; }
+};
+
+class ApiSand final : public py::CriterionOf<ApiSandCurve> {
 public:
     void begin_pass(const py::Node& f) override {
         s_ = 0.0;
@@ -91,32 +104,27 @@ public:
         pud_ = deep();
         // Without a positive wedge coefficient (no friction) the transition
         // depth is undefined and the sand offers no resistance.
+        ApiSandCurve& cv = cv_;
         if (!(C1_ > 0.0)) {
-            pu_ = 0.0;
+            cv.pu = 0.0;
         } else {
-            pu_ = xe_ > (C3_ - C2_) * b_ / C1_ ? pud_ : pus_;
+            cv.pu = xe_ > (C3_ - C2_) * b_ / C1_ ? pud_ : pus_;
         }
-        A_ = py::static_loading() ? std::max(double(0.9f), 3.0 - double(0.8f) * xe_ / b_)
-                                  : double(0.9f);
-        es0_ = k_ * xe_;
-        yc_ = 0.0;
-        if (xe_ >= double(1e-10f)) yc_ = A_ * pu_ / es0_;
+        cv.A = py::static_loading() ? std::max(double(0.9f), 3.0 - double(0.8f) * xe_ / b_)
+                                    : double(0.9f);
+        cv.es0v = k_ * xe_;
+        cv.yc = 0.0;
+        if (xe_ >= double(1e-10f)) cv.yc = cv.A * cv.pu / cv.es0v;
         // No finite tangent (no resistance, or no initial modulus): the curve is zero.
-        if (!std::isfinite(yc_) || yc_ == 0.0) yc_ = 0.0;
+        if (!std::isfinite(cv.yc) || cv.yc == 0.0) cv.yc = 0.0;
         integral(n);
         return true;
     }
 
-    double curve(double y) const override {
-        if (yc_ == 0.0) return 0.0;
-        return A_ * pu_ * std::tanh(y / yc_);
-    }
-
-    double es0() const override { return es0_; }
-
     double default_deflection(int k) const override {
-        const double y1 = 1.8317806720733643 * yc_, y2 = 2.646652936935425 * yc_,
-                     y3 = 4.951635837554932 * yc_;
+        const double yc = cv_.yc;
+        const double y1 = 1.8317806720733643 * yc, y2 = 2.646652936935425 * yc,
+                     y3 = 4.951635837554932 * yc;
         if (k <= 11) return (k - 1) * y1 / 10.0;
         switch (k) {
             case 12: return (y1 + y2) / 2.0;
@@ -132,7 +140,7 @@ public:
         fmt::write(io::F_ECHO,
                    R"f((/,/,5X,"DEPTH",6X,"DIAM",6X,"PHI",2X,"GAMMA AVG",8X,"A",9X,"B",5X,"PCT",7X,"PCD",/,7X,A2,8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3))f",
                    ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTHR, ENGDIV12(x_),
-                   SIMUL1E3(b_), phi_ * 180.0 / PI, KIPDIV(ENGMUL1728(gamma_)), A_, 0.0,
+                   SIMUL1E3(b_), phi_ * 180.0 / PI, KIPDIV(ENGMUL1728(gamma_)), cv_.A, 0.0,
                    KIPDIV(pus_), KIPDIV(pud_));
         fmt::write(io::F_ECHO, R"f((13X,"EQ. DEPTH =",F8.2,1X,A2))f", ENGDIV12(xe_), ULLNG2);
         fmt::write(io::F_ECHO, R"f((/,37X,"Y",19X,"P",/,37X,A2,16X,A3,A1,A2))f", ULLEN2, ULCAP3,
@@ -154,26 +162,20 @@ private:
     void integral(const py::Node& n) {
         const int G = n.G, L = n.L;
         if (L > 1 && n.i == n.first) return;
-        const double pua = A_ * pu_;
+        const double pua = cv_.A * cv_.pu;
         if (L == 1 && GFREE(G) < double(-1e-5f)) {
             PUSUM(G, 1) = pua * 0.5 * (XBOT(1) - XTOP(1));
             return;
         }
         if (L == 1 && GFREE(G) <= 0.0 && s_ <= 0.0) s_ = -0.5 * GFREE(G) * curve(3.0 * b_ / 80.0);
-        // Spacing below the node (above it at the pile tip).
-        const int tip = NINCR(IPROP(G)) + 1;
-        const int i = n.i < tip ? n.i : n.i - 1;
-        s_ += (ZNODE(G, i + 1) - ZNODE(G, i)) * pua;
-        if (n.i == LNODE2(G, L)) s_ += (XBOT(L) - n.z) * pua;
-        PUSUM(G, L) = s_;
+        py::add_resistance(n, s_, py::spacing_below(G, n.i) * pua, pua);
     }
 
     // Running resistance integral of the pass.
     double s_ = 0.0;
     // Parameters of the prepared node.
     double x_ = 0.0, xe_ = 0.0, b_ = 0.0, gamma_ = 0.0, phi_ = 0.0, k_ = 0.0;
-    double C1_ = 0.0, C2_ = 0.0, C3_ = 0.0, pus_ = 0.0, pud_ = 0.0, pu_ = 0.0, A_ = 0.0;
-    double es0_ = 0.0, yc_ = 0.0;
+    double C1_ = 0.0, C2_ = 0.0, C3_ = 0.0, pus_ = 0.0, pud_ = 0.0;
 };
 
 }  // namespace
@@ -181,6 +183,10 @@ private:
 void PYAPISD(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     ApiSand criterion;
     py::generate(criterion, p, L, KERR, G, k, a);
+}
+
+void py::replay_api_sand(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<ApiSandCurve>(e, G, k, a);
 }
 
 }  // namespace kesta

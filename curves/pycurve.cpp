@@ -1,15 +1,20 @@
 // PYCURVE, the p-y dispatcher: for one pile entry it calls, for every soil
 // layer that holds nodes of the pile, the generator of the layer's soil
 // code, then zeroes the moduli above the ground line and stores GGROUND(G)
-// measured from node 1.  Writes GGROUND(G), the caller's node arrays and,
-// through the generators, XEQ, PUSUM and CAPRES of entry G; a lookup's end
-// code goes to the caller's status word.
+// measured from node 1.  Within an analysis point (PYBLOCKS) the first
+// evaluation of a pile entry fills its depth-only block and every later one
+// reads it back instead of calling the generators.  Writes GGROUND(G), the
+// caller's node arrays, the block PYBLK(G) and, through the generators, XEQ,
+// PUSUM and CAPRES of entry G; a lookup's end code goes to the caller's
+// status word.  PYBLOCKS writes PYPOINT and NPYPNT (main thread, outside the
+// pile loops).
 #include "curves/pycurve.h"
 
 #include <array>
 #include <atomic>
 
 #include "model/input.h"
+#include "model/pycache.h"
 #include "model/table.h"
 #include "model/working.h"
 
@@ -57,11 +62,28 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
 
     if (KPYOP == 0 || KPYOP == 1) GGROUND(G) = GFREE(G) + GTOP(G);
     const int nodes = NINCR(IPROP(G)) + 1;
-    const py::NodeArrays arrays{Y, ES, SMY, SMZ, FSM, P};
-    for (int L = 1; L <= NLAYER; ++L) {
-        if (LNODE1(G, L) == 0) continue;
-        if (KPYOP == 0 && LNODE1(G, L) == nodes && LNODE2(G, L) == nodes) continue;
-        py_generator(LSOIL(L))(p, L, kerr, G, k, arrays);
+    py::NodeArrays arrays{Y, ES, SMY, SMZ, FSM, P};
+    // Analysis mode within an analysis point: the pile's depth-only block.
+    PyPile* block = PYPOINT != 0 && KPYGEN == 0 && KPYOP == 0 ? &PYBLK(G) : nullptr;
+    if (block != nullptr && block->point == PYPOINT && block->p == p && block->capdiam == KCAPDIAM) {
+        py::replay_block(*block, G, k, arrays);
+    } else {
+        if (block != nullptr) {
+            block->point = 0;
+            block->n = 0;
+            arrays.record = block;
+        }
+        for (int L = 1; L <= NLAYER; ++L) {
+            if (LNODE1(G, L) == 0) continue;
+            if (KPYOP == 0 && LNODE1(G, L) == nodes && LNODE2(G, L) == nodes) continue;
+            py_generator(LSOIL(L))(p, L, kerr, G, k, arrays);
+        }
+        // A block is kept only from an evaluation that failed nowhere.
+        if (block != nullptr && kerr == 0 && block->n >= 0) {
+            block->point = PYPOINT;
+            block->p = p;
+            block->capdiam = KCAPDIAM;
+        }
     }
     if (kerr != entry) status.store(kerr, std::memory_order_relaxed);
     if (kerr != 0) return;
@@ -74,6 +96,14 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
         if (ZNODE(G, i) < ground) ES[static_cast<std::size_t>(i - 1)] = 0.0;
     }
     GGROUND(G) = ground - ZNODE(G, 1);
+}
+
+void PYBLOCKS(int on) {
+    if (on == 0) {
+        PYPOINT = 0;
+        return;
+    }
+    PYPOINT = ++NPYPNT;
 }
 
 }  // namespace kesta

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "curves/pyframe.h"
+#include "model/pycache.h"
 
 namespace kesta {
 
@@ -49,6 +50,25 @@ void PYWROCK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);  /
 // Elastic subgrade (code 12) and user-defined p-y curves (code 5; no status).
 void PYELAS(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a);
 void PYUSER(int p, int L, int G, int k, const py::NodeArrays& a);
+
+// Depth-only blocks: on = 1 starts an analysis point (the node inputs of
+// every pile entry are set afresh, so each pile's block is filled again at
+// its first evaluation and read back at every later one); on = 0 ends it
+// (every evaluation computes its parameters).  Main thread only.
+void PYBLOCKS(int on);
+
+// The depth-only blocks of one analysis point for the length of a scope;
+// the point in use before it is in use again after it.
+class PyPoint {
+public:
+    PyPoint() : outer_(PYPOINT) { PYBLOCKS(1); }
+    ~PyPoint() { PYPOINT = outer_; }
+    PyPoint(const PyPoint&) = delete;
+    PyPoint& operator=(const PyPoint&) = delete;
+
+private:
+    long long outer_;
+};
 
 // The generator of soil code `code` (the dispatch table).
 PyGenerator py_generator(int code);

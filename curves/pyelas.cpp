@@ -18,41 +18,49 @@ namespace kesta {
 
 namespace {
 
-class ElasticSubgrade final : public py::Criterion {
+// Curve constants of a node.
+struct ElasticCurve : py::CurveRules<ElasticCurve> {
+    static constexpr int FAMILY = py::F_ELASTIC;
+    bool limited = false;
+    double b = 0.0, st = 0.0, k = 0.0, yl = 0.0;
+
+    double curve(double y) const {
+        if (limited && y >= yl) return b * st;
+        return b * k * y;
+    }
+
+    double es0() const { return b * k; }
+
+    // Only an exactly zero deflection takes the initial modulus.
+    double small_deflection() const { return std::numeric_limits<double>::denorm_min(); }
+
+    double small_modulus(double, double ymg, double pf, double yf) const {
+        if (ymg == 0.0 || yf == 0.0) return es0();
+        return b * k / ymg * pf / yf;
+    }
+};
+
+class ElasticSubgrade final : public py::CriterionOf<ElasticCurve> {
 public:
     void begin_pass(const py::Node& f) override { PUSUM(f.G, f.L) = 0.0; }
 
     bool prepare(const py::Node& n, int& KERR) override {
+        ElasticCurve& c = cv_;
         x_ = n.x;
-        b_ = n.b;
-        st_ = SPC(n.z, KERR);
+        c.b = n.b;
+        c.st = SPC(n.z, KERR);
         if (KERR != 0) return false;
         (void)SPGAMAVG(n.z, KERR);  // for its range check
         if (KERR != 0) return false;
-        k_ = SPK(n.z);
+        c.k = SPK(n.z);
         // With k = 0 the line never reaches the limit: the spring stays zero.
-        limited_ = st_ > 0.0 && k_ != 0.0;
-        yl_ = limited_ ? st_ / k_ : 0.0;
+        c.limited = c.st > 0.0 && c.k != 0.0;
+        c.yl = c.limited ? c.st / c.k : 0.0;
         return true;
     }
 
-    double curve(double y) const override {
-        if (limited_ && y >= yl_) return b_ * st_;
-        return b_ * k_ * y;
-    }
-
-    double es0() const override { return b_ * k_; }
-
-    // Only an exactly zero deflection takes the initial modulus.
-    double small_deflection() const override { return std::numeric_limits<double>::denorm_min(); }
-
-    double small_modulus(double, double ymg, double pf, double yf) const override {
-        if (ymg == 0.0 || yf == 0.0) return es0();
-        return b_ * k_ / ymg * pf / yf;
-    }
-
     double default_deflection(int k) const override {
-        const double step = limited_ ? yl_ / 10.0 : double(0.003125f) * b_;
+        const double step = cv_.limited ? cv_.yl / 10.0 : double(0.003125f) * cv_.b;
         return (k - 1) * step;
     }
 
@@ -60,7 +68,7 @@ public:
         fmt::write(io::F_ECHO,
                    R"f((/,10X,"DEPTH BELOW GS",5X,"DIAM",8X,"ST",11X,"ES",/,16X,A2,12X,A2,6X,A3,A1,A2,A2,A1,5X,A3,A1,A2,A2,A1,1X,/,10X,F10.2,5X,F10.3,E11.2,3X,E11.2,/,/,38X,"Y",19X,"P",/,38X,A2,15X,A3,A1,A2))f",
                    ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLEN2, ULPOW, ULTWO, ULCAP3, ULSLSH, ULLEN2,
-                   ULPOW, ULTHR, ENGDIV12(x_), SIMUL1E3(b_), KIPDIV(st_), KIPDIV(k_), ULLEN2,
+                   ULPOW, ULTHR, ENGDIV12(x_), SIMUL1E3(cv_.b), KIPDIV(cv_.st), KIPDIV(cv_.k), ULLEN2,
                    ULCAP3, ULSLSH, ULLEN2);
         fmt::list(io::F_PLOT, n.z);
     }
@@ -70,8 +78,7 @@ public:
     bool cap_pass() const override { return false; }
 
 private:
-    double x_ = 0.0, b_ = 0.0, st_ = 0.0, k_ = 0.0, yl_ = 0.0;
-    bool limited_ = false;
+    double x_ = 0.0;
 };
 
 }  // namespace
@@ -79,6 +86,10 @@ private:
 void PYELAS(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     ElasticSubgrade criterion;
     py::generate(criterion, p, L, KERR, G, k, a);
+}
+
+void py::replay_elastic(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<ElasticCurve>(e, G, k, a);
 }
 
 }  // namespace kesta

@@ -1,6 +1,8 @@
 // The generator frame: passes, diameter, multipliers, soil movement,
 // analysis mode and curve mode (print or store) for one layer of one pile
-// entry.  Writes the caller's node arrays, CAPRES(G), and in curve mode the
+// entry, and the read-back of a pile's depth-only block.  Writes the
+// caller's node arrays, CAPRES(G), in analysis mode the entries of the
+// block being filled (its own pile entry's), and in curve mode the
 // curve-store area and the printed curves (main thread only).
 #include "curves/pyframe.h"
 
@@ -28,38 +30,6 @@ constexpr int DEFAULT_POINTS = 17;
 // Node depth within the cap, [GTOP - CAPTHK, GTOP].
 bool within_cap(int G, double z) { return z >= GTOP(G) - CAPTHK && z <= GTOP(G); }
 
-
-// The criterion's reaction at deflection y (unmultiplied): the curve, or the
-// modulus es0 below EPSDEF.
-double reaction(const Criterion& c, double y) { return y < EPSDEF ? c.es0() * y : c.curve(y); }
-
-// One node in analysis mode.
-void analysis_node(const Criterion& c, const Node& n, const NodeArrays& a, const Multipliers& mu) {
-    const double pm = mu.pm, ym = mu.ym;
-    const bool moving = KPYOP == 0 && NSMOV > 0;
-    double m = 0.0;
-    if (moving) {
-        const double sy = at(a.SMY, n.i), sz = at(a.SMZ, n.i);
-        m = std::sqrt(sy * sy + sz * sz);
-    }
-    const double Yi = at(a.Y, n.i);
-    const double y = c.analysis_deflection(std::fabs(Yi - m));
-    double p;
-    double es;
-    if (y < c.small_deflection()) {
-        es = c.small_modulus(mu.pmg, mu.ymg, mu.pf, mu.yf);
-        p = pm * c.es0() * y;
-    } else {
-        p = pm * c.curve(y);
-        const double den = y * ym;
-        // A zero y-multiplier leaves no secant: the node takes the initial modulus.
-        es = den != 0.0 ? p / den : c.es0();
-    }
-    at(a.ES, n.i) = es;
-    if (moving) at(a.FSM, n.i) = es * m;
-    at(a.P, n.i) = Yi > m ? -p : p;
-    if (n.pass == 1) CAPRES(n.G) = reaction(c, y);
-}
 
 // Deflection of point k of a whole curve of n points.
 double curve_deflection(const Criterion& c, int k) {
@@ -96,7 +66,50 @@ void curve_node(const Criterion& c, const Node& n, const Multipliers& mu) {
     }
 }
 
+// The next entry of block b for node i of the pass, cleared (code 0: a node
+// above the ground line); null when the block is full, which leaves the
+// block unusable (n < 0).
+PyEntry* next_entry(PyPile& b, int i, int pass) {
+    if (b.n < 0) return nullptr;
+    if (b.n >= MXPYE) {
+        b.n = -1;
+        return nullptr;
+    }
+    PyEntry& e = b.e[static_cast<std::size_t>(b.n++)];
+    e = PyEntry{};
+    e.i = static_cast<std::int16_t>(i);
+    e.pass = static_cast<std::int8_t>(pass);
+    return &e;
+}
+
+using Replay = void (*)(const PyEntry&, int, int, const NodeArrays&);
+
+// The read-back of each family.
+constexpr std::array<Replay, NFAMILY + 1> REPLAY{
+    nullptr,
+    replay_soft_clay,
+    replay_stiff_clay_wet,
+    replay_stiff_clay,
+    replay_sand,
+    replay_api_sand,
+    replay_liquefied_sand,
+    replay_weak_rock,
+    replay_vuggy_limestone,
+    replay_elastic,
+};
+
 }  // namespace
+
+void replay_block(const PyPile& b, int G, int k, const NodeArrays& a) {
+    for (int j = 0; j < b.n; ++j) {
+        const PyEntry& e = b.e[static_cast<std::size_t>(j)];
+        if (e.code == 0) {
+            at(a.ES, e.i) = 0.0;
+        } else {
+            REPLAY[static_cast<std::size_t>(e.code)](e, G, k, a);
+        }
+    }
+}
 
 void Criterion::print_point(double y, double p) const {
     WRBLNK(io::F_ECHO, 21);
@@ -105,10 +118,6 @@ void Criterion::print_point(double y, double p) const {
     WREOL(io::F_ECHO);
     fmt::write(io::F_PLOT, plot_point_layout(), y, p);
 }
-
-double Criterion::small_deflection() const { return EPSDEF; }
-
-double Criterion::small_modulus(double, double, double, double) const { return es0(); }
 
 bool static_loading() { return KSTATC == 1; }
 
@@ -176,6 +185,7 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
                 KPYBG = n.x >= BELOW_GROUND ? 1 : 0;
                 PYXBG = n.x;
             }
+            PyEntry* e = a.record != nullptr ? next_entry(*a.record, i, pass) : nullptr;
             if (n.x < BELOW_GROUND) continue;
             const bool cap_width = cap && (KCAPDIAM == 1 || (pass == 1 && KCAPPR == 1));
             n.b = cap_width ? CAPWID : SECDIA(G, p, ZNODEP(G, i));
@@ -184,7 +194,12 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
             if (curves) {
                 curve_node(c, n, mu);
             } else {
-                analysis_node(c, n, a, mu);
+                respond(c, G, i, pass == 1, a, mu);
+                if (e != nullptr) {
+                    c.store(*e);
+                    e->pf = mu.pf;
+                    e->yf = mu.yf;
+                }
             }
         }
     }

@@ -7,22 +7,36 @@
 // current deflection) and curve mode (whole curves, printed or stored), the
 // rule below EPSDEF and the small-deflection warning of printed curves.
 //
-// A criterion is a small class derived from py::Criterion: its parameters at
-// a node (with its layered-soil and resistance-integral rules), its curve
-// p_c(y), its modulus es0 below EPSDEF, its default deflections, its printed
-// block and its curve-kind code.  A generator builds its criterion on its own
-// stack and hands it to py::generate, so generators keep no state between
-// calls and run on many threads at once (one pile entry per thread).
+// A criterion is a small class derived from py::CriterionOf<Curve>: its
+// parameters at a node (with its layered-soil and resistance-integral
+// rules), its printed block, default deflections and curve-kind code; the
+// Curve, a plain struct, holds the node's curve constants and gives p_c(y),
+// the modulus es0 below EPSDEF and the small-deflection rules.  A generator
+// builds its criterion on its own stack and hands it to py::generate, so
+// generators keep no state between calls and run on many threads at once
+// (one pile entry per thread).
+//
+// In analysis mode the frame can record what it treated into the pile's
+// depth-only block (model/pycache.h): per node the Curve and the reduction
+// factors along depth.  Reading the block back (py::replay_block) writes the
+// node arrays with the same arithmetic, evaluating only the deflection-
+// dependent part of each curve.
 //
 // Node arrays: element i-1 of each span belongs to node i.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
+#include "model/input.h"
+#include "model/pycache.h"
 #include "model/table.h"
+#include "model/working.h"
 
 namespace kesta {
 
@@ -49,6 +63,8 @@ struct NodeArrays {
     std::span<const double> SMZ;  // soil movement, second lateral component
     std::span<double> FSM;        // ES times the movement magnitude (out)
     std::span<double> P;          // soil reaction (out)
+    // Analysis mode: the pile's depth-only block being filled (null: none).
+    PyPile* record = nullptr;
 };
 
 // Element of node i in a node array.
@@ -112,22 +128,68 @@ public:
     // Analysis mode: the deflection at which the curve is evaluated for the
     // effective deflection y (a criterion without an initial modulus moves a
     // zero deflection to a point of its curve).
-    virtual double analysis_deflection(double y) const { return y; }
+    virtual double analysis_deflection(double y) const = 0;
     // Analysis mode: deflections below this take the modulus below EPSDEF.
-    virtual double small_deflection() const;
+    virtual double small_deflection() const = 0;
     // Analysis mode: the modulus stored for a deflection below
     // small_deflection(), given the group multipliers (pmg, ymg) and the
     // factors along depth (pf, yf).
-    virtual double small_modulus(double pmg, double ymg, double pf, double yf) const;
+    virtual double small_modulus(double pmg, double ymg, double pf, double yf) const = 0;
+    // Copies the curve constants of the prepared node into entry e.
+    virtual void store(PyEntry& e) const = 0;
 
 protected:
     ~Criterion() = default;
 };
 
-// Runs criterion c over the nodes LNODE1(G,L)..LNODE2(G,L) of layer L:
-// the passes, analysis or curve mode, as the mode words say.  KERR is the
-// status word of this call (PYCURVE's own copy).
-void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArrays& a);
+// The families of curve constants a depth-only block holds (PyEntry::code).
+enum Family : int {
+    F_SOFT_CLAY = 1,
+    F_STIFF_CLAY_WET = 2,
+    F_STIFF_CLAY = 3,
+    F_SAND = 4,
+    F_API_SAND = 5,
+    F_LIQUEFIED_SAND = 6,
+    F_WEAK_ROCK = 7,
+    F_VUGGY_LIMESTONE = 8,
+    F_ELASTIC = 9,
+    NFAMILY = 9,
+};
+
+// The small-deflection rules most curves share (a Curve derives from
+// CurveRules<Curve> and hides what it does otherwise).
+template <class Curve>
+struct CurveRules {
+    double analysis_deflection(double y) const { return y; }
+    double small_deflection() const { return EPSDEF; }
+    double small_modulus(double, double, double, double) const {
+        return static_cast<const Curve&>(*this).es0();
+    }
+};
+
+// A criterion whose node constants are the plain struct Curve (member cv_).
+template <class Curve>
+class CriterionOf : public Criterion {
+    static_assert(std::is_trivially_copyable_v<Curve>);
+    static_assert(sizeof(Curve) <= sizeof(PyEntry::w));
+
+public:
+    double curve(double y) const override { return cv_.curve(y); }
+    double es0() const override { return cv_.es0(); }
+    double analysis_deflection(double y) const override { return cv_.analysis_deflection(y); }
+    double small_deflection() const override { return cv_.small_deflection(); }
+    double small_modulus(double pmg, double ymg, double pf, double yf) const override {
+        return cv_.small_modulus(pmg, ymg, pf, yf);
+    }
+    void store(PyEntry& e) const override {
+        e.code = static_cast<std::int8_t>(Curve::FAMILY);
+        std::memcpy(e.w.data(), &cv_, sizeof(Curve));
+    }
+
+protected:
+    ~CriterionOf() = default;
+    Curve cv_{};
+};
 
 // Multipliers of a node: the group multipliers of entry k (pmg, ymg), the
 // reduction factors along depth of pile entry G (pf, yf), and their
@@ -136,6 +198,88 @@ struct Multipliers {
     double pmg = 1.0, ymg = 1.0, pf = 1.0, yf = 1.0, pm = 1.0, ym = 1.0;
 };
 Multipliers multipliers(int G, int k, double z);
+
+// The multipliers of a recorded node: the group multipliers of entry k as
+// they stand, the factors along depth as recorded.
+inline Multipliers recorded_multipliers(const PyEntry& e, int G, int k) {
+    Multipliers m;
+    m.pmg = m.pm = PMULTP(k);
+    m.ymg = m.ym = PMULTY(k);
+    if (KPMULT == 1 && PMTAB(G) > 0) {
+        m.pf = e.pf;
+        m.yf = e.yf;
+        m.pm *= m.pf;
+        m.ym *= m.yf;
+    }
+    return m;
+}
+
+// The unmultiplied reaction of curve c at deflection y: the curve, or the
+// modulus es0 below EPSDEF.
+template <class C>
+double reaction(const C& c, double y) {
+    return y < EPSDEF ? c.es0() * y : c.curve(y);
+}
+
+// Analysis mode, node i of pile entry G with the multipliers mu: the secant
+// modulus, the modulus times the soil movement and the reaction at the
+// node's deflection relative to the soil movement; at the cap node also
+// CAPRES(G).  C is a criterion or its Curve.
+template <class C>
+void respond(const C& c, int G, int i, bool cap_node, const NodeArrays& a, const Multipliers& mu) {
+    const double pm = mu.pm, ym = mu.ym;
+    const bool moving = KPYOP == 0 && NSMOV > 0;
+    double m = 0.0;
+    if (moving) {
+        const double sy = at(a.SMY, i), sz = at(a.SMZ, i);
+        m = std::sqrt(sy * sy + sz * sz);
+    }
+    const double Yi = at(a.Y, i);
+    const double y = c.analysis_deflection(std::fabs(Yi - m));
+    double p;
+    double es;
+    if (y < c.small_deflection()) {
+        es = c.small_modulus(mu.pmg, mu.ymg, mu.pf, mu.yf);
+        p = pm * c.es0() * y;
+    } else {
+        p = pm * c.curve(y);
+        const double den = y * ym;
+        // A zero y-multiplier leaves no secant: the node takes the initial modulus.
+        es = den != 0.0 ? p / den : c.es0();
+    }
+    at(a.ES, i) = es;
+    if (moving) at(a.FSM, i) = es * m;
+    at(a.P, i) = Yi > m ? -p : p;
+    if (cap_node) CAPRES(G) = reaction(c, y);
+}
+
+// One recorded node of a Curve read back from its block.
+template <class Curve>
+void replay(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    Curve c;
+    std::memcpy(static_cast<void*>(&c), e.w.data(), sizeof(Curve));
+    respond(c, G, e.i, e.pass == 1, a, recorded_multipliers(e, G, k));
+}
+
+// The read-back of each family (one per criterion file).
+void replay_soft_clay(const PyEntry& e, int G, int k, const NodeArrays& a);
+void replay_stiff_clay_wet(const PyEntry& e, int G, int k, const NodeArrays& a);
+void replay_stiff_clay(const PyEntry& e, int G, int k, const NodeArrays& a);
+void replay_sand(const PyEntry& e, int G, int k, const NodeArrays& a);
+void replay_api_sand(const PyEntry& e, int G, int k, const NodeArrays& a);
+void replay_liquefied_sand(const PyEntry& e, int G, int k, const NodeArrays& a);
+void replay_weak_rock(const PyEntry& e, int G, int k, const NodeArrays& a);
+void replay_vuggy_limestone(const PyEntry& e, int G, int k, const NodeArrays& a);
+void replay_elastic(const PyEntry& e, int G, int k, const NodeArrays& a);
+
+// Writes the node arrays of pile entry G from its filled block, entry by
+// entry in the order recorded; k is the pile entry of the group multipliers.
+void replay_block(const PyPile& b, int G, int k, const NodeArrays& a);
+
+// Runs criterion c over the nodes LNODE1(G,L)..LNODE2(G,L) of layer L:
+// the passes, analysis or curve mode, as the mode words say.  KERR is the
+// status word of this call (PYCURVE's own copy).
+void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArrays& a);
 
 // Depth of the top of layer L below the ground line of pile entry G.
 double true_top_depth(int G, int L);
@@ -148,6 +292,30 @@ bool layer_top_pending(const Node& n);
 // Equivalent depth below the ground line of a node at depth z in layer L of
 // pile entry G: its own depth x in layer 1, XEQ(G,L) + (z - XTOP(L)) below.
 double equivalent_depth(int G, int L, double z, double x);
+
+// The secant at EPSDEF of the clay curve 0.5 pu (y/y50)^(1-e), the modulus
+// used below EPSDEF (0 without a reference deflection).
+inline double secant_at_epsdef(double pu, double y50, double e) {
+    if (!(y50 > 0.0)) return 0.0;
+    return 0.5 * pu * std::pow(y50 / EPSDEF, e) / y50;
+}
+
+// Spacing of the nodes of pile entry G below node i (above it at the tip).
+inline double spacing_below(int G, int i) {
+    const int tip = NINCR(IPROP(G)) + 1;
+    const int j = i < tip ? i : i - 1;
+    return ZNODE(G, j + 1) - ZNODE(G, j);
+}
+
+// The running resistance integral s of node n's layer, for the equivalent
+// depths of the layers below: s grows by `step`, and at the layer's last
+// node by the rest of the layer below it at the resistance pu; PUSUM(G,L)
+// then holds s.
+inline void add_resistance(const Node& n, double& s, double step, double pu) {
+    s += step;
+    if (n.i == LNODE2(n.G, n.L)) s += (XBOT(n.L) - n.z) * pu;
+    PUSUM(n.G, n.L) = s;
+}
 
 // Loading type of the current case as the curves use it: static exactly when
 // KSTATC = 1, every other value cyclic.

@@ -32,7 +32,31 @@ constexpr double DEFAULT_FACTORS[17] = {
 constexpr double INCH_M = double(0.0254f);
 constexpr double INCH_MM = double(25.4f);
 
-class LiquefiedSand final : public py::Criterion {
+// Curve constants of a node.
+struct LiquefiedSandCurve : py::CurveRules<LiquefiedSandCurve> {
+    static constexpr int FAMILY = py::F_LIQUEFIED_SAND;
+    bool english = false;
+    double f = 1.0, pd = 0.0, a = 0.0, b0 = 0.0, c0 = 0.0, pu = 0.0, y1 = 0.0, r150 = 0.0,
+           es0v = 0.0;
+
+    // The reference curve of one unit of diameter factor, kN/m, at a
+    // deflection in millimetres.
+    double reference(double ymm) const { return a * std::pow(b0 * ymm, c0); }
+
+    double curve(double y) const {
+        const double ymm = english ? y * INCH_MM : y * 1000.0;
+        return std::min(f * pd * std::min({r150, 15.0, reference(ymm)}), pu);
+    }
+
+    // The secant at the smallest default deflection.
+    double es0() const { return es0v; }
+    void set_es0() { es0v = y1 > 0.0 ? curve(y1) / y1 : 0.0; }
+
+    double analysis_deflection(double y) const { return y == 0.0 ? y1 : y; }
+    double small_deflection() const { return 0.0; }
+};
+
+class LiquefiedSand final : public py::CriterionOf<LiquefiedSandCurve> {
 public:
     void begin_pass(const py::Node& f) override {
         s_ = 0.0;
@@ -40,7 +64,7 @@ public:
     }
 
     bool prepare(const py::Node& n, int& KERR) override {
-        const int G = n.G, L = n.L;
+        const int G = n.G;
         x_ = n.x;
         b_ = n.b;
         (void)SPC(n.z, KERR);  // for its range check
@@ -52,51 +76,42 @@ public:
 
         // English runs work in inches and pounds; any other unit system
         // takes the SI form.
-        english_ = IUNITS == 1;
-        const double zm = (english_ ? x_ * INCH_M : x_) + 1.0;
-        a_ = double(3e-7f) * std::pow(zm, double(6.05f));
-        b0_ = double(2.80f) * std::pow(zm, double(0.11f));
-        c0_ = double(2.85f) * std::pow(zm, double(-0.41f));
-        const double bm = english_ ? b_ * INCH_M : b_;
-        pd_ = bm >= double(0.3f) ? double(3.81f) * std::log(bm) + double(5.6f) : bm / double(0.3f);
-        f_ = english_ ? double(5.7143f) : 1.0;
-        const double bmm = english_ ? b_ * INCH_MM : b_ * 1000.0;
-        pu_ = f_ * pd_ * std::min({reference(150.0), 15.0, reference(bmm / 2.0)});
-        yref_ = std::min(150.0, std::pow(15.0 / a_, 1.0 / c0_) / b0_) / 1000.0;
-        y1_ = default_deflection(1);
+        LiquefiedSandCurve& c = cv_;
+        c.english = IUNITS == 1;
+        const bool english = c.english;
+        const double zm = (english ? x_ * INCH_M : x_) + 1.0;
+        c.a = double(3e-7f) * std::pow(zm, double(6.05f));
+        c.b0 = double(2.80f) * std::pow(zm, double(0.11f));
+        c.c0 = double(2.85f) * std::pow(zm, double(-0.41f));
+        const double bm = english ? b_ * INCH_M : b_;
+        c.pd = bm >= double(0.3f) ? double(3.81f) * std::log(bm) + double(5.6f) : bm / double(0.3f);
+        c.f = english ? double(5.7143f) : 1.0;
+        const double bmm = english ? b_ * INCH_MM : b_ * 1000.0;
+        c.r150 = c.reference(150.0);
+        c.pu = c.f * c.pd * std::min({c.r150, 15.0, c.reference(bmm / 2.0)});
+        yref_ = std::min(150.0, std::pow(15.0 / c.a, 1.0 / c.c0) / c.b0) / 1000.0;
+        c.y1 = default_deflection(1);
+        c.set_es0();
 
         // Resistance integral of the layer (trapezoidal).
-        if (n.i != n.first) {
-            s_ += 0.5 * (ZNODE(G, 2) - ZNODE(G, 1)) * (puprev_ + pu_);
-            if (n.i == LNODE2(G, L)) s_ += (XBOT(L) - n.z) * pu_;
-            PUSUM(G, L) = s_;
-        }
-        puprev_ = pu_;
+        const double pu = c.pu;
+        if (n.i != n.first) py::add_resistance(n, s_, 0.5 * (ZNODE(G, 2) - ZNODE(G, 1)) * (puprev_ + pu), pu);
+        puprev_ = pu;
         return true;
     }
 
-    double curve(double y) const override {
-        const double ymm = english_ ? y * INCH_MM : y * 1000.0;
-        return std::min(f_ * pd_ * std::min({reference(150.0), 15.0, reference(ymm)}), pu_);
-    }
-
-    // The secant at the smallest default deflection.
-    double es0() const override { return y1_ > 0.0 ? curve(y1_) / y1_ : 0.0; }
-
-    double analysis_deflection(double y) const override { return y == 0.0 ? y1_ : y; }
-    double small_deflection() const override { return 0.0; }
     bool plain_cap_pairs() const override { return false; }
 
     double default_deflection(int k) const override {
         const double y = yref_ * DEFAULT_FACTORS[k - 1];
-        return english_ ? y * 1000.0 / INCH_MM : y;
+        return cv_.english ? y * 1000.0 / INCH_MM : y;
     }
 
     void print_heading(const py::Node& n) const override {
         fmt::write(io::F_ECHO,
                    R"f((/,9X,"Depth below ground surface       = ",F12.3,1X,A2,/,9X,"Diameter                         = ",F12.3,1X,A2,/,9X,"Gamma Avg                        = ",F12.5,1X,A3,A1,2A2,A1,/,9X,"Pu                               = ",F12.3,1X,A3,A1,A2,/,26X,"         y, ",A2,"            p, ",A3,A1,A2,/,30X,"------------       -------------"))f",
                    ENGDIV12(x_), ULLNG2, SIMUL1E3(b_), ULSHT2, KIPDIV(ENGMUL1728(gamma_)), ULCAP3,
-                   ULSLSH, ULLNG2, ULPOW, ULTHR, KIPDIV(pu_), ULCAP3, ULSLSH, ULLEN2, ULLEN2,
+                   ULSLSH, ULLNG2, ULPOW, ULTHR, KIPDIV(cv_.pu), ULCAP3, ULSLSH, ULLEN2, ULLEN2,
                    ULFRC3, ULSLSH, ULLEN2);
         fmt::list(io::F_PLOT, n.z);
     }
@@ -112,16 +127,10 @@ public:
     int curve_kind() const override { return 11; }
 
 private:
-    // The reference curve of one unit of diameter factor, kN/m, at a
-    // deflection in millimetres.
-    double reference(double ymm) const { return a_ * std::pow(b0_ * ymm, c0_); }
-
     // Running resistance integral of the pass; pu of the node treated before.
     double s_ = 0.0, puprev_ = 0.0;
     // Parameters of the prepared node.
-    double x_ = 0.0, b_ = 0.0, gamma_ = 0.0, a_ = 0.0, b0_ = 0.0, c0_ = 0.0, pd_ = 0.0;
-    double f_ = 1.0, pu_ = 0.0, yref_ = 0.0, y1_ = 0.0;
-    bool english_ = false;
+    double x_ = 0.0, b_ = 0.0, gamma_ = 0.0, yref_ = 0.0;
 };
 
 }  // namespace
@@ -129,6 +138,10 @@ private:
 void PYLIQS(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     LiquefiedSand criterion;
     py::generate(criterion, p, L, KERR, G, k, a);
+}
+
+void py::replay_liquefied_sand(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<LiquefiedSandCurve>(e, G, k, a);
 }
 
 }  // namespace kesta

@@ -32,7 +32,23 @@ constexpr double ROCK_FACTORS[17] = {
 constexpr const char* ZERO_STRENGTH =
     R"f((/,7X,"--------------------WARNING----------------------",/,7X,"THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ",/,7X,"ACCORDING TO THE INPUT DATA.",/,7X,"PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN."))f";
 
-class WeakRock final : public py::Criterion {
+// Curve constants of a weak-rock node.
+struct WeakRockCurve : py::CurveRules<WeakRockCurve> {
+    static constexpr int FAMILY = py::F_WEAK_ROCK;
+    double pur = 0.0, kir = 0.0, yrm = 0.0, ya = 0.0;
+
+    double curve(double y) const {
+        // Without a reference deflection (krm = 0) the curve is the line
+        // capped by the ultimate resistance.
+        if (!(yrm > 0.0)) return std::min(kir * y, pur);
+        if (y < ya) return kir * y;
+        return std::min(pur, 0.5 * pur * std::pow(y / yrm, 0.25));
+    }
+
+    double es0() const { return kir; }
+};
+
+class WeakRock final : public py::CriterionOf<WeakRockCurve> {
 public:
     void begin_pass(const py::Node& f) override {
         s_ = 0.0;
@@ -40,7 +56,7 @@ public:
     }
 
     bool prepare(const py::Node& n, int& KERR) override {
-        const int G = n.G, L = n.L;
+        const int G = n.G;
         x_ = n.x;
         b_ = n.b;
         const double qu = SPC(n.z, KERR);
@@ -62,42 +78,29 @@ public:
         krm_ = SPE50(n.z);
         const double ar = 1.0 - rqd * double(1.0f / 150.0f);
 
+        WeakRockCurve& c = cv_;
         const double xr = n.z + double(1e-8f) - GFREE(G) - GTOP(G);
         if (xr <= 3.0 * b_) {
-            pur_ = 2.0 * ar * (b_ + double(1.4f) * xr) * qavg;
-            kir_ = (100.0 + 400.0 * xr / (3.0 * b_)) * er;
+            c.pur = 2.0 * ar * (b_ + double(1.4f) * xr) * qavg;
+            c.kir = (100.0 + 400.0 * xr / (3.0 * b_)) * er;
         } else {
-            pur_ = double(10.4f) * ar * qavg * b_;
-            kir_ = 500.0 * er;
+            c.pur = double(10.4f) * ar * qavg * b_;
+            c.kir = 500.0 * er;
         }
-        yrm_ = krm_ * b_;
+        c.yrm = krm_ * b_;
         // The joint of the line and the quarter-power curve; without a
         // positive modulus or resistance the line gives way at once.
-        ya_ = 0.0;
-        if (yrm_ > 0.0 && kir_ > 0.0 && pur_ > 0.0)
-            ya_ = std::pow(pur_ / (2.0 * std::pow(yrm_, 0.25) * kir_), 1.3333333333333333);
+        c.ya = 0.0;
+        if (c.yrm > 0.0 && c.kir > 0.0 && c.pur > 0.0)
+            c.ya = std::pow(c.pur / (2.0 * std::pow(c.yrm, 0.25) * c.kir), 1.3333333333333333);
 
         // Resistance integral of the layer (for the equivalent depths of
         // the layers below).
-        if (n.i != n.first) {
-            s_ += (ZNODE(G, 2) - ZNODE(G, 1)) * pur_;
-            if (n.i == LNODE2(G, L)) s_ += (XBOT(L) - n.z) * pur_;
-            PUSUM(G, L) = s_;
-        }
+        if (n.i != n.first) py::add_resistance(n, s_, (ZNODE(G, 2) - ZNODE(G, 1)) * c.pur, c.pur);
         return true;
     }
 
-    double curve(double y) const override {
-        // Without a reference deflection (krm = 0) the curve is the line
-        // capped by the ultimate resistance.
-        if (!(yrm_ > 0.0)) return std::min(kir_ * y, pur_);
-        if (y < ya_) return kir_ * y;
-        return std::min(pur_, 0.5 * pur_ * std::pow(y / yrm_, 0.25));
-    }
-
-    double es0() const override { return kir_; }
-
-    double default_deflection(int k) const override { return ROCK_FACTORS[k - 1] * yrm_; }
+    double default_deflection(int k) const override { return ROCK_FACTORS[k - 1] * cv_.yrm; }
 
     void print_heading(const py::Node& n) const override {
         fmt::list(io::F_PLOT, n.z);
@@ -105,7 +108,7 @@ public:
                    R"f((/,/,14X,"DEPTH",5X,"DIAM",7X,"C",8X," PU ",3X,"GAMMA AVG",6X,"KRM",/,16X,A2,7X,A2,4X,3(A3,A1,A2,A2,A1,1X),/,10X,F10.2,F10.3,3E10.2,E12.3,/,37X,"Y",19X,"P",/,37X,A2,16X,A3,A1,A2))f",
                    ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLEN2, ULPOW, ULTWO, ULCAP3, ULSLSH, ULLEN2,
                    ULPOW, ULTHR, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTHR, ENGDIV12(x_), SIMUL1E3(b_),
-                   KIPDIV(q_), KIPDIV(pur_), KIPDIV(ENGMUL1728(gamma_)), krm_, ULLEN2, ULCAP3,
+                   KIPDIV(q_), KIPDIV(cv_.pur), KIPDIV(ENGMUL1728(gamma_)), krm_, ULLEN2, ULCAP3,
                    ULSLSH, ULLEN2);
     }
 
@@ -123,10 +126,28 @@ private:
     double s_ = 0.0;
     // Parameters of the prepared node.
     double x_ = 0.0, b_ = 0.0, q_ = 0.0, gamma_ = 0.0, krm_ = 0.0;
-    double pur_ = 0.0, kir_ = 0.0, yrm_ = 0.0, ya_ = 0.0;
 };
 
-class VuggyLimestone final : public py::Criterion {
+// Curve constants of a vuggy-limestone node.
+struct VuggyLimestoneCurve : py::CurveRules<VuggyLimestoneCurve> {
+    static constexpr int FAMILY = py::F_VUGGY_LIMESTONE;
+    double su = 0.0, y1 = 0.0, p1 = 0.0, y2 = 0.0, residual = 0.0;
+
+    double curve(double y) const {
+        if (y < y1) return 2000.0 * su * y;
+        if (y < y2) return p1 + 100.0 * su * (y - y1);
+        return residual;
+    }
+
+    double es0() const { return 2000.0 * su; }
+
+    double small_modulus(double, double ymg, double pf, double yf) const {
+        if (ymg == 0.0 || yf == 0.0) return es0();
+        return 2000.0 * su / ymg * pf / yf;
+    }
+};
+
+class VuggyLimestone final : public py::CriterionOf<VuggyLimestoneCurve> {
 public:
     void begin_pass(const py::Node& f) override { PUSUM(f.G, f.L) = 0.0; }
 
@@ -139,36 +160,25 @@ public:
         if (KERR != 0) return false;
         (void)SPCAVG(n.z, KERR);  // for its range check
         if (KERR != 0) return false;
-        su_ = qu / 2.0;
-        y1_ = double(0.0004f) * b_;
-        p1_ = 2000.0 * su_ * y1_;
+        VuggyLimestoneCurve& c = cv_;
+        c.su = qu / 2.0;
+        c.y1 = double(0.0004f) * b_;
+        c.p1 = 2000.0 * c.su * c.y1;
         // The second line reaches b*su at y2; without strength the limit of
         // y2 as su goes to 0.
-        y2_ = su_ != 0.0 ? (b_ * su_ - p1_) / (100.0 * su_) + y1_ : (b_ - 2000.0 * y1_) / 100.0 + y1_;
-        residual_ = double(3.38f) * b_ * gamma_;
+        c.y2 = c.su != 0.0 ? (b_ * c.su - c.p1) / (100.0 * c.su) + c.y1
+                           : (b_ - 2000.0 * c.y1) / 100.0 + c.y1;
+        c.residual = double(3.38f) * b_ * gamma_;
         return true;
     }
 
-    double curve(double y) const override {
-        if (y < y1_) return 2000.0 * su_ * y;
-        if (y < y2_) return p1_ + 100.0 * su_ * (y - y1_);
-        return residual_;
-    }
-
-    double es0() const override { return 2000.0 * su_; }
-
-    double small_modulus(double, double ymg, double pf, double yf) const override {
-        if (ymg == 0.0 || yf == 0.0) return es0();
-        return 2000.0 * su_ / ymg * pf / yf;
-    }
-
-    double default_deflection(int k) const override { return (k - 1) * y2_ / 15.0; }
+    double default_deflection(int k) const override { return (k - 1) * cv_.y2 / 15.0; }
 
     void print_heading(const py::Node& n) const override {
         fmt::write(io::F_ECHO,
                    R"f((/,10X,"DEPTH BELOW GS",5X,"DIAM",8X,"C",7X,/,16X,A2,12X,A2,5X,A3,A1,A2,A2,A1,1X,/,10X,F10.2,5X,F10.3,E10.1,/,38X,"Y",19X,"P",/,38X,A2,15X,A3,A1,A2))f",
                    ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLEN2, ULPOW, ULTWO, ENGDIV12(x_),
-                   SIMUL1E3(b_), KIPDIV(su_), ULLEN2, ULCAP3, ULSLSH, ULLEN2);
+                   SIMUL1E3(b_), KIPDIV(cv_.su), ULLEN2, ULCAP3, ULSLSH, ULLEN2);
         fmt::list(io::F_PLOT, n.z);
     }
 
@@ -177,8 +187,7 @@ public:
     bool cap_pass() const override { return false; }
 
 private:
-    double x_ = 0.0, b_ = 0.0, gamma_ = 0.0, su_ = 0.0, y1_ = 0.0, p1_ = 0.0, y2_ = 0.0;
-    double residual_ = 0.0;
+    double x_ = 0.0, b_ = 0.0, gamma_ = 0.0;
 };
 
 }  // namespace
@@ -191,6 +200,14 @@ void PYWROCK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
 void PYVUGLS(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     VuggyLimestone criterion;
     py::generate(criterion, p, L, KERR, G, k, a);
+}
+
+void py::replay_weak_rock(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<WeakRockCurve>(e, G, k, a);
+}
+
+void py::replay_vuggy_limestone(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<VuggyLimestoneCurve>(e, G, k, a);
 }
 
 }  // namespace kesta

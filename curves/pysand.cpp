@@ -44,9 +44,42 @@ constexpr const char* ZERO_PHI =
 constexpr const char* SLOPE =
     R"f((/,/,7X,"WARNING-------The Angle of the slope can not",/,7X,"              be greater than the internal  ",/,7X,"              friction angle of the silt.   ",/))f";
 
-class SandSilt final : public py::Criterion {
+// Curve constants of a node.
+struct SandCurve : py::CurveRules<SandCurve> {
+    static constexpr int FAMILY = py::F_SAND;
+    bool silt = false, flat = true;
+    double es0v = 0.0, pu = 0.0, pm = 0.0, yu = 0.0, ym = 0.0, yk = 0.0, m = 0.0, rn = 0.0, C = 0.0;
+
+    double curve(double y) const {
+        if (flat) return std::min(0.0, es0v * y);
+        if (!(es0v > 0.0)) return es0v * y;
+        double p;
+        if (silt) {
+            if (y <= yk) {
+                p = es0v * y;
+            } else if (y <= ym) {
+                p = C * std::pow(y, rn);
+            } else if (y <= yu) {
+                p = pm + m * (y - ym);
+            } else {
+                p = pu;
+            }
+        } else if (y <= yk && y < ym) {
+            p = es0v * y;
+        } else if (y < ym) {
+            p = C * std::pow(y, rn);
+        } else {
+            p = y < yu ? pm + m * (y - ym) : pu;
+        }
+        return std::min(p, es0v * y);
+    }
+
+    double es0() const { return es0v; }
+};
+
+class SandSilt final : public py::CriterionOf<SandCurve> {
 public:
-    explicit SandSilt(bool silt) : silt_(silt) {}
+    explicit SandSilt(bool silt) : silt_(silt) { cv_.silt = silt; }
 
     void begin_pass(const py::Node& f) override {
         s_ = 0.0;
@@ -123,59 +156,34 @@ public:
         const double depth = GGROUND(G) + xe_;
         A_ = ABFAC(G, n.p, depth, stat ? ASANDS : ASANDC, ZB);
         B_ = ABFAC(G, n.p, depth, stat ? BSANDS : BSANDC, ZB);
-        es0_ = k_ * xe_;
+        cv_.es0v = k_ * xe_;
         puf_ = ps;
-        pu_ = A_ * ps;
+        cv_.pu = A_ * ps;
         if (silt_) {
             const double Np = gamma_ * x_ / c_ + 3.0 + 0.5 * xe_ / b_;
             puc_ = Np < 9.0 ? Np * c_ * b_ : 9.0 * c_ * b_;
-            pm_ = 1.5 * ps + puc_;
+            cv_.pm = 1.5 * ps + puc_;
         } else {
-            pm_ = B_ * ps;
+            cv_.pm = B_ * ps;
         }
         shape();
         integral(n);
         return true;
     }
 
-    double curve(double y) const override {
-        if (flat_) return std::min(0.0, es0_ * y);
-        if (!(es0_ > 0.0)) return es0_ * y;
-        double p;
-        if (silt_) {
-            if (y <= yk_) {
-                p = es0_ * y;
-            } else if (y <= ym_) {
-                p = C_ * std::pow(y, rn_);
-            } else if (y <= yu_) {
-                p = pm_ + m_ * (y - ym_);
-            } else {
-                p = pu_;
-            }
-        } else if (y <= yk_ && y < ym_) {
-            p = es0_ * y;
-        } else if (y < ym_) {
-            p = C_ * std::pow(y, rn_);
-        } else {
-            p = y < yu_ ? pm_ + m_ * (y - ym_) : pu_;
-        }
-        return std::min(p, es0_ * y);
-    }
-
-    double es0() const override { return es0_; }
-
     double default_deflection(int k) const override {
-        const double y1 = silt_ || yk_ <= ym_ ? yk_ : ym_ / 10.0;
+        const double yk = cv_.yk, ym = cv_.ym, yu = cv_.yu;
+        const double y1 = silt_ || yk <= ym ? yk : ym / 10.0;
         if (k == 1) return 0.0;
         if (k == 2) return y1 / 2.0;
         if (k == 3) return y1;
-        if (k <= 12) return y1 + (k - 3) * (ym_ - y1) / 10.0;
+        if (k <= 12) return y1 + (k - 3) * (ym - y1) / 10.0;
         switch (k) {
-            case 13: return ym_;
-            case 14: return (yu_ + 2.0 * ym_) / 3.0;
-            case 15: return (2.0 * yu_ + ym_) / 3.0;
-            case 16: return yu_;
-            default: return double(1.2f) * yu_;
+            case 13: return ym;
+            case 14: return (yu + 2.0 * ym) / 3.0;
+            case 15: return (2.0 * yu + ym) / 3.0;
+            case 16: return yu;
+            default: return double(1.2f) * yu;
         }
     }
 
@@ -228,34 +236,34 @@ private:
     // Parameters of the curve: the parabola p = C*y^(1/n) and the deflection
     // yk where it leaves the initial line.
     void shape() {
-        yu_ = 3.0 * b_ / 80.0;
-        ym_ = b_ / 60.0;
+        SandCurve& c = cv_;
+        c.yu = 3.0 * b_ / 80.0;
+        c.ym = b_ / 60.0;
         // Without depth, width or resistance the curve is zero.
-        flat_ = !(xe_ > 0.0) || !(b_ > 0.0) || !(pm_ > 0.0);
-        yk_ = 2.0 * b_;
-        m_ = rn_ = C_ = 0.0;
-        if (flat_ || !(es0_ > 0.0)) return;
-        m_ = (pu_ - pm_) / (yu_ - ym_);
-        const double slope = silt_ ? std::fabs(m_) : m_;
+        c.flat = !(xe_ > 0.0) || !(b_ > 0.0) || !(c.pm > 0.0);
+        c.yk = 2.0 * b_;
+        c.m = c.rn = c.C = 0.0;
+        if (c.flat || !(c.es0v > 0.0)) return;
+        c.m = (c.pu - c.pm) / (c.yu - c.ym);
+        const double slope = silt_ ? std::fabs(c.m) : c.m;
         if (slope == 0.0) {
             // pu = pM: the parabola flattens to the constant pM, which the
             // initial line meets at pM/es0.
-            C_ = pm_;
-            yk_ = pm_ / es0_;
+            c.C = c.pm;
+            c.yk = c.pm / c.es0v;
             return;
         }
-        const double nexp = pm_ / (ym_ * slope);
-        rn_ = 1.0 / nexp;
-        C_ = pm_ / std::pow(ym_, rn_);
-        yk_ = std::pow(C_ / es0_, nexp / (nexp - 1.0));
-        if (!std::isfinite(yk_)) yk_ = 2.0 * b_;
+        const double nexp = c.pm / (c.ym * slope);
+        c.rn = 1.0 / nexp;
+        c.C = c.pm / std::pow(c.ym, c.rn);
+        c.yk = std::pow(c.C / c.es0v, nexp / (nexp - 1.0));
+        if (!std::isfinite(c.yk)) c.yk = 2.0 * b_;
     }
 
     // Running resistance integral of the layer for the equivalent depths below.
     void integral(const py::Node& n) {
         const int G = n.G, L = n.L;
-        const double pu = pu_;
-        const bool last = n.i == LNODE2(G, L);
+        const double pu = cv_.pu;
         if (L > 1 && n.i == n.first) {
             puprev_ = pu;
             return;
@@ -266,17 +274,10 @@ private:
             return;
         }
         if (L == 1 && GFREE(G) <= 0.0 && s_ <= 0.0) s_ = -0.5 * pu * GFREE(G);
-        if (silt_) {
-            const int p = n.p;
-            s_ += (puprev_ + pu) * PLEN(p) / (2.0 * NINCR(p));
-        } else {
-            // Spacing below the node (above it at the pile tip).
-            const int tip = NINCR(IPROP(G)) + 1;
-            const int i = n.i < tip ? n.i : n.i - 1;
-            s_ += (ZNODE(G, i + 1) - ZNODE(G, i)) * pu;
-        }
-        if (last) s_ += (XBOT(L) - n.z) * pu;
-        PUSUM(G, L) = s_;
+        const int p = n.p;
+        const double step = silt_ ? (puprev_ + pu) * PLEN(p) / (2.0 * NINCR(p))
+                                  : py::spacing_below(G, n.i) * pu;
+        py::add_resistance(n, s_, step, pu);
         puprev_ = pu;
     }
 
@@ -286,9 +287,7 @@ private:
     // Parameters of the prepared node.
     double z_ = 0.0, x_ = 0.0, xe_ = 0.0, b_ = 0.0, gamma_ = 0.0, phi_ = 0.0, c_ = 0.0, k_ = 0.0;
     double alpha_ = 0.0, beta_ = 0.0, ka_ = 0.0, pct_ = 0.0, pcd_ = 0.0, A_ = 0.0, B_ = 0.0;
-    double es0_ = 0.0, puf_ = 0.0, puc_ = 0.0, pu_ = 0.0, pm_ = 0.0;
-    double yu_ = 0.0, ym_ = 0.0, yk_ = 0.0, m_ = 0.0, rn_ = 0.0, C_ = 0.0;
-    bool flat_ = true;
+    double puf_ = 0.0, puc_ = 0.0;
 };
 
 }  // namespace
@@ -301,6 +300,10 @@ void PYSAND(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
 void PYSILT(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     SandSilt criterion(true);
     py::generate(criterion, p, L, KERR, G, k, a);
+}
+
+void py::replay_sand(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<SandCurve>(e, G, k, a);
 }
 
 }  // namespace kesta

@@ -44,7 +44,39 @@ double transition_depth(double c, double b, double gamma, double J) {
     return num > 0.0 ? HUGE_VAL : 0.0;
 }
 
-class SoftClay final : public py::Criterion {
+// Curve constants of a node.
+struct SoftClayCurve : py::CurveRules<SoftClayCurve> {
+    static constexpr int FAMILY = py::F_SOFT_CLAY;
+    double pu = 0.0, y50 = 0.0, xe = 0.0, xr = 0.0, pr = 0.0, k = 0.0, es0v = 0.0;
+    bool cyclic = false, line = false;
+
+    double curve(double y) const {
+        double p = 0.0;
+        if (y50 > 0.0) {
+            if (y <= 3.0 * y50 || (!cyclic && y <= 8.0 * y50)) {
+                p = 0.5 * pu * std::pow(y / y50, THIRD);
+            } else if (!cyclic) {
+                p = pu;
+            } else if (xe >= xr) {
+                p = C072 * pu;
+            } else if (y <= 15.0 * y50) {
+                p = C072 * pu + (y - 3.0 * y50) * (pr - C072 * pu) / (15.0 * y50 - 3.0 * y50);
+            } else {
+                p = pr;
+            }
+        }
+        if (line) p = std::min(p, k * xe * y);
+        return p;
+    }
+
+    double es0() const { return es0v; }
+
+    // The modulus below EPSDEF: the secant of the curve at EPSDEF, or the
+    // initial line.
+    void set_es0() { es0v = line ? k * xe : py::secant_at_epsdef(pu, y50, TWO_THIRDS); }
+};
+
+class SoftClay final : public py::CriterionOf<SoftClayCurve> {
 public:
     explicit SoftClay(int code) : code_(code) {}
 
@@ -66,15 +98,16 @@ public:
         e50_ = SPE50(n.z);
         if (e50_ <= 0.0) E50SOFT(c_, e50_, IUNITS);
         J_ = code_ == 1 ? 0.5 : SPCOL10(n.z);
-        line_ = false;
+        cv_.line = false;
         if (code_ == 14) {
-            k_ = SPK(n.z);
-            if (k_ <= 0.0) KSTCLAY(c_, k_, IUNITS, py::static_loading() ? 1 : 0);
+            cv_.k = SPK(n.z);
+            if (cv_.k <= 0.0) KSTCLAY(c_, cv_.k, IUNITS, py::static_loading() ? 1 : 0);
             // Without a positive k (no default outside English and SI) the
             // criterion has no initial line and is that of code 13.
-            line_ = k_ > 0.0;
+            cv_.line = cv_.k > 0.0;
         }
         cyclic_ = !py::static_loading();
+        cv_.cyclic = cyclic_;
 
         // Layered soil: equivalent depth of this layer's top.
         if (n.layered && L > 1 && n.i == n.first && XEQ(G, L) < py::BELOW_GROUND) {
@@ -90,55 +123,34 @@ public:
                 EQDEPTH(G, L, n.p, args);
             }
         }
-        xe_ = py::equivalent_depth(G, L, n.z, x_);
+        cv_.xe = py::equivalent_depth(G, L, n.z, x_);
+        const double xe = cv_.xe;
 
         // Ultimate resistance per unit length (no resistance without strength
         // or width).
-        pu_ = 0.0;
+        double pu = 0.0;
         if (c_ > 0.0 && b_ > 0.0) {
-            const double Np = 3.0 + gamma_ * x_ / c_ + J_ * xe_ / b_;
-            pu_ = Np > 9.0 ? 9.0 * c_ * b_ : Np * c_ * b_;
+            const double Np = 3.0 + gamma_ * x_ / c_ + J_ * xe / b_;
+            pu = Np > 9.0 ? 9.0 * c_ * b_ : Np * c_ * b_;
         }
-        y50_ = 2.5 * e50_ * b_;
-        xr_ = transition_depth(c_, b_, gamma_, J_);
-        if (xr_ < EPSDEP) xr_ = b_;
-        pr_ = std::isinf(xr_) ? 0.0 : C072 * pu_ * xe_ / xr_;
+        cv_.pu = pu;
+        cv_.y50 = 2.5 * e50_ * b_;
+        double xr = transition_depth(c_, b_, gamma_, J_);
+        if (xr < EPSDEP) xr = b_;
+        cv_.xr = xr;
+        cv_.pr = std::isinf(xr) ? 0.0 : C072 * pu * xe / xr;
+        cv_.set_es0();
 
         // Resistance integral of the layer for the equivalent depths below.
         if (L == 1 || n.i != n.first) {
-            if (L == 1 && GFREE(G) <= 0.0 && s_ <= 0.0) s_ = 0.5 * pu_ * (-GFREE(G));
-            s_ += cyclic_ ? dz_ * C072 * pu_ : dz_ * pu_;
+            if (L == 1 && GFREE(G) <= 0.0 && s_ <= 0.0) s_ = 0.5 * pu * (-GFREE(G));
+            s_ += cyclic_ ? dz_ * C072 * pu : dz_ * pu;
             PUSUM(G, L) = s_;
         }
         return true;
     }
 
-    double curve(double y) const override {
-        double p = 0.0;
-        if (y50_ > 0.0) {
-            if (y <= 3.0 * y50_ || (!cyclic_ && y <= 8.0 * y50_)) {
-                p = 0.5 * pu_ * std::pow(y / y50_, THIRD);
-            } else if (!cyclic_) {
-                p = pu_;
-            } else if (xe_ >= xr_) {
-                p = C072 * pu_;
-            } else if (y <= 15.0 * y50_) {
-                p = C072 * pu_ + (y - 3.0 * y50_) * (pr_ - C072 * pu_) / (15.0 * y50_ - 3.0 * y50_);
-            } else {
-                p = pr_;
-            }
-        }
-        if (line_) p = std::min(p, k_ * xe_ * y);
-        return p;
-    }
-
-    double es0() const override {
-        if (line_) return k_ * xe_;
-        if (!(y50_ > 0.0)) return 0.0;
-        return 0.5 * pu_ * std::pow(y50_ / EPSDEF, TWO_THIRDS) / y50_;
-    }
-
-    double default_deflection(int k) const override { return DEFAULT_FACTORS[k - 1] * 8.0 * y50_; }
+    double default_deflection(int k) const override { return DEFAULT_FACTORS[k - 1] * 8.0 * cv_.y50; }
 
     void print_heading(const py::Node& n) const override {
         if (code_ == 1) {
@@ -160,7 +172,7 @@ public:
                        ENGDIV12(x_), SIMUL1E3(b_), KIPDIV(ENGMUL144(c_)),
                        KIPDIV(ENGMUL1728(gamma_)), e50_, J_);
         }
-        fmt::write(io::F_ECHO, "(13X,\"EQ. DEPTH =\",F8.2,1X,A2)", ENGDIV12(xe_), ULLNG2);
+        fmt::write(io::F_ECHO, "(13X,\"EQ. DEPTH =\",F8.2,1X,A2)", ENGDIV12(cv_.xe), ULLNG2);
         fmt::write(io::F_ECHO, "(/,37X,\"Y,\",A2,13X,\"P,\",A3,A1,A2)", ULLEN2, ULCAP3, ULSLSH,
                    ULLEN2);
         fmt::list(io::F_PLOT, n.z);
@@ -174,10 +186,10 @@ private:
     // Running resistance integral of the pass and the node spacing it uses.
     double s_ = 0.0, dz_ = 0.0;
     // Parameters of the prepared node.
-    double z_ = 0.0, x_ = 0.0, xe_ = 0.0, b_ = 0.0, c_ = 0.0, gamma_ = 0.0, e50_ = 0.0;
-    double J_ = 0.5, k_ = 0.0, pu_ = 0.0, y50_ = 0.0, xr_ = 0.0, pr_ = 0.0;
-    bool cyclic_ = false, line_ = false;
+    double z_ = 0.0, x_ = 0.0, b_ = 0.0, c_ = 0.0, gamma_ = 0.0, e50_ = 0.0, J_ = 0.5;
+    bool cyclic_ = false;
 };
+
 
 void soft_clay(int code, int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     SoftClay criterion(code);
@@ -196,6 +208,10 @@ void PYSCLJ(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
 
 void PYSCLK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     soft_clay(14, p, L, KERR, G, k, a);
+}
+
+void py::replay_soft_clay(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<SoftClayCurve>(e, G, k, a);
 }
 
 }  // namespace kesta

@@ -25,7 +25,43 @@ namespace {
 
 constexpr double C283 = double(2.83f);
 
-class StiffClayFreeWater final : public py::Criterion {
+// Curve constants of a node.
+struct StiffClayWetCurve : py::CurveRules<StiffClayWetCurve> {
+    static constexpr int FAMILY = py::F_STIFF_CLAY_WET;
+    double pc = 0.0, y50 = 0.0, kx = 0.0, As = 0.0, Ac = 0.0, yp = 0.0;
+    bool cyclic = false;
+
+    double curve(double y) const {
+        double p = 0.0;
+        if (y50 > 0.0) p = cyclic ? cyclic_curve(y) : static_curve(y);
+        return std::min(p, kx * y);
+    }
+
+    double es0() const { return kx; }
+
+    double static_curve(double y) const {
+        const double A = As, r = y / y50;
+        if (y <= A * y50) return 0.5 * pc * std::sqrt(r);
+        if (y <= 6.0 * A * y50)
+            return 0.5 * pc * std::sqrt(r) - double(0.055f) * pc * std::pow(y / (A * y50) - 1.0, 1.25);
+        if (y <= 18.0 * A * y50)
+            return 0.5 * pc * std::sqrt(6.0 * A) - double(0.411f) * pc -
+                   0.0625 * pc * (y - 6.0 * A * y50) / y50;
+        return 0.5 * pc * std::sqrt(6.0 * A) - 0.75 * A * pc - double(0.411f) * pc;
+    }
+
+    double cyclic_curve(double y) const {
+        if (y <= double(0.6f) * yp) {
+            const double t = std::fabs((y - double(0.45f) * yp) / (double(0.45f) * yp));
+            return Ac * pc * (1.0 - std::sqrt(t) * t * t);
+        }
+        if (y <= double(1.8f) * yp)
+            return double(0.936f) * Ac * pc - double(0.085f) * pc * (y - double(0.6f) * yp) / y50;
+        return double(0.936f) * Ac * pc - double(0.102f) * pc * yp / y50;
+    }
+};
+
+class StiffClayFreeWater final : public py::CriterionOf<StiffClayWetCurve> {
 public:
     void begin_pass(const py::Node& f) override {
         s_ = 0.0;
@@ -41,9 +77,10 @@ public:
         x_ = n.x;
         b_ = n.b;
         if (!py::stiff_clay_strength(n, average_, c_, ca_, gamma_, e50_, KERR)) return false;
-        cyclic_ = !py::static_loading();
-        k_ = SPK(n.z);
-        if (k_ <= 0.0) KSTCLAY(c_, k_, IUNITS, cyclic_ ? 0 : 1);
+        const bool cyclic = !py::static_loading();
+        cv_.cyclic = cyclic;
+        double k = SPK(n.z);
+        if (k <= 0.0) KSTCLAY(c_, k, IUNITS, cyclic ? 0 : 1);
 
         // Layered soil: equivalent depth of this layer's top (true depth
         // when the deep resistance already governs at the node).
@@ -51,46 +88,42 @@ public:
         py::clay_layer_top(n, deep, b_, c_, ca_, gamma_);
         xe_ = py::equivalent_depth(G, L, n.z, x_);
         if (xe_ < py::BELOW_GROUND) xe_ = 0.0;
-        As_ = ASFAC(G, n.p, GGROUND(G) + xe_);
-        Ac_ = ACFAC(G, n.p, GGROUND(G) + xe_);
+        const double As = ASFAC(G, n.p, GGROUND(G) + xe_);
+        const double Ac = ACFAC(G, n.p, GGROUND(G) + xe_);
+        cv_.As = As;
+        cv_.Ac = Ac;
 
-        pc_ = std::min((gamma_ * x_ + 2.0 * ca_) * b_ + C283 * ca_ * xe_, 11.0 * c_ * b_);
-        y50_ = e50_ * b_;
-        kx_ = k_ * xe_;
-        yp_ = double(4.1f) * Ac_ * y50_;
+        const double pc = std::min((gamma_ * x_ + 2.0 * ca_) * b_ + C283 * ca_ * xe_, 11.0 * c_ * b_);
+        cv_.pc = pc;
+        cv_.y50 = e50_ * b_;
+        cv_.kx = k * xe_;
+        cv_.yp = double(4.1f) * Ac * cv_.y50;
 
         // Resistance integral of the layer (trapezoidal, with the residual
         // factor of the loading).
         PUSUM(G, L) = s_;
         if (L == 1 || n.i != n.first) {
-            const double F = cyclic_ ? double(0.936f) * Ac_ - double(0.418f) * As_
-                                     : double(1.225f) * std::sqrt(As_) - 0.75 * As_ - double(0.411f);
-            s_ += dz_ * 0.5 * (pcprev_ + pc_) * F;
+            const double F = cyclic ? double(0.936f) * Ac - double(0.418f) * As
+                                    : double(1.225f) * std::sqrt(As) - 0.75 * As - double(0.411f);
+            s_ += dz_ * 0.5 * (pcprev_ + pc) * F;
         }
-        pcprev_ = pc_;
+        pcprev_ = pc;
         return true;
     }
 
-    double curve(double y) const override {
-        double p = 0.0;
-        if (y50_ > 0.0) p = cyclic_ ? cyclic(y) : static_curve(y);
-        return std::min(p, kx_ * y);
-    }
-
-    double es0() const override { return kx_; }
-
     double default_deflection(int k) const override {
         // Built by adding the steps to the previous deflection.
-        const double a = cyclic_ ? yp_ : As_ * y50_;
-        const double fine = cyclic_ ? double(0.05f) * a : 0.5 * a;
-        const double coarse = cyclic_ ? double(0.4f) * a : 4.0 * a;
+        const bool cyclic = cv_.cyclic;
+        const double a = cyclic ? cv_.yp : cv_.As * cv_.y50;
+        const double fine = cyclic ? double(0.05f) * a : 0.5 * a;
+        const double coarse = cyclic ? double(0.4f) * a : 4.0 * a;
         double y = 0.0;
         for (int j = 2; j <= k; ++j) {
             if (j <= 13) {
                 y += fine;
             } else if (j <= 16) {
                 y += coarse;
-            } else if (cyclic_) {
+            } else if (cyclic) {
                 y = 10.0 * a;
             } else {
                 y += 2.0 * coarse;
@@ -109,7 +142,7 @@ public:
                    KIPDIV(ENGMUL144(c_)), KIPDIV(ENGMUL144(ca_)), KIPDIV(ENGMUL1728(gamma_)), e50_);
         fmt::write(io::F_ECHO,
                    "(9X,\"AS =\",F5.2,\",\",4X,\"AC =\",F5.2,\",\",4X,\"EQ. DEPTH =\",F8.2,1X,A2)",
-                   As_, Ac_, ENGDIV12(xe_), ULLNG2);
+                   cv_.As, cv_.Ac, ENGDIV12(xe_), ULLNG2);
         fmt::write(io::F_ECHO, "(/,37X,\"Y,\",A2,13X,\"P,\",A3,A1,A2)", ULLEN2, ULCAP3, ULSLSH,
                    ULLEN2);
         fmt::list(io::F_PLOT, n.z);
@@ -118,36 +151,12 @@ public:
     int curve_kind() const override { return 2; }
 
 private:
-    double static_curve(double y) const {
-        const double A = As_, r = y / y50_;
-        if (y <= A * y50_) return 0.5 * pc_ * std::sqrt(r);
-        if (y <= 6.0 * A * y50_)
-            return 0.5 * pc_ * std::sqrt(r) - double(0.055f) * pc_ * std::pow(y / (A * y50_) - 1.0, 1.25);
-        if (y <= 18.0 * A * y50_)
-            return 0.5 * pc_ * std::sqrt(6.0 * A) - double(0.411f) * pc_ -
-                   0.0625 * pc_ * (y - 6.0 * A * y50_) / y50_;
-        return 0.5 * pc_ * std::sqrt(6.0 * A) - 0.75 * A * pc_ - double(0.411f) * pc_;
-    }
-
-    double cyclic(double y) const {
-        const double yp = yp_;
-        if (y <= double(0.6f) * yp) {
-            const double t = std::fabs((y - double(0.45f) * yp) / (double(0.45f) * yp));
-            return Ac_ * pc_ * (1.0 - std::sqrt(t) * t * t);
-        }
-        if (y <= double(1.8f) * yp)
-            return double(0.936f) * Ac_ * pc_ - double(0.085f) * pc_ * (y - double(0.6f) * yp) / y50_;
-        return double(0.936f) * Ac_ * pc_ - double(0.102f) * pc_ * yp / y50_;
-    }
-
     py::LayerStrength average_;
     // Running resistance integral of the pass, the spacing it uses and the
     // resistance of the node treated before in this call.
     double s_ = 0.0, dz_ = 0.0, pcprev_ = 0.0;
     // Parameters of the prepared node.
     double x_ = 0.0, xe_ = 0.0, b_ = 0.0, c_ = 0.0, ca_ = 0.0, gamma_ = 0.0, e50_ = 0.0;
-    double k_ = 0.0, As_ = 0.0, Ac_ = 0.0, pc_ = 0.0, y50_ = 0.0, kx_ = 0.0, yp_ = 0.0;
-    bool cyclic_ = false;
 };
 
 }  // namespace
@@ -155,6 +164,10 @@ private:
 void PYSTCFW(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     StiffClayFreeWater criterion;
     py::generate(criterion, p, L, KERR, G, k, a);
+}
+
+void py::replay_stiff_clay_wet(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<StiffClayWetCurve>(e, G, k, a);
 }
 
 }  // namespace kesta

@@ -30,7 +30,33 @@ constexpr double DEFAULT_FACTORS[17] = {
     double(0.3f),  double(0.4f),     double(0.5f),    double(0.65f),   double(0.8f),
     1.0,           double(1.2f)};
 
-class StiffClay final : public py::Criterion {
+// Curve constants of a node.
+struct StiffClayCurve : py::CurveRules<StiffClayCurve> {
+    static constexpr int FAMILY = py::F_STIFF_CLAY;
+    double pu = 0.0, y50 = 0.0, yu = 0.0, stretch = 0.0, k = 0.0, xe = 0.0, es0v = 0.0;
+    bool cyclic = false, line = false;
+
+    double curve(double y) const {
+        double p = 0.0;
+        if (y50 > 0.0) {
+            if (cyclic) {
+                p = std::min(pu, 0.5 * pu * std::pow(y / stretch, 0.25));
+            } else {
+                p = y <= yu ? 0.5 * pu * std::pow(y / y50, 0.25) : pu;
+            }
+        }
+        if (line) p = std::min(p, k * xe * y);
+        return p;
+    }
+
+    double es0() const { return es0v; }
+
+    // The modulus below EPSDEF: the secant of the static curve at EPSDEF,
+    // or the initial line.
+    void set_es0() { es0v = line ? k * xe : py::secant_at_epsdef(pu, y50, 0.75); }
+};
+
+class StiffClay final : public py::CriterionOf<StiffClayCurve> {
 public:
     explicit StiffClay(int code) : code_(code) {}
 
@@ -46,58 +72,44 @@ public:
         x_ = n.x;
         b_ = n.b;
         if (!py::stiff_clay_strength(n, average_, c_, ca_, gamma_, e50_, KERR)) return false;
-        cyclic_ = !py::static_loading();
-        line_ = false;
+        const bool cyclic = !py::static_loading();
+        cv_.cyclic = cyclic;
+        cv_.line = false;
         if (code_ == 10) {
-            k_ = SPK(n.z);
-            if (k_ <= 0.0) KSTCLAY(c_, k_, IUNITS, cyclic_ ? 0 : 1);
+            cv_.k = SPK(n.z);
+            if (cv_.k <= 0.0) KSTCLAY(c_, cv_.k, IUNITS, cyclic ? 0 : 1);
             // Without a positive k (no default outside English and SI) the
             // criterion has no initial line and is that of code 3.
-            line_ = k_ > 0.0;
+            cv_.line = cv_.k > 0.0;
         }
 
         // Layered soil: equivalent depth of this layer's top (true depth
         // when the deep resistance already governs at the node).
         const bool deep = 9.0 * c_ * b_ < (gamma_ * b_ + 0.5 * ca_) * x_ + 3.0 * b_ * ca_;
         py::clay_layer_top(n, deep, b_, c_, ca_, gamma_);
-        xe_ = py::equivalent_depth(G, L, n.z, x_);
+        cv_.xe = py::equivalent_depth(G, L, n.z, x_);
+        const double xe = cv_.xe;
 
-        pu_ = std::min((gamma_ * x_ + 3.0 * ca_) * b_ + 0.5 * ca_ * xe_, 9.0 * c_ * b_);
-        y50_ = 2.5 * e50_ * b_;
+        const double pu = std::min((gamma_ * x_ + 3.0 * ca_) * b_ + 0.5 * ca_ * xe, 9.0 * c_ * b_);
+        cv_.pu = pu;
+        const double y50 = 2.5 * e50_ * b_;
+        cv_.y50 = y50;
         // Fewer than one load cycle has no cyclic curve: at least one cycle.
-        const double lg = cyclic_ ? std::log10(std::max(CYCLES, 1.0)) : 0.0;
-        yu_ = (double(9.6f) * lg + 16.0) * y50_;
-        stretch_ = (double(0.6f) * lg + 1.0) * y50_;
+        const double lg = cyclic ? std::log10(std::max(CYCLES, 1.0)) : 0.0;
+        cv_.yu = (double(9.6f) * lg + 16.0) * y50;
+        cv_.stretch = (double(0.6f) * lg + 1.0) * y50;
+        cv_.set_es0();
 
         // Resistance integral of the layer for the equivalent depths below.
         if (L == 1 || n.i != n.first) {
-            if (L == 1 && GFREE(G) <= 0.0 && s_ <= 0.0) s_ = 0.5 * pu_ * (-GFREE(G));
-            s_ += dz_ * pu_;
+            if (L == 1 && GFREE(G) <= 0.0 && s_ <= 0.0) s_ = 0.5 * pu * (-GFREE(G));
+            s_ += dz_ * pu;
         }
         PUSUM(G, L) = s_;
         return true;
     }
 
-    double curve(double y) const override {
-        double p = 0.0;
-        if (y50_ > 0.0) {
-            if (cyclic_) {
-                p = std::min(pu_, 0.5 * pu_ * std::pow(y / stretch_, 0.25));
-            } else {
-                p = y <= yu_ ? 0.5 * pu_ * std::pow(y / y50_, 0.25) : pu_;
-            }
-        }
-        if (line_) p = std::min(p, k_ * xe_ * y);
-        return p;
-    }
-
-    double es0() const override {
-        if (line_) return k_ * xe_;
-        if (!(y50_ > 0.0)) return 0.0;
-        return 0.5 * pu_ * std::pow(y50_ / EPSDEF, 0.75) / y50_;
-    }
-
-    double default_deflection(int k) const override { return DEFAULT_FACTORS[k - 1] * yu_; }
+    double default_deflection(int k) const override { return DEFAULT_FACTORS[k - 1] * cv_.yu; }
 
     void print_heading(const py::Node& n) const override {
         fmt::list(io::F_PLOT, n.z);
@@ -108,7 +120,7 @@ public:
                    ULLNG2, ULSHT2, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTWO, ULCAP3, ULSLSH, ULLNG2,
                    ULPOW, ULTWO, ULCAP3, ULSLSH, ULLNG2, ULPOW, ULTHR, ENGDIV12(x_), SIMUL1E3(b_),
                    KIPDIV(ENGMUL144(c_)), KIPDIV(ENGMUL144(ca_)), KIPDIV(ENGMUL1728(gamma_)), e50_);
-        fmt::write(io::F_ECHO, "(13X,\"EQ. DEPTH =\",F8.2,1X,A2)", ENGDIV12(xe_), ULLNG2);
+        fmt::write(io::F_ECHO, "(13X,\"EQ. DEPTH =\",F8.2,1X,A2)", ENGDIV12(cv_.xe), ULLNG2);
         fmt::write(io::F_ECHO, "(/,38X,\"Y\",19X,\"P\",/,38X,A2,15X,A3,A1,A2)", ULLEN2, ULCAP3,
                    ULSLSH, ULLEN2);
     }
@@ -121,9 +133,7 @@ private:
     // Running resistance integral of the pass and the first pile increment.
     double s_ = 0.0, dz_ = 0.0;
     // Parameters of the prepared node.
-    double z_ = 0.0, x_ = 0.0, xe_ = 0.0, b_ = 0.0, c_ = 0.0, ca_ = 0.0, gamma_ = 0.0;
-    double e50_ = 0.0, k_ = 0.0, pu_ = 0.0, y50_ = 0.0, yu_ = 0.0, stretch_ = 0.0;
-    bool cyclic_ = false, line_ = false;
+    double z_ = 0.0, x_ = 0.0, b_ = 0.0, c_ = 0.0, ca_ = 0.0, gamma_ = 0.0, e50_ = 0.0;
 };
 
 void stiff_clay(int code, int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
@@ -139,6 +149,10 @@ void PYSTCL(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
 
 void PYSTCLK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
     stiff_clay(10, p, L, KERR, G, k, a);
+}
+
+void py::replay_stiff_clay(const PyEntry& e, int G, int k, const NodeArrays& a) {
+    replay<StiffClayCurve>(e, G, k, a);
 }
 
 }  // namespace kesta

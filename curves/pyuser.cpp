@@ -4,7 +4,7 @@
 // that bracket the node.  It reports no status and, in curve mode, evaluates
 // the nodes as in analysis mode without printing or storing any point.
 // Writes the caller's node arrays, CAPRES(G) and PUSUM(G,L) of its own pile
-// entry.
+// entry, and marks a depth-only block being filled as unusable.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -100,6 +100,9 @@ double user_es(int s, int j, double y, const py::Multipliers& m) {
 }  // namespace
 
 void PYUSER(int p, int L, int G, int k, const py::NodeArrays& a) {
+    // Its springs are interpolated afresh at every evaluation: a pile with
+    // such a layer keeps no depth-only block.
+    if (a.record != nullptr) a.record->n = -1;
     const int s = std::abs(IPYSET(G));
     const int first = LNODE1(G, L), last = LNODE2(G, L);
     // Without curves the layer offers no springs.

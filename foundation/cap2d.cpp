@@ -12,6 +12,7 @@
 #include <cmath>
 #include <span>
 
+#include "curves/pycurve.h"
 #include "foundation/cappas.h"
 #include "foundation/capstep.h"
 #include "foundation/envewr.h"
@@ -412,6 +413,9 @@ void outcome(Cap2& c, Vec6& loadrec, Vec6& disprec) {
 
 void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
            const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
+    // The node inputs of the piles are set for this point: each pile fills
+    // its depth-only p-y block at its first evaluation.
+    const PyPoint point;
     // The caller keeps its print flag and restores KPYOP after the analyses.
     KPYOP = 0;
     KFLAG = 0;

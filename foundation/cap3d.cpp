@@ -11,6 +11,7 @@
 #include <string>
 
 #include "flexcap/flexcap.h"
+#include "curves/pycurve.h"
 #include "foundation/cappas.h"
 #include "foundation/cappas1.h"
 #include "foundation/capstep.h"
@@ -481,6 +482,9 @@ void outcome(Cap& c, Vec6& loadrec, Vec6& disprec) {
 
 void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
            const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
+    // The node inputs of the piles are set for this point: each pile fills
+    // its depth-only p-y block at its first evaluation.
+    const PyPoint point;
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = 0;
     KCAPDIAM = 0;

@@ -302,5 +302,74 @@ TEST(StiffClay, ResistanceIntegrals) {
     }
 }
 
+
+// The static curve of stiff clay with free water falls linearly from 6 A y50
+// and keeps its residual value from 18 A y50 on: around that boundary the
+// falling line and the plateau differ by 0.0625 pc per y50 of distance.
+TEST(StiffClay, FreeWaterStaticPlateauBeginsAt18Ay50) {
+    const WetRef ref{10.0, 0.04, 0.005, 3000.0, false};
+    // Where 11 c b does not govern (shallow nodes), so that pc varies.
+    for (double f : {16.0, 17.0, 17.9, 18.0, 18.1, 19.0, 20.0, 24.0}) {
+        test::clear_py_state();
+        KSTATC = 1;
+        const int nodes =
+            test::one_pile({test::SoilLayer{2, 0.0, 720.0, 3000.0, 0.04, 10.0, 0.005}}, N, 12.0, B);
+        auto y_of = [&](int i) { return f * as_table(12.0 * (i - 1) / B) * ref.y50(); };
+        int kerr = 0;
+        const PileArrays a = test::evaluate(nodes, y_of, kerr);
+        ASSERT_EQ(kerr, 0);
+        for (int i = 2; i <= 12; ++i) {
+            const double x = 12.0 * (i - 1), A = as_table(x / B), u = ref.pc(x, x), y = y_of(i);
+            const double falling = 0.5 * u * std::sqrt(6.0 * A) - f32(0.411f) * u -
+                                   0.0625 * u * (y - 6.0 * A * ref.y50()) / ref.y50();
+            const double plateau = 0.5 * u * std::sqrt(6.0 * A) - 0.75 * A * u - f32(0.411f) * u;
+            const double e = f <= 18.0 ? falling : plateau;
+            ASSERT_LT(e, 3000.0 * x * y) << "the initial line must not govern";
+            EXPECT_NEAR(-a.p(i), e, 1e-12 * u) << "node " << i << " y/(A y50) " << f;
+            EXPECT_NEAR(a.es(i) * y, e, 1e-12 * u);
+        }
+    }
+}
+
+// Stiff clay without free water with the pile head below the ground line
+// (GFREE < 0): the resistance integral of layer 1 starts with the triangle
+// 0.5 pu |GFREE| of the first node and then adds dz pu at every node.
+struct HeadBelowCase {
+    std::string name;
+    int code, kstatc;
+};
+
+class StiffClayHeadBelowGround : public ::testing::TestWithParam<HeadBelowCase> {};
+
+TEST_P(StiffClayHeadBelowGround, IntegralStartsWithTheTriangleAboveTheHead) {
+    const HeadBelowCase& t = GetParam();
+    test::clear_py_state();
+    KSTATC = t.kstatc;
+    CYCLES = 10.0;
+    const double gtop = 60.0, gfree = -60.0;  // ground at 0, head 60 below it
+    const int n = 40;
+    test::set_profile({test::SoilLayer{t.code, 0.0, 720.0, 400.0, 0.04, 10.0, 0.006}});
+    test::set_property(1, n * 12.0, n, B);
+    ASSERT_EQ(test::set_pile(1, 1, gtop, gfree), 0);
+    int kerr = 0;
+    test::evaluate(n + 1, [](int) { return 0.1; }, kerr);
+    ASSERT_EQ(kerr, 0);
+    const DryRef dry{10.0, 0.04, 0.006, -1.0, t.kstatc != 1, 10.0};
+    // Node i lies 60 + 12 (i - 1) below the ground line.
+    double s = 0.5 * dry.pu(60.0, 60.0) * 60.0;
+    for (int i = 1; i <= n + 1; ++i) {
+        const double x = 60.0 + 12.0 * (i - 1);
+        s += 12.0 * dry.pu(x, x);
+    }
+    EXPECT_NEAR(PUSUM(1, 1), s, 1e-12 * s) << t.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(StiffClay, StiffClayHeadBelowGround,
+                         ::testing::Values(HeadBelowCase{"code3_static", 3, 1},
+                                           HeadBelowCase{"code3_cyclic", 3, 0},
+                                           HeadBelowCase{"code10_static", 10, 1},
+                                           HeadBelowCase{"code10_cyclic", 10, 0}),
+                         test::CaseName());
+
 }  // namespace
 }  // namespace kesta

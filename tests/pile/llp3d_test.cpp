@@ -182,6 +182,51 @@ TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     EXPECT_NEAR(r.M2, e2.M, 1e-11 * std::fabs(e2.M));
 }
 
+// The first solution runs on the initial moduli: 0 above the top of the soil
+// profile, k times the depth below the ground line from it down.  A node
+// exactly at the profile top counts as below it (the lower layer's modulus).
+// The soil starts 60 below the head (node 6 of 12-in increments), or 1e-7
+// above or below that node; with MAXITP = 1 the head forces are those of the
+// first solution, against the dense difference system on the same moduli.
+TEST(Llp3d, InitialModuliStartAtANodeExactlyAtTheProfileTop) {
+    const int n = 20;
+    const double h = 12.0, k = 50.0;
+    for (double top : {60.0, 60.0 - 1e-7, 60.0 + 1e-7}) {
+        test::TempDir dir;
+        ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+        ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+        test::clear_pile_state();
+        test::set_uniform(1, n * h, n, EI0);
+        test::set_profile({test::SoilLayer{12, top, 1000.0, k, 0.04, 0.0, 0.02, 0.0}});
+        ASSERT_EQ(test::set_pile3d(2, 1, 0.0), 0);
+        ICONN(2) = ICONNZ(2) = 1;
+        MAXITP = 1;
+        const Heads r = solve(2, 0.4, 0.0, -0.1, 0.0, 0.0);
+        io::close_unit(io::F_RESLT);
+        io::close_unit(io::F_RUNTM);
+        ASSERT_EQ(r.ierr, 0);
+        test::PlaneData d1, d2;
+        for (int j = 0; j <= n; ++j) {
+            const double z = h * j;
+            const double es = z >= top ? k * z : 0.0;
+            for (test::PlaneData* d : {&d1, &d2}) {
+                d->EI.push_back(EI0);
+                d->Es.push_back(es);
+                d->w.push_back(0.0);
+            }
+        }
+        d1.code = d2.code = 1;
+        d1.yh = 0.4;
+        d2.yh = -0.1;
+        d1.slope = d2.slope = d1.Ks = d2.Ks = 0.0;
+        const test::PlaneResult e1 = test::dense_plane(d1, n, h, 0.0);
+        const test::PlaneResult e2 = test::dense_plane(d2, n, h, 0.0);
+        EXPECT_NEAR(r.V1, e1.V, 1e-10 * std::fabs(e1.V)) << "top " << top;
+        EXPECT_NEAR(r.M1, e1.M, 1e-10 * std::fabs(e1.V) * h) << "top " << top;
+        EXPECT_NEAR(r.V2, e2.V, 1e-10 * std::fabs(e2.V)) << "top " << top;
+    }
+}
+
 // ---- iteration ---------------------------------------------------------------------
 
 TEST(Llp3d, NoClosureWithinMaxitpWritesTheWarningAndKeepsTheLastSolution) {
