@@ -1,0 +1,31 @@
+// The progress line of the console.
+#include "frontend/progress.h"
+
+#include <sstream>
+
+namespace kesta::front {
+
+std::string progress_text(const std::string& file_text) {
+    std::istringstream in(file_text);
+    std::string joined;
+    for (std::string line; std::getline(in, line);) {
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+        const std::size_t a = line.find_first_not_of(' ');
+        if (a == std::string::npos) continue;
+        const std::size_t b = line.find_last_not_of(' ');
+        if (!joined.empty()) joined += "  ";
+        joined += line.substr(a, b - a + 1);
+    }
+    return joined;
+}
+
+std::string progress_update(const std::string& message, bool terminal, int columns) {
+    if (!terminal) return message + "\n";
+    // A line as wide as the terminal would wrap, and the next carriage
+    // return would rewrite only its last part.
+    const std::size_t width = columns > 1 ? static_cast<std::size_t>(columns - 1) : 79;
+    return "\r" + message.substr(0, width) + "\x1b[K";
+}
+
+}  // namespace kesta::front
