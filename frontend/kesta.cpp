@@ -57,6 +57,7 @@
 #include "frontend/progress.h"
 #include "frontend/runenv.h"
 #include "frontend/status.h"
+#include "frontend/text.h"
 #include "run/ikesta.h"
 
 namespace fs = std::filesystem;
@@ -219,16 +220,6 @@ std::optional<std::string> read_text(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The console side of the progress message.
 struct Console {
     bool terminal = false;
@@ -277,7 +268,7 @@ std::string meaning(int code) {
 void show_end(const fs::path& log, int code) {
     if (code != CODE_NAMES && code != CODE_OPEN) {
         if (std::optional<std::string> text = read_text(log)) {
-            const std::vector<std::string> lines = lines_of(*text);
+            const std::vector<std::string> lines = front::lines_of(*text);
             for (std::size_t k = lines.size(); k-- > 0;) {
                 if (lines[k] != "     ") continue;
                 if (code != 0 && code != 4)

@@ -1,21 +1,19 @@
 // The progress line of the console.
 #include "frontend/progress.h"
 
-#include <sstream>
+#include "frontend/text.h"
 
 namespace kesta::front {
 
 std::string progress_text(const std::string& file_text) {
-    std::istringstream in(file_text);
     std::string joined;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line : lines_of(file_text)) {
         for (char& c : line)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-        const std::size_t a = line.find_first_not_of(' ');
-        if (a == std::string::npos) continue;
-        const std::size_t b = line.find_last_not_of(' ');
+        const std::string part = trimmed(line);
+        if (part.empty()) continue;
         if (!joined.empty()) joined += "  ";
-        joined += line.substr(a, b - a + 1);
+        joined += part;
     }
     return joined;
 }

@@ -14,26 +14,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "frontend/text.h"
+
 namespace kesta::front {
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string trimmed(std::string_view s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    const std::size_t b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-}
 
 bool starts(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
