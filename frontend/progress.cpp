@@ -23,7 +23,10 @@ std::string progress_update(const std::string& message, bool terminal, int colum
     // A line as wide as the terminal would wrap, and the next carriage
     // return would rewrite only its last part.
     const std::size_t width = columns > 1 ? static_cast<std::size_t>(columns - 1) : 79;
-    return "\r" + message.substr(0, width) + "\x1b[K";
+    std::string line = "\r";
+    line.append(message, 0, width);
+    line.append("\x1b[K");
+    return line;
 }
 
 }  // namespace kesta::front
