@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/runenv.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -438,7 +439,7 @@ TEST_F(Frontend, ThreadsBeyondTheProcessorsAreReduced) {
     EXPECT_NE(r.output.find("kesta: --threads 999 is more than the "), std::string::npos) << r.output;
     const std::string log = read_file("out/small.log");
     EXPECT_EQ(log.find("**"), std::string::npos) << log;
-    const int procs = static_cast<int>(std::thread::hardware_concurrency());
+    const int procs = front::processor_count();
     char want[64];
     std::snprintf(want, sizeof want, "     Number Processors : %2d/%2d\n", 1, procs);
     if (procs < 100) {
