@@ -178,7 +178,7 @@ void BM_FVEC_STIFF(benchmark::State& state) {
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);
     }
-    state.counters["threads"] = THREADCOUNT(omp_get_num_procs(), threads, npiles, 0);
+    state.counters["threads"] = TEAMSIZE(threads, npiles, 0);
 }
 BENCHMARK(BM_FVEC_STIFF)
     ->ArgsProduct({{10, 100, 250, 1000, 2500}, {1, 2, 4, 8}})
@@ -214,7 +214,7 @@ void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);
     }
-    state.counters["threads"] = THREADCOUNT(omp_get_num_procs(), threads, npiles, 0);
+    state.counters["threads"] = TEAMSIZE(threads, npiles, 0);
     state.counters["closed"] = KSTAT == 0 ? 1 : 0;
     state.SetLabel(soil_name(CLAY_OVER_SAND));
 }

@@ -51,9 +51,16 @@ int THREADCOUNT(int p, int nthusr, int npiles, int flag) {
     return t;
 }
 
+int TEAMSIZE(int nthusr, int npiles, int flag) {
+    // The runtime never runs a team larger than its thread limit (a run
+    // started with --threads N, or OMP_THREAD_LIMIT), so the count asked
+    // for is the one that runs.
+    return std::min(THREADCOUNT(omp_get_num_procs(), nthusr, npiles, flag), omp_get_thread_limit());
+}
+
 void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag) {
     (void)nproc;
-    const int t = THREADCOUNT(omp_get_num_procs(), nthusr, npiles, flag);
+    const int t = TEAMSIZE(nthusr, npiles, flag);
     nthmax = std::max(nthmax, t);
     nthmx2 = std::max(nthmx2, t);
     // The runtime takes a positive count only: without piles (or processors)

@@ -17,6 +17,10 @@ namespace kesta {
 // npiles pile entries and flag 1 for an output section (at most 2 threads).
 int THREADCOUNT(int p, int nthusr, int npiles, int flag);
 
+// The thread count of the regions that follow: the rule with the processor
+// count of the runtime, within the runtime's thread limit.
+int TEAMSIZE(int nthusr, int npiles, int flag);
+
 // Applies the rule with the processor count of the runtime: updates the case
 // and run maxima and asks the runtime for that many threads.  nproc is not
 // used by the rule.

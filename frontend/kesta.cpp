@@ -12,11 +12,19 @@
 // Ctrl-C writes the stop request at once, from the signal handler (the
 // engine answers at its next stop poll).  At the end it prints the end
 // message, with the runtime log's line on a fault of the input data file,
-// and exits with the engine's end code.
+// then a summary of the status file: how many analyses ended with each
+// result line, and the cases, combinations and envelopes that did not
+// complete.  It exits with the engine's end code; with 80 when the engine
+// ended with 0 but an analysis did not complete.
 //
-// --threads N sets OMP_NUM_THREADS for the run.  An OpenMP runtime may read
-// its environment when it is loaded, before main, so the program re-executes
-// itself once with the variable in place.
+// --threads N caps every parallel region of the run at N threads, and idle
+// threads of the run wait blocked unless the user chose otherwise (see
+// runenv.h).  The OpenMP runtime reads its environment when it is loaded,
+// before main, so the program re-executes itself once with the variables in
+// place.
+//
+// Progress goes to one line rewritten in place on a terminal, one line per
+// message otherwise.
 //
 // The program's own failures exit with 64 (usage), 66 (a path that must
 // exist does not), 70 (the run could not be started) and 73 (the run's
@@ -25,6 +33,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -45,9 +54,14 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/progress.h"
+#include "frontend/runenv.h"
+#include "frontend/status.h"
+#include "frontend/text.h"
 #include "run/ikesta.h"
 
 namespace fs = std::filesystem;
+namespace front = kesta::front;
 
 namespace {
 
@@ -55,6 +69,8 @@ constexpr int EXIT_USAGE = 64;
 constexpr int EXIT_NOINPUT = 66;
 constexpr int EXIT_SOFTWARE = 70;
 constexpr int EXIT_CANTCREAT = 73;
+// The engine ended with 0, but not every analysis of the run completed.
+constexpr int EXIT_INCOMPLETE = 80;
 
 constexpr std::string_view VERSION = "KESTA 1.0";
 constexpr std::size_t NAME_WIDTH = 256;  // the engine reads a name as its first 256 characters
@@ -96,7 +112,8 @@ void usage(std::ostream& out) {
     out << "usage: kesta INPUT [--dir DIR] [--threads N]\n"
            "  INPUT        the input data file\n"
            "  --dir DIR    run directory for Names.dat and the output files (default: .)\n"
-           "  --threads N  number of threads of the analysis (1.." << MAX_THREADS << ")\n";
+           "  --threads N  at most N threads in the analysis (1.." << MAX_THREADS
+        << "; above the processor count, the processor count)\n";
 }
 
 int fail(int status, const std::string& message) {
@@ -137,20 +154,21 @@ std::optional<std::string> parse(int argc, char** argv, Options& opt) {
     return std::nullopt;
 }
 
-// Makes OMP_NUM_THREADS hold the requested count before the OpenMP runtime
-// reads it: when it does not already, sets it and re-executes the program.
-void apply_threads(int threads, char** argv) {
-    if (threads <= 0) return;
-    const std::string want = std::to_string(threads);
-    const char* have = getenv("OMP_NUM_THREADS");
-    if (have && want == have) return;
-    if (setenv("OMP_NUM_THREADS", want.c_str(), 1) != 0) {
-        std::cerr << "kesta: cannot set OMP_NUM_THREADS; the default thread count is used\n";
-        return;
+// Puts the runtime environment of the run in place before the runtime
+// starts: when it is not, sets it and re-executes the program.
+void apply_runtime_env(int threads, char** argv) {
+    const front::RuntimeEnv env = front::runtime_env(threads, front::processor_count(), getenv);
+    bool set = !env.set.empty();
+    for (const front::Variable& v : env.set)
+        if (setenv(v.name.c_str(), v.value.c_str(), 1) != 0) set = false;
+    if (set) {
+        execv("/proc/self/exe", argv);
+        std::cerr << "kesta: cannot restart with the runtime's environment in place; "
+                     "the runtime's defaults are used\n";
+    } else if (!env.set.empty()) {
+        std::cerr << "kesta: cannot set the runtime's environment; the runtime's defaults are used\n";
     }
-    execv("/proc/self/exe", argv);
-    std::cerr << "kesta: cannot restart with OMP_NUM_THREADS=" << want
-              << "; the default thread count is used\n";
+    if (!env.note.empty()) std::cerr << env.note << "\n";
 }
 
 // A name the engine can take back from "Names.dat" unchanged: one line, no
@@ -202,25 +220,30 @@ std::optional<std::string> read_text(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+// The console side of the progress message.
+struct Console {
+    bool terminal = false;
+    int columns = 80;
+    bool line_open = false;  // a progress line without its new line on the terminal
+};
+
+Console console_of_stdout() {
+    Console c;
+    c.terminal = isatty(STDOUT_FILENO) == 1;
+    winsize ws{};
+    if (c.terminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) c.columns = ws.ws_col;
+    return c;
 }
 
 // Shows the progress message when it has changed since the last one shown.
-void show_progress(const fs::path& progress, std::string& shown) {
+void show_progress(const fs::path& progress, std::string& shown, Console& console) {
     std::optional<std::string> text = read_text(progress);
     if (!text) return;
-    while (!text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' '))
-        text->pop_back();
-    if (text->empty() || *text == shown) return;
-    shown = *text;
-    std::cout << shown << "\n" << std::flush;
+    const std::string message = front::progress_text(*text);
+    if (message.empty() || message == shown) return;
+    shown = message;
+    std::cout << front::progress_update(message, console.terminal, console.columns) << std::flush;
+    console.line_open = console.terminal;
 }
 
 std::string meaning(int code) {
@@ -245,7 +268,7 @@ std::string meaning(int code) {
 void show_end(const fs::path& log, int code) {
     if (code != CODE_NAMES && code != CODE_OPEN) {
         if (std::optional<std::string> text = read_text(log)) {
-            const std::vector<std::string> lines = lines_of(*text);
+            const std::vector<std::string> lines = front::lines_of(*text);
             for (std::size_t k = lines.size(); k-- > 0;) {
                 if (lines[k] != "     ") continue;
                 if (code != 0 && code != 4)
@@ -259,6 +282,25 @@ void show_end(const fs::path& log, int code) {
     }
     if (code != 0 && code != 4) std::cout << "     * ERROR IN ANALYSIS *\n";
     std::cout << " " << meaning(code) << "\n" << std::flush;
+}
+
+// The summary of the status file after the end message; the exit status:
+// the engine's end code, or EXIT_INCOMPLETE when it is 0 and an analysis did
+// not complete.  Nothing is shown when the run ended before it wrote a line
+// of the analysis.
+int show_status(const Run& run, int code) {
+    const fs::path status = run.dir / run.name(".sta");
+    const std::optional<std::string> text = code == CODE_NAMES || code == CODE_OPEN
+                                                ? std::nullopt
+                                                : read_text(status);
+    if (!text) return code;
+    const std::string log = read_text(run.dir / run.name(".log")).value_or("");
+    const front::StatusSummary summary = front::summarize_status(*text, log, code == 0);
+    if (code != 0 && summary.analyses == 0 && summary.unfinished.empty()) return code;
+    std::cout << front::format_summary(summary, status.string(), (run.dir / run.name(".out")).string())
+              << std::flush;
+    if (code == 0 && !summary.all_completed()) return EXIT_INCOMPLETE;
+    return code;
 }
 
 // Removes the files the engine writes for the run, left by an earlier run.
@@ -288,7 +330,7 @@ int main(int argc, char** argv) {
         usage(std::cerr);
         return EXIT_USAGE;
     }
-    apply_threads(opt.threads, argv);
+    apply_runtime_env(opt.threads, argv);
 
     // ---- the paths of the run ----
     std::error_code ec;
@@ -358,16 +400,19 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 
     std::string shown;
+    Console console = console_of_stdout();
     bool stop_told = false;
     while (done.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
         if (interrupted != 0 && !stop_told) {
             stop_told = true;
+            if (console.line_open) std::cout << "\n" << std::flush;
+            console.line_open = false;
             if (interrupted > 0)
                 std::cerr << "kesta: stop requested; the analysis stops at its next check\n";
             else
                 std::cerr << "kesta: cannot write the stop request " << stop << "\n";
         }
-        show_progress(progress, shown);
+        show_progress(progress, shown, console);
     }
     worker.join();
     struct sigaction plain {};
@@ -376,7 +421,8 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &plain, nullptr);
     stop_path = nullptr;
     const int code = done.get();
-    show_progress(progress, shown);
+    show_progress(progress, shown, console);
+    if (console.line_open) std::cout << "\n";
     show_end(run.name(".log"), code);
-    return code;
+    return show_status(run, code);
 }

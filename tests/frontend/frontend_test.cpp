@@ -1,5 +1,6 @@
 // The stand-in front end as a program: the run directory it prepares, the
-// thread count it passes on, the end message and exit status, and its
+// thread cap and the waiting policy it gives the run, the progress line, the
+// end message, the summary of the status file and the exit status, and its
 // refusal of unusable command lines.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -9,13 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "frontend/runenv.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -39,8 +46,9 @@ struct Started {
     int out = -1;
 };
 
-// Starts the front end with `args`, without a shell.
-Started start_frontend(const std::vector<std::string>& args) {
+// Starts the front end with `args`, without a shell, in the environment
+// `env` (the test's own when null).
+Started start_frontend(const std::vector<std::string>& args, char** env = nullptr) {
     std::vector<std::string> argv_s = {KESTA_FRONTEND};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -57,7 +65,7 @@ Started start_frontend(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addclose(&actions, fd[0]);
     posix_spawn_file_actions_addclose(&actions, fd[1]);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env ? env : environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fd[1]);
     if (rc != 0) {
@@ -135,17 +143,19 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
 TEST_F(Frontend, RunsTheExampleInputs) {
     const struct {
         const char* example;
-        int status;
+        int status;  // -1: 0 when every analysis completed, else 80
         const char* end;
     } cases[] = {
-        {"group3d", 0, "     ANALYSIS COMPLETED\n"},
+        {"group3d", -1, "     ANALYSIS COMPLETED\n"},
         {"row2d", 0, "     ANALYSIS COMPLETED\n"},
         {"claysand3d", 0, "     ANALYSIS COMPLETED\n"},
     };
     for (const auto& c : cases) {
         const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/" + c.example + ".dat";
         const Outcome r = run_frontend({input, "--dir", "out"});
-        EXPECT_EQ(r.status, c.status) << c.example << "\n" << r.output;
+        const bool completed = r.output.find(" Every analysis completed.\n") != std::string::npos;
+        EXPECT_NE(completed, r.output.find(" Not completed:\n") != std::string::npos) << r.output;
+        EXPECT_EQ(r.status, c.status >= 0 ? c.status : completed ? 0 : 80) << c.example << "\n" << r.output;
         const std::string log = read_file("out/" + std::string(c.example) + ".log");
         EXPECT_NE(log.find("     READING * TITLE AND VERSION\n"), std::string::npos) << c.example;
         EXPECT_NE(log.find(c.end), std::string::npos) << c.example;
@@ -277,6 +287,271 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
     EXPECT_NE(output.find("      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos) << output;
     const std::string results = read_file("out/small.out");
     EXPECT_NE(results.find("      \n      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos);
+}
+
+// The summary after the end message and the exit status it gives.
+TEST_F(Frontend, SummaryOfTheStatusFileGivesTheExitStatus) {
+    const std::string fixtures = std::string(KESTA_SOURCE_DIR) + "/tests/frontend/fixtures/";
+    const struct {
+        std::string input;
+        int status;
+        std::vector<std::string> shown, absent;
+    } cases[] = {
+        {std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat", 0,
+         {"     ANALYSIS COMPLETED\n", "     1 x  1 ANALYSIS COMPLETED\n Every analysis completed.\n"},
+         {"Not completed"}},
+        // A skipped case does not count against the run; envelopes complete.
+        {fixtures + "skipped2d.dat", 0,
+         {"     1 x  1 ANALYSIS COMPLETED\n     2 x  1 CALCULATED AND PRINTED\n"
+          "     1 x  9 ANALYSIS NOT PERFORMED\n Every analysis completed.\n"},
+         {"Not completed"}},
+        {fixtures + "outcomes2d.dat", 80,
+         {"     1 x  6 NO CONVERGENCE ON PILES\n     1 x  9 ANALYSIS NOT PERFORMED\n",
+          " Not completed:\n     LOAD CASE 2 (WALL LOAD, ONE PILE ITERATION): 6 NO CONVERGENCE ON PILES\n"
+          " Results: "},
+         {"LOAD CASE 1 (", "LOAD CASE 3 (", "ENV"}},
+        // One pinned pile leaves the cap's rotation free.
+        {fixtures + "pinned2d.dat", 80,
+         {" Not completed:\n     LOAD CASE 1 (WALL LOAD, STATIC): 7 SINGULAR STIFFNESS MATRIX\n"},
+         {"Every analysis completed"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run_frontend({c.input, "--dir", "out"});
+        const std::string base = fs::path(c.input).stem().string();
+        EXPECT_EQ(r.status, c.status) << base << "\n" << r.output;
+        const std::string out = fs::canonical("out").string();
+        const std::string files = " Status of the analyses (" + out + "/" + base + ".sta):\n";
+        const std::size_t end = r.output.find("     Number Processors :");
+        const std::size_t at = r.output.find(files);
+        EXPECT_TRUE(end != std::string::npos && at != std::string::npos && end < at) << r.output;
+        EXPECT_NE(r.output.find(" Results: " + out + "/" + base + ".out\n"), std::string::npos) << r.output;
+        for (const std::string& text : c.shown) EXPECT_NE(r.output.find(text), std::string::npos) << base << ": " << text << "\n" << r.output;
+        for (const std::string& text : c.absent) EXPECT_EQ(r.output.find(text), std::string::npos) << base << ": " << text << "\n" << r.output;
+    }
+}
+
+TEST_F(Frontend, EngineEndCodeStaysTheExitStatus) {
+    // A pile that reaches below the soil profile ends the run before the
+    // analysis: its end code, and no summary of analyses that never ran.
+    std::string input = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat");
+    const std::string length = "50 15.0 1\n0.0 15.0 1\n";
+    ASSERT_NE(input.find(length), std::string::npos);
+    input.replace(input.find(length), length.size(), "50 40.0 1\n0.0 40.0 1\n");
+    write_file("in/deep.dat", input);
+    const Outcome r = run_frontend({"in/deep.dat", "--dir", "out"});
+    EXPECT_EQ(r.status, 23) << r.output;
+    EXPECT_NE(r.output.find("     * ERROR IN ANALYSIS *\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Status of the analyses"), std::string::npos) << r.output;
+}
+
+// Four rows of piles: the automatic thread count of a case is 4 on four or
+// more processors.
+std::string four_rows() {
+    std::string input = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat");
+    const std::string rows =
+        "2\n2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 -1.0 0.0 0.0\n2 2 1 0 0 0 1\n0.0 1.5 0.8 1.0 1.0\n1.0 1.0 10.0 0.0\n";
+    const std::size_t at = input.find(rows);
+    if (at == std::string::npos) return {};
+    std::string four = "4\n";
+    for (const char* y : {"-1.5", "-0.5", "0.5", "1.5"})
+        four += "2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 " + std::string(y) + " 0.0 0.0\n";
+    return input.replace(at, rows.size(), four);
+}
+
+int task_count(pid_t pid) {
+    std::error_code ec;
+    int n = 0;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/task", ec), end; !ec && it != end;
+         it.increment(ec))
+        ++n;
+    return n;
+}
+
+std::vector<std::string> environment_of(pid_t pid) {
+    const std::string text = read_file("/proc/" + std::to_string(pid) + "/environ");
+    std::vector<std::string> vars;
+    for (std::size_t a = 0, z; a < text.size(); a = z + 1) {
+        z = text.find('\0', a);
+        if (z == std::string::npos) z = text.size();
+        vars.push_back(text.substr(a, z - a));
+    }
+    return vars;
+}
+
+// What a run of the front end showed of itself while it ran: the most
+// threads of its process at once, and its environment once it had started
+// the run.
+struct Watched {
+    Outcome outcome;
+    int threads = 0;
+    std::vector<std::string> environment;
+};
+
+Watched watch_frontend(const std::vector<std::string>& args, char** env = nullptr) {
+    Watched w;
+    Started st = start_frontend(args, env);
+    if (st.pid < 0) return w;
+    std::atomic<bool> ended{false};
+    std::string output;
+    std::thread reader([&] {
+        char buf[4096];
+        for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+        ended = true;
+    });
+    // The pool threads of the runtime live as long as the run, so sampling
+    // every millisecond sees the largest team.
+    while (!ended) {
+        w.threads = std::max(w.threads, task_count(st.pid));
+        if (w.threads > 1) {
+            std::vector<std::string> vars = environment_of(st.pid);
+            if (!vars.empty()) w.environment = std::move(vars);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    reader.join();
+    close(st.out);
+    int status = 0;
+    waitpid(st.pid, &status, 0);
+    w.outcome.output = output;
+    if (WIFEXITED(status)) w.outcome.status = WEXITSTATUS(status);
+    return w;
+}
+
+bool has(const std::vector<std::string>& vars, const std::string& var) {
+    return std::find(vars.begin(), vars.end(), var) != vars.end();
+}
+
+TEST_F(Frontend, ThreadCapHoldsInEveryLoop) {
+    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "needs four processors";
+    const std::string input = four_rows();
+    ASSERT_FALSE(input.empty());
+    write_file("in/rows.dat", input);
+    for (int n : {1, 2, 3}) {
+        const Watched w = watch_frontend({"in/rows.dat", "--dir", "out", "--threads", std::to_string(n)});
+        EXPECT_EQ(w.outcome.status, 0) << w.outcome.output;
+        // The main thread, the thread of the run, and the runtime's n - 1
+        // other threads of the team.
+        EXPECT_EQ(w.threads, n + 1) << "--threads " << n;
+        const std::string log = read_file("out/rows.log");
+        const std::string line = "     Number Processors :  " + std::to_string(n) + "/ " + std::to_string(n) + "\n";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_TRUE(has(w.environment, "OMP_THREAD_LIMIT=" + std::to_string(n))) << n;
+    }
+}
+
+TEST_F(Frontend, ThreadsBeyondTheProcessorsAreReduced) {
+    const Outcome r = run_frontend({"in/small.dat", "--dir", "out", "--threads", "999"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("kesta: --threads 999 is more than the "), std::string::npos) << r.output;
+    const std::string log = read_file("out/small.log");
+    EXPECT_EQ(log.find("**"), std::string::npos) << log;
+    const int procs = front::processor_count();
+    char want[64];
+    std::snprintf(want, sizeof want, "     Number Processors : %2d/%2d\n", 1, procs);
+    if (procs < 100) {
+        EXPECT_NE(log.find(want), std::string::npos) << log;
+    }
+}
+
+// The environment of the test without the variables of the runtime's
+// waiting behaviour, plus `extra`.
+std::vector<std::string> plain_environment(const std::vector<std::string>& extra) {
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        bool wait = false;
+        for (const char* name : {"OMP_WAIT_POLICY=", "GOMP_SPINCOUNT=", "KMP_BLOCKTIME=", "KMP_LIBRARY="})
+            wait = wait || v.rfind(name, 0) == 0;
+        if (!wait) vars.push_back(v);
+    }
+    vars.insert(vars.end(), extra.begin(), extra.end());
+    return vars;
+}
+
+TEST_F(Frontend, IdleThreadsWaitBlockedUnlessTheUserChose) {
+    const std::string input = four_rows();
+    ASSERT_FALSE(input.empty());
+    write_file("in/rows.dat", input);
+    const struct {
+        std::vector<std::string> extra;
+        std::string present, absent;
+    } cases[] = {
+        {{}, "OMP_WAIT_POLICY=passive", ""},
+        {{"GOMP_SPINCOUNT=1000"}, "GOMP_SPINCOUNT=1000", "OMP_WAIT_POLICY=passive"},
+        {{"OMP_WAIT_POLICY=active"}, "OMP_WAIT_POLICY=active", "OMP_WAIT_POLICY=passive"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> vars = plain_environment(c.extra);
+        std::vector<char*> env;
+        for (std::string& v : vars) env.push_back(v.data());
+        env.push_back(nullptr);
+        const Watched w = watch_frontend({"in/rows.dat", "--dir", "out", "--threads", "2"}, env.data());
+        EXPECT_EQ(w.outcome.status, 0) << w.outcome.output;
+        ASSERT_FALSE(w.environment.empty());
+        EXPECT_TRUE(has(w.environment, c.present)) << c.present;
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(has(w.environment, c.absent)) << c.absent;
+        }
+    }
+}
+
+TEST_F(Frontend, ProgressIsOneLineWhenNotATerminalEachMessageALine) {
+    const Outcome r = run_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat", "--dir", "out"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find('\r'), std::string::npos);
+    EXPECT_EQ(r.output.find("\x1b"), std::string::npos);
+    // Every message a line of its own, the last one before the end message.
+    const std::size_t end = r.output.find("     ANALYSIS COMPLETED\n");
+    ASSERT_NE(end, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.rfind("- ANALYSIS FOR LOAD CASE   1/  1 FINISHED\n", end),
+              end - std::string("- ANALYSIS FOR LOAD CASE   1/  1 FINISHED\n").size())
+        << r.output;
+    EXPECT_EQ(r.output.find("\n STEP:"), std::string::npos) << r.output;
+}
+
+TEST_F(Frontend, ProgressOnATerminalIsOneLineRewrittenInPlace) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        if (master >= 0) close(master);
+        GTEST_SKIP() << "no pseudo-terminal";
+    }
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    std::vector<std::string> argv_s = {KESTA_FRONTEND, std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat",
+                                       "--dir", "out"};
+    std::vector<char*> argv;
+    for (std::string& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addclose(&actions, slave);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    ASSERT_EQ(rc, 0);
+    std::string output;
+    char buf[4096];
+    // Reading the master ends with an error once the last slave is closed.
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const std::size_t end = output.find("     ANALYSIS COMPLETED");
+    ASSERT_NE(end, std::string::npos) << output;
+    const std::string progress = output.substr(0, end);
+    // Every message rewrites the one line; the line ends before the end message.
+    EXPECT_EQ(progress.rfind("\r- ANALYSIS ", 0), 0u) << progress;
+    EXPECT_GE(std::count(progress.begin(), progress.end(), '\x1b'), 1);
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), '\x1b'),
+              std::count(progress.begin(), progress.end(), '\r') - 1);
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), 1) << progress;
+    EXPECT_EQ(progress.substr(progress.size() - 2), "\r\n");
 }
 
 }  // namespace

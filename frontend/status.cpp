@@ -1,0 +1,182 @@
+// Reading the status file after a run: the result line of every analysis
+// counted by its text, and the load cases, combinations and envelopes whose
+// analyses did not all complete, named from the runtime log.
+//
+// Result codes: 1 completed (also an envelope written), 5 and 9 skipped as
+// the input asks; 10 is an analysis of a target-deflection search outside its
+// tolerance, after which the search goes on: it counts as not completed only
+// when no further analysis of the same point follows; every other code
+// (2 part of the load, 3, 6, 7 and any unknown one) did not complete.
+#include "frontend/status.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string_view>
+
+#include "frontend/text.h"
+
+namespace kesta::front {
+
+namespace {
+
+bool starts(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+
+// The integer after "label :" of a heading, or -1.
+int number_after(std::string_view line, std::string_view head) {
+    std::istringstream in(std::string(line.substr(head.size())));
+    int n = -1;
+    in >> n;
+    return in ? n : -1;
+}
+
+// The result code that opens a line, or -1 when the line holds none.
+int result_code(const std::string& line) {
+    std::size_t k = 0;
+    while (k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
+    if (k == 0 || k > 4 || (k < line.size() && line[k] != ' ')) return -1;
+    return std::stoi(line.substr(0, k));
+}
+
+// The names of the cases and combinations: the runtime log repeats each
+// heading ("LOAD CASE :" with its number, then "CASE NAME :").
+struct Names {
+    std::map<int, std::string> cases, combinations;
+};
+
+Names names_of(const std::string& log) {
+    Names names;
+    const std::vector<std::string> lines = lines_of(log);
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        const std::string head = trimmed(lines[k]), next = trimmed(lines[k + 1]);
+        if (starts(head, "LOAD CASE :") && starts(next, "CASE NAME :"))
+            names.cases[number_after(head, "LOAD CASE :")] = trimmed(next.substr(11));
+        else if (starts(head, "LOAD COMB. :") && starts(next, "COMB. NAME :"))
+            names.combinations[number_after(head, "LOAD COMB. :")] = trimmed(next.substr(12));
+    }
+    return names;
+}
+
+// The key an outcome is counted under: the line itself, a solution at part
+// of the load whatever its percentage.
+std::string outcome_text(int code, const std::string& line) {
+    return code == 2 ? "2 SOLUTION AT PART OF THE TOTAL LOAD" : line;
+}
+
+bool completed(int code) { return code == 1 || code == 5 || code == 9; }
+
+// A case, combination or envelope while its lines are read.
+struct Entry {
+    Unfinished report;
+    bool envelope = false;
+    int results = 0;
+};
+
+}  // namespace
+
+StatusSummary summarize_status(const std::string& status, const std::string& log, bool ended_cleanly) {
+    const Names names = names_of(log);
+    StatusSummary summary;
+    std::map<std::pair<int, std::string>, int> counts;
+    std::vector<Entry> entries;
+    std::string pending;  // a search analysis outside its tolerance, while its point goes on
+    bool title_next = false, envelope_name_next = false;
+
+    auto not_completed = [&](const std::string& line) {
+        if (entries.empty()) entries.push_back(Entry{{"THE ANALYSIS", "", "", 0}, false, 0});
+        Unfinished& u = entries.back().report;
+        if (u.analyses++ == 0) u.line = line;
+    };
+    // The end of an analysis point: a search that stopped outside its
+    // tolerance did not complete.
+    auto end_point = [&] {
+        if (!pending.empty()) not_completed(pending);
+        pending.clear();
+    };
+    auto open_entry = [&](std::string what, std::string name, bool envelope) {
+        end_point();
+        entries.push_back(Entry{{std::move(what), std::move(name), "", 0}, envelope, 0});
+    };
+
+    for (const std::string& raw : lines_of(status)) {
+        const std::string line = trimmed(raw);
+        if (title_next) {  // the run's title, whatever it holds
+            title_next = false;
+            continue;
+        }
+        if (envelope_name_next) {
+            envelope_name_next = false;
+            if (!entries.empty() && entries.back().envelope) {
+                entries.back().report.name = line;
+                continue;
+            }
+        }
+        if (line == "COMPUTATION RESULTS") {
+            title_next = true;
+        } else if (starts(line, "LOAD CASE ENV :") || starts(line, "LOAD COMB. ENV :")) {
+            const bool cases = starts(line, "LOAD CASE ENV :");
+            const int n = number_after(line, cases ? "LOAD CASE ENV :" : "LOAD COMB. ENV :");
+            open_entry(std::string(cases ? "LOAD CASE ENV " : "LOAD COMB. ENV ") + std::to_string(n), "",
+                       true);
+            envelope_name_next = true;
+        } else if (starts(line, "LOAD CASE :") || starts(line, "LOAD COMB. :")) {
+            const bool cases = starts(line, "LOAD CASE :");
+            const int n = number_after(line, cases ? "LOAD CASE :" : "LOAD COMB. :");
+            const std::map<int, std::string>& known = cases ? names.cases : names.combinations;
+            const auto it = known.find(n);
+            open_entry(std::string(cases ? "LOAD CASE " : "LOAD COMB. ") + std::to_string(n),
+                       it == known.end() ? std::string() : it->second, false);
+        } else if (starts(line, "ANALYSIS DUE TO TOTAL LOAD") || starts(line, "DOF :") ||
+                   starts(line, "STIFFNESS ESTIMATION, POINT")) {
+            end_point();
+        } else if (const int code = result_code(line); code >= 0) {
+            ++summary.analyses;
+            ++counts[{code, outcome_text(code, line)}];
+            if (!entries.empty()) ++entries.back().results;
+            pending.clear();  // a search went on after its analysis outside the tolerance
+            if (code == 10)
+                pending = line;
+            else if (!completed(code))
+                not_completed(line);
+        }
+    }
+    end_point();
+
+    for (const auto& [key, count] : counts) summary.outcomes.push_back(Outcome{key.first, key.second, count});
+    for (Entry& e : entries) {
+        if (e.results == 0 && !ended_cleanly && e.report.analyses == 0) {
+            e.report.line = "NO RESULT LINE";
+            e.report.analyses = 1;
+        }
+        if (e.report.analyses > 0) summary.unfinished.push_back(e.report);
+    }
+    return summary;
+}
+
+std::string format_summary(const StatusSummary& summary, const std::string& status_path,
+                           const std::string& results_path) {
+    std::ostringstream out;
+    out << " Status of the analyses (" << status_path << "):\n";
+    if (summary.outcomes.empty()) out << "     no analysis has a result line\n";
+    for (const Outcome& o : summary.outcomes) {
+        std::string count = std::to_string(o.count);
+        out << std::string(count.size() < 6 ? 6 - count.size() : 0, ' ') << count << " x  " << o.text
+            << "\n";
+    }
+    if (summary.unfinished.empty()) {
+        out << " Every analysis completed.\n";
+    } else {
+        out << " Not completed:\n";
+        for (const Unfinished& u : summary.unfinished) {
+            out << "     " << u.what;
+            if (!u.name.empty()) out << " (" << u.name << ")";
+            out << ": " << u.line;
+            if (u.analyses > 1) out << " (" << u.analyses << " analyses not completed)";
+            out << "\n";
+        }
+    }
+    out << " Results: " << results_path << "\n";
+    return out.str();
+}
+
+}  // namespace kesta::front

@@ -1,0 +1,45 @@
+// The outcome of a run as its status file tells it: how many analyses ended
+// with each result line, and which load cases, combinations and envelopes did
+// not complete.  Read by the front end after the end message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kesta::front {
+
+// One result line of the status file and how many analyses ended with it.
+struct Outcome {
+    int code = 0;       // the result code, the first number of the line
+    std::string text;   // the line without its blanks at either end
+    int count = 0;
+};
+
+// A load case, combination or envelope that did not complete.
+struct Unfinished {
+    std::string what;   // "LOAD CASE 2", "LOAD COMB. 1", "LOAD CASE ENV 1" ...
+    std::string name;   // its name (from the runtime log; an envelope's own)
+    std::string line;   // the status line of its first analysis that did not complete
+    int analyses = 0;   // how many of its analyses did not complete
+};
+
+struct StatusSummary {
+    std::vector<Outcome> outcomes;      // by code, then by text
+    std::vector<Unfinished> unfinished; // in the order of the status file
+    int analyses = 0;                   // result lines read
+    bool all_completed() const { return unfinished.empty(); }
+};
+
+// Reads the status file's text; the runtime log's text gives the names of the
+// cases and combinations.  With ended_cleanly false (the run ended with an end
+// code) a case, combination or envelope without any result line is listed as
+// not completed; otherwise such an entry (one handed to the plate model of the
+// flexible cap) is not.
+StatusSummary summarize_status(const std::string& status, const std::string& log, bool ended_cleanly);
+
+// The lines the front end prints: the outcomes, the entries that did not
+// complete, and where the status file and the results file are.
+std::string format_summary(const StatusSummary& summary, const std::string& status_path,
+                           const std::string& results_path);
+
+}  // namespace kesta::front
