@@ -72,16 +72,6 @@ protected:
         KSTIF = 0;
         KSTEST = 0;
     }
-    void TearDown() override {
-        io::close_all_units();
-        FRESLT.clear();
-        KFLEXC = 0;
-        KSTEST = 0;
-        NPILES = 0;
-        CAPLEN = CAPWID = CAPTHK = FCEMOD = FCPOIS = 0.0;
-        FCNX = FCNY = 0;
-        IUNITS = 0;
-    }
     // One point of load case 1 through the cap solution.
     int cap3d(const Vec6& P) {
         Vec6 p = P, L{}, B{}, lr{}, dr{};

@@ -75,7 +75,7 @@ struct Curves {
 // sections; its load-settlement table from the closed form at the tip
 // movements of the generated curves.
 Curves set_up(const Closed& cf) {
-    test::clear_head_curves();
+    test::head_curve_defaults();
     test::set_axial_profile({test::AxLayer{1, 0.0, 1000.0}});
     PLEN(1) = PL;
     NINCR(1) = NI;
@@ -200,7 +200,7 @@ class AxsolvGenerated : public ::testing::TestWithParam<GeneratedCase> {};
 
 TEST_P(AxsolvGenerated, StoredHeadMovementsOfTheGeneratedCurveGiveItsTipMovementAndHeadLoad) {
     const GeneratedCase& gc = GetParam();
-    test::clear_head_curves();
+    test::head_curve_defaults();
     test::set_axial_profile(
         {test::AxLayer{1, 0.0, 300.0, 0.04, 3.0, 0.0, 0.01, 2.0, 0.0, 3.0},
          test::AxLayer{4, 300.0, 1500.0, 0.06, 0.0, 0.6, 0.0, 0.0, 400.0}});

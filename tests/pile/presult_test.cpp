@@ -52,7 +52,7 @@ std::array<double, 36> identity6() {
 // A uniform pile on straight input curves of modulus K0, entry 2, results pass
 // of the first analysed case.
 void linear_pile(int n) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, L0, n, EI0);
     test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
