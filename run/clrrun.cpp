@@ -2,18 +2,15 @@
 // run depends only on its own input: a second run in the same process finds
 // every table of the analysis as a freshly loaded library has it.
 //
-// Several tables are read by a run before it writes them, or written only in
-// part, and so carried the previous run's values into the next one: the
-// equivalent depths XEQ of the lower layers (computed once per layer and
-// then kept), the load-settlement tables LSTOPM, LSTOPL, LSTIPM and LSTIPL
-// (the starting point of the axial t-z march; a run that generates no
-// load-settlement curve for a property reads them as zeros), the rows of
-// the envelope blocks that the two-dimensional reset leaves, and the
-// columns of the curve tables beyond a shorter curve.  Rather than trust
-// every other table to be written in full before it is read, the reset
-// clears all of them: everything of model/ but the input tables (the reader
-// clears those itself, CLRINPUT), the file names of "Names.dat" and the
-// timers and thread counts, which the run driver and RDNAMES set first.
+// Tables that a run reads before it writes them, or writes only in part,
+// carried the previous run's values into the next one: the equivalent
+// depths XEQ of the lower layers (computed once per layer and then kept)
+// moved a layered group's cap, and a plate analysis after another run took
+// hundreds of iterations instead of a dozen.  Rather than trust every table
+// to be written in full before it is read, the reset clears all of them:
+// everything of model/ but the input tables (the reader clears those
+// itself, CLRINPUT), the file names of "Names.dat" and the timers and
+// thread counts, which the run driver and RDNAMES set first.
 //
 // The large along-pile and plate tables are cleared only as far as the
 // previous run can have filled them: the pile entries 1..NPILES+1 and the
