@@ -4,10 +4,13 @@
 // RDINPUT clears the input tables, writes the report headers, stores the run
 // constants and reads the twenty sections of the input data file in order,
 // each present exactly when its switch says.  Nothing read is checked but
-// the counts that index the tables and the values that name entries of other
-// tables; a malformed value or an early end of the file ends the run with
-// IERR_READ, a count beyond its table with IERR_LIMIT, a reference to an
-// entry that does not exist with IERR_REFERENCE.
+// the counts that index the tables, the values that name entries of other
+// tables and the values the analysis could not go on with (load increments
+// that never reach the full load, lengths and section values it divides by
+// or takes the root of); a malformed or refused value or an early end of
+// the file ends the run with IERR_READ, a count beyond its table with
+// IERR_LIMIT, a reference to an entry that does not exist with
+// IERR_REFERENCE.
 // Writes: the input tables (model/input.h) and the lines of their
 // references (model/input_lines.h), the six group-multiplier tables (preset
 // to 1), the unit labels and column headings, the runtime log lines of the
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -112,6 +116,29 @@ bool LEAST(InSection& s, int value, int least, const char* name) {
     if (value >= least) return true;
     return REFUSE(s, std::string(name) + " = " + std::to_string(value) + " MUST BE AT LEAST " +
                          std::to_string(least));
+}
+
+bool REFUSEAT(const char* section, int line, int item, const std::string& what, int& IERR) {
+    log_error("INPUT ERROR IN SECTION " + std::string(section) + ", LINE " + std::to_string(line) +
+              ", ITEM " + std::to_string(item) + ": " + what);
+    IERR = IERR_READ;
+    return false;
+}
+
+bool REFUSEITEM(InSection& s, int item, const std::string& what) {
+    return REFUSEAT(s.name, LASTLINE(), item, what, s.IERR);
+}
+
+std::string REALTEXT(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6G", value);
+    return text;
+}
+
+bool ABOVE0(InSection& s, int item, const char* name, double value, const char* what) {
+    if (value > 0.0) return true;
+    return REFUSEITEM(s, item, std::string(name) + " = " + REALTEXT(value) + ": " + what +
+                                   " MUST BE ABOVE 0");
 }
 
 int LASTLINE() { return io::line_number(io::F_INPUT); }
@@ -220,12 +247,34 @@ void RDCAP(int& IERR) {
 
 namespace {
 
+// The load stepping of a case or combination starts at the factor FINC with
+// the increment FINC, adds the increment after a converged step and halves
+// it after a failed one, ending when the halved increment is below FINCMIN.
+// Every increment it uses is FINC or a halving of it that is not below
+// FINCMIN, so it reaches the full load, and halving ends, exactly when
+// both move a load factor of 1 in double precision: anything at or below
+// 2**-53 (0 and negative values among them) leaves the factor where it is
+// and repeats the same step for ever.  FINC above 1 makes no step, so
+// FINCMIN is then not used.  Items 3 and 4 of the read.
+bool stepping_ok(InSection& s, double finc, double fincmin) {
+    constexpr double least_step = 0x1p-53;
+    const std::string rule = " MUST EXCEED " + REALTEXT(least_step) +
+                             " FOR THE LOAD STEPS TO REACH THE FULL LOAD";
+    if (!(finc > least_step))
+        return REFUSEITEM(s, 3, "FINC = " + REALTEXT(finc) + ": THE LOAD INCREMENT" + rule);
+    if (finc <= 1.0 && !(fincmin > least_step))
+        return REFUSEITEM(s, 4, "FINCMIN = " + REALTEXT(fincmin) +
+                                    ": THE SMALLEST LOAD INCREMENT" + rule);
+    return true;
+}
+
 // Reads C1 to C17 of load case lc.
 bool read_case(InSection& s, int lc) {
     if (!RD(s, io::unused, io::unused, LCNTHUSR(lc), LCKSTATC(lc), LCCYCLES(lc), LCMAXITF(lc),
             LCMAXITP(lc)))
         return false;
     if (!RD(s, LCTOLCAP(lc), LCTOLDEF(lc), LCFINC(lc), LCFINCMIN(lc))) return false;
+    if (!stepping_ok(s, LCFINC(lc), LCFINCMIN(lc))) return false;
     if (!RDLINE(s, LCNAME(lc))) return false;
     if (!RD(s, LCTYPE(lc), LCKSTIF(lc), LCSTOPT(lc, 1), LCSTOPT(lc, 2), io::unused, io::unused,
             KDLAXH(lc), KPTDEF(lc)))
@@ -267,6 +316,7 @@ bool read_combination(InSection& s, int k) {
             CBMAXITP(k)))
         return false;
     if (!RD(s, CBTOLCAP(k), CBTOLDEF(k), CBFINC(k), CBFINCMIN(k))) return false;
+    if (!stepping_ok(s, CBFINC(k), CBFINCMIN(k))) return false;
     if (!RDLINE(s, CBNAME(k))) return false;
     if (!RD(s, CBRFBEND(k), CBRFSHEAR(k), NCCASE(k))) return false;
     if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
@@ -333,6 +383,8 @@ void RDINPUT(int& IERR) {
         if (IERR != 0) return;
     }
     RDREFS(IERR);
+    if (IERR != 0) return;
+    RDVALS(IERR);
     if (IERR != 0) return;
     IERR = 0;
 }

@@ -6,9 +6,11 @@
 // writes one message naming the section, the line and what was expected to
 // the runtime log, stores its end code in the status word (IERR_READ,
 // IERR_LIMIT) and makes the reader stop at once: every section reader
-// returns as soon as one of these returns false.  Once the whole file is
-// read, RDREFS checks every value that names an entry of another table
-// (IERR_REFERENCE).
+// returns as soon as one of these returns false; a value the analysis
+// cannot go on with is refused the same way (REFUSEITEM, ABOVE0).  Once the
+// whole file is read, RDREFS checks every value that names an entry of
+// another table (IERR_REFERENCE) and RDVALS the section values the pile
+// properties use (IERR_READ).
 #pragma once
 
 #include <string>
@@ -61,6 +63,17 @@ bool COUNT(InSection& s, int& count, int limit, const char* name, int* used = nu
 bool REFUSE(InSection& s, const std::string& what);
 // A count just read that must be at least `least`; otherwise REFUSE.
 bool LEAST(InSection& s, int value, int least, const char* name);
+// Refuses item `item` of the read that ended on `line` of `section`:
+// writes the section, the line, the item and "what" to the runtime log,
+// stores IERR_READ and returns false.  REFUSEITEM: of the read just made.
+bool REFUSEAT(const char* section, int line, int item, const std::string& what, int& IERR);
+bool REFUSEITEM(InSection& s, int item, const std::string& what);
+// A real of the read just made (item `item`) that the analysis divides by
+// or takes the root of: it must be above 0, otherwise REFUSEITEM naming
+// `name` and `what` (what the value is).
+bool ABOVE0(InSection& s, int item, const char* name, double value, const char* what);
+// A real value as the messages show it.
+std::string REALTEXT(double value);
 
 // The line of the input data file on which the last read ended.
 int LASTLINE();
@@ -77,6 +90,9 @@ bool REFOK(const char* section, int line, int item, const char* name, int value,
 
 // Checks every reference of the input tables once the whole file is read.
 void RDREFS(int& IERR);
+// Checks the section values that the pile properties use and the analysis
+// divides by, once the references are sound (IERR_READ).
+void RDVALS(int& IERR);
 
 // The section readers, in the order of the file.
 void RDTITLE(int& IERR);   // S1  title

@@ -3,6 +3,7 @@
 // data, reduction factors along depth, soil movement and the curve data
 // file options.
 //
+// Refuses the moment-curvature curves whose stiffness would divide by zero.
 // Writes: the S11 to S20 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
 #include "model/input.h"
@@ -100,6 +101,31 @@ void RDTRUSR(int& IERR) {
 
 // ---- S16 user moment-curvature sets -----------------------------------------------
 
+namespace {
+
+// The bending stiffness of a curve is its second moment over its second
+// curvature at curvatures up to its first, and a moment over the node's
+// curvature beyond it (0 at a straight node): a curve of points needs two
+// of them at least, a first curvature not below 0 and a second above 0.
+// The number of points is item 2 of its read; each point is a read of its
+// own, the curvature its item 2.
+bool mphi_count_ok(InSection& s, int npoints) {
+    if (npoints != 1) return true;
+    return REFUSEITEM(s, 2, "1 POINT: A MOMENT-CURVATURE CURVE NEEDS AT LEAST 2 POINTS");
+}
+
+bool mphi_point_ok(InSection& s, int k, double curvature) {
+    if (k == 1 && curvature < 0.0)
+        return REFUSEITEM(s, 2, "CURVATURE = " + REALTEXT(curvature) +
+                                    ": THE FIRST CURVATURE OF A CURVE MUST NOT BE BELOW 0");
+    if (k == 2 && !(curvature > 0.0))
+        return REFUSEITEM(s, 2, "CURVATURE = " + REALTEXT(curvature) +
+                                    ": THE SECOND CURVATURE OF A CURVE MUST BE ABOVE 0");
+    return true;
+}
+
+}  // namespace
+
 void RDMPSET(int& IERR) {
     if (NMPSET <= 0) return;
     InSection s{"S16 (USER MOMENT-CURVATURE SETS)", IERR};
@@ -110,10 +136,12 @@ void RDMPSET(int& IERR) {
         for (int cv = 1; cv <= NUMPCV(m); ++cv) {
             if (!RD(s, UMPM(m, cv, 0))) return;
             // Two integers: the first is overwritten by the second.
-            if (!RD(s, NUMPNP(m, cv), NUMPNP(m, cv)) || !COUNT(s, NUMPNP(m, cv), MXMPP, "NUMPNP"))
+            if (!RD(s, NUMPNP(m, cv), NUMPNP(m, cv)) || !COUNT(s, NUMPNP(m, cv), MXMPP, "NUMPNP") ||
+                !mphi_count_ok(s, NUMPNP(m, cv)))
                 return;
             for (int k = 1; k <= NUMPNP(m, cv); ++k)
-                if (!RD(s, UMPM(m, cv, k), UMPC(m, cv, k))) return;
+                if (!RD(s, UMPM(m, cv, k), UMPC(m, cv, k)) || !mphi_point_ok(s, k, UMPC(m, cv, k)))
+                    return;
         }
     }
 }
@@ -133,8 +161,13 @@ bool read_axis(InSection& s, int e, int& ncurves, Axial& axial, Moments& moment,
         if (!RD(s, moment(e, cv, 0))) return false;
         if (!RD(s, io::unused, npoints(e, cv)) || !COUNT(s, npoints(e, cv), MXMPP, point_name))
             return false;
+        // The curves are used only beside user sets.
+        const bool used = NMPSET > 0;
+        if (used && !mphi_count_ok(s, npoints(e, cv))) return false;
         for (int k = 1; k <= npoints(e, cv); ++k)
-            if (!RD(s, moment(e, cv, k), curvature(e, cv, k))) return false;
+            if (!RD(s, moment(e, cv, k), curvature(e, cv, k)) ||
+                (used && !mphi_point_ok(s, k, curvature(e, cv, k))))
+                return false;
     }
     return true;
 }

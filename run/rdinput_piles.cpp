@@ -57,6 +57,8 @@ void RDPROPS(int& IERR) {
     for (int p = 1; p <= NPROPI; ++p) {
         if (!RD(s, io::unused, PRNSEC(p)) || !COUNT(s, PRNSEC(p), MXSEC, "PRNSEC")) return;
         if (!RD(s, PRNINC(p), PRLEN(p), PRTYPE(p))) return;
+        // The increment length is the length over the increments.
+        if (!ABOVE0(s, 2, "PRLEN", PRLEN(p), "THE PILE LENGTH")) return;
         // The increments size the node tables of every pile of the property.
         if (!LEAST(s, PRNINC(p), 1, "PRNINC") || !COUNT(s, PRNINC(p), MXINC, "PRNINC")) return;
         for (int t = 1; t <= PRNSEC(p); ++t) {
@@ -73,13 +75,19 @@ namespace {
 // E1 to E6: an elastic section.
 bool read_elastic(InSection& s, int n) {
     if (!RD(s, SECVAL.row(n).slice(1, 8))) return false;
+    LNSECVAL(n, 1) = LASTLINE();
     if (!RD(s, SECVAL.row(n).slice(9, 10), SECTAP(n))) return false;
+    LNSECVAL(n, 2) = LASTLINE();
     if (SECTAP(n) >= 1) {
         if (!RD(s, SECVAL.row(n).slice(19, 8))) return false;
+        LNSECVAL(n, 3) = LASTLINE();
         if (!RD(s, SECVAL.row(n).slice(27, 10))) return false;
+        LNSECVAL(n, 4) = LASTLINE();
     } else {
         // Not tapered: the bottom of the section equals its top.
         for (int k = 1; k <= 18; ++k) SECVAL(n, k + 18) = SECVAL(n, k);
+        LNSECVAL(n, 3) = LNSECVAL(n, 1);
+        LNSECVAL(n, 4) = LNSECVAL(n, 2);
     }
     if (!RD(s, SECAIS(n), io::unused, SECVAL(n, 37), SECDFL(n), io::unused)) return false;
     return RD(s, SECANM(n));
@@ -92,6 +100,7 @@ bool read_nonlinear(InSection& s, int n) {
     auto nlv = [n](int first, int count) { return SECNLV.row(n).slice(first, count); };
 
     if (!RD(s, SECVAL(n, 1), val(10, 3), val(14, 4))) return false;
+    for (int k = 1; k <= 4; ++k) LNSECVAL(n, k) = LASTLINE();
     // The same values at the top and at the bottom.
     SECVAL(n, 19) = SECVAL(n, 1);
     for (int k = 10; k <= 12; ++k) SECVAL(n, k + 18) = SECVAL(n, k);

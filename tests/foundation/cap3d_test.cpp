@@ -1,20 +1,27 @@
 // The three-dimensional cap solution: a linear group against the inverse of a
 // stiffness built pile by pile, equilibrium on nonlinear soil (with and
-// without passive resistance), the load stepping and its outcome codes, the
-// point of definition, the stop request and the progress lines.
+// without passive resistance), passive resistance loaded along Z by both
+// methods, the cap tolerance against the logged measures, the load stepping
+// and its outcome codes, the point of definition, the stop request and the
+// progress lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "foundation/cap3d.h"
 #include "foundation/cappas.h"
+#include "foundation/cappas1.h"
 #include "foundation/fvec.h"
 #include "io/files.h"
 #include "model/capsol.h"
 #include "model/control.h"
 #include "model/input.h"
+#include "model/piles.h"
 #include "model/results.h"
 #include "model/run_state.h"
 #include "pile/piltran.h"
@@ -103,6 +110,163 @@ TEST_P(Cap3dEquilibrium, ReactionsBalanceTheLoadOnNonlinearSoil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passive, Cap3dEquilibrium, ::testing::Values(0, 1));
+
+// ---- passive resistance along Z ---------------------------------------------------
+
+// Nine vertical piles of one property on a square, symmetric in Y and Z,
+// under a cap embedded from 8 above the heads, the ground 30 above the
+// heads; the passive resistance by the method of KCAPPM.
+void embedded_square_group(int method) {
+    pile_group(9, true);
+    test::set_profile({test::SoilLayer{1, -30.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
+    for (int i = 1; i <= NPILES; ++i) {
+        test::set_pile3d(i, 1, 12.0, 1);
+        PALPHA(i) = PTHETA(i) = 0.0;
+        GFREE(i) = -42.0;
+        int ierr = 0;
+        NODE(i, ierr);
+    }
+    KCAPPR = method == 1 ? 2 : 1;
+    KCAPPM = method;
+    CAPTHK = CAPTK2 = 20.0;
+    CAPWID = 60.0;
+    CAPINC = 4;
+    const int c = NPILES + 1;
+    PILEX(c) = GTOP(c) = 12.0 - CAPTHK;
+    GFREE(c) = -30.0 - GTOP(c);
+    PNUM(c) = 1.0;
+    PALPHA(c) = PTHETA(c) = 0.0;
+    PBETA(c) = std::acos(-1.0) / 2.0;
+}
+
+Vec6 passive_force(const Vec6& u) {
+    Vec6 Fc{};
+    int ierr = 0;
+    if (KCAPPM == 1) CAPPAS1(Fc, u, ierr);
+    else CAPPAS(Fc, u, ierr);
+    EXPECT_EQ(ierr, 0);
+    return Fc;
+}
+
+class Cap3dPassiveZ : public Cap3dTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        KCAPPM = CAPINC = 0;
+        CAPTHK = CAPTK2 = CAPWID = 0.0;
+        Cap3dTest::TearDown();
+    }
+};
+
+// A cap loaded along Z alone: the passive force acts along Z, the pile-head
+// reactions and the passive force balance the load, and the solution is the
+// mirror of the same load along Y (displacement Z for Y, rotation about Y
+// for minus the rotation about Z).
+TEST_P(Cap3dPassiveZ, LoadAlongZBalancesAndMirrorsTheLoadAlongY) {
+    embedded_square_group(GetParam());
+    const double V = 1.0e5, H = 3.0e4;
+    const Vec6 Pz{V, 0.0, H, 0.0, 0.0, 0.0}, Py{V, H, 0.0, 0.0, 0.0, 0.0};
+    ASSERT_EQ(run(Pz), 0);
+    ASSERT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos) << out("run.sta");
+    const Vec6 uz = disprec;
+    const Vec6 Fz = passive_force(uz);
+    EXPECT_LT(Fz[2], -0.01 * H);  // against the load
+    EXPECT_NEAR(Fz[1], 0.0, 1e-9 * std::fabs(Fz[2]));
+    Vec6 F = group_force(uz);
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(F[k] + Fz[k] + Pz[k], 0.0, 1e-5 * std::max(V, H)) << k;
+
+    ASSERT_EQ(run(Py), 0);
+    const Vec6 uy = disprec;
+    const Vec6 Fy = passive_force(uy);
+    const double scale = std::fabs(uy[1]);
+    EXPECT_NEAR(uz[0], uy[0], 1e-6 * scale);
+    EXPECT_NEAR(uz[2], uy[1], 1e-6 * scale);
+    EXPECT_NEAR(uz[1], 0.0, 1e-6 * scale);
+    EXPECT_NEAR(uz[4], -uy[5], 1e-6 * std::fabs(uy[5]) + 1e-12);
+    EXPECT_NEAR(Fz[2], Fy[1], 1e-6 * std::fabs(Fy[1]));
+    EXPECT_NEAR(Fz[4], -Fy[5], 1e-6 * std::fabs(Fy[5]) + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, Cap3dPassiveZ, ::testing::Values(0, 1));
+
+// ---- the cap tolerance ----------------------------------------------------------------
+
+// One iteration's measures as the runtime log shows them.
+struct Logged {
+    int k = 0;
+    double errD = 0, incD = 0, totD = 0, errR = 0, incR = 0, totR = 0;
+};
+
+// The iterations of every step of the runtime log.
+std::vector<std::vector<Logged>> logged_steps(const std::string& log) {
+    std::vector<std::vector<Logged>> steps;
+    std::istringstream in(log);
+    const std::regex it(R"(^     ITERATION +(\d+)$)");
+    const std::regex dsp(R"(- ErrDsp +(\S+), IncDsp +(\S+), TotDsp +(\S+))");
+    const std::regex rot(R"(- ErrRot +(\S+), IncRot +(\S+), TotRot +(\S+))");
+    std::smatch m;
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("     STEP ", 0) == 0) steps.emplace_back();
+        else if (std::regex_search(l, m, it) && !steps.empty()) steps.back().push_back(Logged{std::stoi(m[1])});
+        else if (std::regex_search(l, m, dsp) && !steps.empty() && !steps.back().empty()) {
+            Logged& g = steps.back().back();
+            g.errD = std::stod(m[1]), g.incD = std::stod(m[2]), g.totD = std::stod(m[3]);
+        } else if (std::regex_search(l, m, rot) && !steps.empty() && !steps.back().empty()) {
+            Logged& g = steps.back().back();
+            g.errR = std::stod(m[1]), g.incR = std::stod(m[2]), g.totR = std::stod(m[3]);
+        }
+    }
+    return steps;
+}
+
+// The convergence rule of the cap iteration on the logged measures.
+bool converged(const Logged& g, double tol) {
+    const double tiny = double(1e-12f), late = double(1e-8f);
+    auto ok = [&](double err, double inc, double tot) {
+        return tol >= err || inc <= tiny || tot <= tiny || (g.k > 40 && (inc <= late || tot <= late));
+    };
+    return g.k >= 2 && ok(g.errD, g.incD, g.totD) && ok(g.errR, g.incR, g.totR);
+}
+
+// Each step of the nonlinear group ends at the first iteration whose
+// relative measures are within TOLCAP, and the tolerance decides how many
+// iterations that takes.
+TEST_F(Cap3dTest, EachStepEndsAtTheFirstIterationWithinTheCapTolerance) {
+    std::vector<int> counts;
+    for (double tol : {3e-2, 1e-3, 1e-5, 1e-7}) {
+        SCOPED_TRACE(tol);
+        pile_group(9, false);
+        TOLCAP = tol;
+        MAXITF = 50;
+        // This tolerance's analysis alone on the log and the status file.
+        ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.log")));
+        ASSERT_TRUE(io::open_unit(io::F_STATUS, dir.file("run.sta")));
+        ASSERT_EQ(run(LOAD), 0);
+        const std::string log = out("run.log");
+        ASSERT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+        const auto steps = logged_steps(log);
+        ASSERT_FALSE(steps.empty());
+        for (const auto& step : steps) {
+            ASSERT_FALSE(step.empty());
+            std::size_t first = step.size();
+            for (std::size_t i = 0; i < step.size() && first == step.size(); ++i) {
+                // No logged measure lies so close to the tolerance that its
+                // five printed digits could not tell.
+                for (double e : {step[i].errD, step[i].errR})
+                    ASSERT_GT(std::fabs(e - tol), 1e-4 * tol) << step[i].k;
+                if (converged(step[i], tol)) first = i;
+            }
+            ASSERT_LT(first, step.size());
+            EXPECT_EQ(step.size(), first + 1) << "the step went on after iteration " << step[first].k;
+        }
+        counts.push_back(steps.back().back().k);
+        EXPECT_NE(log.find("NUMBER OF GLOBAL ITERATIONS = " + std::string(counts.back() < 10 ? "   " : "  ") +
+                           std::to_string(counts.back())),
+                  std::string::npos);
+    }
+    EXPECT_LT(counts.front(), counts.back());
+    EXPECT_GT(counts.back(), 2);
+}
 
 // Load stepping and outcome codes.
 struct StepCase {

@@ -44,6 +44,7 @@ struct PlaneData {
 
 struct PlaneResult {
     double V, M;
+    std::vector<double> y;  // deflections of nodes 1..n+1 (index 0..n)
 };
 
 // Unknowns: slots 3..t+2 (deflections of the imaginary head node, the n+1
@@ -102,6 +103,7 @@ inline PlaneResult dense_plane(const PlaneData& d, int n, double h, double P) {
         q += d.w[static_cast<std::size_t>(k - 4)];
     }
     res.V = h * p - h * q;
+    for (int k = 4; k <= t; ++k) res.y.push_back(Y(k));
     return res;
 }
 

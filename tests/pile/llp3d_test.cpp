@@ -1,8 +1,11 @@
 // The three-dimensional laterally loaded pile: against the closed-form beam
 // on an elastic foundation, against the same difference system assembled and
-// solved densely, the non-closure rule and the coupling of the two planes.
+// solved densely, the non-closure rule and the coupling of the two planes,
+// the moment-curvature sets of both bending planes and the closure
+// tolerance against the secant iteration on the dense system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -280,6 +283,169 @@ TEST(Llp3d, PileMovingWithTheSoilCarriesOnlyTheEndTermsOfTheMovementLoad) {
     EXPECT_NEAR(r.V1, -h / 2.0 * (es + es) * m, 1e-9 * h * es * m);
     EXPECT_NEAR(r.M1, 0.0, 1e-6 * h * es * m * 400.0);
     EXPECT_EQ(r.V2, 0.0);
+}
+
+// ---- moment-curvature sets in the two bending planes -----------------------------
+
+// Set s: one axial-load level of a bilinear moment-curvature curve, E0 up to
+// the curvature phiy, then the fraction `after` of E0.
+void set_mphi(int s, double E0, double phiy, double after) {
+    NMPLEV(s) = 1;
+    MPHAXL(s, 1) = 0.0;
+    NMPPT(s, 1) = 3;
+    const double my = E0 * phiy;
+    MPHPHI2(s, 1, 1) = 0.0;
+    MPHM(s, 1, 1) = 0.0;
+    MPHPHI2(s, 1, 2) = phiy;
+    MPHM(s, 1, 2) = my;
+    MPHPHI2(s, 1, 3) = 1.0;
+    MPHM(s, 1, 3) = my + after * E0 * (1.0 - phiy);
+}
+
+// Pile entry 2 of property 1 whose first axis follows set `s1` and second
+// axis set `s2` (0: elastic), fixed heads, on straight curves.
+Heads mphi_pile(int s1, int s2, double yh, double zh, int keiprv) {
+    test::clear_pile_state();
+    NMPSET = 1;
+    KEIPRV = keiprv;
+    set_mphi(1, EI0, 2.0e-5, 0.3);
+    set_mphi(2, EI0, 5.0e-5, 0.5);
+    test::set_sections(1, L0, 50, {test::Section{0.0, L0, EI0, EI0, EI0, EI0, 12.0, s1, s2}});
+    test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
+    EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    ICONN(2) = ICONNZ(2) = 2;
+    const Heads r = solve(2, yh, 0.0, zh, 0.0, 0.0);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(KSTAT, 0);
+    // Back to the state of a fresh run.
+    NMPSET = 0;
+    KEIPRV = 0;
+    NMPLEV.fill(0);
+    MPSET1.fill(0);
+    MPSET2.fill(0);
+    return r;
+}
+
+// The second plane takes its bending stiffness from its own set and its own
+// curvature: a pile loaded along z with set A about its second axis answers
+// as the pile loaded along y with set A about its first axis, whatever set
+// the unloaded axis has; and the set changes the answer.
+TEST(Llp3d, SecondPlaneFollowsItsOwnMomentCurvatureSet) {
+    const double d = 0.5;
+    for (int keiprv : {0, 1}) {
+        SCOPED_TRACE(keiprv);
+        const Heads z12 = mphi_pile(1, 2, 0.0, d, keiprv);  // z on set 2
+        const Heads y21 = mphi_pile(2, 1, d, 0.0, keiprv);  // y on set 2
+        const Heads z21 = mphi_pile(2, 1, 0.0, d, keiprv);  // z on set 1
+        const Heads y12 = mphi_pile(1, 2, d, 0.0, keiprv);  // y on set 1
+        EXPECT_NEAR(z12.V2, y21.V1, 1e-9 * std::fabs(y21.V1));
+        EXPECT_NEAR(z12.M2, y21.M1, 1e-9 * std::fabs(y21.M1));
+        EXPECT_NEAR(z21.V2, y12.V1, 1e-9 * std::fabs(y12.V1));
+        EXPECT_NEAR(z21.M2, y12.M1, 1e-9 * std::fabs(y12.M1));
+        EXPECT_EQ(z12.V1, 0.0);
+        EXPECT_EQ(z12.M1, 0.0);
+        // The two sets soften the pile differently, and both below the elastic pile.
+        const Heads elastic = mphi_pile(0, 0, 0.0, d, keiprv);
+        EXPECT_LT(std::fabs(z21.M2), 0.97 * std::fabs(z12.M2));
+        EXPECT_LT(std::fabs(z12.M2), 0.97 * std::fabs(elastic.M2));
+    }
+}
+
+// ---- the closure tolerance ----------------------------------------------------------
+
+// Straight curves that soften at y = 0.05 to a tenth of their slope, the same
+// at every depth.
+void set_soft_pyset(double k) {
+    const double p1 = k * 0.05;
+    test::set_pyset(1, {test::PyCurve{0.0, {0.0, 0.05, 10.0}, {0.0, p1, p1 + 0.1 * k * 9.95}},
+                        test::PyCurve{1000.0, {0.0, 0.05, 10.0}, {0.0, p1, p1 + 0.1 * k * 9.95}}});
+}
+
+// The secant modulus of those curves at deflection y, as the input-curve
+// rule takes it: p(|y|)/|y| with |y| at least EPSDEF, p read back from the
+// point at or beyond |y| along the segment before it.
+double soft_modulus(double k, double y) {
+    y = std::max(std::fabs(y), 1.0e-14);
+    const double p1 = k * 0.05, p2 = p1 + 0.1 * k * 9.95;
+    const double p = y <= 0.05 ? p1 - (p1 - 0.0) * (0.05 - y) / (0.05 - 0.0)
+                               : p2 - (p2 - p1) * (10.0 - y) / (10.0 - 0.05);
+    return p / y;
+}
+
+// The secant iteration of one plane solved with the dense reference: the
+// first solution on the moduli at no deflection, then the moduli of the last
+// solution, until every node moves by less than tol (never on the first
+// solution).  Returns the number of solutions and the head force.
+struct Closure {
+    int solutions = 0;
+    double V = 0.0;
+    double least_margin = 1.0;  // smallest |change - tol| / tol met on the way
+};
+
+Closure reference_closure(int n, double h, double yh, double k, double tol) {
+    test::PlaneData d;
+    d.code = 2;
+    d.yh = yh;
+    d.slope = 0.0;
+    d.Ks = 0.0;
+    d.EI.assign(static_cast<std::size_t>(n + 1), EI0);
+    d.w.assign(static_cast<std::size_t>(n + 1), 0.0);
+    std::vector<double> y(static_cast<std::size_t>(n + 1), 0.0);
+    Closure c;
+    for (int m = 1; m <= 200; ++m) {
+        d.Es.clear();
+        for (double v : y) d.Es.push_back(soft_modulus(k, v));
+        const test::PlaneResult r = test::dense_plane(d, n, h, 0.0);
+        double change = 0.0;
+        for (std::size_t j = 0; j < y.size(); ++j) change = std::max(change, std::fabs(r.y[j] - y[j]));
+        y = r.y;
+        c.solutions = m;
+        c.V = r.V;
+        if (m == 1) continue;
+        c.least_margin = std::min(c.least_margin, std::fabs(change - tol) / tol);
+        if (change < tol) break;
+    }
+    return c;
+}
+
+// The pile closes at the first solution whose deflections all moved by less
+// than TOLDEF: the number of solutions it needs (the smallest MAXITP that
+// lets it close) and its head force match the same secant iteration carried
+// out on the dense difference system, for tolerances a decade apart.
+TEST(Llp3d, ClosesAtTheFirstSolutionWithinTheClosureTolerance) {
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+    ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+    const int n = 40;
+    const double k = 800.0, yh = 0.4;
+    std::vector<int> counts;
+    for (double tol : {1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7}) {
+        SCOPED_TRACE(tol);
+        const Closure want = reference_closure(n, L0 / n, yh, k, tol);
+        ASSERT_GT(want.least_margin, 1e-6);  // no change falls on the tolerance itself
+        int solutions = 0;
+        Heads closed;
+        for (int m = 2; m <= 200 && solutions == 0; ++m) {
+            test::clear_pile_state();
+            set_soft_pyset(k);
+            test::set_uniform(1, L0, n, EI0);
+            EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+            ICONN(2) = ICONNZ(2) = 2;
+            PMULTP(2) = PMULTY(2) = 1.0;
+            TOLDEF = tol;
+            MAXITP = m;
+            const Heads r = solve(2, yh, 0.0, 0.0, 0.0, 0.0);
+            if (KSTAT == 0) solutions = m, closed = r;
+        }
+        EXPECT_EQ(solutions, want.solutions);
+        EXPECT_NEAR(closed.V1, want.V, 1e-8 * std::fabs(want.V));
+        counts.push_back(solutions);
+    }
+    KSTAT = 0;
+    io::close_unit(io::F_RESLT);
+    io::close_unit(io::F_RUNTM);
+    // The tolerance decides: tighter ones need more solutions.
+    EXPECT_LT(counts.front(), counts.back());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The input data file reader: the two example inputs read into the tables,
 // the runtime log of the sections, a second run in the same process, the
 // reading rules at the section level, and the faults that end a run
-// (malformed values, an early end of the file, counts beyond their tables).
+// (malformed values, an early end of the file, counts beyond their tables,
+// references to entries that do not exist, values the analysis cannot go
+// on with).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -967,6 +969,84 @@ INSTANTIATE_TEST_SUITE_P(
                   IERR_READ,
                   "  1",
                   ": NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES"},
+        // Load increments that never reach the full load, per case and per
+        // combination.
+        FaultCase{"CaseIncrementAtTheLastBit",
+                  {{"cases", "LOAD CASES\n1 0 0 1 0\n0 0 0 1 0 100 100\n"
+                             "1.0E-6 1.0E-6 1.1102230246251565E-16 0.5\n"}},
+                  IERR_READ,
+                  "1.0E-6 1.0E-6 1.1102230246251565E-16 0.5",
+                  ", ITEM 3: FINC = 1.11022E-16: THE LOAD INCREMENT MUST EXCEED 1.11022E-16 FOR "
+                  "THE LOAD STEPS TO REACH THE FULL LOAD"},
+        FaultCase{"CombinationSmallestIncrement",
+                  {{"combs", "LOAD COMBINATIONS\n1 0 0 1 0\n0 0 0 1 0 100 100\n"
+                             "1.0E-6 1.0E-6 0.5 0.0\n"}},
+                  IERR_READ,
+                  "1.0E-6 1.0E-6 0.5 0.0",
+                  ", ITEM 4: FINCMIN = 0: THE SMALLEST LOAD INCREMENT MUST EXCEED 1.11022E-16 FOR "
+                  "THE LOAD STEPS TO REACH THE FULL LOAD"},
+        // Section values the analysis divides by.
+        FaultCase{"PropertyLength",
+                  with_pile(kPileRow, {{"props", "PILE PROPERTIES\n1\n1 1\n10 -1.0E-3 1\n"}}),
+                  IERR_READ,
+                  "10 -1.0E-3 1",
+                  ", ITEM 2: PRLEN = -0.001: THE PILE LENGTH MUST BE ABOVE 0"},
+        FaultCase{"TaperedBottomArea",
+                  with_pile(kPileRow,
+                            {{"sects", "CROSS SECTIONS\n1\n1 0 1 0\nPIPE\n24.0 23.0 0 0 0 0 0 0\n"
+                                       "1.1E7 36.9 2549.4 2549.4 0 5.7E10 9.9E6 4.0E5 2.9E7 0 1\n"
+                                       "24.0 23.0 0 0 0 0 0 0\n"
+                                       "1.1E7 0.0 2549.4 2549.4 0 5.7E10 9.9E6 4.0E5 2.9E7 0\n"
+                                       "0 0 0.5 0 0\nNONE\n"}}),
+                  IERR_READ,
+                  "1.1E7 0.0 2549.4 2549.4 0 5.7E10 9.9E6 4.0E5 2.9E7 0",
+                  ", ITEM 2: AREA AT THE BOTTOM = 0 OF CROSS SECTION 1, USED BY SECTION 1 OF PILE "
+                  "PROPERTY 1, MUST BE ABOVE 0"},
+        FaultCase{"NonlinearSectionModulus",
+                  with_pile(kPileRow,
+                            {{"sects",
+                              "CROSS SECTIONS\n1\n0 0 0 1\nUSER EI\n"
+                              "30.0 706.9 39761.0 39761.0 1.0E11 9.0E6 0 -1.0\n"
+                              "10 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\nNONE\n"
+                              "0 0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\n"
+                              "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0 0 0 0 0.0 0.0 0.0\n"}}),
+                  IERR_READ,
+                  "30.0 706.9 39761.0 39761.0 1.0E11 9.0E6 0 -1.0",
+                  ", ITEM 8: YOUNG'S MODULUS = -1 OF CROSS SECTION 1, USED BY SECTION 1 OF PILE "
+                  "PROPERTY 1, MUST BE ABOVE 0"},
+        // Moment-curvature curves whose stiffness would divide by zero.
+        FaultCase{"MomentCurvatureOfOnePoint",
+                  {{"ctrl", control_with(9, 1)}, {"mpset", "M-PHI SETS\n1\n1 1\n0.0\n5 1\n"}},
+                  IERR_READ,
+                  "5 1",
+                  ", ITEM 2: 1 POINT: A MOMENT-CURVATURE CURVE NEEDS AT LEAST 2 POINTS"},
+        FaultCase{"MomentCurvatureSecondCurvature",
+                  {{"ctrl", control_with(9, 1)},
+                   {"mpset", "M-PHI SETS\n1\n1 1\n0.0\n5 3\n0.0 0.0\n5.0E6 0.0\n"}},
+                  IERR_READ,
+                  "5.0E6 0.0",
+                  ", ITEM 2: CURVATURE = 0: THE SECOND CURVATURE OF A CURVE MUST BE ABOVE 0"},
+        FaultCase{"SectionMomentCurvatureFirstCurvature",
+                  {{"ctrl", control_with(9, 1)}, {"mpset", "M-PHI SETS\n0\n"},
+                   {"sects", "CROSS SECTIONS\n1\n" + kElastic},
+                   {"secmp", "SECTION M-PHI\n1\n1 1\n0.0\n1.0E7\n0 2\n0.0 -1.0E-6\n"}},
+                  IERR_READ,
+                  "0.0 -1.0E-6",
+                  ", ITEM 2: CURVATURE = -1E-06: THE FIRST CURVATURE OF A CURVE MUST NOT BE BELOW 0"},
+        // A diameter left zero takes the last section's, but not where the
+        // inertia is left to its default from the diameter.
+        FaultCase{"DiameterOfADefaultInertia",
+                  with_pile(kPileRow,
+                            {{"props", "PILE PROPERTIES\n1\n1 3\n10 50.0 1\n0.0 10.0 1\n"
+                                       "10.0 20.0 2\n20.0 50.0 1\n"},
+                             {"sects", "CROSS SECTIONS\n2\n" + kElastic +
+                                           "1 0 1 0\nNO DIAMETER\n0.0 23.0 0 0 0 0 0 0\n"
+                                           "1.1E7 36.9 0.0 2549.4 0 5.7E10 9.9E6 4.0E5 2.9E7 0 0\n"
+                                           "0 0 0.5 0 0\nNONE\n"}}),
+                  IERR_READ,
+                  "0.0 23.0 0 0 0 0 0 0",
+                  ", ITEM 1: DIAMETER = 0 OF CROSS SECTION 2, USED BY SECTION 2 OF PILE PROPERTY 1, "
+                  "MUST BE ABOVE 0"},
         // Values that name an entry of another table.
         FaultCase{"PileProperty",
                   with_pile("2 1 2 0 0 0 0\n0.0 3.0 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n"),
@@ -1136,6 +1216,30 @@ TEST(RdInputFaultsEnd, RefusedCountIsNotKept) {
     EXPECT_EQ(read_text(Input().text()), 0);
     EXPECT_EQ(NCLOAD(1), 1);
     EXPECT_EQ(CLOADS(1, 1, 2), 10.0);
+}
+
+// A diameter left zero in a middle section takes the last section's, so it
+// is kept as long as the section gives its inertia: one at or above 1e-10
+// (single precision) in internal units, 1e-10 m**4 = 100 mm**4 in this SI
+// run.  Below that the inertia defaults to that of the diameter.
+TEST(RdInputValues, ADiameterLeftZeroNeedsItsInertiaGiven) {
+    TempDir dir;
+    const auto input = [](const char* inertia) {
+        Input in;
+        for (const auto& [k, v] :
+             with_pile(kPileRow, {{"props", "PILE PROPERTIES\n1\n1 3\n10 50.0 1\n0.0 10.0 1\n"
+                                            "10.0 20.0 2\n20.0 50.0 1\n"},
+                                  {"sects", "CROSS SECTIONS\n2\n" + kElastic +
+                                                "1 0 1 0\nNO DIAMETER\n0.0 23.0 0 0 0 0 0 0\n"
+                                                "1.1E7 36.9 " + inertia +
+                                                " 2549.4 0 5.7E10 9.9E6 4.0E5 2.9E7 0 0\n"
+                                                "0 0 0.5 0 0\nNONE\n"}}))
+            in.part[k] = v;
+        return in.text();
+    };
+    EXPECT_EQ(read_text(input("100.5")), 0);
+    EXPECT_EQ(read_text(input("99.5")), IERR_READ);
+    EXPECT_NE(read_file("run.log").find("ITEM 1: DIAMETER = 0 OF CROSS SECTION 2"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// Whole runs of the two-dimensional example with one value of its input
+// data file changed: load increments that would never reach the full load
+// and section values the analysis divides by are refused at reading (end
+// code 42, the runtime log naming the section, the line and the item, no
+// analysis started); values the analysis gives a meaning to at zero or
+// below run to the end with no "NaN" or "Inf" in any file of the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/endcodes.h"
+#include "run/ikesta.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+const std::string kExample = std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat";
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+// The example with some of its lines (1-based) replaced.
+struct Edit {
+    int line;
+    std::string text;
+};
+
+std::string edited(const std::vector<Edit>& edits) {
+    std::vector<std::string> lines = lines_of(read_file(kExample));
+    for (const Edit& e : edits) lines.at(static_cast<std::size_t>(e.line - 1)) = e.text;
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// Lines of the example that the cases change.
+constexpr int L_STEPS = 10;    // C2: TOLCAP TOLDEF FINC FINCMIN
+constexpr int L_LOAD = 17;     // C9 of the case: the concentrated load
+constexpr int L_PROP = 35;     // S8 read 3: increments, length, type
+constexpr int L_XS_E1 = 41;    // S9 E1: the dimensions
+constexpr int L_XS_E2 = 42;    // S9 E2: shear modulus, area, inertias, ..., modulus
+
+const std::string kE1 = "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0";
+// E2 with item k (1-based) replaced.
+std::string e2_with(int item, const std::string& v) {
+    std::vector<std::string> items = {"7.7E7",    "23831.0", "1.0632E9", "1.0632E9",
+                                      "0.0",      "1.637E5", "1133.0",   "1787.0",
+                                      "2.0E8",    "0.0",     "0"};
+    items.at(static_cast<std::size_t>(item - 1)) = v;
+    std::string s;
+    for (const std::string& x : items) s += (s.empty() ? "" : " ") + x;
+    return s;
+}
+
+class InputValues : public ::testing::Test {
+protected:
+    void SetUp() override { test::clear_run_state(); }
+    void TearDown() override { test::clear_run_state(); }
+
+    int run(const std::string& input) {
+        write_file("run.dat", input);
+        test::write_names(test::names_records());
+        return IKESTA(KESTA_RUN_REQUEST);
+    }
+
+    // Every file of the run that holds a NaN or an infinity as written.
+    std::vector<std::string> files_with_nan() const {
+        const std::regex bad(R"((^|[^A-Za-z])(NaN|nan|Inf|inf|Infinity|INF)([^A-Za-z]|$))");
+        std::vector<std::string> v;
+        for (const std::string& f : test::files_in(dir.path()))
+            if (f != "run.dat" && std::regex_search(read_file(f), bad)) v.push_back(f);
+        return v;
+    }
+    test::TempDir dir;
+};
+
+// ---- refused ------------------------------------------------------------------
+
+struct Refused {
+    const char* name;
+    std::vector<Edit> edits;
+    const char* message;  // the runtime-log line, after "     "
+};
+
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+
+class InputValuesRefused : public InputValues, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(InputValuesRefused, EndsAtReadingWithTheSectionLineAndItem) {
+    const Refused& c = GetParam();
+    EXPECT_EQ(run(edited(c.edits)), IERR_READ);
+    const std::vector<std::string> log = lines_of(read_file("run.log"));
+    bool found = false;
+    for (const std::string& l : log) found = found || l == std::string("     ") + c.message;
+    EXPECT_TRUE(found) << read_file("run.log");
+    // Refused while reading: no analysis began, no result was written.
+    EXPECT_EQ(read_file("run.log").find("GLOBAL ITERATIONS"), std::string::npos);
+    EXPECT_EQ(read_file("run.sta").find("ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_EQ(read_file("run.sta").find("SOLUTION AT"), std::string::npos);
+}
+
+const char* const kStepRule = " MUST EXCEED 1.11022E-16 FOR THE LOAD STEPS TO REACH THE FULL LOAD";
+
+std::string step_message(int item, const std::string& what) {
+    return "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 10, ITEM " + std::to_string(item) + ": " +
+           what + kStepRule;
+}
+
+const std::string kFincZero = step_message(3, "FINC = 0: THE LOAD INCREMENT");
+const std::string kFincNeg = step_message(3, "FINC = -0.25: THE LOAD INCREMENT");
+const std::string kFincMinZero = step_message(4, "FINCMIN = 0: THE SMALLEST LOAD INCREMENT");
+const std::string kFincMinTiny = step_message(4, "FINCMIN = 1E-17: THE SMALLEST LOAD INCREMENT");
+
+std::string section_message(int line, int item, const std::string& what) {
+    return "INPUT ERROR IN SECTION S9 (CROSS SECTIONS), LINE " + std::to_string(line) + ", ITEM " +
+           std::to_string(item) + ": " + what +
+           " OF CROSS SECTION 1, USED BY SECTION 1 OF PILE PROPERTY 1, MUST BE ABOVE 0";
+}
+
+const std::string kLen0 =
+    "INPUT ERROR IN SECTION S8 (PILE PROPERTIES), LINE 35, ITEM 2: PRLEN = 0: THE PILE LENGTH "
+    "MUST BE ABOVE 0";
+const std::string kLenNeg =
+    "INPUT ERROR IN SECTION S8 (PILE PROPERTIES), LINE 35, ITEM 2: PRLEN = -15: THE PILE LENGTH "
+    "MUST BE ABOVE 0";
+const std::string kDia0 = section_message(41, 1, "DIAMETER = 0");
+const std::string kDiaNeg = section_message(41, 1, "DIAMETER = -610");
+const std::string kArea0 = section_message(42, 2, "AREA = 0");
+const std::string kAreaNeg = section_message(42, 2, "AREA = -23831");
+const std::string kMod0 = section_message(42, 9, "YOUNG'S MODULUS = 0");
+const std::string kModNeg = section_message(42, 9, "YOUNG'S MODULUS = -2E+08");
+
+INSTANTIATE_TEST_SUITE_P(
+    Row2d, InputValuesRefused,
+    ::testing::Values(
+        Refused{"FincZero", {{L_STEPS, "1.0E-5 1.0E-5 0.0 0.01"}}, kFincZero.c_str()},
+        Refused{"FincNegative", {{L_STEPS, "1.0E-5 1.0E-5 -0.25 0.01"}}, kFincNeg.c_str()},
+        Refused{"FincMinZero", {{L_STEPS, "1.0E-5 1.0E-5 1.0 0.0"}}, kFincMinZero.c_str()},
+        Refused{"FincMinBelowTheLastBit", {{L_STEPS, "1.0E-5 1.0E-5 0.5 1.0E-17"}},
+                kFincMinTiny.c_str()},
+        // A slash ends the read: FINC and FINCMIN stay 0.
+        Refused{"SlashLeavesFincZero", {{L_STEPS, "1.0E-5 1.0E-5 /"}}, kFincZero.c_str()},
+        Refused{"PileLengthZero", {{L_PROP, "50 0.0 1"}}, kLen0.c_str()},
+        Refused{"PileLengthNegative", {{L_PROP, "50 -15.0 1"}}, kLenNeg.c_str()},
+        Refused{"DiameterZero", {{L_XS_E1, "0.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0"}}, kDia0.c_str()},
+        Refused{"DiameterNegative", {{L_XS_E1, "-610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0"}},
+                kDiaNeg.c_str()},
+        Refused{"AreaZero", {{L_XS_E2, e2_with(2, "0.0")}}, kArea0.c_str()},
+        Refused{"AreaNegative", {{L_XS_E2, e2_with(2, "-23831.0")}}, kAreaNeg.c_str()},
+        Refused{"ModulusZero", {{L_XS_E2, e2_with(9, "0.0")}}, kMod0.c_str()},
+        Refused{"ModulusNegative", {{L_XS_E2, e2_with(9, "-2.0E8")}}, kModNeg.c_str()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- accepted -----------------------------------------------------------------
+
+struct Accepted {
+    const char* name;
+    std::vector<Edit> edits;
+};
+
+void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
+
+class InputValuesAccepted : public InputValues, public ::testing::WithParamInterface<Accepted> {};
+
+TEST_P(InputValuesAccepted, RunsWithoutNanOrInfinityInAnyFile) {
+    const Accepted& c = GetParam();
+    EXPECT_EQ(run(edited(c.edits)), IERR_COMPLETED) << read_file("run.log");
+    EXPECT_EQ(files_with_nan(), std::vector<std::string>{});
+}
+
+// Three sections 0-5, 5-10 and 10-15 m, the middle one of a cross section
+// whose diameter is left zero (it takes the last section's) and whose
+// inertias are given.
+std::vector<Edit> middle_section_without_diameter() {
+    const std::string e2 = e2_with(1, "7.7E7");
+    return {{34, "1 3"},
+            {36, "0.0 5.0 1\n5.0 10.0 2\n10.0 15.0 1"},
+            {38, "2"},
+            {44, "NONE\n1 0 1 0\n'NO DIAMETER'\n0.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0\n" + e2 +
+                     "\n0 0 12.7 0 0\nNONE"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Row2d, InputValuesAccepted,
+    ::testing::Values(
+        // An inertia below 1e-10 takes the default of the diameter.
+        Accepted{"InertiaZero", {{L_XS_E2, e2_with(3, "0.0")}}},
+        Accepted{"InertiaNegative", {{L_XS_E2, e2_with(3, "-1.0632E9")}}},
+        // No capacity: no demand ratio; no torsional rigidity, no shear modulus.
+        Accepted{"MomentCapacityZero", {{L_XS_E2, e2_with(7, "0.0")}}},
+        Accepted{"ShearCapacityZero", {{L_XS_E2, e2_with(8, "0.0")}}},
+        Accepted{"TorsionalRigidityZero", {{L_XS_E2, e2_with(6, "0.0")}}},
+        Accepted{"ShearModulusZero", {{L_XS_E2, e2_with(1, "0.0")}}},
+        Accepted{"InternalDiameterZero", {{L_XS_E1, "610.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}},
+        Accepted{"ZeroLoad", {{L_LOAD, "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}},
+        // A load increment above 1 makes no step: the results at no load.
+        Accepted{"FincAboveOneWithFincMinZero", {{L_STEPS, "1.0E-5 1.0E-5 2.0 0.0"}}},
+        Accepted{"MiddleSectionWithoutDiameter", middle_section_without_diameter()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kesta
