@@ -21,6 +21,7 @@
 #include "tests/pile/beamref.h"
 #include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -305,7 +306,7 @@ void set_mphi(int s, double E0, double phiy, double after) {
 // Pile entry 2 of property 1 whose first axis follows set `s1` and second
 // axis set `s2` (0: elastic), fixed heads, on straight curves.
 Heads mphi_pile(int s1, int s2, double yh, double zh, int keiprv) {
-    test::clear_pile_state();
+    test::pile_defaults();
     NMPSET = 1;
     KEIPRV = keiprv;
     set_mphi(1, EI0, 2.0e-5, 0.3);
@@ -426,7 +427,8 @@ TEST(Llp3d, ClosesAtTheFirstSolutionWithinTheClosureTolerance) {
         int solutions = 0;
         Heads closed;
         for (int m = 2; m <= 200 && solutions == 0; ++m) {
-            test::clear_pile_state();
+            test::fresh_run();
+            test::pile_defaults();
             set_soft_pyset(k);
             test::set_uniform(1, L0, n, EI0);
             EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
