@@ -28,6 +28,7 @@
 #include "model/soilmov.h"
 #include "model/working.h"
 #include "pile/matinv.h"
+#include "pile/pilestat.h"
 #include "run/progress.h"
 #include "run/units.h"
 
@@ -210,7 +211,7 @@ CapIter iterate(Cap2& c) {
     CAPWARNEVAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
     if (c.ierr != 0) return CapIter::Return;
     KFIRST = 0;
-    if (KSTAT == 1) return CapIter::Failed;
+    if (KSTATFAIL()) return CapIter::Failed;
     for (std::size_t k = 0; k < 3; ++k) c.Pt[k] = c.P[k] * c.s.tcur;
     // The movements stay the input movements; SMFACT carries the load factor.
     for (int k = 1; k <= NSMOV; ++k) {
@@ -222,7 +223,7 @@ CapIter iterate(Cap2& c) {
     CAPDEBUGHEAD(c.s.iter);
     tangent(c);
     if (c.ierr != 0) return CapIter::Return;
-    if (KSTAT == 1) return CapIter::Failed;
+    if (KSTATFAIL()) return CapIter::Failed;
     if (!solve(c)) {
         CAPSINGULAR();
         return CapIter::Failed;

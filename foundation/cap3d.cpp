@@ -28,6 +28,7 @@
 #include "model/soilmov.h"
 #include "model/working.h"
 #include "pile/matinv.h"
+#include "pile/pilestat.h"
 #include "prep/grpf.h"
 #include "pile/pilewarn.h"
 #include "run/endcodes.h"
@@ -239,7 +240,7 @@ CapIter iterate(Cap& c) {
     CAPWARNEVAL([&] { FVEC(c.F, c.u, c.ierr); });
     if (c.ierr != 0) return CapIter::Return;
     KFIRST = 0;
-    if (KSTAT == 1) return CapIter::Failed;
+    if (KSTATFAIL()) return CapIter::Failed;
     for (std::size_t k = 0; k < 6; ++k) {
         c.P[k] = c.Pbase[k] * c.s.tcur;
         if (c.mixed) {
@@ -257,7 +258,7 @@ CapIter iterate(Cap& c) {
     KCAPDIAM = 0;
     if (c.ierr != 0) return CapIter::Return;
     for (std::size_t k = 0; k < 6; ++k) c.R[k] = -(c.P[k] + c.F[k]);
-    if (KSTAT == 1) return CapIter::Failed;
+    if (KSTATFAIL()) return CapIter::Failed;
     debug_matrix(c.K, c.s.iter);
     c.Kcopy = c.K;
     if (c.s.iter == 1) CAPSYMM(c.K, 6);

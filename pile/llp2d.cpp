@@ -1,7 +1,8 @@
 // LLP2D, the two-dimensional laterally loaded pile row: set-up of the
 // bending plane, the secant iteration to closure on the shared plane frame,
-// the head forces, and in the final passes the row's results (PHEADST2D) or
-// its equivalent stiffnesses.  Writes KSTAT (1 on non-closure), the status
+// the head forces (the iteration repeated with under-relaxed moduli when it
+// does not close), and in the final passes the row's results (PHEADST2D) or
+// its equivalent stiffnesses, also those of a solution that did not close.  Writes KSTAT (1 on non-closure), the status
 // word through the p-y curves, the non-closure warning, and the row's own
 // rows of PHDCUR/PHDMIN/PHDMAX, PALCUR/PALMIN/PALMAX, EQSTOP, EQSPOS, EQSLAT.
 #include "pile/llp2d.h"
@@ -40,19 +41,76 @@ bool evaluate_curves(int pile, int b, int nodes, Llp2dWork& w, int& IERR) {
     return status_of(IERR) == 0;
 }
 
-// New secant moduli from the deflections of the solution.
-bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR) {
+// New secant moduli from the deflections of the solution, under-relaxed with
+// weight relax (1: the curves' moduli as they are); the soil-movement load
+// follows the moduli.
+bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR, double relax) {
+    const int t = n + 4;
+    if (relax != 1.0) w.Eold = w.Es;
     if (KPYIN == 1 && IPYSET(pile) > 0) {
         PYSECM(pile, w.p.y, w.Es, w.smy, w.smz, w.fsm, w.prc);
+        if (relax != 1.0) llp_relax(w.Es, w.Eold, relax, t);
         return true;
     }
     const int nodes = n + 1;
     for (int j = 1; j <= nodes; ++j) w.ny(j) = w.p.y(j + 3);
     if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
     for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+    if (relax != 1.0) llp_relax(w.Es, w.Eold, relax, t);
     if (NSMOV > 0) {
-        for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.nes(j) * w.smy(j) + w.p.wplain(j + 3);
+        for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.Es(j + 3) * w.smy(j) + w.p.wplain(j + 3);
     }
+    return true;
+}
+
+// Set-up of the plane on fresh working storage: the axial solution's values,
+// soil movement, distributed load, initial moduli, axial load, flexural rigidity and head rows.  False
+// when the curves of the initial moduli left a non-zero status word.
+bool set_up(int pile, double yh, double th, double P, const PileSlots& axd, const PileSlots& axf,
+            Llp2dWork& w, int& IERR) {
+    const int b = IPROP(pile);
+    const double h = HINC(b);
+    const int n = NINCR(b);
+    const int t = n + 4;
+    const int nodes = n + 1;
+    w.axd = axd;
+    w.axf = axf;
+
+    // Soil movement along the plane only.
+    if (NSMOV > 0) {
+        SOILMOV(pile);
+        CLRNODE(pile, w.nprc.slice(1, nodes));
+        CLRNODE(pile, w.smy.slice(1, nodes));
+        CLRNODE(pile, w.smz.slice(1, nodes));
+        SMNODY(pile, w.smy.slice(1, nodes));
+    }
+
+    if (NDLNOD(pile) != 0) {
+        DLOADY(b, pile, w.load);
+        for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.p.wplain(j + 3) = w.load(j);
+    }
+
+    // Initial secant moduli: with input curves numerically the distance
+    // below the head; otherwise the curves at a deflection falling linearly
+    // from yh at the head to 0 at the tip.
+    if (KPYIN == 1 && IPYSET(pile) > 0) {
+        for (int k = 4; k <= t; ++k) w.Es(k) = (k - 4) * h;
+    } else {
+        for (int j = 1; j <= nodes; ++j) {
+            const float frac = static_cast<float>(j - 1) / static_cast<float>(n);
+            w.ny(j) = yh * (1.0 - double(frac));
+        }
+        if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
+        for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+    }
+
+    const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
+    for (int k = 4; k <= t; ++k) w.p.P(k) = axial_varies ? w.axf(k) : P;
+    for (int k = 4; k <= t + 1; ++k) w.p.EI(k) = SECEI1(pile, b, ZNODEP(pile, (k <= t ? k : t) - 3));
+    if (NMPSET > 0) EIMPH1(pile, P, w.p.EI, w.p.y);
+
+    // A fixed head imposes the head slope th.
+    llp_head_rows(w.p, ICONN(pile), yh, th, PSPRING(pile), h);
     return true;
 }
 
@@ -121,63 +179,27 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     const double h = HINC(b);
     const int n = NINCR(b);
     const int t = n + 4;
-    const int nodes = n + 1;
 
     Llp2dWork w;  // every slot starts at zero
-    w.axd = axd;
-    w.axf = axf;
+    if (!set_up(pile, yh, th, P, axd, axf, w, IERR)) return;
 
-    // Soil movement along the plane only.
-    if (NSMOV > 0) {
-        SOILMOV(pile);
-        CLRNODE(pile, w.nprc.slice(1, nodes));
-        CLRNODE(pile, w.smy.slice(1, nodes));
-        CLRNODE(pile, w.smz.slice(1, nodes));
-        SMNODY(pile, w.smy.slice(1, nodes));
-    }
-
-    if (NDLNOD(pile) != 0) {
-        DLOADY(b, pile, w.load);
-        for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.p.wplain(j + 3) = w.load(j);
-    }
-
-    // Initial secant moduli: with input curves numerically the distance
-    // below the head; otherwise the curves at a deflection falling linearly
-    // from yh at the head to 0 at the tip.
-    if (KPYIN == 1 && IPYSET(pile) > 0) {
-        for (int k = 4; k <= t; ++k) w.Es(k) = (k - 4) * h;
-    } else {
-        for (int j = 1; j <= nodes; ++j) {
-            const float frac = static_cast<float>(j - 1) / static_cast<float>(n);
-            w.ny(j) = yh * (1.0 - double(frac));
-        }
-        if (!evaluate_curves(pile, b, nodes, w, IERR)) return;
-        for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
-    }
-
-    const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
-    for (int k = 4; k <= t; ++k) w.p.P(k) = axial_varies ? w.axf(k) : P;
-    for (int k = 4; k <= t + 1; ++k) w.p.EI(k) = SECEI1(pile, b, ZNODEP(pile, (k <= t ? k : t) - 3));
-    if (NMPSET > 0) EIMPH1(pile, P, w.p.EI, w.p.y);
-
-    // A fixed head imposes the head slope th.
-    llp_head_rows(w.p, ICONN(pile), yh, th, PSPRING(pile), h);
-
-    for (int iter = 1;; ++iter) {
-        if (NMPSET > 0 && KEIPRV == 1) EIMPH1(pile, P, w.p.EI, w.p.y);
-        llp_forward(w.p, w.Es, h, t);
-        llp_keep(w.p, t);
-        llp_tip_and_back(w.p, h, t);
-        if (NMPSET > 0 && KEIPRV == 0) EIMPH1(pile, P, w.p.EI, w.p.y);
-        if (iter != 1 && llp_closed(w.p, t, TOLDEF)) break;
-        if (iter + 1 > MAXITP) {
-            llp_no_closure(pile);
-            M = llp_head_moment(w.p, h);  // the last solution's forces
-            V = llp_head_force(w.p, w.Es, h, t);
-            return;
-        }
-        if (!update_moduli(pile, b, n, w, IERR)) return;
-    }
+    const LlpEnd end = llp_solve(
+        [&] {
+            w = Llp2dWork{};
+            return set_up(pile, yh, th, P, axd, axf, w, IERR);
+        },
+        [&] {
+            if (NMPSET > 0 && KEIPRV == 1) EIMPH1(pile, P, w.p.EI, w.p.y);
+            llp_forward(w.p, w.Es, h, t);
+            llp_keep(w.p, t);
+            llp_tip_and_back(w.p, h, t);
+            if (NMPSET > 0 && KEIPRV == 0) EIMPH1(pile, P, w.p.EI, w.p.y);
+        },
+        [&](double tol) { return llp_closed(w.p, t, tol); },
+        [&](double relax) { return update_moduli(pile, b, n, w, IERR, relax); });
+    if (end == LlpEnd::Status) return;
+    // Not closed: the warning, and the last solution stands.
+    if (end == LlpEnd::Open) llp_no_closure(pile);
 
     M = llp_head_moment(w.p, h);
     V = llp_head_force(w.p, w.Es, h, t);

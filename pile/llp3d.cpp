@@ -1,7 +1,7 @@
 // LLP3D, the three-dimensional laterally loaded pile: set-up of both bending
 // planes (soil movement, distributed loads, initial moduli, axial load,
-// flexural rigidity, head rows), the secant iteration to closure and the
-// head forces.  Writes KSTAT (1 on non-closure), the status word through the
+// flexural rigidity, head rows), the secant iteration to closure (repeated
+// with under-relaxed moduli when it does not close) and the head forces.  Writes KSTAT (1 on non-closure), the status word through the
 // p-y curves, and the non-closure warning on the results file and the log.
 #include "pile/llp3d.h"
 
@@ -60,13 +60,16 @@ void subgrade_moduli(int pile, int n, PileSlots& Es) {
     }
 }
 
-// New secant moduli from the deflections of both planes.  False when the
-// p-y curves left a non-zero status word.
-bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
+// New secant moduli from the deflections of both planes, under-relaxed with
+// weight relax (1: the curves' moduli as they are); the soil-movement loads
+// follow the moduli.  False when the p-y curves left a non-zero status word.
+bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR, double relax) {
     const int t = n + 4;
+    if (relax != 1.0) w.Eold = w.Es;
     if (KPYIN == 1 && IPYSET(pile) > 0) {
         for (int k = 4; k <= t; ++k) w.rho(k) = std::sqrt(w.p1.y(k) * w.p1.y(k) + w.p2.y(k) * w.p2.y(k));
         PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
+        if (relax != 1.0) llp_relax(w.Es, w.Eold, relax, t);
         return true;
     }
     const int nodes = n + 1;
@@ -78,37 +81,26 @@ bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
             w.smz.slice(1, nodes), w.nfsm.slice(1, nodes), w.nprc.slice(1, nodes));
     if (status_of(IERR) != 0) return false;
     for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+    if (relax != 1.0) llp_relax(w.Es, w.Eold, relax, t);
     if (NSMOV > 0) {
         for (int j = 1; j <= nodes; ++j) {
-            w.p1.w(j + 3) = w.nes(j) * w.smy(j) + w.p1.wplain(j + 3);
-            w.p2.w(j + 3) = w.nes(j) * w.smz(j) + w.p2.wplain(j + 3);
+            w.p1.w(j + 3) = w.Es(j + 3) * w.smy(j) + w.p1.wplain(j + 3);
+            w.p2.w(j + 3) = w.Es(j + 3) * w.smz(j) + w.p2.wplain(j + 3);
         }
     }
     return true;
 }
 
-void head_forces(const Llp3dWork& w, double h, int t, double& V1, double& V2, double& M1,
-                 double& M2) {
-    M1 = llp_head_moment(w.p1, h);
-    M2 = llp_head_moment(w.p2, h);
-    V1 = llp_head_force(w.p1, w.Es, h, t);
-    V2 = llp_head_force(w.p2, w.Es, h, t);
-}
-
-}  // namespace
-
-void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
-           double& V1, double& V2, double& M1, double& M2, int& IERR,
-           std::span<const double, 6> dloc, std::span<const double, 36> tmat,
-           const PileSlots& axd, const PileSlots& axf) {
-    V1 = V2 = M1 = M2 = 0.0;
+// Set-up of both planes on fresh working storage: the axial solution's
+// values, soil movement, distributed loads, initial moduli, axial load,
+// flexural rigidity and head rows.
+void set_up(int pile, double yh, double th1, double zh, double th2, double P, const PileSlots& axd,
+            const PileSlots& axf, Llp3dWork& w) {
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
     const int t = n + 4;
     const int nodes = n + 1;
-
-    Llp3dWork w;  // every slot starts at zero
     w.axd = axd;
     w.axf = axf;
 
@@ -149,32 +141,60 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     // axis 3, so a fixed head imposes the slope -th1 (and -th2).
     llp_head_rows(w.p1, ICONN(pile), yh, -th1, PSPRING(pile), h);
     llp_head_rows(w.p2, ICONNZ(pile), zh, -th2, PSPRY(pile), h);
+}
 
-    for (int iter = 1;; ++iter) {
-        if (NMPSET > 0 && KEIPRV == 1) {
-            EIMPH1(pile, P, w.p1.EI, w.p1.y);
-            EIMPH2(pile, P, w.p2.EI, w.p2.y);
-        }
-        llp_forward(w.p1, w.p2, w.Es, h, t);
-        llp_keep(w.p1, t);
-        llp_keep(w.p2, t);
-        llp_tip_and_back(w.p1, w.p2, h, t);
-        if (NMPSET > 0 && KEIPRV == 0) {
-            EIMPH1(pile, P, w.p1.EI, w.p1.y);
-            EIMPH2(pile, P, w.p2.EI, w.p2.y);
-        }
-        if (iter != 1 && llp_closed(w.p1, t, TOLDEF) && llp_closed(w.p2, t, TOLDEF)) break;
-        if (iter + 1 > MAXITP) {
-            llp_no_closure(pile);
-            head_forces(w, h, t, V1, V2, M1, M2);  // the last solution's forces
-            return;
-        }
-        if (!update_moduli(pile, b, n, w, IERR)) return;
-    }
+void head_forces(const Llp3dWork& w, double h, int t, double& V1, double& V2, double& M1,
+                 double& M2) {
+    M1 = llp_head_moment(w.p1, h);
+    M2 = llp_head_moment(w.p2, h);
+    V1 = llp_head_force(w.p1, w.Es, h, t);
+    V2 = llp_head_force(w.p2, w.Es, h, t);
+}
+
+}  // namespace
+
+void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
+           double& V1, double& V2, double& M1, double& M2, int& IERR,
+           std::span<const double, 6> dloc, std::span<const double, 36> tmat,
+           const PileSlots& axd, const PileSlots& axf) {
+    V1 = V2 = M1 = M2 = 0.0;
+    const int b = IPROP(pile);
+    const double h = HINC(b);
+    const int n = NINCR(b);
+    const int t = n + 4;
+
+    Llp3dWork w;  // every slot starts at zero
+    set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
+
+    const LlpEnd end = llp_solve(
+        [&] {
+            w = Llp3dWork{};
+            set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
+            return true;
+        },
+        [&] {
+            if (NMPSET > 0 && KEIPRV == 1) {
+                EIMPH1(pile, P, w.p1.EI, w.p1.y);
+                EIMPH2(pile, P, w.p2.EI, w.p2.y);
+            }
+            llp_forward(w.p1, w.p2, w.Es, h, t);
+            llp_keep(w.p1, t);
+            llp_keep(w.p2, t);
+            llp_tip_and_back(w.p1, w.p2, h, t);
+            if (NMPSET > 0 && KEIPRV == 0) {
+                EIMPH1(pile, P, w.p1.EI, w.p1.y);
+                EIMPH2(pile, P, w.p2.EI, w.p2.y);
+            }
+        },
+        [&](double tol) { return llp_closed(w.p1, t, tol) && llp_closed(w.p2, t, tol); },
+        [&](double relax) { return update_moduli(pile, b, n, w, IERR, relax); });
+    if (end == LlpEnd::Status) return;
+    // Not closed: the warning, and the last solution stands.
+    if (end == LlpEnd::Open) llp_no_closure(pile);
 
     head_forces(w, h, t, V1, V2, M1, M2);
     // Final passes of a point: the results (KFLAG 1) or the equivalent
-    // stiffnesses (KFLAG 2) of the closed solution.
+    // stiffnesses (KFLAG 2) of the solution.
     if (KFLAG != 0) PRESULT3D(pile, w, P, T, V1, V2, M1, M2, dloc, tmat);
 }
 

@@ -4,7 +4,6 @@
 #include "pile/llpplane.h"
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
+#include "pile/pilestat.h"
 
 namespace kesta {
 
@@ -180,7 +180,11 @@ void llp_no_closure(int pile) {
         fmt::write(io::F_RESLT, layout, MAXITP, pile);
         fmt::write(io::F_RUNTM, layout, MAXITP, pile);
     }
-    std::atomic_ref<int>(KSTAT).store(1, std::memory_order_relaxed);
+    KSTATSET(1);
+}
+
+void llp_relax(PileSlots& Es, const PileSlots& Eold, double relax, int t) {
+    for (int k = 4; k <= t; ++k) Es(k) = Eold(k) + relax * (Es(k) - Eold(k));
 }
 
 }  // namespace kesta

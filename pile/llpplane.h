@@ -13,6 +13,7 @@
 // EI x (second difference of y) at slots k-1, k, k+1, plus the axial term.
 #pragma once
 
+#include "model/control.h"
 #include "pile/pilesub.h"
 
 namespace kesta {
@@ -59,5 +60,51 @@ double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t);
 // Non-closure of a solution of pile entry `pile` within MAXITP iterations:
 // the warning on the results file and the runtime log, KSTAT = 1.
 void llp_no_closure(int pile);
+
+// Es := Eold + relax (Es - Eold) over slots 4..t.
+void llp_relax(PileSlots& Es, const PileSlots& Eold, double relax, int t);
+
+// Weight of the new moduli in the under-relaxed iteration.
+constexpr double LLPRELAX = 0.4;
+
+// How a secant iteration ended.
+enum class LlpEnd {
+    Closed,  // closed within MAXITP iterations
+    Open,    // not closed by MAXITP
+    Status,  // the p-y curves left a non-zero status word
+};
+
+// The secant iteration of a lateral solution.  solve() computes one solution
+// on the current moduli (keeping the previous deflections), closed(tol)
+// tests every node of every plane against tol, update(r) sets the moduli
+// from the curves at the new deflections, Es := Eold + r (Enew - Eold), and
+// returns false on a status word.  With relax 1 this is the plain iteration:
+// the first solution is always followed by a second, then closure against
+// TOLDEF, else new moduli, up to MAXITP iterations.  With relax below 1 the
+// moduli are under-relaxed until the solutions change by less than
+// relax x TOLDEF; the next moduli are then taken unrelaxed, and only a
+// solution on unrelaxed moduli may close.
+template <class Solve, class Closed, class Update>
+LlpEnd llp_iterate(double relax, Solve solve, Closed closed, Update update) {
+    bool plain = true;  // the moduli of the latest solution are the curves' own
+    for (int iter = 1;; ++iter) {
+        solve();
+        if (iter != 1 && plain && closed(TOLDEF)) return LlpEnd::Closed;
+        if (iter + 1 > MAXITP) return LlpEnd::Open;
+        plain = relax == 1.0 || (iter != 1 && closed(relax * TOLDEF));
+        if (!update(plain ? 1.0 : relax)) return LlpEnd::Status;
+    }
+}
+
+// The plain iteration; a solution that has not closed by MAXITP is set up
+// again by setup() (false on a status word) and solved with under-relaxed
+// moduli.  Open only when that does not close either.
+template <class Setup, class Solve, class Closed, class Update>
+LlpEnd llp_solve(Setup setup, Solve solve, Closed closed, Update update) {
+    const LlpEnd r = llp_iterate(1.0, solve, closed, update);
+    if (r != LlpEnd::Open) return r;
+    if (!setup()) return LlpEnd::Status;
+    return llp_iterate(LLPRELAX, solve, closed, update);
+}
 
 }  // namespace kesta

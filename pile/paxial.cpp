@@ -2,16 +2,21 @@
 // load-settlement curve, with the t-z march when the variation of axial load
 // is included) and AXSOLV (the t-z march).  Writes the caller's W and Q, the
 // pull-out and bearing warnings with their counters (through PILEWARN), a
-// non-zero code into the status word and 4 into KSTAT.
+// non-zero code into the status word, 4 into KSTAT and the warning of a march
+// that did not converge on the results file and the runtime log.
 #include "pile/paxial.h"
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
+#include "io/files.h"
+#include "io/format.h"
 #include "model/axial.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/working.h"
+#include "pile/pilestat.h"
 #include "pile/pilewarn.h"
 
 namespace kesta {
@@ -115,28 +120,47 @@ double axial_stiffness(const AxPoints& EADEP, const AxPoints& EAVAL, int ne, dou
     return EAVAL(ne);
 }
 
-// Passes of the fixed-point loop of one increment before its last values are
-// accepted.
+// Passes of the fixed-point loop of one increment; reaching the bound is the
+// march's failure.
 constexpr int MXPASS = 500;
+
+// A march that did not converge: KSTAT 4 and the warning on the results file
+// and the runtime log; the values of the last march stand.
+void no_convergence(int pile) {
+    constexpr const char* layout =
+        "(/,/,5X,'** WARNING **  ','NO CONVERGENCE OF THE T-Z ANALYSIS',10X,'PILE GROUP',I5)";
+    {
+        std::lock_guard<std::mutex> lock(io::warning_lock());
+        fmt::write(io::F_RESLT, layout, pile);
+        fmt::write(io::F_RUNTM, layout, pile);
+    }
+    KSTATSET(4);
+}
 
 struct March {
     int i, p, n, M, ne;
-    double Lv, Dv, Dl, A;
+    double Lv, Dv, Ll, Dl, A;
     const TzPoints &TZT, &TZZ;
     const TzReals& TZDEP;
     const AxPoints &QWW, &QWQ, &EADEP, &EAVAL;
 
     // Head movement for tip movement w0 >= 0, negated when `negate`; with
-    // `store` the movement and load of every node go into W and Q.
-    double run(double w0, bool negate, bool store, PileSlots& W, PileSlots& Q) const {
+    // `store` the movement and load of every node go into W and Q.  `bound`
+    // becomes true when an increment's loop reached its pass bound (its last
+    // values are taken and the march goes on).
+    double run(double w0, bool negate, bool store, PileSlots& W, PileSlots& Q,
+               bool& bound) const {
         const double sign = negate ? -1.0 : 1.0;
         const double tol = double(9.999999747378752e-05f);
         double wb = w0;
         double Qb = tip_load(QWW, QWQ, w0);
         double wtop = wb, Qt = Qb;
         for (int s = 1; s <= n; ++s) {
+            // Soil depth below the origin on the vertical; the section table
+            // is measured along the pile from its head.
             const double z = GTOP(i) + Lv - Dv / 2.0 - (s - 1) * Dv;
-            const double EA = axial_stiffness(EADEP, EAVAL, ne, z - GTOP(i));
+            const double x = Ll - Dl / 2.0 - (s - 1) * Dl;
+            const double EA = axial_stiffness(EADEP, EAVAL, ne, x);
             double wm = wb;
             for (int pass = 1;; ++pass) {
                 const double t = side_transfer(TZT, TZZ, TZDEP, M, z, wm);
@@ -144,7 +168,11 @@ struct March {
                 Qt = Qb + dQ;
                 wtop = wb + (Qb + dQ / 2.0) * Dl / EA;
                 const double wnew = wb + (Qb + (Qb + Qt) / 2.0) * (Dl / 4.0) / EA;
-                if (!(std::abs(wnew - wm) > tol) || pass >= MXPASS) break;
+                if (!(std::abs(wnew - wm) > tol)) break;
+                if (pass >= MXPASS) {
+                    bound = true;
+                    break;
+                }
                 wm = wnew;
             }
             if (store) {
@@ -182,8 +210,9 @@ void AXSOLV(int i, int p, double d, int& IERR, PileSlots& W, PileSlots& Q, const
     const double Dl = PLEN(p) / n;
     // Side curves of NTZPT points each (TZNPT); the side area of one
     // increment with pi as 3.1416.
-    const March march{i,  p,  n,   3 * NLAYER + 2, 2 * NSECT(p), Lv,    Lv / n, Dl,
-                      double(3.1416f) * D * Dl,  TZT,  TZZ, TZDEP, QWW,   QWQ,   EADEP,  EAVAL};
+    const March march{i,     p,      n,  3 * NLAYER + 2, 2 * NSECT(p), Lv,  Lv / n,
+                      PLEN(p), Dl,     double(3.1416f) * D * Dl,        TZT,  TZZ, TZDEP,
+                      QWW,     QWQ,    EADEP, EAVAL};
 
     // Starting tip movement and bracket from the property's load-settlement
     // curve.
@@ -215,9 +244,14 @@ void AXSOLV(int i, int p, double d, int& IERR, PileSlots& W, PileSlots& Q, const
         const double a = std::abs(wt);
         const double h = a >= hstep ? hstep : a / 2.0;
         const bool negate = !(wt > 0.0);
-        const double Hm = march.run(a - h, negate, false, W, Q);
-        const double Hp = march.run(a + h, negate, false, W, Q);
-        const double H = march.run(a, negate, true, W, Q);
+        bool bound = false;
+        const double Hm = march.run(a - h, negate, false, W, Q, bound);
+        const double Hp = march.run(a + h, negate, false, W, Q, bound);
+        const double H = march.run(a, negate, true, W, Q, bound);
+        if (bound) {
+            no_convergence(i);
+            return;
+        }
         if (iend != 0) return;
 
         const double e = d - H;
@@ -226,7 +260,7 @@ void AXSOLV(int i, int p, double d, int& IERR, PileSlots& W, PileSlots& Q, const
                                    : std::abs(e) <= tol;
         if (converged) return;
         if (++count > 25) {
-            std::atomic_ref<int>(KSTAT).store(4, std::memory_order_relaxed);
+            no_convergence(i);
             return;
         }
         if (H > d) {

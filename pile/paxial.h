@@ -25,8 +25,11 @@ void PAXIAL2D(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IERR)
 // t-z march of pile entry i (property p) for head displacement d on the side
 // curves (TZDEP, TZNPT, TZZ, TZT), the tip curve (QWW, QWQ) and the
 // axial-stiffness table (EADEP below the pile head, EAVAL): movement W and
-// load Q along the pile, not scaled.  Stores 4 in KSTAT when the tip movement
-// does not converge in 25 corrections.
+// load Q along the pile, not scaled.  E*A is taken at the distance along the
+// pile from its head, the measure of the table.  A march that does not
+// converge (the tip movement within 25 corrections, or an increment within
+// its pass bound) writes its warning to the results file and the runtime log
+// and reports 4 into KSTAT; the values of its last march stand.
 void AXSOLV(int i, int p, double d, int& IERR, PileSlots& W, PileSlots& Q, const TzPoints& TZT,
             const TzPoints& TZZ, const TzInts& TZNPT, const TzReals& TZDEP, const AxPoints& QWW,
             const AxPoints& QWQ, const AxPoints& EADEP, const AxPoints& EAVAL);

@@ -6,7 +6,6 @@
 // when the curves end above a node, KSTAT and one results-file message.
 #include "pile/pilesub.h"
 
-#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -18,6 +17,7 @@
 #include "model/loads.h"
 #include "model/pile_work.h"
 #include "model/working.h"
+#include "pile/pilestat.h"
 #include "run/lookups.h"
 
 namespace kesta {
@@ -170,7 +170,7 @@ void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, 
                     std::lock_guard<std::mutex> lock(io::warning_lock());
                     fmt::write(io::F_RESLT, "(/,/,'  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE')");
                 }
-                std::atomic_ref<int>(KSTAT).store(1, std::memory_order_relaxed);
+                KSTATSET(1);
                 return;
             }
             const int c2 = j;

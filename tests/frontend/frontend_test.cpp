@@ -149,6 +149,12 @@ TEST_F(Frontend, RunsTheExampleInputs) {
         const std::string log = read_file("out/" + std::string(c.example) + ".log");
         EXPECT_NE(log.find("     READING * TITLE AND VERSION\n"), std::string::npos) << c.example;
         EXPECT_NE(log.find(c.end), std::string::npos) << c.example;
+        // Every analysis completes: no failure, no part of the load.
+        const std::string sta = read_file("out/" + std::string(c.example) + ".sta");
+        for (const char* failed : {"\n    2 SOLUTION AT", "\n    3 NO CONVERGENCE", "\n    6 NO CONVERGENCE",
+                                   "\n    7 SINGULAR"}) {
+            EXPECT_EQ(sta.find(failed), std::string::npos) << c.example << "\n" << sta;
+        }
     }
     EXPECT_NE(read_file("out/row2d.sta").find("\n    1 ANALYSIS COMPLETED\n"), std::string::npos);
 }

@@ -82,4 +82,54 @@ inline int march_table(int i, int p, double scale) {
     return 0;
 }
 
+// Side, tip and axial-stiffness curves of one march.
+struct MarchCurves {
+    TzPoints TZT, TZZ;
+    TzReals TZDEP;
+    TzInts TZNPT;
+    AxPoints QWW, QWQ, EADEP, EAVAL;
+};
+
+// Curves of a march whose increments never settle, for property 2 (see
+// march_property): a side curve that carries its full transfer up to a
+// movement of 0.5 and none beyond, and an E*A so soft (ea = 1e-3) that the
+// middle movement of the tip increment jumps between 0.1 and far beyond 0.5
+// (transfer, no transfer) at every pass.  With a stiff E*A (1e12) the same
+// march settles at once.
+inline MarchCurves march_curves(double ea) {
+    MarchCurves c;
+    for (int m = 1; m <= 5; ++m) {
+        c.TZDEP(m) = 100.0 * (m - 1);
+        c.TZNPT(m) = 10;
+        const double z[10] = {0.0, 1e-9, 0.5, 0.5000001, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+        for (int k = 1; k <= 10; ++k) {
+            c.TZZ(k, m) = z[k - 1];
+            c.TZT(k, m) = k == 2 || k == 3 ? 1.0 : 0.0;
+        }
+    }
+    for (int j = 1; j <= 10; ++j) {
+        c.QWW(j) = 0.1 * (j - 1) + 1.0;  // no tip load below a movement of 1
+        c.QWQ(j) = 0.0;
+    }
+    c.EADEP(1) = 0.0;
+    c.EADEP(2) = 400.0;
+    c.EAVAL(1) = c.EAVAL(2) = ea;
+    return c;
+}
+
+// Property 2 of 400 in 4 increments, pile entry 9 on it; a one-point
+// load-settlement table below every displacement: the march runs from the
+// tip movement 0.1 without correction.
+inline void march_property() {
+    PLEN(2) = 400.0;
+    NINCR(2) = 4;
+    NSECT(2) = 1;
+    SDIAT(2, 1) = 1.0;
+    IPROP(9) = 2;
+    GTOP(9) = 0.0;
+    NLSPT = 1;
+    LSTOPM(2, 1) = -1.0e30;
+    LSTIPM(2, 1) = 0.1;
+}
+
 }  // namespace kesta::test

@@ -11,10 +11,14 @@
 #include <string>
 
 #include "curves/axcurves.h"
+#include "io/files.h"
+#include "model/control.h"
+#include "model/working.h"
 #include "pile/paxial.h"
 #include "run/units.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
+#include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
@@ -181,6 +185,71 @@ TEST(Axsolv, BeyondTheCurveMarchesFromTheEndTipMovementWithoutCorrection) {
     march(c, 1.5 * LSTOPM(1, 1), W, Q);
     EXPECT_EQ(W(NI + 4), LSTIPM(1, 1));
     EXPECT_LT(Q(4), 0.0);
+}
+
+// A battered pile of two sections without side transfer: between two nodes
+// the pile shortens by Q Dl / EA of the section the increment lies in, the
+// section table being measured along the pile, whether the depths are
+// projected on the vertical (KBATDEP 1) or not.
+TEST(Axsolv, StiffnessOfABatteredPileChangesWhereItsSectionChanges) {
+    for (int kbatdep : {0, 1}) {
+        SCOPED_TRACE(kbatdep);
+        const Closed cf{0.0};
+        const Curves c = set_up(cf);
+        KBATDEP = kbatdep;
+        GBATR(2) = std::acos(-1.0) / 6.0;  // 30 degrees
+        PileSlots W, Q;
+        march(c, LSTOPM(1, 15), W, Q);
+        const double q = Q(NI + 4), dl = PL / NI;
+        ASSERT_GT(q, 0.0);
+        for (int j = 1; j <= NI; ++j) {
+            SCOPED_TRACE(j);
+            const double ea = j <= NI / 2 ? EA1 : EA2;  // node j to j+1 above or below PL/2
+            EXPECT_NEAR(W(j + 3) - W(j + 4), q * dl / ea, 1e-9 * q * dl / ea);
+            EXPECT_EQ(Q(j + 3), q);
+        }
+    }
+}
+
+// An increment whose movement never settles: at the pass bound the march
+// has failed, KSTAT 4 with its warning on the results file and the runtime
+// log, and the march's last values stand.  An earlier 1 stays.
+TEST(Axsolv, MarchHeldAtItsPassBoundFailsWithTheWarning) {
+    for (int before : {0, 1}) {
+        SCOPED_TRACE(before);
+        test::TempDir dir;
+        ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+        ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+        test::clear_head_curves();
+        test::clear_py_state();
+        test::march_property();
+        const test::MarchCurves bad = test::march_curves(1.0e-3);
+        KSTAT = before;
+        PileSlots W, Q;
+        int ierr = 0;
+        AXSOLV(9, 2, 1.0, ierr, W, Q, bad.TZT, bad.TZZ, bad.TZNPT, bad.TZDEP, bad.QWW, bad.QWQ,
+               bad.EADEP, bad.EAVAL);
+        io::close_unit(io::F_RESLT);
+        io::close_unit(io::F_RUNTM);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(KSTAT, before == 1 ? 1 : 4);
+        EXPECT_EQ(W(4 + 4), 0.1);  // the tip
+        EXPECT_TRUE(std::isfinite(W(4)));
+        const std::string msg =
+            "\n\n     ** WARNING **  NO CONVERGENCE OF THE T-Z ANALYSIS          PILE GROUP    9\n";
+        EXPECT_EQ(test::read_file(dir.file("res.txt")), msg);
+        EXPECT_EQ(test::read_file(dir.file("run.txt")), msg);
+        // The same march with a stiff pile settles: no status, no warning.
+        const test::MarchCurves good = test::march_curves(1.0e12);
+        ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res2.txt")));
+        KSTAT = 0;
+        AXSOLV(9, 2, 1.0, ierr, W, Q, good.TZT, good.TZZ, good.TZNPT, good.TZDEP, good.QWW,
+               good.QWQ, good.EADEP, good.EAVAL);
+        io::close_unit(io::F_RESLT);
+        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(test::read_file(dir.file("res2.txt")), "");
+    }
+    test::clear_head_curves();
 }
 
 }  // namespace

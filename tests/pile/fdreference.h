@@ -50,8 +50,9 @@ struct PlaneResult {
 // Unknowns: slots 3..t+2 (deflections of the imaginary head node, the n+1
 // nodes and the two imaginary tip nodes).  Rows: the head deflection, the
 // head condition, the beam-column equation at nodes 2..n+1, the two tip
-// conditions (zero moment; zero shear EI y''' + P y' = 0).
-inline PlaneResult dense_plane(const PlaneData& d, int n, double h, double P) {
+// conditions (zero moment; zero shear EI y''' + P y' = 0).  Returns the
+// deflections of slots 3..t+2 (index 0 is slot 3).
+inline std::vector<double> dense_deflections(const PlaneData& d, int n, double h, double P) {
     const int m = n + 4;
     std::vector<double> A(static_cast<std::size_t>(m * m), 0.0), r(static_cast<std::size_t>(m), 0.0);
     auto col = [](int slot) { return slot - 3; };
@@ -92,8 +93,16 @@ inline PlaneResult dense_plane(const PlaneData& d, int n, double h, double P) {
     a(row, t + 2) = et / (2.0 * h * h2); a(row, t + 1) = -2.0 * et / (2.0 * h * h2);
     a(row, t - 1) = 2.0 * et / (2.0 * h * h2); a(row, t - 2) = -et / (2.0 * h * h2);
     a(row, t + 1) += P / (2.0 * h); a(row, t - 1) += -P / (2.0 * h);
-    const std::vector<double> y = dense_solve(A, r);
-    auto Y = [&](int slot) { return y[static_cast<std::size_t>(col(slot))]; };
+    return dense_solve(A, r);
+}
+
+// Head moment and head force of the dense solution.
+inline PlaneResult dense_plane(const PlaneData& d, int n, double h, double P) {
+    const std::vector<double> y = dense_deflections(d, n, h, P);
+    auto ei = [&](int slot) { return d.EI[static_cast<std::size_t>(std::min(slot - 4, n))]; };
+    const int t = n + 4;
+    const double h2 = h * h;
+    auto Y = [&](int slot) { return y[static_cast<std::size_t>(slot - 3)]; };
     PlaneResult res{};
     res.M = -ei(4) * (Y(3) - 2.0 * Y(4) + Y(5)) / h2;
     double p = 0.0, q = 0.0;

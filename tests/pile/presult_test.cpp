@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "io/files.h"
 #include "model/axial.h"
 #include "model/control.h"
 #include "model/results.h"
@@ -21,7 +22,9 @@
 #include "pile/piltran.h"
 #include "pile/presult.h"
 #include "tests/pile/beamref.h"
+#include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
@@ -340,6 +343,86 @@ TEST(PileResults, MinAndMaxUpdatesLeaveTheValueWhenTheComparisonFails) {
         EXPECT_EQ(lo, r.min_after) << r.a << " " << r.b;
         EXPECT_EQ(hi, r.max_after) << r.a << " " << r.b;
     }
+}
+
+// ---- a final pass in which the pile does not close ----------------------------------
+
+// A pile that does not close in the results pass (MAXITP 1) records its last
+// iterate, the first solution, and writes its warning.  Its deflections are
+// those of the difference system on the start moduli (three dimensions: the
+// straight curves' own modulus, so every row equals the closed solution of
+// the same head displacement; two dimensions: the node distances below the
+// head), and no row keeps a value of the point before.
+TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) {
+    for (bool three_d : {true, false}) {
+        SCOPED_TRACE(three_d);
+        test::TempDir dir;
+        ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+        ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+        linear_pile(20);
+        ICONN(2) = ICONNZ(2) = 2;
+        auto run = [&](double yh) {
+            if (three_d) {
+                solve3d(2, {0.0, yh, 0.5 * yh, 0.0, 0.0, 0.0}, 1.0e4, 0.0, identity6());
+            } else {
+                double V, M;
+                int ierr = 0;
+                PileSlots axd, axf;
+                LLP2D(2, yh, 0.0, 1.0e4, V, M, ierr, std::array<double, 3>{0.0, yh, 0.0},
+                      std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf);
+            }
+        };
+        auto rows = [] {
+            std::vector<double> v;
+            for (int c = 1; c <= NPHDCOL; ++c) v.push_back(PHDCUR(2, c));
+            for (int q = 1; q <= NPALQ; ++q)
+                for (int k = 4; k <= 24; ++k) v.push_back(PALCUR(2, k, q));
+            return v;
+        };
+        run(0.2);
+        ASSERT_EQ(KSTAT, 0);
+        const std::vector<double> own = rows();
+        NCASEDONE = 2;
+        run(0.5);
+        ASSERT_EQ(KSTAT, 0);
+        const std::vector<double> before = rows();
+        MAXITP = 1;
+        run(0.2);
+        io::close_unit(io::F_RESLT);
+        io::close_unit(io::F_RUNTM);
+        EXPECT_EQ(KSTAT, 1);
+        const std::vector<double> now = rows();
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (three_d) {
+                EXPECT_NEAR(now[i], own[i], 1e-9 * std::fabs(own[i]) + 1e-300);
+            }
+            if (own[i] != before[i]) {
+                EXPECT_NE(now[i], before[i]);
+            }
+        }
+        const double h = L0 / 20;
+        test::PlaneData d;
+        d.EI.assign(21, EI0);
+        d.w.assign(21, 0.0);
+        d.Es.resize(21);
+        for (int j = 0; j <= 20; ++j) d.Es[static_cast<std::size_t>(j)] = three_d ? K0 : j * h;
+        d.code = 2;
+        d.yh = 0.2;
+        d.slope = 0.0;
+        d.Ks = 0.0;
+        const std::vector<double> y = test::dense_deflections(d, 20, h, 1.0e4);
+        for (int k = 4; k <= 24; ++k) {
+            EXPECT_NEAR(PALCUR(2, k, 2), y[static_cast<std::size_t>(k - 3)], 1e-9 * 0.2) << k;
+        }
+        const std::string msg =
+            "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          PILE GROUP    2\n";
+        EXPECT_EQ(test::read_file(dir.file("res.txt")), msg);
+        EXPECT_EQ(test::read_file(dir.file("run.txt")), msg);
+        KFLAG = 0;
+        NCASEDONE = 0;
+    }
+    test::clear_pile_state();
 }
 
 // ---- the stiffness pass ------------------------------------------------------------

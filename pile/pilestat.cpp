@@ -1,0 +1,25 @@
+// KSTATSET and KSTATFAIL: the order-independent combination of the codes the
+// pile solutions store into KSTAT.  Writes KSTAT only.
+#include "pile/pilestat.h"
+
+#include <atomic>
+
+#include "model/control.h"
+
+namespace kesta {
+
+void KSTATSET(int code) {
+    std::atomic_ref<int> k(KSTAT);
+    if (code == 1) {
+        k.store(1, std::memory_order_relaxed);
+        return;
+    }
+    // Any other code fills an empty status only: it never hides a 1, and a
+    // 1 stored later replaces it.
+    int empty = 0;
+    k.compare_exchange_strong(empty, code, std::memory_order_relaxed);
+}
+
+bool KSTATFAIL() { return std::atomic_ref<int>(KSTAT).load(std::memory_order_relaxed) == 1; }
+
+}  // namespace kesta
