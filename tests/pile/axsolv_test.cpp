@@ -18,6 +18,7 @@
 #include "run/units.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -217,11 +218,12 @@ TEST(Axsolv, StiffnessOfABatteredPileChangesWhereItsSectionChanges) {
 TEST(Axsolv, MarchHeldAtItsPassBoundFailsWithTheWarning) {
     for (int before : {0, 1}) {
         SCOPED_TRACE(before);
+        test::fresh_run();
         test::TempDir dir;
         ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
         ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-        test::clear_head_curves();
-        test::clear_py_state();
+        test::head_curve_defaults();
+        test::py_defaults();
         test::march_property();
         const test::MarchCurves bad = test::march_curves(1.0e-3);
         KSTAT = before;
@@ -249,7 +251,7 @@ TEST(Axsolv, MarchHeldAtItsPassBoundFailsWithTheWarning) {
         EXPECT_EQ(KSTAT, 0);
         EXPECT_EQ(test::read_file(dir.file("res2.txt")), "");
     }
-    test::clear_head_curves();
+    test::head_curve_defaults();
 }
 
 }  // namespace

@@ -422,7 +422,6 @@ TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) 
         KFLAG = 0;
         NCASEDONE = 0;
     }
-    test::clear_pile_state();
 }
 
 // ---- the stiffness pass ------------------------------------------------------------
