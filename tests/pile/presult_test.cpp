@@ -24,6 +24,7 @@
 #include "tests/pile/beamref.h"
 #include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -356,6 +357,7 @@ TEST(PileResults, MinAndMaxUpdatesLeaveTheValueWhenTheComparisonFails) {
 TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) {
     for (bool three_d : {true, false}) {
         SCOPED_TRACE(three_d);
+        test::fresh_run();
         test::TempDir dir;
         ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
         ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
