@@ -1,9 +1,9 @@
 // The flexible cap: generated plate models of n x n eight-node elements on
 // a square grid of linear fixed-head piles, one load step at full load.
-// The whole plate analysis, and its parts on the loaded model: one element
-// pass with the pile terms, one frontal solution, and the results of a step
-// (tables, stress recovery, step block).  Arguments: elements per side,
-// piles.
+// The whole plate analysis (with its iteration count), and its parts on
+// the loaded model: one element pass with the pile terms, one frontal
+// solution, and the file output of a step (tables, stress recovery, step
+// block).  Arguments: elements per side, piles.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -50,7 +50,7 @@ bool model(int n, int npiles) {
     const double L = 300.0;
     test::pile_grid(side, L);
     FRESLT.set("bench.out");
-    CAPLEN = CAPWID = L;
+    CAPLEN = CAPWID = CAPWIDIN = L;
     CAPTHK = 30.0;
     FCXREF = FCYREF = 0.0;
     FCNX = FCNY = n;
@@ -69,15 +69,19 @@ void whole(benchmark::State& state) {
         return;
     }
     int ierr = 0;
-    for (auto _ : state) SLABFE(ierr);
-    if (ierr != 0) state.SkipWithError("plate analysis refused");
+    PlateEnd end;
+    for (auto _ : state) SLABFE(ierr, end);
+    if (ierr != 0 || end.failed) state.SkipWithError("plate analysis refused or not converged");
+    state.counters["steps"] = end.step - 1;
+    state.counters["last_iters"] = end.iter;
 }
 
 // The loaded model after one analysis, with its files open again.
 bool loaded(benchmark::State& state) {
     if (!model(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) return false;
     int ierr = 0;
-    SLABFE(ierr);
+    PlateEnd end;
+    SLABFE(ierr, end);
     if (ierr != 0) return false;
     io::open_unit(F_PLPRT, "bench.fcr");
     io::open_unit(F_PLSTEP, "bench.fcs");
@@ -122,7 +126,7 @@ void solution(benchmark::State& state) { phase(state, SOLUTION); }
 void step_results(benchmark::State& state) { phase(state, RESULTS); }
 
 void meshes(benchmark::internal::Benchmark* b) {
-    for (int n : {4, 10, 20})
+    for (int n : {4, 10, 20, 30})
         for (int piles : {4, 25, 100}) b->Args({n, piles});
     b->Unit(benchmark::kMillisecond);
 }

@@ -6,6 +6,7 @@
 // graphics files and the diagnostic list; no table.
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "capstiff/capstiff.h"
 #include "capstiff/captab.h"
@@ -38,7 +39,7 @@ namespace {
 
 // Pile row i of a two-dimensional run: PNUM (T0 Rc Kp Rp D0) into the
 // leading 3 x 3 of part.
-void add_row_2d(int i, int axflag, Mat6& part) {
+void add_row_2d(int i, int axflag, std::span<double, 36> part) {
     Mat3 T0, Rc, D0, Rp, Kp, A, B;
     PTRANS2D(i, T0, Rc, D0, Rp);
     PHSTF2D(i, axflag, 0, Kp);
@@ -53,7 +54,7 @@ void add_row_2d(int i, int axflag, Mat6& part) {
 }
 
 // Pile i of a three-dimensional run: E' R' Kp R E into part.
-void add_pile_3d(int i, int axflag, Mat6& part) {
+void add_pile_3d(int i, int axflag, std::span<double, 36> part) {
     Mat6 ET, E, RT, R, Kp, A, B;
     PILTRAN(i, ET, E, RT, R);
     PHSTF3D(i, axflag, 0, Kp);
@@ -77,7 +78,7 @@ void CAPTSTF(int& /*IERR*/, int axflag, int L, int n, double factor, const Vec6&
     fmt::write(io::F_DIAG, "(5X,'NPILES=',I5)", NPILES);
 
     Mat6 total{};
-    pile_loop_sum(total, NPILES, [&](int i, Mat6& part) {
+    pile_loop_sum(total, NPILES, [&](int i, std::span<double, 36> part) {
         if (three_d) {
             add_pile_3d(i, axflag, part);
         } else {

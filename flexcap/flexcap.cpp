@@ -1,28 +1,64 @@
 // Entry of the flexible pile cap (FLEXCAP): one analysis point handed over
 // by the three-dimensional cap solution, either written as the plate model
-// (generation) or analysed on the plate deck that "kslab.dat" names.
-// Writes no tables of the run; the plot output, results and summary files
-// get their headings, the plate model its own files.
+// (generation) or analysed on the plate deck that "kslab.dat" names.  After
+// a plate analysis the point ends as a rigid-cap point does: its status
+// line, and when the plate carried some of the load the final pile pass
+// with the pile tables and their envelopes.  Writes KSTAT, KFLAG and the
+// current pile results; the plot output, results and summary files get
+// their headings, the plate model its own files.
 //
-// A flexibility point of the foundation stiffness estimation is refused:
-// the flexible cap writes none of the records the estimation reads back.
+// A point of the foundation stiffness estimation (flexibility or levels) is
+// refused: the flexible cap writes none of the records the estimation
+// reads back.
 #include "flexcap/flexcap.h"
 
 #include "flexcap/plate.h"
+#include "foundation/capstep.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
 #include "model/input.h"
+#include "model/run_state.h"
 #include "run/endcodes.h"
 
 namespace kesta {
 
+namespace {
+
+void not_provided(const char* what, int& IERR) {
+    fmt::write(io::F_RUNTM, "(/,5X,'**** FATAL ERROR ****',/,5X,A,' IS NOT PROVIDED FOR')", what);
+    io::flush_unit(io::F_RUNTM);
+    IERR = IERR_NOTAVAIL;
+}
+
+// The end of a plate analysis: the warnings, the status line and, with a
+// converged step, the pile tables of the final pile pass.
+void plate_outcome(const PlateEnd& end, int& IERR) {
+    if (end.failed) CAPNOCONV(MAXITER);
+    fmt::write(io::F_RUNTM,
+               "(/,5X,'PLATE ANALYSIS OF THE PILE CAP: ',I5,' LOAD STEPS CONVERGED, ',F8.2,"
+               "' % OF THE TOTAL LOAD')",
+               end.step - 1, 100.0 * end.fraction);
+    io::flush_unit(io::F_RUNTM);
+    CapSteps s;
+    s.step = end.step;
+    s.failed = end.failed || end.step == 1;
+    s.tlast = end.fraction;
+    const std::array<double, 6> none{};
+    if (CAPOUTCOME(s, none, 0.0, 0.0) == CapEnd::Done) return;
+    CAPLOADSTATUS(end.fraction);
+    CAPPILES([&] { PILEFIN(end.iter, IERR); }, IERR);
+}
+
+}  // namespace
+
 void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
     if (KSTEST == 2) {
-        fmt::write(io::F_RUNTM, "(/,5X,'**** FATAL ERROR ****',/,5X,A,' IS NOT PROVIDED FOR')",
-                   "A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP");
-        io::flush_unit(io::F_RUNTM);
-        IERR = IERR_NOTAVAIL;
+        not_provided("A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP", IERR);
+        return;
+    }
+    if (KTGT == 1) {
+        not_provided("A STIFFNESS ESTIMATION BY LEVELS WITH THE FLEXIBLE PILE CAP", IERR);
         return;
     }
     if (KFLEXC == 2) {
@@ -38,7 +74,11 @@ void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
     Text<256> deck, keyword;
     SLABNAMES(deck, keyword, IERR);
     if (IERR != 0) return;
-    SLABFE(IERR);
+    KSTAT = 0;
+    PlateEnd end;
+    SLABFE(IERR, end);
+    if (IERR != 0) return;
+    plate_outcome(end, IERR);
 }
 
 }  // namespace kesta

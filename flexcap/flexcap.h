@@ -12,8 +12,12 @@ namespace kesta {
 // One analysis point of the three-dimensional cap solution on the flexible
 // cap, under the point's loads P (six values at the cap origin, load factor
 // 1): with KFLEXC = 2 the plate model is written, otherwise the plate deck
-// is analysed.  A flexibility point of the stiffness estimation is refused
-// with IERR_NOTAVAIL; a refused plate model ends with IERR_PLATE.
+// is analysed and the point ends with the status line of the cap solution
+// ("1 ANALYSIS COMPLETED", "2 SOLUTION AT ... % OF THE TOTAL LOAD", "3 NO
+// CONVERGENCE ON PILE CAP", "6 NO CONVERGENCE ON PILES") and, after a
+// converged step, the pile tables of the final pile pass.  A flexibility
+// or level point of the stiffness estimation is refused with
+// IERR_NOTAVAIL; a refused plate model ends with IERR_PLATE.
 void FLEXCAP(const std::array<double, 6>& P, int& IERR);
 
 // File list of the plate model in the current directory.

@@ -123,19 +123,30 @@ void FRSOLVE(Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC, int& IERR);
 // The values the plate analysis fixes after the deck head: NDOFN, NDIME,
 // NSTRE, NPROP, NTYPE, NCASE and NEVAB (from NNODE).
 void SLABDIM();
+// How the load stepping of a plate analysis ended.
+struct PlateEnd {
+    int step = 1;           // converged steps + 1
+    int iter = 0;           // iterations of the last attempt
+    double fraction = 0.0;  // share of the total load at the last converged step
+    bool failed = false;    // the stepping stopped at a step that did not converge
+};
 // The plate analysis on the deck that "kslab.dat" names: opens the plate
 // files, reads and checks the deck, steps the load factor with Newton
 // iterations coupled to the piles, and writes the plate results after
-// every converged step.  Returns nothing but its files and the status word.
-void SLABFE(int& IERR);
+// every converged step; `end` tells how the stepping ended.  A pile
+// solution that leaves KSTAT = 1 fails its iteration; one that leaves a
+// non-zero status word ends the analysis with it.  The final pile pass is
+// the caller's (PILEFIN).
+void SLABFE(int& IERR, PlateEnd& end);
 // Adds the loads at load factor tcur to the element right-hand sides.
 void SLABLOAD(double tcur, int& IERR);
 // The pile terms of the total-stiffness points located in element e
 // (handed to SLABSTIF while KPILE > 0).
 void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR);
 // The final pile pass at the accumulated displacements ASDIS; iter is the
-// iteration count of the last attempt (trace only).
-void PILEFIN(int iter);
+// iteration count of the last attempt (trace only).  With KFLAG = 1 the
+// pile solutions record their results rows.
+void PILEFIN(int iter, int& IERR);
 // The plate values u (UX .. ROTZ) as the pile-head displacement in global
 // axes, and the pile-head forces F in global axes as plate loads.
 void PLATE_TO_PILE(const std::array<double, 6>& u, std::array<double, 6>& y);

@@ -1,7 +1,11 @@
 // Generation of the plate model of the cap: the mesh of eight-node
 // elements, the load points, the pile points and the time stepping, written
 // as the numeric plate deck and as the keyword model file (names from
-// SLABNAMES).  Writes no tables; only the two files.
+// SLABNAMES).  Writes no tables; only the two files and, when the smallest
+// increment has to be raised, a line of the runtime log.
+//
+// The plate is the cap of the input: its extent along y is the cap width
+// as read (CAPWIDIN), not the widened width of the cap node's p-y curves.
 //
 // Coordinates and orientation.  The generator lays the mesh out in its own
 // (x, y): x along the cap length (global Y), y along the cap width (global
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "flexcap/flexcap.h"
 #include "flexcap/plate.h"
@@ -73,14 +78,16 @@ void kw_load(const Files& u, double x, double y, const Six& f) {
     fmt::write(u.kw, "('*',10E13.5)", 0.0, x, y, fmt::each(std::span<const double>(f)));
 }
 
-// The eight points that stand for the moment about the vertical axis.
+// The eight points that stand for the moment about the vertical axis: a
+// tangential force F at radius R on each, so their moment about the
+// vertical, x (value 3) - y (value 2) summed, is 8 R F = P4.
 struct Couple {
     double x, y;
     Six f;
 };
 std::array<Couple, 8> couple_points(double P4) {
-    const double R = std::min({CAPLEN, CAPTHK, CAPWID});
-    const double F = (P4 * (-0.5)) / R;
+    const double R = std::min({CAPLEN, CAPTHK, CAPWIDIN});
+    const double F = P4 / (8.0 * R);
     const double r = R * C45, g = F * C45;
     return {{{R, 0.0, {0.0, 0.0, F, 0.0, 0.0, 0.0}},
              {0.0, R, {0.0, -F, 0.0, 0.0, 0.0, 0.0}},
@@ -121,9 +128,9 @@ void elements(const Files& u, int NX, int NY) {
 
 void nodes(const Files& u, int NX, int NY) {
     const double dx = (CAPLEN / NX) * 0.5;
-    const double dy = (CAPWID / (-NY)) * 0.5;
+    const double dy = (CAPWIDIN / (-NY)) * 0.5;
     const double x0 = FCXREF - CAPLEN * 0.5;
-    double y = CAPWID * 0.5 - FCYREF;
+    double y = CAPWIDIN * 0.5 - FCYREF;
     int n = 0;
     for (int row = 1; row <= 2 * NY + 1; ++row) {
         const bool corner = row % 2 == 1;
@@ -147,6 +154,20 @@ void pile_points(const Files& u) {
         fmt::write(u.deck, "(10E13.5)", PILEZ(i), PILEY(i), fmt::each(std::span<const double>(p)));
         fmt::write(u.kw, "('*',10E13.5)", PILEX(i), PILEY(i), PILEZ(i), fmt::each(std::span<const double>(v)));
     }
+}
+
+// The smallest increment of the time-stepping record.  The record keeps
+// four decimals: a FINCMIN that would print as 0.0000 would give a deck
+// that the plate analysis refuses, so it is written as 0.0001.
+double smallest_increment() {
+    if (std::stod(fmt::edit_f(FINCMIN, 10, 4)) != 0.0) return FINCMIN;
+    const double dtmin = 0.0001;
+    fmt::write(io::F_RUNTM,
+               "(/,5X,'** WARNING **  ','SMALLEST LOAD INCREMENT',E12.4,' PRINTS AS 0 IN THE',"
+               "' PLATE DECK: WRITTEN AS',F7.4)",
+               FINCMIN, dtmin);
+    io::flush_unit(io::F_RUNTM);
+    return dtmin;
 }
 
 }  // namespace
@@ -177,7 +198,8 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR) {
 
     const int NPOIN = (2 * NX + 1) * (NY + 1) + NY * (NX + 1);
     fmt::write(u.deck, "(20I8)", NPOIN, NX * NY, 1, 8, 2, 0, 0, 0, 0, 0, couple ? 9 : 1, 0, 0, 0, NPILES, 1);
-    fmt::write(u.deck, "(4F10.4,I10,E13.5)", FINC, 0.0, 1.0, FINCMIN, MAXITF, TOLCAP);
+    const double dtmin = smallest_increment();
+    fmt::write(u.deck, "(4F10.4,I10,E13.5)", FINC, 0.0, 1.0, dtmin, MAXITF, TOLCAP);
 
     keyword(u, "ELEMENT_DATA");
     keyword(u, "QUAD8  REDUCED_INTEGRATION");
@@ -210,7 +232,7 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR) {
     io::close_unit(u.deck);
 
     keyword(u, "TIME_STEPPING_DATA");
-    fmt::write(u.kw, "(4F10.4,I10,E13.5)", FINC, 0.0, 1.0, FINCMIN, MAXITF, TOLCAP);
+    fmt::write(u.kw, "(4F10.4,I10,E13.5)", FINC, 0.0, 1.0, dtmin, MAXITF, TOLCAP);
     keyword(u, "END_TIME_STEPPING_DATA");
     keyword(u, "END_DATA");
     io::close_unit(u.kw);

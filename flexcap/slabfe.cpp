@@ -2,7 +2,7 @@
 // by "kslab.dat", the deck head, the incremental load stepping with
 // halving, the Newton iterations with the frontal solver, the pile terms
 // of the element routine (SLABPILE) and the final pile pass (PILEFIN).
-// Writes the control values and every plate table of model/slab.h.
+// Writes the control values, every plate table of model/slab.h and KSTAT.
 //
 // Plate and pile axes.  The plate's x axis is global Z, its y axis global
 // Y and its z axis points against X.  The plate freedoms ROTX and ROTY are
@@ -15,6 +15,16 @@
 // and the pile-head forces F (global X, Y, Z, moments about X, Y, Z) act
 // on the plate freedoms as the work-conjugate loads
 //   f = (F3, F2, -F1, -F5, F6, -F4).
+//
+// A pile point may lie anywhere in its element: the pile's tangent Kp
+// couples every pair of the element's node positions p, q as N_p N_q Kp,
+// the consistent tangent of the forces N_p f it adds.
+//
+// Convergence.  Besides the relative tests, a correction counts as
+// converged when it is negligible against the step's displacement scale
+// S = max(U, RU x L), L the plate's extent: translations when D <= PLTOL S,
+// rotations when R L <= PLTOL S.  A stiff plate under a centred load keeps
+// its rotations at rounding level, where their relative test never passes.
 //
 // The trace (file 9) is written only when that number is open; the plate
 // analysis itself never opens it.  Pile point k is pile entry k: a deck
@@ -31,7 +41,9 @@
 #include "io/format.h"
 #include "io/rdfree.h"
 #include "io/records.h"
+#include "model/control.h"
 #include "model/input.h"
+#include "pile/pilestat.h"
 #include "pile/piltran.h"
 #include "run/endcodes.h"
 
@@ -67,18 +79,34 @@ void trace_nodal(const char* label, const SlabNodal& A, const SlabNodal* B) {
     }
 }
 
+// The shape values of an element at a point.
+using PointShape = Arr1<double, MXSNOD>;
+
 // The plate's six values at total-stiffness point k, from element KELPTP(k)
-// and the displacements A (plus B when given).
-std::array<double, 6> point_values(int k, const SlabNodal& A, const SlabNodal* B) {
+// and the displacements A (plus B when given); N the shape values there.
+std::array<double, 6> point_values(int k, const SlabNodal& A, const SlabNodal* B, PointShape& N) {
     const int e = KELPTP(k);
     SHAPEF(PTSXY(k, 1), PTSXY(k, 2), NNODE);
     std::array<double, 6> u{};
     for (int p = 1; p <= NNODE; ++p) {
+        N(p) = SHPVAL(p);
         const int base = (ELNODE(e, p) - 1) * NDOFN;
         for (int i = 1; i <= 6; ++i)
-            u[static_cast<std::size_t>(i - 1)] += SHPVAL(p) * (B ? A(base + i) + (*B)(base + i) : A(base + i));
+            u[static_cast<std::size_t>(i - 1)] += N(p) * (B ? A(base + i) + (*B)(base + i) : A(base + i));
     }
     return u;
+}
+
+// The plate's extent: the diagonal of its nodes' bounding box.
+double plate_extent() {
+    double x0 = XYNODE(1, 1), x1 = x0, y0 = XYNODE(1, 2), y1 = y0;
+    for (int n = 2; n <= NPOIN; ++n) {
+        x0 = std::fmin(x0, XYNODE(n, 1));
+        x1 = std::fmax(x1, XYNODE(n, 1));
+        y0 = std::fmin(y0, XYNODE(n, 2));
+        y1 = std::fmax(y1, XYNODE(n, 2));
+    }
+    return std::hypot(x1 - x0, y1 - y0);
 }
 
 // A refusal of the plate files or the deck head, to the runtime log and to
@@ -179,23 +207,38 @@ bool read_head(int& IERR) {
     return true;
 }
 
-// Convergence measures of one iteration.
+// Convergence measures of one iteration; a pile that failed fails it.
 struct Measures {
     double rhs = 0.0, rrhs = 0.0, d = 0.0, r = 0.0, u = 0.0, ru = 0.0, err1 = 0.0, err2 = 0.0;
-    bool converged(double tol) const {
-        const bool trans = err1 <= tol || d <= TINY || u <= TINY || rhs <= TINY;
-        const bool rot = err2 <= tol || r <= TINY || ru <= TINY || rrhs <= TINY;
+    bool pile_failed = false;
+    // tol the tolerance, L the plate's extent.
+    bool converged(double tol, double L) const {
+        const double scale = std::fmax(u, ru * L);
+        const bool trans = err1 <= tol || d <= TINY || u <= TINY || rhs <= TINY || d <= tol * scale;
+        const bool rot = err2 <= tol || r <= TINY || ru <= TINY || rrhs <= TINY || r * L <= tol * scale;
         return trans && rot;
     }
 };
 
-// One equilibrium iteration at load factor tcur; iter counts it.
+// One equilibrium iteration at load factor tcur; iter counts it.  False
+// when the status word is set; a pile that failed ends the iteration after
+// the element pass with m.pile_failed.
 bool iterate(double tcur, int step, int& iter, Measures& m, int& IERR) {
     const int nvar = NPOIN * NDOFN;
     ELOAD.fill_rows(0.0, 1, NELEM);
     VECFILL(DSDIS, nvar, 0.0);
+    KSTAT = 0;
     SLABSTIF(IERR, KPILE > 0 && NCTSTI > 0 ? SLABPILE : nullptr);
     if (IERR != 0) return false;
+    if (KSTATFAIL()) {
+        // The element records of the pass are discarded with it.
+        io::rewind_records(F_PLREC);
+        ++iter;
+        m.pile_failed = true;
+        for (int unit : {int(F_PLERR), int(F_PLLOG), int(F_PLTRC)})
+            fmt::write(unit, "('ITER =',I5,' A PILE SOLUTION DID NOT CONVERGE')", iter);
+        return true;
+    }
     if (tracing()) fmt::list(F_PLTRC, "ITER = ", iter, step);
     SLABLOAD(tcur, IERR);
     if (IERR != 0) return false;
@@ -223,14 +266,20 @@ bool iterate(double tcur, int step, int& iter, Measures& m, int& IERR) {
     return true;
 }
 
-// The load stepping; returns the number of the next step (1 when none
-// converged) and, in iter, the iterations of the last attempt.
-int load_stepping(int& iter, int& IERR) {
+// The share of the total load at load factor t.
+double load_share(double t) { return TEND - TINI == 0.0 ? 1.0 : (t - TINI) / (TEND - TINI); }
+
+// The load stepping, L the plate's extent; end tells how it ended.
+void load_stepping(double L, PlateEnd& end, int& IERR) {
     const int nvar = NPOIN * NDOFN;
     double tcur = TINI + DT;
     double dtcur = DT;
     int step = 1;
+    int& iter = end.iter;
     iter = 0;
+    end.step = 1;
+    end.failed = false;
+    end.fraction = 0.0;
     while (tcur <= TEND) {
         iter = 0;
         for (int unit : {int(F_PLERR), int(F_PLLOG), int(F_PLTRC)})
@@ -239,30 +288,32 @@ int load_stepping(int& iter, int& IERR) {
         bool converged = false;
         for (;;) {
             Measures m;
-            if (!iterate(tcur, step, iter, m, IERR)) return step;
+            if (!iterate(tcur, step, iter, m, IERR)) return;
+            if (m.pile_failed) break;
             if (iter == 1) continue;
-            converged = m.converged(PLTOL);
+            converged = m.converged(PLTOL, L);
             if (converged || iter > MAXITER) break;
         }
         if (converged) {
             VECADD(ASDIS, TSDIS, nvar);
             SLABDSP(step, tcur, ASDIS, REACT);
             SLABSTR(step, ASDIS, IERR);
-            if (IERR != 0) return step;
+            if (IERR != 0) return;
+            end.fraction = load_share(tcur);
             tcur += dtcur;
             if (tcur > TEND && tcur - dtcur < TEND) tcur = TEND;
-            ++step;
+            end.step = ++step;
             continue;
         }
         dtcur *= 0.5;
         if (dtcur < DTMIN) {
             for (int unit : {int(F_PLERR), int(F_PLLOG)})
                 fmt::write(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");
-            break;
+            end.failed = true;
+            return;
         }
         tcur -= dtcur;
     }
-    return step;
 }
 
 }  // namespace
@@ -285,20 +336,22 @@ void PILE_TO_PLATE(const std::array<double, 6>& F, std::array<double, 6>& f) {
     for (std::size_t i = 0; i < 6; ++i) f[i] = signed_value(MAPS[i], F[static_cast<std::size_t>(MAPC[i])]);
 }
 
-void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& /*IERR*/) {
+void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
     for (int k = 1; k <= NCTSTI; ++k) {
         if (KELPTP(k) != e) continue;
-        const std::array<double, 6> u = point_values(k, ASDIS, &TSDIS);
+        PointShape N;
+        const std::array<double, 6> u = point_values(k, ASDIS, &TSDIS, N);
         std::array<double, 6> y{};
         PLATE_TO_PILE(u, y);
         trace_vector("('DDD  ',7E13.5)", u);
         trace_vector("('DD2  ',7E13.5)", y);
 
-        // The pile's status word is its own: a failed pile solution gives
-        // zero forces, and the plate goes on.
-        int status = 0;
+        // A fatal end code of a pile solution ends the plate analysis with
+        // it; a pile that does not converge leaves KSTAT = 1 for the
+        // iteration.
         Mat6 K{};
-        PILESTF(k, K, y, status);
+        PILESTF(k, K, y, IERR);
+        if (IERR != 0) return;
         // Kp = T K T-transposed: entry (i, j) is sign_i sign_j K(c_i, c_j).
         Arr2<double, 6, 6> TK, Kp;
         for (int i = 1; i <= 6; ++i) {
@@ -313,40 +366,45 @@ void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& /*IERR*/) {
             for (int i = 1; i <= 6; ++i) fmt::write(F_PLTRC, "('SS2  ',I5,7E13.5)", i, fmt::each(TK.row(i).all()));
             for (int i = 1; i <= 6; ++i) fmt::write(F_PLTRC, "('SS   ',I5,7E13.5)", i, fmt::each(Kp.row(i).all()));
         }
-        // SHPVAL still holds the shape values at the point.
         for (int p = 1; p <= NNODE; ++p) {
-            const int base = (p - 1) * NDOFN;
-            for (int i = 1; i <= 6; ++i)
+            const int bp = (p - 1) * NDOFN;
+            for (int q = 1; q <= NNODE; ++q) {
+                const int bq = (q - 1) * NDOFN;
+                const double w = N(p) * N(q);
                 for (int j = 1; j <= 6; ++j)
-                    if (std::fabs(Kp(i, j)) >= SMALL) EK(base + i, base + j) -= SHPVAL(p) * Kp(i, j);
+                    for (int i = 1; i <= 6; ++i)
+                        if (std::fabs(Kp(i, j)) >= SMALL) EK(bp + i, bq + j) -= w * Kp(i, j);
+            }
         }
         std::array<double, 6> F{}, f{};
-        status = 0;
-        PILEFRC(k, F, y, status);
+        PILEFRC(k, F, y, IERR);
+        if (IERR != 0) return;
         PILE_TO_PLATE(F, f);
         for (int p = 1; p <= NNODE; ++p)
             for (int i = 1; i <= 6; ++i)
                 if (std::fabs(f[static_cast<std::size_t>(i - 1)]) >= SMALL)
-                    ER((p - 1) * NDOFN + i) += SHPVAL(p) * f[static_cast<std::size_t>(i - 1)];
+                    ER((p - 1) * NDOFN + i) += N(p) * f[static_cast<std::size_t>(i - 1)];
     }
 }
 
-void PILEFIN(int iter) {
+void PILEFIN(int iter, int& IERR) {
     if (KPILE <= 0 || NCTSTI <= 0) return;
     if (tracing()) fmt::list(F_PLTRC, "ITER = ", iter);
     for (int k = 1; k <= NCTSTI; ++k) {
-        const std::array<double, 6> u = point_values(k, ASDIS, nullptr);
+        PointShape N;
+        const std::array<double, 6> u = point_values(k, ASDIS, nullptr, N);
         if (tracing()) fmt::list(F_PLTRC, k);
         trace_vector("('DDD  ',7E13.5)", u);
         std::array<double, 6> y{}, F{};
         PLATE_TO_PILE(u, y);
         trace_vector("('DD2  ',7E13.5)", y);
-        int status = 0;
-        PILEFRC(k, F, y, status);
+        PILEFRC(k, F, y, IERR);
+        if (IERR != 0) return;
     }
 }
 
-void SLABFE(int& IERR) {
+void SLABFE(int& IERR, PlateEnd& end) {
+    end = PlateEnd{};
     if (!open_files(IERR) || !read_head(IERR)) {
         close_files();
         return;
@@ -363,9 +421,7 @@ void SLABFE(int& IERR) {
     VECFILL(ASDIS, nvar, 0.0);
     VECFILL(TSDIS, nvar, 0.0);
 
-    int iter = 0;
-    const int step = load_stepping(iter, IERR);
-    if (IERR == 0 && step > 1) PILEFIN(iter);
+    load_stepping(plate_extent(), end, IERR);
     fmt::write(F_PLSTEP, "('END_STEP_DATA')");
     close_files();
 }

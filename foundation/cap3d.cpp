@@ -434,7 +434,6 @@ void results_pass(Cap& c) {
     graphics6(c.u);
     CAPENV(c.P, c.u);
     CAPLOADSTATUS(c.s.tlast);
-    KFLAG = 1;
     if (KCAPPR > 0 && KCAPPM == 0) {
         if (KPRINT >= 0) {
             for (int f : {int(io::F_RESLT), int(io::F_SUMRY)}) {
@@ -459,15 +458,8 @@ void results_pass(Cap& c) {
         WRREAL(io::F_GRAPH, 18, 8, c.pos);
         WREOL(io::F_GRAPH);
     }
-    if (KPRINT > 0) {
-        fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-        fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-        fmt::write(io::F_SUMSC, "(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-    }
     Vec6 Fr{};
-    CAPFINAL([&] { FVEC(Fr, c.u, c.ierr); });
-    ENVEWR(0, 0);
-    if (KSTEST == 0) NCASEDONE += 1;
+    CAPPILES([&] { FVEC(Fr, c.u, c.ierr); }, c.ierr);
 }
 
 void outcome(Cap& c, Vec6& loadrec, Vec6& disprec) {

@@ -42,13 +42,7 @@ bool CAPDECIDE(CapSteps& s, CapIter r) {
     if (r == CapIter::Failed) s.iter = MAXITF + 1;
     s.dtcur /= 2.0;
     if (FINCMIN > s.dtcur) {
-        if (KSTAT != 2) {
-            const char* w = "(/,/,5X,'** WARNING **  ','PILE CAP DISPL DOES NOT CONVERGE AFTER,'"
-                            ",I5,2X,'ITERATIONS')";
-            fmt::write(io::F_RESLT, w, MAXITF);
-            fmt::write(io::F_RUNTM, w, MAXITF);
-            io::flush_unit(io::F_RUNTM);
-        }
+        if (KSTAT != 2) CAPNOCONV(MAXITF);
         s.tcur = double(1.1f);
     } else {
         --s.step;
@@ -56,6 +50,14 @@ bool CAPDECIDE(CapSteps& s, CapIter r) {
     }
     s.failed = true;
     return true;
+}
+
+void CAPNOCONV(int maxit) {
+    const char* w = "(/,/,5X,'** WARNING **  ','PILE CAP DISPL DOES NOT CONVERGE AFTER,'"
+                    ",I5,2X,'ITERATIONS')";
+    fmt::write(io::F_RESLT, w, maxit);
+    fmt::write(io::F_RUNTM, w, maxit);
+    io::flush_unit(io::F_RUNTM);
 }
 
 void CAPDEBUGHEAD(int iter) {

@@ -12,9 +12,11 @@
 #include <span>
 #include <string>
 
+#include "foundation/envewr.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
+#include "model/results.h"
 #include "model/run_state.h"
 #include "model/soilmov.h"
 #include "pile/pilewarn.h"
@@ -51,6 +53,9 @@ void CAPSTEPLOG(const CapSteps& s);
 // state unless the halved increment is below FINCMIN, which ends the
 // stepping (TCUR 1.1) after the no-convergence warning.
 bool CAPDECIDE(CapSteps& s, CapIter r);
+// The warning of a stepping that ended without convergence (maxit iterations
+// a step), on the results file and the runtime log.
+void CAPNOCONV(int maxit);
 
 // The load stepping from TCUR = FINC: for every step start(), then
 // iterate() until the step decision ends the step; accept() after a
@@ -180,6 +185,24 @@ void CAPFINAL(Eval eval) {
 }
 
 // ---- results pass ----------------------------------------------------------------
+// The pile tables of a three-dimensional results pass: KFLAG := 1, the
+// table M headings when KPRINT > 0, the final evaluation eval() of every
+// pile (which records the pile rows) and then, while the status word ierr
+// stays 0, the current pile results (ENVEWR) and one more analysed case.
+template <class Eval>
+void CAPPILES(Eval eval, const int& ierr) {
+    KFLAG = 1;
+    if (KPRINT > 0) {
+        fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+        fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+        fmt::write(io::F_SUMSC, "(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
+    }
+    CAPFINAL(eval);
+    if (ierr != 0) return;
+    ENVEWR(0, 0);
+    if (KSTEST == 0) NCASEDONE += 1;
+}
+
 // The reduction-factor table under the given heading.
 void CAPGRPTAB(const char* heading);
 // The partial-load warning and status line 2 when tlast < 1 - EPSDEF, else

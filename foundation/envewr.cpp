@@ -1,8 +1,7 @@
 // The result writers of an analysed point and of the envelopes.  For every
-// pile a two-section parallel region writes the graphics results file
-// (section 0) and the envelope scratch file and results file (section 1),
-// so no file has two writers; the summary tables then read the scratch file
-// back.  Also the equivalent-stiffness records.  Reads the result tables of
+// pile one section writes the graphics results file (section 0) and the
+// other the envelope scratch file and results file (section 1), so no file
+// has two writers; the summary tables then read the scratch file back.  Also the equivalent-stiffness records.  Reads the result tables of
 // the selected block; writes files and TPRINT, NTHMAX, NTHMX2.
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
@@ -299,23 +298,21 @@ void write_results(int kind, int nenv, bool three_d) {
     const int interval = kind == 0 ? NENDCUR : kind == 1 ? NENDLC : NENDCB;
     const Block b = block_of(nenv);
     io::open_unit(io::F_ENVSC, FENVSC.trimmed(), io::Records::Text, true);
+    // The output sections' thread-count rule keeps its effect on the thread
+    // maxima and on the count set last.  The two sections write files of
+    // their own, so this thread writes them one after the other and every
+    // file is what its section writes.
+    if (NPILES >= 1) SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 1);
+    const double t0 = omp_get_wtime();
     for (int i = 1; i <= NPILES; ++i) {
         const int p = IPROP(i);
         const PileOutput o{i,        NINCR(p) + 4, kind,    level, interval,
                            HINC(p),  three_d,      head_vectors(b, i, three_d),
                            b.along.entry(i)};
-        SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 1);
-        const double t0 = omp_get_wtime();
-#pragma omp parallel for schedule(static)
-        for (int section = 0; section <= 1; ++section) {
-            if (section == 0) {
-                section_graphics(o);
-            } else {
-                section_results(o);
-            }
-        }
-        TPRINT += omp_get_wtime() - t0;
+        section_graphics(o);
+        section_results(o);
     }
+    TPRINT += omp_get_wtime() - t0;
     io::close_unit(io::F_ENVSC);
 
     ColFlags flags;

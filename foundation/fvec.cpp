@@ -26,10 +26,9 @@ namespace kesta {
 
 namespace {
 
-// The parallel pile loop: sets the thread count, shares the pile entries
-// 1..NPILES out in contiguous blocks, lets body(i, part) add pile i into the
-// thread's private sum and adds the private sums into total (which starts
-// at 0) in thread order.  Returns the wall-clock time of the loop.
+// The parallel pile loop: sets the thread count, lets body(i, part) add pile
+// i into its own part and adds the parts into total (which starts at 0) in
+// pile order.  Returns the wall-clock time of the loop.
 template <std::size_t M, class Body>
 double pile_sum(std::array<double, M>& total, const Body& body) {
     SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 0);
@@ -66,7 +65,7 @@ void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
     Vec6 total{};
-    TPARAL += pile_sum(total, [&](int i, Vec6& part) {
+    TPARAL += pile_sum(total, [&](int i, std::span<double, 6> part) {
         Mat6 ET, E, RT, R;
         PILTRAN(i, ET, E, RT, R);
         const Vec6 uh = mul6(E, uc);
@@ -84,7 +83,7 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR) {
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
     Mat6 total{};
-    const double elapsed = pile_sum(total, [&](int i, Mat6& part) {
+    const double elapsed = pile_sum(total, [&](int i, std::span<double, 36> part) {
         Mat6 ET, E, RT, R;
         PILTRAN(i, ET, E, RT, R);
         const Vec6 uh = mul6(E, uc);
@@ -109,7 +108,7 @@ void SETTHR2D(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int f
 void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
     const std::array<double, 3> uc{u[0], u[1], u[2]};
     std::array<double, 3> total{};
-    const double elapsed = pile_sum(total, [&](int i, std::array<double, 3>& part) {
+    const double elapsed = pile_sum(total, [&](int i, std::span<double, 3> part) {
         // T = rotation by the batter times the offset of the row's head;
         // TT (its transpose) turns pile-axis forces into forces at the origin.
         const double c = std::cos(GBATR(i)), s = std::sin(GBATR(i));

@@ -3,10 +3,10 @@
 // cap origin, and the thread-count rule of every parallel region (SETTHR).
 //
 // Pattern: the calling thread clears the result, sets the thread count and
-// reads the clock; the pile entries 1..NPILES are shared out in contiguous
-// blocks (static schedule); every thread sums its piles into a private sum;
-// the private sums are added into the result in the order of the threads,
-// so a fixed thread count repeats its result bit for bit.
+// reads the clock; the threads take the pile entries 1..NPILES one at a
+// time; every entry's contribution is kept apart and the contributions are
+// added into the result in pile order, so the result is the same bit for
+// bit on any thread count.
 #pragma once
 
 #include <span>

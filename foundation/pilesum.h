@@ -1,39 +1,44 @@
-// The frame of the parallel pile loops: the pile entries 1..NPILES shared out
-// in contiguous blocks (static schedule) over the threads of the count set
-// last, one private sum per thread, and the private sums added into the
-// result in the order of the threads, so a fixed thread count repeats its
-// result bit for bit.
+// The frame of the parallel pile loops: the pile entries 1..NPILES handed
+// out to the threads of the count set last; each entry's contribution goes
+// into its own slot (PILESUM) and the records written while it is handled
+// into its own record block (PILEREC); after the loop the slots are added up
+// and the blocks written out, both in pile order, so every thread count
+// gives the result and the files of one thread.
 #pragma once
 
-#include <omp.h>
-
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
+
+#include "io/files.h"
+#include "model/pileloop.h"
 
 namespace kesta {
 
-// Adds the private sums of the threads of the enclosing parallel region into
-// total, in the order of the threads (called by every thread of the team).
-template <std::size_t M>
-void add_in_thread_order(std::array<double, M>& total, const std::array<double, M>& part) {
-    const int team = omp_get_num_threads();
-#pragma omp for ordered schedule(static, 1)
-    for (int t = 0; t < team; ++t) {
-#pragma omp ordered
-        for (std::size_t k = 0; k < M; ++k) total[k] += part[k];
-    }
-}
-
-// body(i, part) adds pile entry i into the thread's private sum part (zero
-// at the start); the sums are added into total.
+// body(i, part) adds pile entry i into part (zero at the start); total
+// (which the caller has set) receives the parts of entries 1..npiles in
+// that order.
 template <std::size_t M, class Body>
 void pile_loop_sum(std::array<double, M>& total, int npiles, const Body& body) {
-#pragma omp parallel shared(total)
-    {
-        std::array<double, M> part{};
-#pragma omp for schedule(static)
-        for (int i = 1; i <= npiles; ++i) body(i, part);
-        add_in_thread_order(total, part);
+    static_assert(M <= static_cast<std::size_t>(MXSUM), "a contribution fits its slot");
+    io::begin_captures();
+    // The piles differ in cost and the processors in speed: each thread
+    // takes the next pile as soon as it is done with one, so no thread waits
+    // for a slower one's block of piles.
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int i = 1; i <= npiles; ++i) {
+        const std::span<double, M> part(PILESUM(i).v.data(), M);
+        std::fill(part.begin(), part.end(), 0.0);
+        io::set_capture(&PILEREC(i));
+        body(i, part);
+        io::set_capture(nullptr);
+    }
+    io::end_captures();
+    for (int i = 1; i <= npiles; ++i) {
+        const std::array<double, MXSUM>& part = PILESUM(i).v;
+        for (std::size_t k = 0; k < M; ++k) total[k] += part[k];
+        PILEREC(i).replay();
     }
 }
 

@@ -11,6 +11,8 @@
 // Input is read through a buffer of its own, line by line.
 #include "io/files.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -107,6 +109,15 @@ struct Unit {
 std::mutex g_warning_lock;
 Unit g_units[MAX_FILE_NO + 1];
 
+// Record blocks: the count of begin_captures() not yet ended (written only
+// outside parallel regions) and each thread's own capture.
+std::atomic<int> g_captures{0};
+thread_local RecordBlock* t_capture = nullptr;
+
+RecordBlock* capture() {
+    return g_captures.load(std::memory_order_relaxed) > 0 ? t_capture : nullptr;
+}
+
 Unit* slot(int unit) {
     if (unit < 0 || unit > MAX_FILE_NO) return nullptr;
     return &g_units[unit];
@@ -187,10 +198,12 @@ void close_all_units() {
 bool is_open(int unit) { return open_slot(unit) != nullptr; }
 
 void flush_unit(int unit) {
+    if (RecordBlock* b = capture()) return b->add(RecordBlock::Flush, unit);
     if (Unit* u = open_slot(unit)) u->hand_over(u->finished);
 }
 
 void put(int unit, std::string_view chars) {
+    if (RecordBlock* b = capture()) return b->add(RecordBlock::Put, unit, chars);
     Unit* u = open_slot(unit);
     if (!u || u->records != Records::Text || !u->start_output()) return;
     u->out.append(chars);
@@ -198,6 +211,8 @@ void put(int unit, std::string_view chars) {
 }
 
 void put_blanks(int unit, int n) {
+    if (RecordBlock* b = capture())
+        return b->add(RecordBlock::Put, unit, std::string(static_cast<std::size_t>(std::max(n, 0)), ' '));
     Unit* u = open_slot(unit);
     if (!u || u->records != Records::Text || !u->start_output()) return;
     if (n > 0) u->out.append(static_cast<std::size_t>(n), ' ');
@@ -205,6 +220,7 @@ void put_blanks(int unit, int n) {
 }
 
 void end_record(int unit) {
+    if (RecordBlock* b = capture()) return b->add(RecordBlock::End, unit);
     Unit* u = open_slot(unit);
     if (!u || u->records != Records::Text || !u->start_output()) return;
     u->out.push_back('\n');
@@ -306,5 +322,44 @@ void open_stderr(int unit) {
 }
 
 std::mutex& warning_lock() { return g_warning_lock; }
+
+void RecordBlock::add(Op op, int unit, std::string_view chars) {
+    // A number outside the table names no file: nothing to keep.
+    if (!slot(unit)) return;
+    const auto n = static_cast<std::uint32_t>(chars.size());
+    const char head[6] = {static_cast<char>(op),
+                          static_cast<char>(unit),
+                          static_cast<char>(n & 0xFF),
+                          static_cast<char>((n >> 8) & 0xFF),
+                          static_cast<char>((n >> 16) & 0xFF),
+                          static_cast<char>((n >> 24) & 0xFF)};
+    data_.append(head, sizeof head);
+    data_.append(chars);
+}
+
+void RecordBlock::replay() {
+    if (data_.empty()) return;
+    std::size_t k = 0;
+    while (k + 6 <= data_.size()) {
+        const char* h = data_.data() + k;
+        const int unit = static_cast<unsigned char>(h[1]);
+        const std::size_t n = static_cast<std::size_t>(static_cast<unsigned char>(h[2])) |
+                              static_cast<std::size_t>(static_cast<unsigned char>(h[3])) << 8 |
+                              static_cast<std::size_t>(static_cast<unsigned char>(h[4])) << 16 |
+                              static_cast<std::size_t>(static_cast<unsigned char>(h[5])) << 24;
+        const std::string_view chars(h + 6, n);
+        switch (h[0]) {
+            case Put: put(unit, chars); break;
+            case End: end_record(unit); break;
+            default: flush_unit(unit); break;
+        }
+        k += 6 + n;
+    }
+    data_.clear();
+}
+
+void begin_captures() { g_captures.fetch_add(1, std::memory_order_relaxed); }
+void end_captures() { g_captures.fetch_sub(1, std::memory_order_relaxed); }
+void set_capture(RecordBlock* block) { t_capture = block; }
 
 }  // namespace kesta::io

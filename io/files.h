@@ -13,7 +13,9 @@
 // Threads: the table is a fixed array, so lookups never move.  Two threads
 // must not build records on the same file at once; a block of records
 // written from inside a parallel loop is written whole under
-// warning_lock().
+// warning_lock().  The parallel pile loops collect what each pile entry
+// writes in a record block of its own and write the blocks out in pile
+// order after the loop (RecordBlock below).
 #pragma once
 
 #include <cstddef>
@@ -113,5 +115,31 @@ void open_stderr(int unit);
 
 // The lock held around a block of records written from a parallel loop.
 std::mutex& warning_lock();
+
+// ---- record blocks of the parallel pile loops ----------------------------
+// A record block holds text output in the order one thread wrote it.  While
+// captures are on (begin_captures) and a thread has a block as its capture
+// (set_capture), that thread's put(), put_blanks(), end_record() and
+// flush_unit() go into the block instead of the files; replay() then hands
+// them to their files in the same order (a file that is not open drops
+// them, as it would have dropped the direct writes) and empties the block.
+// Raw records and input are never captured.
+class RecordBlock {
+public:
+    enum Op : char { Put = 'p', End = 'e', Flush = 'f' };
+    void add(Op op, int unit, std::string_view chars = {});
+    void replay();
+    bool empty() const { return data_.empty(); }
+
+private:
+    std::string data_;  // per entry: op, file number, length (4 bytes), chars
+};
+
+// Captures on or off for the threads of the regions that follow; called by
+// the thread that opens the region, outside it, in pairs (they nest).
+void begin_captures();
+void end_captures();
+// The calling thread's capture while captures are on (nullptr: none).
+void set_capture(RecordBlock* block);
 
 }  // namespace kesta::io

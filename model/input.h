@@ -48,6 +48,10 @@ inline int KSTIF = 0;
 
 // ---- S3 pile cap ----------------------------------------------------------
 inline double CAPLEN = 0.0, CAPWID = 0.0, CAPTHK = 0.0, CAPDEQ = 0.0, CAPRSV = 0.0;
+// The cap width as read and converted, before the preparation widens CAPWID
+// for the cap node's p-y curves and the passive resistance: the extent of
+// the flexible cap's plate along y.
+inline double CAPWIDIN = 0.0;
 inline int KCAPPM = 0, KCAPMOD = 0, CAPINC = 0;
 inline double CAPK50 = 0.0, CAPFULT = 0.0, CAPYMAX = 0.0;
 inline double FCXREF = 0.0, FCYREF = 0.0;

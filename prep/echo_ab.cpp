@@ -1,7 +1,8 @@
 // Opening of the input echo (ECHOA) and table B, the pile cap options
 // (ECHOB).  Writes ENDMARK and, after table B, the cap width in use: the
 // plan diagonal of the cap in 3-D analysis, or the equivalent diameter of an
-// embedded cap when one is given (CAPWID).
+// embedded cap when one is given (CAPWID); the width as read is kept in
+// CAPWIDIN.
 #include <array>
 #include <cmath>
 
@@ -75,6 +76,7 @@ void ECHOB() {
             }
         }
     }
+    CAPWIDIN = CAPWID;
     if (KANTYP == 3) CAPWID = std::sqrt(CAPWID * CAPWID + CAPLEN * CAPLEN);
     if (KCAPPR >= 1 && CAPDEQ > 0.0) CAPWID = CAPDEQ;
 }

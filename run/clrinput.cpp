@@ -30,7 +30,7 @@ void clear_scalars() {
     GRPDIR.fill(0.0);
     NPLQW = KSTIF = 0;
 
-    CAPLEN = CAPWID = CAPTHK = CAPDEQ = CAPRSV = 0.0;
+    CAPLEN = CAPWID = CAPWIDIN = CAPTHK = CAPDEQ = CAPRSV = 0.0;
     KCAPPM = KCAPMOD = CAPINC = 0;
     CAPK50 = CAPFULT = CAPYMAX = 0.0;
     FCXREF = FCYREF = 0.0;

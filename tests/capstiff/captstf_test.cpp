@@ -2,15 +2,18 @@
 // the rows of a two-dimensional run (PNUM times the head matrix moved to the
 // origin) against the transformation written here, a vertical pile at the
 // origin, the 3 x 3 print of a two-dimensional run, the kip division of the
-// results and summary files, and the parallel sum against one thread.
+// results and summary files, the parallel sum against one thread, and the
+// same bits with the diagnostic blocks in pile order on any thread count.
 #include <gtest/gtest.h>
 
 #include <omp.h>
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "capstiff/capstiff.h"
 #include "capstiff/phstf.h"
@@ -74,6 +77,20 @@ protected:
     std::string out(const char* name) {
         for (int u : {io::F_RESLT, io::F_GRAPH, io::F_SUMRY, io::F_STFMX, io::F_DIAG}) io::flush_unit(u);
         return test::read_file(dir.file(name));
+    }
+    // n piles of a three-dimensional run, battered and turned differently.
+    void battered_group(int n) {
+        KANTYP = 3;
+        NPILES = n;
+        for (int i = 1; i <= NPILES; ++i) {
+            pile(i);
+            PILEX(i) = 10.0 + i;
+            PILEY(i) = 15.0 * (i % 5) - 30.0;
+            PILEZ(i) = 12.0 * (i / 5) - 24.0;
+            PALPHA(i) = 0.4 * i;
+            PBETA(i) = 1.2 + 0.01 * i;
+            PTHETA(i) = 0.05 * i;
+        }
     }
     Mat6 run() {
         Mat6 K;
@@ -209,17 +226,7 @@ TEST_F(Captstf, KipsOnTheResultsAndSummaryFilesOnly) {
 }
 
 TEST_F(Captstf, ParallelSumAgreesWithOneThread) {
-    KANTYP = 3;
-    NPILES = 24;
-    for (int i = 1; i <= NPILES; ++i) {
-        pile(i);
-        PILEX(i) = 10.0 + i;
-        PILEY(i) = 15.0 * (i % 5) - 30.0;
-        PILEZ(i) = 12.0 * (i / 5) - 24.0;
-        PALPHA(i) = 0.4 * i;
-        PBETA(i) = 1.2 + 0.01 * i;
-        PTHETA(i) = 0.05 * i;
-    }
+    battered_group(24);
     omp_set_num_threads(1);
     const Mat6 one = run();
     omp_set_num_threads(4);
@@ -244,6 +251,30 @@ TEST_F(Captstf, ParallelSumAgreesWithOneThread) {
         }
     }
     EXPECT_EQ(blocks, 3 * NPILES);
+}
+
+// The parallel sum is that of one thread bit for bit on any thread count,
+// and the diagnostic list holds the piles' blocks in pile order.
+TEST_F(Captstf, ParallelSumSameBitsOnAnyThreadCountBlocksInPileOrder) {
+    const int saved = omp_get_max_threads();
+    battered_group(19);
+    const int runs[] = {1, 2, 3, 8};
+    Mat6 one{};
+    for (int t : runs) {
+        omp_set_num_threads(t);
+        const Mat6 K = run();
+        if (t == 1) one = K;
+        for (std::size_t k = 0; k < 36; ++k)
+            EXPECT_EQ(std::memcmp(&K[k], &one[k], sizeof(double)), 0) << t << ": " << k;
+    }
+    omp_set_num_threads(saved);
+    std::istringstream in(out("run.dia"));
+    std::vector<int> piles;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("     PILE=", 0) == 0) piles.push_back(std::stoi(line.substr(10, 5)));
+    ASSERT_EQ(piles.size(), std::size(runs) * static_cast<std::size_t>(NPILES));
+    for (std::size_t k = 0; k < piles.size(); ++k)
+        EXPECT_EQ(piles[k], static_cast<int>(k % static_cast<std::size_t>(NPILES)) + 1) << k;
 }
 
 }  // namespace

@@ -56,12 +56,14 @@ class FlexCapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FRESLT.set("run.out");
+        FENVSC.set(dir.file("run.esc"));
+        ILOAD = 1;
         for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_SUMRY, "run.sum"},
                                   {io::F_PLOT, "run.plt"}, {io::F_RUNTM, "run.log"}, {io::F_STATUS, "run.sta"}})
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
         test::pile_grid(2, 144.0);
         NTHUSR = 2;
-        CAPLEN = CAPWID = 120.0;
+        CAPLEN = CAPWID = CAPWIDIN = 120.0;
         CAPTHK = 24.0;
         FCXREF = FCYREF = 0.0;
         FCNX = FCNY = 4;
@@ -137,8 +139,8 @@ TEST_F(FlexCapTest, AStiffPlateOnFourPilesApproachesTheRigidCap) {
         last = err;
     }
     EXPECT_LT(last, 1e-3);
-    // The plate's own files; nothing for the point on the status file.
-    EXPECT_EQ(file("run.sta"), "");
+    // The plate's own files, and the status line of every point.
+    EXPECT_EQ(file("run.sta"), "    1 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n");
     EXPECT_NE(test::read_file(dir.file("run.fcs")).find("STEP       1"), std::string::npos);
     EXPECT_EQ(file("run.log").find("GLOBAL ITERATIONS"), std::string::npos);
 }
@@ -159,21 +161,28 @@ TEST_F(FlexCapTest, GenerationWritesTheModelAndAnalysisItsHeadings) {
     const std::string head =
         "\n\n\n                 *****     COMPUTATION RESULTS     *****\n\n"
         "\n\n\n     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE\n";
-    EXPECT_EQ(file("run.out"), head);
-    EXPECT_EQ(file("run.sum"), head);
+    EXPECT_EQ(file("run.out").substr(0, head.size()), head);
+    EXPECT_EQ(file("run.sum").substr(0, head.size()), head);
     EXPECT_TRUE(std::filesystem::exists("run.fcr"));
-    EXPECT_EQ(file("run.sta"), "");
+    EXPECT_EQ(file("run.sta"), "    1 ANALYSIS COMPLETED\n");
 }
 
 // The deck keeps four decimals of the smallest increment: a FINCMIN below
-// 0.00005 is generated as 0.0000, which the plate analysis refuses (with
-// it a step that never converges would be halved without end); a deck
-// with more pile points than pile entries is refused too.
-TEST_F(FlexCapTest, UnusableGeneratedDecksAreRefused) {
+// 0.00005 is generated as 0.0001, so the deck is usable; a deck whose DTMIN
+// is 0 all the same (edited by hand) is refused, since with it a step that
+// never converges would be halved without end; a deck with more pile
+// points than pile entries is refused too.
+TEST_F(FlexCapTest, UnusableDecksAreRefused) {
     FINCMIN = 0.00004;
     KFLEXC = 2;
     ASSERT_EQ(cap3d(LOAD), 0);
     KFLEXC = 1;
+    EXPECT_EQ(cap3d(LOAD), 0);
+    std::string deck = test::read_file("run.fcd");
+    const std::size_t at = deck.find("    0.0001        30");
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, 10, "    0.0000");
+    test::write_file("run.fcd", deck);
     EXPECT_EQ(cap3d(LOAD), IERR_PLATE);
     EXPECT_NE(test::read_file(dir.file("run.fcl")).find("TIME-STEPPING RECORD: DTMIN ="), std::string::npos);
     FINCMIN = 0.1;
@@ -234,6 +243,35 @@ TEST_F(FlexCapTest, TraceFollowsTheIterations) {
         EXPECT_EQ(label(t[k++]), "DD2  ");
     }
     EXPECT_EQ(k, t.size());
+}
+
+// A pile that does not close fails the plate iteration: every attempt
+// fails, the increment halves below its minimum, and the point ends as the
+// rigid cap's does, with its warning and status line and no pile tables.
+TEST_F(FlexCapTest, APileThatFailsFailsThePlateIteration) {
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    KFLEXC = 1;
+    KPRINT = 1;
+    const int maxitp = MAXITP;
+    MAXITP = 1;
+    const int code = cap3d(LOAD);
+    MAXITP = maxitp;
+    KPRINT = 0;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(file("run.sta"), "    6 NO CONVERGENCE ON PILES   \n");
+    const std::string log = file("run.log");
+    EXPECT_NE(log.find("NO CLOSURE OF A LLP"), std::string::npos);
+    EXPECT_NE(log.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,   30  ITERATIONS"), std::string::npos);
+    EXPECT_NE(log.find("PLATE ANALYSIS OF THE PILE CAP:     0 LOAD STEPS CONVERGED,     0.00 % OF THE TOTAL LOAD"),
+              std::string::npos);
+    EXPECT_EQ(file("run.out").find("TABLE M"), std::string::npos);
+    // The attempts halve the increment 1 down to the minimum 0.1, each ended
+    // by its first iteration.
+    const std::string plate = test::read_file(dir.file("run.fcl"));
+    EXPECT_NE(plate.find("REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"), std::string::npos);
+    EXPECT_NE(plate.find("ITER =    1 A PILE SOLUTION DID NOT CONVERGE"), std::string::npos);
+    EXPECT_EQ(plate.find("ITER =    2"), std::string::npos);
 }
 
 TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -56,7 +57,10 @@ protected:
     void SetUp() override {
         FRESLT.set("run.out");
         io::open_unit(io::F_RUNTM, "run.log");
-        CAPLEN = 10.0, CAPWID = 8.0, CAPTHK = 2.0;
+        // The width as read; the preparation has widened CAPWID to the
+        // plan diagonal, which the plate must not take.
+        CAPLEN = 10.0, CAPWIDIN = 8.0, CAPTHK = 2.0;
+        CAPWID = std::sqrt(CAPWIDIN * CAPWIDIN + CAPLEN * CAPLEN);
         FCXREF = 0.5, FCYREF = -0.25;
         FCNX = 2, FCNY = 1;
         FCEMOD = 3.6e6, FCPOIS = 0.2;
@@ -146,8 +150,8 @@ TEST_P(SlabDeckMesh, DeckIsAcceptedWithItsNodesAndElements) {
 
     // Node n of corner row r (0-based) at column k: x = x0 + k dx,
     // y = y0 + 2 r dy; mid-side rows at y0 + (2 r + 1) dy, columns 2 k.
-    const double x0 = FCXREF - CAPLEN / 2, y0 = CAPWID / 2 - FCYREF;
-    const double dx = CAPLEN / mc.nx / 2, dy = -CAPWID / mc.ny / 2;
+    const double x0 = FCXREF - CAPLEN / 2, y0 = CAPWIDIN / 2 - FCYREF;
+    const double dx = CAPLEN / mc.nx / 2, dy = -CAPWIDIN / mc.ny / 2;
     int n = 0;
     for (int row = 0; row <= 2 * mc.ny; ++row) {
         const bool corner = row % 2 == 0;
@@ -165,7 +169,7 @@ TEST_P(SlabDeckMesh, DeckIsAcceptedWithItsNodesAndElements) {
         double djacb = 0.0;
         JACOB2(e, djacb, 0, ierr);
         EXPECT_EQ(ierr, 0);
-        EXPECT_NEAR(djacb, CAPLEN * CAPWID / (4.0 * NELEM), 1e-9) << e;
+        EXPECT_NEAR(djacb, CAPLEN * CAPWIDIN / (4.0 * NELEM), 1e-9) << e;
     }
     for (int k = 1; k <= 3; ++k) EXPECT_GT(KELPTP(k), 0) << k;
     EXPECT_GT(KELPTL(1), 0);
@@ -215,20 +219,52 @@ TEST_P(SlabDeckCouple, MomentBecomesEightPointsWithoutResultant) {
     EXPECT_NEAR(fy, 0.0, 1e-12);
     EXPECT_NEAR(fz, 0.0, 1e-12);
     if (GetParam().nclod == 9) {
-        // -0.5 P4 / R at each point, R the least cap dimension (here 2).
-        EXPECT_NEAR(mx, -4.0 * P4, 1e-4 * std::abs(P4));
-        EXPECT_NEAR(mzp, 4.0 * P4, 1e-4 * std::abs(P4));  // plate z points against X
+        // P4 / (8 R) at each point, R the least cap dimension (here 2):
+        // the eight points carry the moment about the vertical.
+        EXPECT_NEAR(mx, P4, 1e-4 * std::abs(P4));
+        EXPECT_NEAR(mzp, -P4, 1e-4 * std::abs(P4));  // plate z points against X
         const auto& p5 = kw[5];
         EXPECT_NEAR(p5[1], std::sqrt(2.0), 1e-4);
         EXPECT_NEAR(p5[2], std::sqrt(2.0), 1e-4);
-        EXPECT_NEAR(p5[4], -(-0.5 * P4 / 2.0) / std::sqrt(2.0), 1e-5 * std::abs(P4));
-        EXPECT_NEAR(p5[5], (-0.5 * P4 / 2.0) / std::sqrt(2.0), 1e-5 * std::abs(P4));
+        EXPECT_NEAR(p5[4], -(P4 / 16.0) / std::sqrt(2.0), 1e-5 * std::abs(P4));
+        EXPECT_NEAR(p5[5], (P4 / 16.0) / std::sqrt(2.0), 1e-5 * std::abs(P4));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SlabDeckCouple,
                          ::testing::Values(CoupleCase{0.0, 1}, CoupleCase{1e-11, 1}, CoupleCase{-1e-11, 1},
                                            CoupleCase{1.0, 9}, CoupleCase{-250.0, 9}));
+
+// The smallest increment as the deck's four decimals keep it: one that
+// would print as 0.0000 is written as 0.0001, with a warning in the log.
+struct IncrementCase {
+    double fincmin;
+    const char* written;
+    bool warned;
+};
+class SlabDeckIncrement : public SlabDeckTest, public ::testing::WithParamInterface<IncrementCase> {};
+
+TEST_P(SlabDeckIncrement, SmallestIncrementIsUsable) {
+    FCNX = FCNY = 1;
+    FINCMIN = GetParam().fincmin;
+    int ierr = 0;
+    SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::string record = std::string("    0.1000    0.0000    1.0000") + GetParam().written + "        50  0.12346E-02";
+    EXPECT_EQ(lines_of("run.fcd")[2], record);
+    const auto kw = lines_of("run.fck");
+    EXPECT_NE(std::find(kw.begin(), kw.end(), record), kw.end());
+    io::close_unit(io::F_RUNTM);
+    const bool warned = test::read_file("run.log").find("SMALLEST LOAD INCREMENT") != std::string::npos;
+    EXPECT_EQ(warned, GetParam().warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Increments, SlabDeckIncrement,
+                         ::testing::Values(IncrementCase{0.00001, "    0.0001", true},
+                                           IncrementCase{0.0000499, "    0.0001", true},
+                                           IncrementCase{0.0, "    0.0001", true},
+                                           IncrementCase{0.00005, "    0.0001", false},
+                                           IncrementCase{0.01, "    0.0100", false}));
 
 struct NameCase {
     std::string results;

@@ -59,12 +59,13 @@ protected:
     int run(test::SlabDeck& deck) {
         deck.write();
         int ierr = 0;
-        SLABFE(ierr);
+        SLABFE(ierr, end);
         return ierr;
     }
     std::string file(const char* name) { return test::read_file(dir.file(name)); }
     // Displacement freedom k (1..6) of the node at lattice point (a, b).
     static double disp(const test::SlabDeck& d, int a, int b, int k) { return ASDIS((d.node(a, b) - 1) * 6 + k); }
+    PlateEnd end;
     test::TempDir dir;
 };
 
@@ -335,11 +336,11 @@ TEST_F(SlabFeTest, MissingDeckOrShortHeadIsRefused) {
     d.write();
     std::remove("deck.dat");
     int ierr = 0;
-    SLABFE(ierr);
+    SLABFE(ierr, end);
     EXPECT_EQ(ierr, IERR_PLATE);
     test::write_file("deck.dat", "TITLE\n8 1 1 8 2\n");
     ierr = 0;
-    SLABFE(ierr);
+    SLABFE(ierr, end);
     EXPECT_EQ(ierr, IERR_PLATE);
     EXPECT_NE(file("plate.log").find("PLATE ANALYSIS REFUSED"), std::string::npos);
     for (int u : {2, 3, 4, 5, 6, 7, 8}) EXPECT_FALSE(io::is_open(u)) << u;

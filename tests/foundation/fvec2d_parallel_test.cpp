@@ -1,6 +1,6 @@
 // The two-dimensional force vector: a row of n vertical piles against the
 // same n piles in the three-dimensional force vector, on one and on several
-// threads.
+// threads, and the same bits on any thread count.
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/fvec.h"
 #include "model/axial.h"
@@ -51,6 +52,27 @@ TEST(Fvec2dParallel, RowOfVerticalPilesEqualsTheSamePilesInThreeDimensions) {
     }
     NPILES = 0;
     NTHUSR = 0;
+}
+
+TEST(Fvec2dParallel, SameBitsOnAnyThreadCount) {
+    const int saved = omp_get_max_threads();
+    const std::array<double, 3> u{0.04, 0.25, -0.0015};
+    std::array<double, 3> one{};
+    for (int threads : {1, 2, 3, 8}) {
+        test::rows_of_piles(17, 3, true);
+        for (int i = 1; i <= NPILES; ++i) GBATR(i) = 0.02 * (i % 7) - 0.06;
+        NTHUSR = threads;
+        std::array<double, 3> F{};
+        int ierr = 0;
+        FVEC2D(F, u, ierr);
+        ASSERT_EQ(ierr, 0);
+        if (threads == 1) one = F;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(std::memcmp(&F[k], &one[k], sizeof(double)), 0) << threads << ": " << k;
+    }
+    NPILES = 0;
+    NTHUSR = 0;
+    omp_set_num_threads(saved);
 }
 
 // The two-dimensional regions follow the same rule: the maxima grow, an

@@ -1,21 +1,30 @@
 // The parallel force vector and stiffness over the pile entries: the sums at
 // the cap origin against the piles evaluated one by one, the same sums on 1
-// and on 8 threads, repeats at a fixed thread count, the stiffness against
-// differences of the force vector, and a failing pile.
+// and on 8 threads, repeats at a fixed thread count, the same bits as the
+// piles added in order on any thread count, the pile warnings in pile order,
+// the stiffness against differences of the force vector, and a failing
+// pile.
 #include <gtest/gtest.h>
 
 #include <omp.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "foundation/fvec.h"
 #include "model/axial.h"
 #include "model/control.h"
 #include "model/run_state.h"
+#include "io/files.h"
+#include "pile/matinv.h"
+#include "pile/pilewarn.h"
 #include "pile/piltran.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
@@ -132,6 +141,88 @@ TEST(FvecParallel, StiffnessOnOneAndEightThreadsAndRepeated) {
     stiff(2, U);
     EXPECT_GT(TPRINT, 0.0);
     KFLAG = 0;
+    omp_set_num_threads(saved);
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The piles one by one, in order, from zero: the force vector and the
+// stiffness at the origin.
+void piles_in_order(const Vec6& u, Vec6& F, Mat6& K) {
+    F = {};
+    K = {};
+    for (int i = 1; i <= NPILES; ++i) {
+        Mat6 ET, E, RT, R;
+        PILTRAN(i, ET, E, RT, R);
+        const Vec6 uh = mul6(E, u);
+        Vec6 Fh{};
+        Mat6 Kh{}, KhE{}, K0{};
+        int ierr = 0;
+        PILEFRC(i, Fh, uh, ierr);
+        PILESTF(i, Kh, uh, ierr);
+        ASSERT_EQ(ierr, 0);
+        const Vec6 f0 = mul6(ET, Fh);
+        MATVEC6(KhE, Kh, E, 6);
+        MATVEC6(K0, ET, KhE, 6);
+        for (std::size_t k = 0; k < 6; ++k) F[k] += f0[k];
+        for (std::size_t k = 0; k < 36; ++k) K[k] += K0[k];
+    }
+}
+
+TEST(FvecParallel, SameBitsAsThePilesInOrderOnAnyThreadCount) {
+    const int saved = omp_get_max_threads();
+    pile_group(37, true);
+    Vec6 wantF;
+    Mat6 wantK;
+    piles_in_order(U, wantF, wantK);
+    for (int t : {1, 2, 3, 8}) {
+        const Vec6 F = fvec(t);
+        const Mat6 K = stiff(t, U);
+        for (std::size_t k = 0; k < 6; ++k) EXPECT_TRUE(same_bits(F[k], wantF[k])) << t << ": " << k;
+        for (std::size_t k = 0; k < 36; ++k) EXPECT_TRUE(same_bits(K[k], wantK[k])) << t << ": " << k;
+    }
+    omp_set_num_threads(saved);
+}
+
+// Pile numbers of the warnings on the pile-warning scratch file.
+std::vector<int> warned_piles(const std::string& text) {
+    std::vector<int> piles;
+    for (std::size_t at = text.find("PILE GROUP"); at != std::string::npos;
+         at = text.find("PILE GROUP", at + 1))
+        piles.push_back(std::stoi(text.substr(at + 10, 5)));
+    return piles;
+}
+
+// A cap displacement that takes every pile beyond the ends of its axial and
+// torsional curves: the warnings of a force evaluation come in pile order
+// with the same counts and text on any thread count.
+TEST(FvecParallel, PileWarningsInPileOrderOnAnyThreadCount) {
+    const int saved = omp_get_max_threads();
+    test::TempDir dir;
+    pile_group(23, true);
+    const Vec6 far{1.5, 0.3, -0.2, 2.0, -0.001, 0.0008};
+    std::string first;
+    for (int t : {1, 2, 3, 8}) {
+        NWBEAR = NWPULL = NWTORS = 0;
+        ASSERT_TRUE(io::open_unit(io::F_WARNS, dir.file("pile.wrn")));
+        KINFVEC = 1;
+        NTHUSR = t;
+        Vec6 F{};
+        int ierr = 0;
+        FVEC(F, far, ierr);
+        KINFVEC = 0;
+        io::close_unit(io::F_WARNS);
+        ASSERT_EQ(ierr, 0);
+        const std::string text = test::read_file(dir.file("pile.wrn"));
+        const std::vector<int> piles = warned_piles(text);
+        EXPECT_EQ(static_cast<int>(piles.size()), NWBEAR + NWPULL + NWTORS);
+        EXPECT_GE(NWTORS, 1);
+        EXPECT_GE(NWBEAR + NWPULL, 1);
+        EXPECT_TRUE(std::is_sorted(piles.begin(), piles.end())) << t << " threads";
+        if (t == 1) first = text;
+        EXPECT_EQ(text, first) << t << " threads";
+    }
+    NWBEAR = NWPULL = NWTORS = 0;
     omp_set_num_threads(saved);
 }
 

@@ -1,6 +1,7 @@
 // The input data files that scripts/gen_group.py writes for the benchmark
 // runs of large groups: read, converted and echoed without an end code, with
-// the square group, the soil and the load case the script describes.  The
+// the square group (or the two-dimensional rows), the soil and the load case
+// the script describes.  The
 // script runs only where python3 is on the path; elsewhere the test skips.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "model/input.h"
+#include "model/piles.h"
 #include "model/working.h"
 #include "tests/prep/echo_fixture.h"
 
@@ -106,6 +108,33 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedGroup,
                          ::testing::Values(GroupCase{4, "fix", 2, 2, 2}, GroupCase{9, "pin", 1, 3, 3},
                                            GroupCase{5, "fix", 2, 3, 2}),
                          [](const auto& info) { return "N" + std::to_string(info.param.n); });
+
+TEST(GeneratedRows, TwoDimensionalRowsWithTheirIncrementsAreReadAsDescribed) {
+    if (std::system("command -v python3 > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not available";
+    test::TempDir dir;
+    const std::string cmd = "python3 " + std::string(KESTA_SOURCE_DIR) +
+                            "/scripts/gen_group.py 7 --two-d --increments 20 --threads 3 > rows.dat";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int ierr = -1;
+    test::echo_of(dir.file("rows.dat"), ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(KANTYP, 2);
+    ASSERT_EQ(NPILES, 7);
+    const double d = SDIAT(1, 1);
+    for (int g = 1; g <= NPILES; ++g) {
+        EXPECT_EQ(PNUM(g), 3.0) << g;
+        EXPECT_NEAR(ROWSP(g), 3.0 * d, 1e-12) << g;
+        EXPECT_NEAR(PILEY(g), 3.0 * d * (g - 4), 1e-6) << g;  // centred on the origin
+        EXPECT_EQ(ICONN(g), 2) << g;
+    }
+    EXPECT_EQ(NINCR(1), 20);
+    EXPECT_EQ(LCNTHUSR(1), 3);
+    ASSERT_EQ(NCLOAD(1), 1);
+    EXPECT_EQ(CLOADS(1, 1, 1), 400.0 * 21);
+    EXPECT_EQ(CLOADS(1, 1, 2), 40.0 * 21);
+    EXPECT_EQ(CLOADS(1, 1, 3), 50.0 * 21);
+}
 
 }  // namespace
 }  // namespace kesta

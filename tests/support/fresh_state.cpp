@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "io/files.h"
 #include "model/axial.h"
@@ -25,6 +26,7 @@
 #include "model/labels.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
+#include "model/pileloop.h"
 #include "model/piles.h"
 #include "model/pytables.h"
 #include "model/results.h"
@@ -45,6 +47,7 @@ struct Table {
     std::size_t size;
     bool zero = false;                 // all zero at the start: cleared, not copied
     std::vector<unsigned char> start;  // the bytes at the start otherwise
+    void (*reset)() = nullptr;         // a table of objects: assigned a fresh one instead
 };
 
 struct FreshState {
@@ -56,11 +59,15 @@ FreshState fresh;
 
 void record() {
     fresh.tables.clear();
-#define MODEL_TABLE(t) \
-    fresh.tables.push_back({#t, reinterpret_cast<unsigned char*>(&t), sizeof(t), false, {}});
+#define MODEL_TABLE(t)                                                                     \
+    if constexpr (std::is_trivially_copyable_v<decltype(t)>)                               \
+        fresh.tables.push_back({#t, reinterpret_cast<unsigned char*>(&t), sizeof(t), false, {}}); \
+    else                                                                                   \
+        fresh.tables.push_back({#t, nullptr, 0, false, {}, [] { t = decltype(t){}; }});
 #include "tests/support/model_tables.inc"
 #undef MODEL_TABLE
     for (Table& t : fresh.tables) {
+        if (t.reset) continue;
         t.zero = std::all_of(t.bytes, t.bytes + t.size, [](unsigned char b) { return b == 0; });
         if (!t.zero) t.start.assign(t.bytes, t.bytes + t.size);
     }
@@ -101,7 +108,9 @@ void fresh_run() {
     if (!fresh.recorded) record();
     io::close_all_units();
     for (Table& t : fresh.tables) {
-        if (t.zero)
+        if (t.reset)
+            t.reset();
+        else if (t.zero)
             clear(t);
         else
             std::memcpy(t.bytes, t.start.data(), t.size);

@@ -1,0 +1,384 @@
+// Whole runs of the flexible cap through the exported entry: an input data
+// file with the flexible-cap option is run in generation mode and then, on
+// the deck it wrote, in analysis mode.  Groups of 2 x 2 and 3 x 3 vertical
+// pipe piles in sand under a stiff or a concrete plate, under a vertical
+// load, a lateral load with moments, or a torque: the status line, the pile
+// tables against the rigid cap and against statics, the share of a
+// flexible cap, a pile point moved off its node, and the refusal of a level
+// point of the stiffness estimation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/control.h"
+#include "run/endcodes.h"
+#include "run/ikesta.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+// One flexible-cap run: side x side piles at `spacing` ft under a square
+// cap of side x spacing ft (half a spacing beyond the outer piles), meshed
+// with mesh x mesh elements; a mesh of 2 x side elements puts every pile on
+// a node.
+struct Plate {
+    int side = 3;
+    double spacing = 6.0;  // ft
+    int mesh = 6;
+    double E = 3.6e6;      // psi
+    double thick = 2.0;    // ft
+    int kflexc = 1;
+    const char* load = "600000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    int kstif = 0;         // 11: a level case
+    const char* finc = "0.5";
+};
+
+double cap_side(const Plate& p) { return p.side * p.spacing; }
+
+// Head coordinates (Y, Z) in ft of pile i, numbered along Y first.
+std::array<double, 2> head(const Plate& p, int i) {
+    const double c = 0.5 * (p.side - 1);
+    return {p.spacing * ((i - 1) % p.side - c), p.spacing * ((i - 1) / p.side - c)};
+}
+
+std::string input(const Plate& p) {
+    std::ostringstream s;
+    s << "PILE GROUP UNDER A FLEXIBLE CAP\n"
+         "WHOLE-RUN TEST\n"
+         "CONTROL\n"
+         "1 3 0 "
+      << p.kflexc
+      << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+         "PILE CAP\n"
+      << cap_side(p) << " " << cap_side(p) << " " << p.thick << " 0.0 0.0 0\n";
+    if (p.kflexc > 0) s << "0.0 0.0 " << p.mesh << " " << p.mesh << " " << p.E << " 0.2\n";
+    s << "LOAD CASES\n1 0 0 1 0\n"
+         "0 0 1 1 0 100 100\n"
+         "1.0E-8 1.0E-5 "
+      << p.finc
+      << " 0.001\n"
+         "THE LOAD\n"
+         "0 "
+      << p.kstif
+      << " 0 0 0 0 0 0\n"
+         "1 1 1.0 0 0.0 0.0 0 0 0\n"
+         "0\n"
+         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+         "1\n"
+      << p.load << "\n"
+      << "0\n";
+    if (p.kstif > 10)
+        s << "13\n1.0\n0\n2\n0.0\n0.01\n0.0\n0.0\n0.0\n0.0\n1.0\n5\n0\n0\n";
+    else
+        s << "0\n";
+    s << "LOAD COMBINATIONS\n0 0 0 1 0\n"
+         "SETS OF DISTRIBUTED LOAD\n0\n"
+         "PILE ARRANGEMENT\n"
+      << p.side * p.side << "\n";
+    for (int i = 1; i <= p.side * p.side; ++i) {
+        const auto yz = head(p, i);
+        s << "2 2 1 0 0 0 1 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " << yz[0] << " " << yz[1]
+          << " 0.0 90.0 0.0 0.0\n";
+    }
+    s << "PILE PROPERTIES\n1\n1 1\n40 45.0 1\n0.0 45.0 1\n"
+         "CROSS SECTIONS\n1\n1 0 1 0\n'PIPE 24 X 0.5 IN'\n"
+         "24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+         "11.2E6 36.91 2549.4 2549.4 0.0 5.711E10 9.94E6 398600.0 29.0E6 0.0 0\n"
+         "0 0 0.5 0 0\nNONE\n"
+         "SOIL LAYERS\n1\n1 4\n0.0 70.0\n2 9\n"
+         "60.0 0.0 32.0 60.0 0.0 0.0 0.0 800.0 40000.0\n"
+         "62.0 0.0 36.0 60.0 0.0 0.0 0.0 1200.0 60000.0\n"
+         "GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n"
+         "GENERATED TORQUE-ROTATION CURVES\n1\n1\n"
+         "SECTION MOMENT-CURVATURE DATA\n0\n";
+    return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+std::vector<double> numbers(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> v;
+    for (double x; in >> x;) v.push_back(x);
+    return v;
+}
+
+// The global head displacements (0..5) and reactions (6..11) of every pile
+// in the graphics results file, in pile order.
+std::vector<std::vector<double>> pile_heads(const std::string& gph) {
+    const auto lines = lines_of(read_file(gph));
+    std::vector<std::vector<double>> heads;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+        if (lines[k].find("* PILE TOP DISP. AND REACT. GLOBAL") != std::string::npos)
+            heads.push_back(numbers(lines[k + 1]));
+    return heads;
+}
+
+// The torque the plate deck applies: the moment about the vertical of its
+// eight couple points (plate x = Z, y = Y, values UX = FZ, UY = FY), which
+// lie just before the npiles pile points at the deck's end.
+double deck_torque(std::size_t npiles) {
+    const auto lines = lines_of(read_file("run.fcd"));
+    double T = 0.0;
+    for (std::size_t k = lines.size() - npiles - 8; k < lines.size() - npiles; ++k) {
+        const auto d = numbers(lines[k]);
+        T += d[1] * d[2] - d[0] * d[3];
+    }
+    return T;
+}
+
+class FlexRun : public ::testing::Test {
+protected:
+    int run(const Plate& p) {
+        write_file("run.dat", input(p));
+        test::write_names(test::names_records());
+        const int code = IKESTA(KESTA_RUN_REQUEST);
+        // A run that ends inside a level point leaves its level word set.
+        KTGT = 0;
+        return code;
+    }
+    // Generation, then analysis of the generated deck; with `edit` the deck
+    // is changed in between.
+    template <class Edit>
+    int generate_and_analyse(Plate p, Edit edit) {
+        p.kflexc = 2;
+        const int code = run(p);
+        if (code != 0) return 100 + code;
+        edit();
+        p.kflexc = 1;
+        return run(p);
+    }
+    int generate_and_analyse(const Plate& p) {
+        return generate_and_analyse(p, [] {});
+    }
+    test::TempDir dir;
+};
+
+// The status lines of the run's analysis, after the case heading.
+std::string status_of(const std::string& sta) {
+    const std::string text = read_file(sta);
+    const std::size_t at = text.find("THE LOAD");
+    return at == std::string::npos ? text : text.substr(at);
+}
+
+const char* const VERTICAL = "600000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+const char* const LATERAL = "600000.0 30000.0 1.2E6 20000.0 -8.0E5 0.0 0.0 0.0 0.0";
+const char* const TORQUE = "600000.0 0.0 0.0 0.0 0.0 2.0E6 0.0 0.0 0.0";
+
+struct RunCase {
+    int side, mesh;
+    double E;
+    const char* load;
+};
+
+class FlexRunCases : public FlexRun, public ::testing::WithParamInterface<RunCase> {};
+
+// Every group, plate and load completes, and the pile tables of the final
+// pile pass balance the load: sum of the reactions and of their moments
+// about the origin (heads at the cap level, moments in lb-in).
+TEST_P(FlexRunCases, CompletesAndThePileTablesBalanceTheLoad) {
+    Plate p;
+    p.side = GetParam().side;
+    p.mesh = GetParam().mesh;
+    p.E = GetParam().E;
+    p.load = GetParam().load;
+    ASSERT_EQ(generate_and_analyse(p), 0) << read_file("run.log");
+    EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos) << read_file("run.sta");
+    const auto heads = pile_heads("run.gph");
+    ASSERT_EQ(int(heads.size()), p.side * p.side);
+    // The load at the origin: columns (X, Y, MZ, Z, MY, MX) of the record.
+    const auto c = numbers(p.load);
+    // The torque as the deck holds it (five digits of its couple forces).
+    const std::array<double, 6> P = {c[0], c[1], c[3], c[5] != 0.0 ? deck_torque(std::size_t(p.side * p.side)) : 0.0, c[4], c[2]};
+    std::array<double, 6> sum{}, scale{};
+    for (int i = 1; i <= p.side * p.side; ++i) {
+        const auto& h = heads[std::size_t(i - 1)];
+        ASSERT_GE(h.size(), 12u);
+        const double Y = 12.0 * head(p, i)[0], Z = 12.0 * head(p, i)[1];
+        const double* F = h.data() + 6;
+        const double m[3] = {Y * F[2] - Z * F[1], Z * F[0], -Y * F[0]};
+        for (int j = 0; j < 3; ++j) {
+            sum[std::size_t(j)] += F[j];
+            scale[std::size_t(j)] += std::fabs(F[j]);
+            sum[std::size_t(j + 3)] += F[j + 3] + m[j];
+            scale[std::size_t(j + 3)] += std::fabs(F[j + 3]) + std::fabs(m[j]);
+        }
+    }
+    for (std::size_t j = 0; j < 6; ++j)
+        EXPECT_LE(std::fabs(sum[j] - P[j]), 1e-6 * std::max(scale[j], std::fabs(P[j])) + 1e-3)
+            << j << " " << sum[j] << " " << P[j];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, FlexRunCases,
+    ::testing::Values(RunCase{2, 4, 1.0e12, VERTICAL}, RunCase{2, 4, 1.0e12, LATERAL}, RunCase{2, 4, 1.0e12, TORQUE},
+                      RunCase{2, 4, 3.6e6, VERTICAL}, RunCase{2, 4, 3.6e6, LATERAL}, RunCase{2, 4, 3.6e6, TORQUE},
+                      RunCase{3, 6, 1.0e12, VERTICAL}, RunCase{3, 6, 1.0e12, LATERAL}, RunCase{3, 6, 1.0e12, TORQUE},
+                      RunCase{3, 6, 3.6e6, VERTICAL}, RunCase{3, 6, 3.6e6, LATERAL}, RunCase{3, 6, 3.6e6, TORQUE}));
+
+// A stiff plate carries the piles as the rigid cap does: the same pile-head
+// forces and moments within 1e-3 of the largest head force (and moment) of
+// the group; a group without head moments on the rigid cap takes the
+// largest force times an inch as the moments' scale.
+TEST_F(FlexRun, StiffPlateGivesTheRigidCapPileForces) {
+    for (int side : {2, 3}) {
+        for (const char* load : {VERTICAL, LATERAL}) {
+            Plate p;
+            p.side = side;
+            p.mesh = 2 * side;
+            p.E = 1.0e12;
+            p.load = load;
+            p.kflexc = 0;
+            ASSERT_EQ(run(p), 0);
+            const auto rigid = pile_heads("run.gph");
+            ASSERT_EQ(generate_and_analyse(p), 0);
+            const auto flex = pile_heads("run.gph");
+            ASSERT_EQ(rigid.size(), flex.size());
+            double fmax = 0.0, mmax = 0.0;
+            for (const auto& r : rigid) {
+                for (int c = 6; c < 9; ++c) fmax = std::max(fmax, std::fabs(r[std::size_t(c)]));
+                for (int c = 9; c < 12; ++c) mmax = std::max(mmax, std::fabs(r[std::size_t(c)]));
+            }
+            mmax = std::max(mmax, fmax * 1.0);
+            for (std::size_t i = 0; i < rigid.size(); ++i)
+                for (int c = 6; c < 12; ++c)
+                    EXPECT_LE(std::fabs(flex[i][std::size_t(c)] - rigid[i][std::size_t(c)]), 1e-3 * (c < 9 ? fmax : mmax))
+                        << side << " " << load << " pile " << i + 1 << " column " << c << ": "
+                        << flex[i][std::size_t(c)] << " " << rigid[i][std::size_t(c)];
+        }
+    }
+}
+
+// The moment about the vertical of the pile shears and pile torques
+// balances the applied torque on the rigid cap, the stiff plate and the
+// concrete plate; the torques' share is printed for the record.  The plate
+// carries the torque as its deck holds it: five significant digits of the
+// couple's forces (E13.5), within 5e-5 of the case's torque.
+TEST_F(FlexRun, TorqueIsBalancedByPileShearsAndTorques) {
+    const double T = 2.0e6;
+    for (int mode : {0, 1, 2}) {
+        Plate p;
+        p.load = TORQUE;
+        p.E = mode == 2 ? 3.6e6 : 1.0e12;
+        double applied = T;
+        if (mode == 0) {
+            p.kflexc = 0;
+            ASSERT_EQ(run(p), 0);
+        } else {
+            ASSERT_EQ(generate_and_analyse(p), 0);
+            applied = deck_torque(9);
+            EXPECT_NEAR(applied, T, 5e-5 * T);
+        }
+        const auto heads = pile_heads("run.gph");
+        ASSERT_EQ(heads.size(), 9u);
+        double shears = 0.0, torques = 0.0;
+        for (int i = 1; i <= 9; ++i) {
+            const auto& h = heads[std::size_t(i - 1)];
+            const double Y = 12.0 * head(p, i)[0], Z = 12.0 * head(p, i)[1];
+            shears += Y * h[8] - Z * h[7];
+            torques += h[9];
+        }
+        EXPECT_NEAR(shears + torques, applied, 1e-6 * T) << mode << " " << shears << " " << torques;
+        std::printf("[ share    ] %s: pile torques carry %.4f of the torque\n",
+                    mode == 0 ? "rigid cap" : mode == 1 ? "stiff plate" : "concrete plate", torques / applied);
+    }
+}
+
+// A concrete plate on 3 x 3 piles under a centred load: the centre pile
+// carries more than the edge piles, and they more than the corners; the
+// vertical reactions sum to the load.
+TEST_F(FlexRun, ConcretePlateLoadsTheCentrePileMost) {
+    Plate p;
+    ASSERT_EQ(generate_and_analyse(p), 0);
+    const auto heads = pile_heads("run.gph");
+    ASSERT_EQ(heads.size(), 9u);
+    const auto V = [&](int i) { return heads[std::size_t(i - 1)][6]; };
+    double sum = 0.0;
+    for (int i = 1; i <= 9; ++i) sum += V(i);
+    EXPECT_NEAR(sum, 600000.0, 1e-6 * 600000.0);
+    const double corner = std::max({V(1), V(3), V(7), V(9)});
+    const double edge_lo = std::min({V(2), V(4), V(6), V(8)});
+    const double edge_hi = std::max({V(2), V(4), V(6), V(8)});
+    EXPECT_GT(V(5), edge_hi);
+    EXPECT_GT(edge_lo, corner);
+}
+
+// The pile points and the load point of the deck moved together a quarter
+// of a node spacing, so that the piles sit off their nodes: the analysis
+// converges, and the vertical reactions stay within the discretisation of
+// the node case (their spread between this mesh and one twice as fine).
+TEST_F(FlexRun, PilePointOffItsNodeConverges) {
+    Plate p;
+    ASSERT_EQ(generate_and_analyse(p), 0);
+    const auto node = pile_heads("run.gph");
+    Plate fine = p;
+    fine.mesh = 2 * p.mesh;
+    ASSERT_EQ(generate_and_analyse(fine), 0);
+    const auto finer = pile_heads("run.gph");
+    // Node spacing 1.5 ft: the points move by 4.5 in along both plate axes.
+    const auto move = [] {
+        auto lines = lines_of(read_file("run.fcd"));
+        const std::size_t n = lines.size();
+        for (std::size_t k = n - 10; k < n; ++k) {
+            auto v = numbers(lines[k]);
+            v[0] += 4.5;
+            v[1] += 4.5;
+            char rec[256];
+            std::string out;
+            for (double x : v) {
+                std::snprintf(rec, sizeof rec, "%13.5E", x);
+                out += rec;
+            }
+            lines[k] = out;
+        }
+        std::string text;
+        for (const auto& l : lines) text += l + "\n";
+        write_file("run.fcd", text);
+    };
+    ASSERT_EQ(generate_and_analyse(p, move), 0) << read_file("run.fcl");
+    EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    const auto off = pile_heads("run.gph");
+    ASSERT_EQ(off.size(), 9u);
+    double sum = 0.0, spread = 0.0;
+    for (std::size_t i = 0; i < 9; ++i) {
+        sum += off[i][6];
+        spread = std::max(spread, std::fabs(node[i][6] - finer[i][6]));
+    }
+    EXPECT_NEAR(sum, 600000.0, 1e-6 * 600000.0);
+    for (std::size_t i = 0; i < 9; ++i)
+        EXPECT_LE(std::fabs(off[i][6] - node[i][6]), std::max(4.0 * spread, 0.005 * node[i][6]))
+            << i + 1 << " " << off[i][6] << " " << node[i][6] << " " << finer[i][6];
+}
+
+// A level point of the stiffness estimation is not provided for on the
+// flexible cap, in either mode.
+TEST_F(FlexRun, LevelPointIsRefused) {
+    Plate p;
+    p.kstif = 11;
+    for (int mode : {2, 1}) {
+        p.kflexc = mode;
+        EXPECT_EQ(run(p), IERR_NOTAVAIL) << mode << read_file("run.log");
+        EXPECT_NE(read_file("run.log").find("A STIFFNESS ESTIMATION BY LEVELS WITH THE FLEXIBLE PILE CAP IS NOT "
+                                            "PROVIDED FOR"),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace kesta

@@ -1,0 +1,178 @@
+// Whole runs on 1, 2, 3 and 8 threads: the example inputs and a generated
+// 250-pile group (scripts/gen_group.py, fewer pile increments) with the
+// thread count of every case and combination set in the input write the
+// same files, byte for byte, except for the lines of the clock and of the
+// thread counts.  Each run is a fresh front-end process whose threads wait
+// passively (unless the environment says otherwise), so idle threads do
+// not spin against the other tests.  The generated group needs python3;
+// without it that test skips.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/run/run_fixture.h"
+#include "tests/support/tempdir.h"
+
+extern char** environ;
+
+namespace kesta {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::write_file;
+
+// The input with the requested thread count of every case and combination
+// set to t: a record of seven whole numbers (the third is the count)
+// followed by the record of four tolerances.  n: the records changed.
+std::string with_threads(const std::string& input, int t, int& n) {
+    std::vector<std::string> lines;
+    std::istringstream in(input);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const std::regex control(R"(^\s*(-?\d+)\s+(-?\d+)\s+-?\d+((\s+-?\d+){4})\s*$)");
+    const std::regex tolerances(R"(^\s*(\S*[.Ee]\S*\s+){3}\S*[.Ee]\S*\s*$)");
+    n = 0;
+    std::string out;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::smatch m;
+        if (k + 1 < lines.size() && std::regex_match(lines[k], m, control) &&
+            std::regex_match(lines[k + 1], tolerances)) {
+            out += m[1].str() + " " + m[2].str() + " " + std::to_string(t) + m[3].str() + "\n";
+            ++n;
+        } else {
+            out += lines[k] + "\n";
+        }
+    }
+    return out;
+}
+
+// Lines that hold the clock, the run directory or the thread counts.
+bool varies(const std::string& line) {
+    for (const char* mark : {"Date: ", "Execution Time", "Number Processors", "processing :",
+                             "proc.)", "Path to file locations"})
+        if (line.find(mark) != std::string::npos) return true;
+    return false;
+}
+
+std::string without_varying_lines(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string l; std::getline(in, l);)
+        if (!varies(l)) out += l + "\n";
+    return out;
+}
+
+// Runs in/run.dat with the front end into the directory out; returns the
+// exit status (-1 when it did not exit normally).
+int run_frontend() {
+    std::vector<std::string> args = {KESTA_FRONTEND, "in/run.dat", "--dir", "out"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    bool policy = false;
+    for (char** e = environ; *e; ++e) {
+        env.push_back(*e);
+        if (std::strncmp(*e, "OMP_WAIT_POLICY=", 16) == 0) policy = true;
+    }
+    std::string passive = "OMP_WAIT_POLICY=passive";
+    if (!policy) env.push_back(passive.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The files of a run of `input`, without the lines that may vary.
+std::map<std::string, std::string> run_files(const std::string& input) {
+    fs::create_directories("in");
+    fs::create_directories("out");
+    write_file("in/run.dat", input);
+    EXPECT_EQ(run_frontend(), 0) << read_file("out/run.log");
+    std::map<std::string, std::string> files;
+    for (const std::string& name : test::files_in("out")) {
+        if (name == "Names.dat") continue;
+        files[name] = without_varying_lines(read_file("out/" + name));
+        fs::remove("out/" + name);
+    }
+    return files;
+}
+
+void expect_same_files_on_any_thread_count(const std::string& input, int controls) {
+    std::map<std::string, std::string> one;
+    for (int t : {1, 2, 3, 8}) {
+        int n = 0;
+        const std::string text = with_threads(input, t, n);
+        ASSERT_EQ(n, controls);
+        const auto files = run_files(text);
+        if (t == 1) {
+            one = files;
+            ASSERT_GT(one.size(), 5u);
+            continue;
+        }
+        ASSERT_EQ(files.size(), one.size()) << t << " threads";
+        for (const auto& [name, text] : one) {
+            const auto it = files.find(name);
+            ASSERT_NE(it, files.end()) << name;
+            EXPECT_TRUE(it->second == text) << name << " differs on " << t << " threads";
+        }
+    }
+}
+
+struct Example {
+    const char* file;
+    int controls;  // cases and combinations
+};
+
+class ExampleOnAnyThreadCount : public ::testing::TestWithParam<Example> {
+protected:
+    test::TempDir dir;
+};
+
+TEST_P(ExampleOnAnyThreadCount, WritesTheSameFiles) {
+    const std::string input =
+        read_file(std::string(KESTA_SOURCE_DIR) + "/examples/" + GetParam().file);
+    ASSERT_FALSE(input.empty());
+    expect_same_files_on_any_thread_count(input, GetParam().controls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleOnAnyThreadCount,
+                         ::testing::Values(Example{"claysand3d.dat", 3}, Example{"group3d.dat", 5},
+                                           Example{"row2d.dat", 1}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(GeneratedGroupOnAnyThreadCount, WritesTheSameFiles) {
+    if (std::system("command -v python3 > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not available";
+    test::TempDir dir;
+    const std::string cmd = "python3 " + std::string(KESTA_SOURCE_DIR) +
+                            "/scripts/gen_group.py 250 --increments 20 --print 2 > group.dat";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string input = read_file("group.dat");
+    fs::remove("group.dat");
+    expect_same_files_on_any_thread_count(input, 1);
+}
+
+}  // namespace
+}  // namespace kesta
