@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "capstiff/capstiff.h"
 #include "capstiff/captab.h"
@@ -217,8 +218,12 @@ void FLXSTF(int opt1, int opt2, int nlev, int ndof, int /*ld*/) {
         (void)read_level(m, nlev, ndof, uncoupled, F, flag);
         Text<3> labels[6];
         int nflag = 0;
-        for (int j = 1; j <= ndof; ++j)
-            if (flag[j]) labels[nflag++].set("K" + std::to_string(j) + std::to_string(j));
+        for (int j = 1; j <= ndof; ++j) {
+            if (!flag[j]) continue;
+            const char digit = static_cast<char>('0' + j);  // j is a freedom, 1 to 6
+            const char name[] = {'K', digit, digit};
+            labels[nflag++].set(std::string_view(name, sizeof name));
+        }
 
         Mat6 K = F;
         int singular = 0;

@@ -11,27 +11,12 @@
 #include <algorithm>
 
 #include "model/input.h"
+#include "run/cleartables.h"
 #include "run/rdinput.h"
 
 namespace kesta {
 
 namespace {
-
-// Rows 1..n to clear: the filled extent or the current count, within the table.
-int rows(int used, int count, int limit) { return std::min(limit, std::max({used, count, 0})); }
-
-template <class... T>
-void clear1(int n, T&... t) {
-    (t.fill(typename T::value_type{}, 1, n), ...);
-}
-template <class... T>
-void clear2(int n, T&... t) {
-    (t.fill_rows(typename T::value_type{}, 1, n), ...);
-}
-template <class... T>
-void clear3(int n, T&... t) {
-    (t.fill_planes(typename T::value_type{}, 1, n), ...);
-}
 
 void clear_scalars() {
     PI = 0.0;
@@ -80,72 +65,72 @@ void CLRINPUT() {
     const InputExtents& u = RDUSED;
 
     // Load cases and combinations.
-    const int nc = rows(u.cases, NLCASE, MXCASE);
+    const int nc = clear_extent(u.cases, NLCASE, MXCASE);
     clear1(nc, LCNTHUSR, LCKSTATC, LCCYCLES, LCMAXITF, LCMAXITP, LCTOLCAP, LCTOLDEF, LCFINC,
            LCFINCMIN, LCNAME, LCTYPE, LCKSTIF, KDLAXH, KPTDEF, LCKPRINT, LCNPREVY, LCKALTOL,
            LCKAXVAR, LCSKIP, LCKEIPRV, LCSCALE, LCTOLDSP2, LCTOLROT2, NCLOAD, NDLROW, NSTLEV);
     clear2(nc, LCSTOPT, LCQSEL, STLEV, KPTDOF, PTDATA);
     clear3(nc, CLOADS, DLROW, DLFAC);
 
-    const int nb = rows(u.combs, NLCOMB, MXCOMB);
+    const int nb = clear_extent(u.combs, NLCOMB, MXCOMB);
     clear1(nb, CBNTHUSR, CBKSTATC, CBCYCLES, CBMAXITF, CBMAXITP, CBTOLCAP, CBTOLDEF, CBFINC,
            CBFINCMIN, CBNAME, CBRFBEND, CBRFSHEAR, NCCASE, CBKPRINT, CBNPREVY, CBKALTOL,
            CBKAXVAR, CBSKIP, CBKEIPRV, CBTOLDSP2, CBTOLROT2);
     clear2(nb, CBQSEL, CCASE, CFACT);
 
     // Distributed-load sets, pile arrangement, pile properties.
-    const int nd = rows(u.dlsets, NDLSET, MXDLS);
+    const int nd = clear_extent(u.dlsets, NDLSET, MXDLS);
     clear1(nd, NDLSPT);
     clear2(nd, DLSDEP, DLSVAL);
 
-    const int np = rows(u.piles, std::max(NPIL2D, NPIL3D), MXPIL);
+    const int np = clear_extent(u.piles, std::max(NPIL2D, NPIL3D), MXPIL);
     clear2(np, GRP2DI, GRP2DIN, GRP3DI, GRP3DIN);
 
-    const int nr = rows(u.props, NPROPI, MXPRPI);
+    const int nr = clear_extent(u.props, NPROPI, MXPRPI);
     clear1(nr, PRNSEC, PRNINC, PRTYPE, PRLEN);
     clear2(nr, PRSTOP, PRSBOT, PRSNUM);
 
     // Cross sections and soil layers.
-    const int ns = rows(u.sects, NSECTI, MXXSEC);
+    const int ns = clear_extent(u.sects, NSECTI, MXXSEC);
     clear1(ns, SECETY, SECNLF, SECTAP, SECAIS, SECDFL, SECNAM, SECANM, SECNNM);
     clear2(ns, SECVAL, SECNLI, SECNLV, SECLS3);
     clear3(ns, SECLP1, SECLP2);
 
-    const int nl = rows(u.layers, NLAYERS, MXLAYI);
+    const int nl = clear_extent(u.layers, NLAYERS, MXLAYI);
     clear1(nl, LAYNOI, LSOILI, NLPNTI, NLPRPI, XTOPI, XBOTI);
     clear3(nl, SOILIN);
 
     // Curves.
-    const int nv = rows(u.pycurves, NPYCUR, MXPYC);
+    const int nv = clear_extent(u.pycurves, NPYCUR, MXPYC);
     clear1(nv, PYGROUP, NPYUSR);
     clear2(nv, PYDEPTH);
 
-    const int ni = rows(u.pysets, std::max(NPYSET, NPYSETS), MXPYS);
+    const int ni = clear_extent(u.pysets, std::max(NPYSET, NPYSETS), MXPYS);
     clear1(ni, PYSETNO);
     clear2(ni, NPYINC);
     clear3(ni, PYINP, PYINY);
 
-    clear1(rows(u.lsgen, NLSGI, MXGCV), LSGPI);
-    clear1(rows(u.trgen, NTRGI, MXGCV), TRGPI);
+    clear1(clear_extent(u.lsgen, NLSGI, MXGCV), LSGPI);
+    clear1(clear_extent(u.trgen, NTRGI, MXGCV), TRGPI);
 
-    const int nls = rows(u.lsuser, NLSUCV, MXUCV);
+    const int nls = clear_extent(u.lsuser, NLSUCV, MXUCV);
     clear1(nls, NLSUIN);
     clear2(nls, LSURAW, LSULRW);
-    const int ntr = rows(u.truser, NTRUCV, MXUCV);
+    const int ntr = clear_extent(u.truser, NTRUCV, MXUCV);
     clear1(ntr, NTRUIN);
     clear2(ntr, TRURAW, TRUTRW);
 
-    const int nm = rows(u.mpsets, NUMPST, MXMPS);
+    const int nm = clear_extent(u.mpsets, NUMPST, MXMPS);
     clear1(nm, NUMPCV);
     clear2(nm, NUMPNP);
     clear3(nm, UMPM, UMPC);
 
-    const int ne = rows(u.smpents, NSMPH, MXSMP);
+    const int ne = clear_extent(u.smpents, NSMPH, MXSMP);
     clear1(ne, NSMPC1, NSMPC2);
     clear2(ne, SMPAX1, SMPAX2, NSMPP1, NSMPP2);
     clear3(ne, SMPM1, SMPM2, SMPC1, SMPC2);
 
-    const int nt = rows(u.pmsets, NPMSET, MXPMS);
+    const int nt = clear_extent(u.pmsets, NPMSET, MXPMS);
     clear1(nt, PMSETN, PMNPT);
     clear2(nt, PMDEP, PMP, PMY);
 

@@ -1,5 +1,6 @@
 // The run driver: the steps of one run in their fixed order.  Writes the
-// timers, the thread counts, KPYOP (cleared for the analysis) and KFLAG.
+// timers, the thread counts, KPYOP (cleared for the analysis) and KFLAG;
+// the working tables of an earlier run in the process are cleared first.
 // Once a step has stored an end code only the final clock reading and the
 // end of run follow.
 #include <omp.h>
@@ -21,6 +22,7 @@ void RUNDRV(int& IERR) {
     TSERIAL = 0.0;
     TPRINT = 0.0;
 
+    CLRRUN();
     RDNAMES(IERR);
     if (IERR == 0) RDINPUT(IERR);
 

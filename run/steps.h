@@ -5,6 +5,7 @@
 namespace kesta {
 
 void RUNDRV(int& IERR);
+void CLRRUN();
 void RDNAMES(int& IERR);
 void RDINPUT(int& IERR);
 void UNITCNV(int& IERR);

@@ -3,6 +3,8 @@
 #   scripts/test.sh          every test, bounds-checked build
 #   scripts/test.sh asan     every test under AddressSanitizer and UndefinedBehaviorSanitizer
 #   scripts/test.sh tsan     the parallel tests under ThreadSanitizer (clang, LLVM OpenMP, archer)
+#   scripts/test.sh shuffle  the whole test binary in one process, in shuffled order, once per
+#                            seed of SEEDS (default "1 2 3 4 5"), the seeds side by side
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-plain}"
@@ -31,6 +33,29 @@ case "$mode" in
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
     ;;
+  shuffle)
+    dir=build-test
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON
+    cmake --build "$dir" -j "$jobs" --target kesta_tests
+    declare -A runs=()
+    for seed in ${SEEDS:-1 2 3 4 5}; do
+      "$dir/kesta_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+        >"$dir/shuffle-$seed.log" 2>&1 &
+      runs[$seed]=$!
+    done
+    failed=no
+    for seed in "${!runs[@]}"; do
+      if wait "${runs[$seed]}"; then
+        echo "shuffle seed $seed: passed"
+      else
+        echo "shuffle seed $seed: FAILED (rerun: $dir/kesta_tests --gtest_shuffle --gtest_random_seed=$seed)"
+        cat "$dir/shuffle-$seed.log"
+        failed=yes
+      fi
+    done
+    [ "$failed" = no ]
+    ;;
   asan)
     dir=build-asan
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTA_BOUNDS_CHECK=ON \
@@ -53,5 +78,5 @@ case "$mode" in
       ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R Parallel
     ;;
   *)
-    echo "usage: scripts/test.sh [plain|asan|tsan]"; exit 2 ;;
+    echo "usage: scripts/test.sh [plain|asan|tsan|shuffle]"; exit 2 ;;
 esac

@@ -74,12 +74,6 @@ protected:
                                   {io::F_DIAG, "run.dia"}})
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
     }
-    void TearDown() override {
-        io::close_all_units();
-        NPILES = 0;
-        IUNITS = KKIPS = KANTYP = 0;
-        STIFPAR.fill(0.0);
-    }
     std::string out(const char* name) {
         for (int u : {io::F_RESLT, io::F_GRAPH, io::F_SUMRY, io::F_STFMX, io::F_DIAG}) io::flush_unit(u);
         return test::read_file(dir.file(name));

@@ -51,8 +51,8 @@ constexpr double HEAD = 12.0;   // head depth below the origin, in
 double es() { return DIA * KSOIL; }
 
 void linear_group() {
-    test::clear_pile_state();
-    test::clear_head_curves();
+    test::pile_defaults();
+    test::head_curve_defaults();
     test::set_profile({test::SoilLayer{12, 0.0, 3000.0, KSOIL, 0.04, 0.0, 0.0, 0.0}});
     test::set_uniform(1, LEN, NINC, EI);
     test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -KAX}, {-1e-6, -KAX * 1e-6}, {0.0, 0.0}, {1.0, KAX}});
@@ -119,20 +119,6 @@ protected:
               {io::F_SUMSC, "run.sms"}, {io::F_STATUS, "run.sta"}, {io::F_RUNTM, "run.log"},
               {io::F_DEBUG, "run.dbg"}, {io::F_DIAG, "run.dia"}})
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
-    }
-    void TearDown() override {
-        io::close_all_units();
-        for (Text<256>* t : {&FPROGR, &FSTOP, &FWARNS, &FENVSC, &FEQSTF, &FSTFMX, &FSTFSC, &FFLXSC})
-            t->clear();
-        NPILES = NLCASE = 0;
-        LCKSTIF(1) = NSTLEV(1) = NCLOAD(1) = 0;
-        LCSTOPT(1, 1) = LCSTOPT(1, 2) = 0;
-        for (int k = 1; k <= MXSTL; ++k) STLEV(1, k) = 0.0;
-        STIFPAR.fill(0.0);
-        KSTIF = NLEV = 0;
-        NPOINTS = 1;
-        KTGT = TGTSTATE = 0;
-        IUNITS = KKIPS = KANTYP = 0;
     }
     int analyse() {
         int ierr = 0, kpyop = 0;

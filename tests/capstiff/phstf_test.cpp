@@ -61,29 +61,7 @@ void pile(int N, double h, double k) {
     PSPRING(G) = PSPRY(G) = 0.0;
 }
 
-// Puts back the tables a test of this file filled.
-void clear_tables() {
-    NSECT(P) = 0;
-    PLEN(P) = 0.0;
-    for (int j = 1; j <= 3; ++j) {
-        SECTOP(P, j) = SECBOT(P, j) = 0.0;
-        SEI1T(P, j) = SEI1B(P, j) = SEI2T(P, j) = SEI2B(P, j) = 0.0;
-    }
-    IPROP(G) = 0;
-    NINCR(P) = 0;
-    HINC(P) = 0.0;
-    ZNODE.row(G).fill(0.0);
-    ZNODEP.row(G).fill(0.0);
-    EQKNOD.row(G).fill(0.0);
-    EQKTOP.row(G).fill(0.0);
-    ICONN(G) = ICONNZ(G) = 0;
-    PSPRING(G) = PSPRY(G) = 0.0;
-}
-
-class Phstf2d : public ::testing::Test {
-protected:
-    void TearDown() override { clear_tables(); }
-};
+class Phstf2d : public ::testing::Test {};
 class Phstf3d : public Phstf2d {};
 
 // Fixed-head stiffness of a semi-infinite beam on a Winkler foundation:
@@ -198,10 +176,7 @@ struct Conn {
     double ks;
 };
 
-class HeadConnection : public ::testing::TestWithParam<Conn> {
-protected:
-    void TearDown() override { clear_tables(); }
-};
+class HeadConnection : public ::testing::TestWithParam<Conn> {};
 
 TEST_P(HeadConnection, AgainstSeriesSpring) {
     test::TempDir dir;

@@ -33,13 +33,6 @@ protected:
         FSTFSC.set(dir.file("run.ssc"));
         FFLXSC.set(dir.file("run.fsc"));
     }
-    void TearDown() override {
-        io::close_all_units();
-        FSTFSC.clear();
-        FFLXSC.clear();
-        STIFPAR.fill(0.0);
-        IUNITS = KKIPS = 0;
-    }
     void units(int iunits, int kips) {
         IUNITS = iunits;
         KKIPS = kips;

@@ -21,7 +21,7 @@ struct AxLayer {
 
 // Clears the soil state and fills the layers, two profile points each.
 inline void set_axial_profile(const std::vector<AxLayer>& layers, int units = 1) {
-    clear_py_state();
+    py_defaults();
     IUNITS = units;
     std::vector<SoilLayer> s;
     for (const AxLayer& a : layers) {

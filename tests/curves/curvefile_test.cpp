@@ -97,7 +97,7 @@ void write_block0(bool raw, Files& f) {
 // head at the origin, ground line 70 below it, three plot segments; two
 // soft clay layers meeting at 200.
 void block1_scenario() {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 200.0, 0.0, 0.03, 3.0, 0.01, 0.5},
                        test::SoilLayer{1, 200.0, 720.0, 0.0, 0.035, 5.0, 0.02, 0.5}});
     NLAYERS = NLAYER;
@@ -277,7 +277,7 @@ TEST(CurveFile, RawRecordsCarryTheItemsOfTheTextRecords) {
 TEST(CurveFile, DeflectionListAndHalfSegmentsWithoutStoredCurve) {
     for (bool user_layer : {false, true}) {
         SCOPED_TRACE(user_layer ? "user-curve layer" : "no layer");
-        test::clear_py_state();
+        test::py_defaults();
         if (user_layer) {
             test::set_profile({test::SoilLayer{1, 0.0, 150.0, 0.0, 0.03, 3.0, 0.01, 0.5},
                                test::SoilLayer{5, 150.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
@@ -335,7 +335,7 @@ TEST(CurveFile, DeflectionListAndHalfSegmentsWithoutStoredCurve) {
 // head at the origin, ground line gfree below it, three plot segments; two
 // clay layers meeting at 200 with input side resistances 2.0 and 3.5.
 void axial_scenario(double gfree) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 200.0, 0.0, 0.03, 3.0, 0.01, 0.5},
                        test::SoilLayer{1, 200.0, 720.0, 0.0, 0.035, 5.0, 0.02, 0.5}});
     for (int r = 1; r <= NPRF; ++r) {

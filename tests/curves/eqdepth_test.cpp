@@ -17,7 +17,7 @@ constexpr double B = 24.0;
 // Layer 2 of the given code under a layer 1 that gathered S; pile entry 1
 // with its head at the origin and the ground line there too.
 void set_up(int code, double S, int kstatc = 1) {
-    test::clear_py_state();
+    test::py_defaults();
     KSTATC = kstatc;
     test::set_profile({test::SoilLayer{1, 0.0, 120.0}, test::SoilLayer{code, 120.0, 1200.0}});
     test::set_property(1, 600.0, 50, B);
@@ -268,7 +268,7 @@ TEST(EqDepth, DegenerateParametersGiveTheTrueDepthOfTheLayerTop) {
 TEST(EqDepth, SoftClayGeneratorCallsItOnlyUnderAnotherCriterionAboveTheTransition) {
     // Layer 1 stiff clay code 3 (soft clay stands in for it here), layer 2
     // soft clay from 48 in: its first node lies above xt (about 195 in).
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{3, 0.0, 48.0, 0.0, 0.03, 3.0, 0.01},
                        test::SoilLayer{1, 48.0, 720.0, 0.0, 0.03, 3.0, 0.01}});
     test::set_property(1, 600.0, 50, B);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "curves/pycurve.h"
+#include "tests/support/fresh_state.h"
 #include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
 
@@ -84,7 +85,8 @@ class Layered : public ::testing::TestWithParam<LayerCase> {};
 TEST_P(Layered, EquivalentDepthWhereTheRuleSays) {
     const LayerCase& t = GetParam();
     for (int kstatc : {1, 0}) {
-        test::clear_py_state();
+        test::fresh_run();
+        test::py_defaults();
         KSTATC = kstatc;
         CYCLES = 1.0;
         test::one_pile({t.upper, t.lower}, 50, 12.0, B);
@@ -143,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 // and leave XEQ alone.
 TEST(Layered, OtherCriteriaLeaveTheEquivalentDepth) {
     for (int code : {5, 6, 9, 11, 12}) {
-        test::clear_py_state();
+        test::fresh_run();
+        test::py_defaults();
         test::SoilLayer low{code, 126.0, 720.0, 100.0, 0.07, 500.0, 0.0005, 10.0};
         test::one_pile({clay(1, 0, 126, 3), low}, 50, 12.0, B);
         int kerr = 0;

@@ -31,7 +31,7 @@ struct Result {
 };
 
 void set_up() {
-    test::clear_py_state();
+    test::py_defaults();
     // Codes 0 (soft clay by default) and 1..14, one layer each, 48 in thick.
     std::vector<test::SoilLayer> layers;
     for (int L = 1; L <= NLAY; ++L) {

@@ -22,7 +22,7 @@ struct Result {
 };
 
 void set_up() {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 120.0, 0.0, 0.03, 2.0, 0.01, 0.5},
                        test::SoilLayer{13, 120.0, 300.0, 0.0, 0.035, 4.0, 0.007, 0.3},
                        test::SoilLayer{14, 300.0, 2000.0, 80.0, 0.04, 6.0, 0.0, 0.6}});

@@ -39,7 +39,7 @@ TEST(PyCurvePrint, HeadingPointsAndSmallDeflectionWarning) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
     ASSERT_TRUE(io::open_unit(io::F_PLOT, dir.file("plot.txt")));
-    test::clear_py_state();
+    test::py_defaults();
     english_labels();
     test::set_profile({test::SoilLayer{13, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.25}});
     test::set_property(1, 600.0, 50, 24.0);
@@ -94,7 +94,7 @@ TEST(PyCurvePrint, HeadingPointsAndSmallDeflectionWarning) {
 }
 
 TEST(PyCurvePrint, DefaultPointsStoredForTheCurveFile) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
     test::set_property(1, 600.0, 50, 24.0);
     ASSERT_EQ(test::set_pile(1, 1, 0.0, 0.0), 0);
@@ -122,7 +122,7 @@ TEST(PyCurvePrint, DefaultPointsStoredForTheCurveFile) {
 }
 
 TEST(PyCurvePrint, NodeOnTheGroundLineStoresNothing) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
     test::set_property(1, 600.0, 50, 24.0);
     ASSERT_EQ(test::set_pile(1, 1, 0.0, 0.0), 0);
@@ -144,7 +144,7 @@ TEST(PyCurvePrint, NodeOnTheGroundLineStoresNothing) {
 
 
 TEST(PyCurvePrint, CapLevelCurveTakesTheCapWidthWithoutMultipliers) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
     test::set_property(1, 600.0, 50, 24.0);
     ASSERT_EQ(test::set_pile(1, 1, 36.0, -36.0), 0);  // head 36 in below the ground line

@@ -21,7 +21,7 @@ const SoftClayRef REF{3.0, 0.03, 0.01, B, 0.5};
 
 // One soft clay layer, pile head at the ground line, nodes every 12 in.
 void one_layer(int code = 1) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{code, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
     test::set_property(1, 600.0, N, B);
     ASSERT_EQ(test::set_pile(1, 1, 0.0, 0.0), 0);
@@ -158,7 +158,7 @@ TEST(PyCurve, DepthFactorsMultiplyTheGroupMultipliers) {
 }
 
 TEST(PyCurve, NodesAboveTheGroundLineGetNoModulus) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
     test::set_property(1, 600.0, N, B);
     ASSERT_EQ(test::set_pile(1, 1, 0.0, 60.0), 0);  // ground line 60 in below the head
@@ -194,7 +194,7 @@ TEST(PyCurve, GroundLineFromNodeOne) {
 
 // A second layer whose top is the tip: only the tip node lies in it.
 void tip_layer() {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 600.0, 0.0, 0.03, 3.0, 0.01, 0.5},
                        test::SoilLayer{14, 600.0, 720.0, 0.05, 0.03, 3.0, 0.01, 0.5}});
     test::set_property(1, 600.0, N, B);
@@ -257,7 +257,7 @@ TEST(PyCurve, CodesWithoutGeneratorFallToSoftClay) {
 }
 
 TEST(PyCurve, CapPassStoresUnmultipliedReactionAtNodeOne) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
     test::set_property(1, 600.0, N, B);
     ASSERT_EQ(test::set_pile(1, 1, 12.0, -12.0), 0);  // head 12 in below the ground line
@@ -277,7 +277,7 @@ TEST(PyCurve, LookupBeyondTheProfileStoresItsCodeAndLaterLayersRun) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
     ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 240.0, 0.0, 0.03, 3.0, 0.01, 0.5},
                        test::SoilLayer{13, 240.0, 480.0, 0.0, 0.03, 3.0, 0.01, 0.5},
                        test::SoilLayer{1, 480.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
@@ -317,7 +317,7 @@ TEST(PyCurve, EarlierStatusIsKeptAndNotCleared) {
 }
 
 TEST(PyCurve, DepthTableFactorsBelowAboveAtAndBetweenRows) {
-    test::clear_py_state();
+    test::py_defaults();
     PMTAB(4) = 1;
     PMNPT(1) = 3;
     PMDEP(1, 1) = 10.0;

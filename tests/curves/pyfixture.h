@@ -21,46 +21,15 @@ struct SoilLayer {
     double k = 0.0, gamma = 0.0, c = 0.0, e50 = 0.0, J = 0.0, phi = 0.0;
 };
 
-// Clears the tables and mode words the generators read, for an English run
-// in analysis mode without cap, movement or multipliers, static loading.
-inline void clear_py_state() {
-    SOILPRF.fill(0.0);
-    NPRF = NPRFG = 0;
-    NLAYER = 0;
-    LSOIL.fill(0);
-    XTOP.fill(0.0);
-    XBOT.fill(0.0);
-    XEQ.fill(0.0);
-    PUSUM.fill(0.0);
-    LNODE1.fill(0);
-    LNODE2.fill(0);
-    CAPRES.fill(0.0);
-    GGROUND.fill(0.0);
+// The words the generators read for an English run in analysis mode without
+// cap, movement or multipliers, static loading, on top of the fresh state
+// every test starts from (tests/support/fresh_state.h).
+inline void py_defaults() {
     PMULTP.fill(1.0);
     PMULTY.fill(1.0);
-    PMTAB.fill(0);
-    PMNPT.fill(0);
-    PMDEP.fill(0.0);
-    PMP.fill(0.0);
-    PMY.fill(0.0);
-    IPYSET.fill(0);
-    GBATR.fill(0.0);
     EPSDEF = 1.0e-14;
     EPSDEP = 1.0e-6;
     IUNITS = 1;
-    KKIPS = 0;
-    KPYOP = 0;
-    KPYGEN = 0;
-    KPYSTORE = 0;
-    NPYPTS = 0;
-    IPYCUR = 0;
-    KCAPPR = 0;
-    KCAPDIAM = 0;
-    CAPWID = CAPTHK = 0.0;
-    NSMOV = 0;
-    KPMULT = 0;
-    KPYIN = 0;
-    KBATDEP = 0;
     KSTATC = 1;
     CYCLES = 1.0;
 }

@@ -34,7 +34,7 @@ std::string printed(const test::SoilLayer& s, double er, double y) {
     test::TempDir dir;
     io::open_unit(io::F_ECHO, dir.file("echo.txt"));
     io::open_unit(io::F_PLOT, dir.file("plot.txt"));
-    test::clear_py_state();
+    test::py_defaults();
     english_labels();
     test::one_pile({s}, 50, 12.0, 24.0);
     SOILPRF(1, 2) = SOILPRF(2, 2) = er;

@@ -52,7 +52,7 @@ void set_requests(const std::vector<Request>& r) {
 // Soil and piles of the tests: clay from `top` down, pile entries of
 // property 1 (600 long, 50 increments, diameter 24).
 void set_up(const std::vector<test::SoilLayer>& layers) {
-    test::clear_py_state();
+    test::py_defaults();
     english_labels();
     test::set_profile(layers);
     NLAYERS = NLAYER;

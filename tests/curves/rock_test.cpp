@@ -63,7 +63,7 @@ TEST_P(WeakRock, CurveAtMultiplesOfYrm) {
     // Both sides of 3b = 72 in; the line, the quarter-power curve and pur
     // (reached at 16 yrm).
     for (double f : {0.0005, 0.003, 0.05, 0.3, 1.0, 4.0, 16.0, 20.0}) {
-        test::clear_py_state();
+        test::py_defaults();
         KSTATC = t.kstatc;
         CYCLES = 0.0;
         rock_layer(t.qu, t.rqd, t.er, t.krm);
@@ -79,7 +79,7 @@ TEST_P(WeakRock, CurveAtMultiplesOfYrm) {
         }
     }
     // Below EPSDEF: Kir.
-    test::clear_py_state();
+    test::py_defaults();
     rock_layer(t.qu, t.rqd, t.er, t.krm);
     int kerr = 0;
     const PileArrays a = test::evaluate(51, [](int) { return 0.0; }, kerr);
@@ -105,7 +105,7 @@ TEST(Rock, WeakRockPublishedPoints) {
 }
 
 TEST(Rock, WeakRockDefaultPointsAndNoCapPass) {
-    test::clear_py_state();
+    test::py_defaults();
     KPYGEN = 1;
     KPYSTORE = 1;
     KPYOP = 1;
@@ -136,7 +136,7 @@ TEST(Rock, WeakRockWithoutStrength) {
         test::TempDir dir;
         ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
         ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-        test::clear_py_state();
+        test::py_defaults();
         test::one_pile({test::SoilLayer{1, 0.0, 120.0, 0.0, 0.03, 3.0, 0.01, 0.5},
                         test::SoilLayer{9, 120.0, 720.0, 0.0, 0.08, 0.0, 0.0005, 0.0}},
                        50, 12.0, B);
@@ -179,7 +179,7 @@ TEST(Rock, DegenerateInputGivesFiniteSprings) {
     for (const Deg& d : {Deg{9, 1000.0, 2e4, 0.0}, Deg{9, 1000.0, 0.0, 0.0005}, Deg{9, 1000.0, 0.0, 0.0},
                          Deg{6, 0.0, 0.0, 0.0},
                          Deg{12, 1000.0, 0.0, 0.0}}) {  // elastic subgrade: k = 0 with a limit
-        test::clear_py_state();
+        test::py_defaults();
         rock_layer(d.qu, 0.0, d.er, d.krm, d.code);
         for (double y : {0.0, 1e-6, 0.1, 3.0}) {
             int kerr = 0;
@@ -190,7 +190,7 @@ TEST(Rock, DegenerateInputGivesFiniteSprings) {
         }
     }
     // krm = 0: the line capped by pur.
-    test::clear_py_state();
+    test::py_defaults();
     rock_layer(1000.0, 0.0, 2e4, 0.0);
     int kerr = 0;
     const PileArrays a = test::evaluate(51, [](int) { return 5.0; }, kerr);
@@ -216,7 +216,7 @@ TEST(Rock, VuggyLimestoneCurveAndSmallDeflectionModulus) {
     const VuggyRef ref{400.0, 0.09};
     EXPECT_NEAR(ref.y2(), 0.0024 * B, 1e-8);  // 0.0004 in single precision
     for (double f : {0.1, 1.0 / 6.0, 0.5, 0.999, 1.0, 2.0}) {
-        test::clear_py_state();
+        test::py_defaults();
         rock_layer(400.0, 0.0, 0.0, 0.0, 6, 0.09);
         PMULTP(1) = 2.0;
         PMULTY(1) = 1.5;
@@ -232,7 +232,7 @@ TEST(Rock, VuggyLimestoneCurveAndSmallDeflectionModulus) {
     }
     // Below EPSDEF: 2000*su divided by the y-multiplier (the p-multiplier
     // is not applied).
-    test::clear_py_state();
+    test::py_defaults();
     rock_layer(400.0, 0.0, 0.0, 0.0, 6, 0.09);
     PMULTP(1) = 2.0;
     PMULTY(1) = 1.5;

@@ -129,7 +129,7 @@ TEST_P(SandCurve, CurveAtMultiplesOfItsReferenceDeflection) {
     const double fs[] = {0.002, 0.05, 0.3, 1.0, 1.5, 2.25, 2.25 * (1 + 1e-9), 3.0};
     const double fa[] = {0.01, 0.1, 0.5, 1.0, 1.8317806720733643, 2.6, 4.95, 8.0};
     for (int j = 0; j < 8; ++j) {
-        test::clear_py_state();
+        test::py_defaults();
         IUNITS = t.units;
         KSTATC = t.kstatc;
         test::SoilLayer s{t.code, 0.0, 40.0 * g.b, t.kin, t.gamma, t.c, 0.0};
@@ -154,7 +154,7 @@ TEST_P(SandCurve, CurveAtMultiplesOfItsReferenceDeflection) {
 TEST_P(SandCurve, InitialModulusIsKTimesDepth) {
     const SandCase& t = GetParam();
     const Geometry g = geometry(t.units);
-    test::clear_py_state();
+    test::py_defaults();
     IUNITS = t.units;
     KSTATC = t.kstatc;
     test::SoilLayer s{t.code, 0.0, 40.0 * g.b, t.kin, t.gamma, t.c, 0.0};
@@ -207,7 +207,7 @@ TEST(Sand, PilesReachBothSidesOfTheTransition) {
 
 TEST(Sand, DefaultDeflectionsOfAWholeCurve) {
     for (int code : {4, 8}) {
-        test::clear_py_state();
+        test::py_defaults();
         KPYGEN = 1;
         KPYSTORE = 1;
         KPYOP = 1;
@@ -278,7 +278,7 @@ TEST_P(SandStop, CodeMessageAndOtherLayers) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
     ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-    test::clear_py_state();
+    test::py_defaults();
     // Layer boundaries between nodes (nodes every 12 in).
     test::SoilLayer sand{4, 0.0, 126.0, 0.0, 0.07, 0.0, 0.0};
     sand.phi = rad(35.0);
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Sand, ApiSandWithoutFrictionAtTheFirstNodeIsNotStopped) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
-    test::clear_py_state();
+    test::py_defaults();
     test::SoilLayer sand{4, 0.0, 126.0, 0.0, 0.07, 0.0, 0.0};
     sand.phi = rad(35.0);
     test::SoilLayer api{8, 126.0, 720.0, 50.0, 0.07, 0.0, 0.0};
@@ -356,7 +356,7 @@ TEST(Sand, DegenerateInputGivesFiniteSprings) {
     };
     for (const Deg& d : cases) {
         for (int kstatc : {1, 0}) {
-            test::clear_py_state();
+            test::py_defaults();
             KSTATC = kstatc;
             if (d.k == 0.0) IUNITS = 3;
             test::SoilLayer s{d.code, 0.0, 720.0, d.k, d.gamma, d.c, 0.0};

@@ -39,7 +39,7 @@ constexpr double H = 12.0;
 const double BELOW_GROUND = static_cast<double>(1e-6f);
 
 void set_up(const SoftCase& sc) {
-    test::clear_py_state();
+    test::py_defaults();
     KSTATC = sc.kstatc;
     IUNITS = sc.units;
     test::SoilLayer s;
@@ -216,7 +216,7 @@ TEST(SoftClay, DegenerateInputGivesFiniteSprings) {
     for (const Deg& d : {Deg{3.0, 0.0, 24.0, 0.0, 13}, Deg{0.0, 0.0, 24.0, 0.0, 13},
                          Deg{3.0, 0.03, 0.0, 0.5, 1}, Deg{0.0, 0.0, 0.0, 0.0, 13}}) {
         for (int kstatc : {0, 1}) {
-            test::clear_py_state();
+            test::py_defaults();
             KSTATC = kstatc;
             test::SoilLayer s{d.code, 0.0, 720.0, 0.0, d.gamma, d.c, 0.01, d.J};
             test::set_profile({s});
@@ -256,7 +256,7 @@ TEST(SoftClay, CyclicCurveIgnoresTheNumberOfCycles) {
 
 // The J term uses the equivalent depth, the unit-weight term the true depth.
 TEST(SoftClay, LowerLayerUsesEquivalentDepthInTheJTerm) {
-    test::clear_py_state();
+    test::py_defaults();
     test::SoilLayer top{3, 0.0, 120.0, 0.0, 0.03, 3.0, 0.01, 0.5};
     test::SoilLayer low{1, 120.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5};
     test::set_profile({top, low});
@@ -280,7 +280,7 @@ TEST(SoftClay, LowerLayerUsesEquivalentDepthInTheJTerm) {
 // starting with the soil between the ground line and a buried pile head.
 TEST(SoftClay, ResistanceIntegralOfTheLayer) {
     for (int kstatc : {1, 0, 2}) {  // any loading other than 1 is cyclic, as in the curve
-        test::clear_py_state();
+        test::py_defaults();
         KSTATC = kstatc;
         test::SoilLayer s{1, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.0};
         test::set_profile({s});

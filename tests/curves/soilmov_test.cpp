@@ -185,7 +185,7 @@ TEST(SoilMov, ClearNodeClearsTheNodesOfThePileOnly) {
 // deflection relative to the moving soil: y = |Y - m| with m the magnitude
 // of the two movement components, FSM = ES m, P against Y - m.
 TEST(SoilMov, MovementArraysFeedTheSprings) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
     test::set_property(1, 600.0, 50, 24.0);
     ASSERT_EQ(test::set_pile(1, 1, 0.0, 0.0), 0);

@@ -61,7 +61,7 @@ TEST_P(StiffClayDry, CurveAtMultiplesOfY50) {
     // c = 10 psi, gamma = 0.04 pci: 9cb governs below 6cb/(gamma*b + 0.5c),
     // about 241 in.
     for (double f : {0.3, 1.0, 5.0, 16.0, 16.0 * (1 + 1e-9), 20.0, 35.2, 40.0, 100.0}) {
-        test::clear_py_state();
+        test::py_defaults();
         KSTATC = t.kstatc;
         CYCLES = t.cycles;
         const int nodes =
@@ -82,7 +82,7 @@ TEST_P(StiffClayDry, CurveAtMultiplesOfY50) {
 
 TEST_P(StiffClayDry, InitialModulus) {
     const DryCase& t = GetParam();
-    test::clear_py_state();
+    test::py_defaults();
     KSTATC = t.kstatc;
     CYCLES = t.cycles;
     const int nodes =
@@ -121,7 +121,7 @@ TEST(StiffClay, CyclicCurveReachesItsPlateauAt35Y50WithAHundredCycles) {
     // Stretched by 2.2 (single-precision 0.6) in y.
     const double s = f32(0.6f) * 2.0 + 1.0;
     EXPECT_NEAR(ref.p(300, 300, 3.0 * s), stat.p(300, 300, 3.0), 1e-12 * stat.p(300, 300, 3.0));
-    test::clear_py_state();
+    test::py_defaults();
     KSTATC = 0;
     CYCLES = 100.0;
     KPYGEN = 1;
@@ -208,7 +208,7 @@ TEST_P(StiffClayWet, CurveAtMultiplesOfItsReferenceDeflection) {
     const double cyc_f[] = {0.2, 0.45, 0.6, 0.6 + 1e-9, 1.0, 1.8, 1.8 + 1e-9, 3.0, 10.0, 41.0};
     for (int j = 0; j < 10; ++j) {
         const double f = cyclic ? cyc_f[j] : stat_f[j];
-        test::clear_py_state();
+        test::py_defaults();
         KSTATC = t.kstatc;
         const int nodes =
             test::one_pile({test::SoilLayer{2, 0.0, 720.0, t.kin, 0.04, 10.0, t.e50in}}, N, 12.0, B);
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StiffClay, FreeWaterDefaultPointsOfAWholeCurve) {
     for (int kstatc : {1, 0}) {
-        test::clear_py_state();
+        test::py_defaults();
         KSTATC = kstatc;
         KPYGEN = 1;
         KPYSTORE = 1;
@@ -272,7 +272,7 @@ TEST(StiffClay, FreeWaterDefaultPointsOfAWholeCurve) {
 // the node's coefficients.
 TEST(StiffClay, ResistanceIntegrals) {
     for (int kstatc : {1, 0}) {
-        test::clear_py_state();
+        test::py_defaults();
         KSTATC = kstatc;
         const int nodes =
             test::one_pile({test::SoilLayer{2, 0.0, 720.0, 3000.0, 0.04, 10.0, 0.005}}, N, 12.0, B);
@@ -291,7 +291,7 @@ TEST(StiffClay, ResistanceIntegrals) {
         // PUSUM holds the sum before the last node's increment.
         EXPECT_NEAR(PUSUM(1, 1), last, 1e-11 * std::fabs(last)) << kstatc;
 
-        test::clear_py_state();
+        test::py_defaults();
         KSTATC = kstatc;
         test::one_pile({test::SoilLayer{3, 0.0, 720.0, 0.0, 0.04, 10.0, 0.006}}, N, 12.0, B);
         test::evaluate(nodes, [](int) { return 0.1; }, kerr);

@@ -62,7 +62,7 @@ TEST_P(LiquefiedSand, CurveAtMultiplesOfItsReferenceDeflection) {
     const LiqCase& t = GetParam();
     const LiqRef ref{t.units == 1, t.b};
     for (double f : {0.0, 0.0001, 0.1, 0.5, 1.0, 1.1, 3.0}) {
-        test::clear_py_state();
+        test::py_defaults();
         IUNITS = t.units;
         CYCLES = -1.0;
         test::one_pile({test::SoilLayer{11, 0.0, 60.0 * t.inc, 0.0, 0.05, 0.0, 0.0}}, 50, t.inc, t.b);
@@ -104,7 +104,7 @@ TEST(Subgrade, LiquefiedSandPublishedValues) {
 }
 
 TEST(Subgrade, LiquefiedSandWholeCurveMultipliedInBothPasses) {
-    test::clear_py_state();
+    test::py_defaults();
     IUNITS = 2;
     KPYGEN = 1;
     KPYSTORE = 1;
@@ -139,7 +139,7 @@ TEST(Subgrade, ElasticSubgradeLinearAndLimited) {
     for (const Case c : {Case{0.0, 200.0}, Case{30.0, 200.0}}) {
         const double b = 24.0, yl = c.st / c.k;
         for (double y : {0.0, 0.01, 0.5 * yl, yl, 2.0 * yl, 3.0}) {
-            test::clear_py_state();
+            test::py_defaults();
             KPMULT = 1;
             PMTAB(1) = 1;
             PMNPT(1) = 2;
@@ -172,7 +172,7 @@ TEST(Subgrade, ElasticSubgradeDefaultPoints) {
     const double b = 24.0;
     for (const Case c : {Case{0.0, 200.0, f32(0.003125f) * b}, Case{30.0, 200.0, 0.015},
                          Case{30.0, 0.0, f32(0.003125f) * b}}) {
-        test::clear_py_state();
+        test::py_defaults();
         KPYGEN = 1;
         KPYSTORE = 1;
         KPYOP = 1;
@@ -229,7 +229,7 @@ TEST(Subgrade, UserCurvesAtBetweenAndBelowTheInputCurves) {
     for (double y : {0.0, 0.25, 0.75, 2.5, 10.0}) {
         test::TempDir dir;
         ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
-        test::clear_py_state();
+        test::py_defaults();
         user_set();
         test::one_pile({test::SoilLayer{5, 0.0, 720.0}}, 50, 12.0, 24.0);
         IPYSET(1) = -2;  // the sign is ignored
@@ -277,7 +277,7 @@ TEST(Subgrade, UserCurvesAtBetweenAndBelowTheInputCurves) {
 }
 
 TEST(Subgrade, UserCurvesCapPassOnAShortPileWithMovement) {
-    test::clear_py_state();
+    test::py_defaults();
     user_set();
     test::one_pile({test::SoilLayer{5, 0.0, 720.0}}, 2, 60.0, 24.0);  // three nodes
     GTOP(1) = 100.0;

@@ -74,18 +74,6 @@ protected:
         KSTIF = 0;
         KSTEST = 0;
     }
-    void TearDown() override {
-        io::close_all_units();
-        FRESLT.clear();
-        FENVSC.clear();
-        ILOAD = 0;
-        KFLEXC = 0;
-        KSTEST = 0;
-        NPILES = 0;
-        CAPLEN = CAPWID = CAPWIDIN = CAPTHK = FCEMOD = FCPOIS = 0.0;
-        FCNX = FCNY = 0;
-        IUNITS = 0;
-    }
     // One point of load case 1 through the cap solution.
     int cap3d(const Vec6& P) {
         Vec6 p = P, L{}, B{}, lr{}, dr{};

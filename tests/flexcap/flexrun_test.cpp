@@ -145,14 +145,10 @@ double deck_torque(std::size_t npiles) {
 
 class FlexRun : public ::testing::Test {
 protected:
-    void SetUp() override { test::clear_run_state(); }
-    void TearDown() override { test::clear_run_state(); }
-
     int run(const Plate& p) {
         write_file("run.dat", input(p));
         test::write_names(test::names_records());
         const int code = IKESTA(KESTA_RUN_REQUEST);
-        test::clear_run_state();
         // A run that ends inside a level point leaves its level word set.
         KTGT = 0;
         return code;

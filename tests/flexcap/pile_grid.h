@@ -15,8 +15,8 @@ namespace kesta::test {
 // side x side entries at the centres of the cells of a square of side L
 // about the origin, numbered along Y first.
 inline void pile_grid(int side, double L) {
-    clear_pile_state();
-    clear_head_curves();
+    pile_defaults();
+    head_curve_defaults();
     set_profile({SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
     set_uniform(1, 600.0, 20, 3.0e10);
     set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});

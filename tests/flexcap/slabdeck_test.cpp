@@ -74,20 +74,6 @@ protected:
             PALPHA(i) = a[i - 1], PBETA(i) = b[i - 1], PANG4(i) = g[i - 1], ICONN(i) = c[i - 1];
         }
     }
-    void TearDown() override {
-        io::close_unit(io::F_RUNTM);
-        FRESLT.clear();
-        FINPUT.clear();
-        CAPLEN = CAPWID = CAPWIDIN = CAPTHK = FCXREF = FCYREF = FCEMOD = FCPOIS = 0.0;
-        FCNX = FCNY = 0;
-        FINC = FINCMIN = TOLCAP = 0.0;
-        MAXITF = 0;
-        for (int i = 1; i <= 3; ++i) {
-            PILEX(i) = PILEY(i) = PILEZ(i) = PALPHA(i) = PBETA(i) = PANG4(i) = 0.0;
-            ICONN(i) = 0;
-        }
-        NPILES = 0;
-    }
     test::TempDir dir;
 };
 

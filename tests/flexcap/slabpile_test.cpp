@@ -29,12 +29,6 @@ protected:
             for (int k = 1; k <= 6; ++k)
                 TSDIS((n - 1) * 6 + k) = (k <= 3 ? 2.0e-3 : 4.0e-5) * std::sin(1.7 * n + 0.9 * k);
     }
-    void TearDown() override {
-        test::clear_model();
-        KELPTP(1) = 0;
-        PTSXY(1, 1) = PTSXY(1, 2) = 0.0;
-        NPILES = 0;
-    }
     // The element terms of the pile at the natural coordinates (s, t).
     void terms(SlabMatrix& EK, SlabVector& ER) {
         EK.fill(0.0);

@@ -35,16 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{{5, 5, 5, 5, 5, 5}, 5, 0.0, 0.0},
                       NormCase{{1, 1, 1, 1, 1, 1}, 0, 0.0, 0.0}));
 
-class SlabVectors : public ::testing::Test {
-protected:
-    void TearDown() override {
-        REACT.fill(0.0);
-        DSDIS.fill(0.0);
-        for (int e = 1; e <= 2; ++e) ELOAD.row(e).fill(0.0);
-        ELNODE.fill(0);
-        NELEM = NNODE = NDOFN = 0;
-    }
-};
+class SlabVectors : public ::testing::Test {};
 
 // Two four-node elements sharing the side 2-5 of a 3 x 2 node grid.
 TEST_F(SlabVectors, AssemblyAddsEveryElementToItsNodes) {

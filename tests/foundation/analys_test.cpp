@@ -129,8 +129,6 @@ std::vector<std::string> analysis_status(const std::string& file) {
 
 class AnalysisLoop : public ::testing::Test {
 protected:
-    void SetUp() override { test::clear_run_state(); }
-    void TearDown() override { test::clear_run_state(); }
 
     int run(const Group& g, const char* stop = nullptr) {
         write_file("run.dat", group_input(g));
@@ -469,7 +467,6 @@ TEST_F(AnalysisLoop, SecondRunInTheProcessWritesTheSameFiles) {
     Group g;
     ASSERT_EQ(run(g), IERR_COMPLETED);
     const auto first = run_outputs();
-    test::clear_run_state();
     ASSERT_EQ(run(g), IERR_COMPLETED);
     EXPECT_EQ(first_difference(run_outputs(), first), "");
 }
@@ -488,10 +485,8 @@ TEST_F(AnalysisLoop, ParallelThreadCountLeavesTheCapDisplacement) {
     ASSERT_EQ(run(g), IERR_COMPLETED);
     const auto one = cap_displacement();
     const auto files_one = run_outputs();
-    test::clear_run_state();
     ASSERT_EQ(run(g), IERR_COMPLETED);
     EXPECT_EQ(first_difference(run_outputs(), files_one), "");  // a fixed count repeats byte for byte
-    test::clear_run_state();
     g.threads = 2;
     ASSERT_EQ(run(g), IERR_COMPLETED);
     const auto two = cap_displacement();

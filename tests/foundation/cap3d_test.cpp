@@ -148,14 +148,7 @@ Vec6 passive_force(const Vec6& u) {
     return Fc;
 }
 
-class Cap3dPassiveZ : public Cap3dTest, public ::testing::WithParamInterface<int> {
-protected:
-    void TearDown() override {
-        KCAPPM = CAPINC = 0;
-        CAPTHK = CAPTK2 = CAPWID = 0.0;
-        Cap3dTest::TearDown();
-    }
-};
+class Cap3dPassiveZ : public Cap3dTest, public ::testing::WithParamInterface<int> {};
 
 // A cap loaded along Z alone: the passive force acts along Z, the pile-head
 // reactions and the passive force balance the load, and the solution is the

@@ -31,8 +31,8 @@ namespace kesta::test {
 // straight axial and torsional curves (linear), or npiles entries, some
 // battered, on soft clay with curved axial and torsional curves.
 inline void pile_group(int npiles, bool linear) {
-    test::clear_pile_state();
-    test::clear_head_curves();
+    test::pile_defaults();
+    test::head_curve_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
     test::set_uniform(1, 600.0, 20, 3.0e10);
     test::set_uniform(2, 450.0, 15, 1.0e10);

@@ -31,8 +31,8 @@ namespace kesta::test {
 // two dimensions (two_d) or the same piles one by one in three dimensions,
 // the piles of a row spaced zspace apart out of the plane, symmetric about it.
 inline void rows_of_piles(int rows, int per_row, bool two_d, double zspace = 0.0) {
-    clear_pile_state();
-    clear_head_curves();
+    pile_defaults();
+    head_curve_defaults();
     set_uniform(1, 500.0, 25, 2.0e10);
     set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
     set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {0.0, 0.0}, {0.1, 5.0e4}, {1.0, 3.0e5}});
@@ -123,14 +123,6 @@ protected:
               {io::F_SUMSC, "run.sms"}, {io::F_STATUS, "run.sta"}, {io::F_RUNTM, "run.log"},
               {io::F_DEBUG, "run.dbg"}})
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
-    }
-    void TearDown() override {
-        io::close_all_units();
-        KTGT = TGTSTATE = 0;
-        NPILES = 0;
-        KCAPPR = 0;
-        KPTDEF(1) = 0;
-        IUNITS = KKIPS = KANTYP = 0;
     }
     std::string out(const char* name) {
         for (int unit : {io::F_RUNTM, io::F_STATUS, io::F_RESLT, io::F_SUMRY, io::F_SUMSC,

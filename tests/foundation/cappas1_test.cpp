@@ -35,7 +35,7 @@ constexpr double SPLIT = 0.0; // depth of the layer boundary, between nodes
 class CapSpring : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::clear_pile_state();
+        test::pile_defaults();
         UNITLBL(1, 1);
         ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("run.out")));
         ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.log")));
@@ -50,12 +50,6 @@ protected:
         CAPINC = 4;
         KCAPPR = 2;
         KCAPPM = 1;
-    }
-    void TearDown() override {
-        io::close_all_units();
-        NPILES = 0;
-        KCAPPR = KCAPPM = CAPINC = 0;
-        IPROP(2) = 0;
     }
     // One layer when k1 = k2.  (A lower layer that holds the last node
     // alone is left to the upper one's springs by the generator, which gives

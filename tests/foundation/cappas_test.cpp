@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
 class CapPassive : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::clear_pile_state();
-        test::clear_head_curves();
+        test::pile_defaults();
+        test::head_curve_defaults();
         test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
         test::set_uniform(1, 600.0, 20, 3.0e10);
         test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
@@ -91,10 +91,6 @@ protected:
         IUNITS = 1;
         NTHUSR = 1;
         KCAPPR = 1;
-    }
-    void TearDown() override {
-        NPILES = 0;
-        KCAPPR = 0;
     }
 };
 

@@ -58,20 +58,6 @@ protected:
                                   {io::F_STATUS, "run.sta"}})
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
     }
-    void TearDown() override {
-        io::close_all_units();
-        NPILES = 0;
-        for (int g = 1; g <= 2; ++g) {
-            PHDCUR.row(g).fill(0.0);
-            IPROP(g) = 0;
-        }
-        PALCUR.clear_entries(1, 2);
-        LCQSEL.row(1).fill(0);
-        NINCR(1) = 0;
-        HINC(1) = 0.0;
-        KAXVAR = ICOMB = ILOAD = KENPCUR = NENDCUR = 0;
-        IUNITS = KKIPS = KANTYP = 0;
-    }
     std::string out(const char* name) {
         io::close_all_units();
         return test::read_file(dir.file(name));

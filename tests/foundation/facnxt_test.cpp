@@ -20,21 +20,8 @@ struct FacCase {
     double expected;
 };
 
-void clear_search() {
-    NHIST = 0;
-    HISTD.fill(0.0);
-    HISTF.fill(0.0);
-    TGTVAL = TGTFAC = 0.0;
-}
-
-class Facnxt : public ::testing::TestWithParam<FacCase> {
-protected:
-    void TearDown() override { clear_search(); }
-};
-class TgtHist : public ::testing::Test {
-protected:
-    void TearDown() override { clear_search(); }
-};
+class Facnxt : public ::testing::TestWithParam<FacCase> {};
+class TgtHist : public ::testing::Test {};
 
 TEST_P(Facnxt, NextFactor) {
     const auto& c = GetParam();

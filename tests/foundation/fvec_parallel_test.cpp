@@ -33,8 +33,8 @@ namespace {
 // directions, on soft clay (soft) or on straight input p-y curves (linear),
 // with nonlinear axial and torsional user curves (straight ones for linear).
 void pile_group(int npiles, bool soft) {
-    test::clear_pile_state();
-    test::clear_head_curves();
+    test::pile_defaults();
+    test::head_curve_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
     test::set_uniform(1, 600.0, 20, 3.0e10);
     test::set_uniform(2, 450.0, 15, 1.0e10);

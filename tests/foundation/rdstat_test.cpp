@@ -20,26 +20,7 @@
 namespace kesta {
 namespace {
 
-class Rdstat : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override { kantyp_ = KANTYP; }
-    void TearDown() override {
-        KANTYP = kantyp_;
-        for (int i = 1; i <= 2; ++i) {
-            EQSTOP.row(i).fill(0.0);
-            EQSPOS.row(i).fill(0.0);
-            EQSLAT.row(i).fill(0.0);
-            EQSLAZ.row(i).fill(0.0);
-            EQKTOP.row(i).fill(0.0);
-            EQKNOD.row(i).fill(0.0);
-            IPROP(i) = 0;
-        }
-        NINCR(1) = NINCR(2) = 0;
-        NPILES = 0;
-        FEQSTF.set("");
-    }
-    int kantyp_ = 0;
-};
+class Rdstat : public ::testing::TestWithParam<int> {};
 
 TEST_P(Rdstat, ReadsTheWritersRecords) {
     test::TempDir dir;

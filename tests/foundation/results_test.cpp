@@ -62,20 +62,6 @@ protected:
         CAPENVMX.fill(7.0);
         NCASEDONE = 5;
     }
-    void TearDown() override {
-        NPILES = 0;
-        for (int G = 1; G <= 3; ++G) {
-            PHDCUR.row(G).fill(0.0);
-            PHDMIN.row(G).fill(0.0);
-            PHDMAX.row(G).fill(0.0);
-        }
-        PALCUR.clear_entries(1, 3);
-        PALMIN.clear_entries(1, 3);
-        PALMAX.clear_entries(1, 3);
-        CAPENVMN.fill(0.0);
-        CAPENVMX.fill(0.0);
-        NCASEDONE = 0;
-    }
 };
 
 TEST_F(EnvelopeReset, ThreeDimensionsClearsEveryValueOfTheUsedRows) {

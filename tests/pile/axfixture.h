@@ -1,5 +1,5 @@
-// Test fixture for the pile-head responses: clears the curve tables, the
-// warning words and the case words they read, and stores head curves.
+// Test fixture for the pile-head responses: the axial factor they read and
+// head curves.
 #pragma once
 
 #include <initializer_list>
@@ -15,28 +15,8 @@
 
 namespace kesta::test {
 
-inline void clear_head_curves() {
-    NLSUPT.fill(0);
-    LSUDSP.fill(0.0);
-    LSULOD.fill(0.0);
-    NLSGPT.fill(0);
-    LSGDSP.fill(0.0);
-    LSGLOD.fill(0.0);
-    NTRUPT.fill(0);
-    TRUROT.fill(0.0);
-    TRUTRQ.fill(0.0);
-    NTRPT.fill(0);
-    TRROT.fill(0.0);
-    TRTORQ.fill(0.0);
-    ILSCUR.fill(0);
-    ITRCUR.fill(0);
-    PFAXL.fill(1.0);
-    KWMAX = 0;
-    KINFVEC = 0;
-    NWPULL = NWBEAR = NWTORS = 0;
-    KAXVAR = 0;
-    KSTAT = 0;
-}
+// Axial loads carried by one pile per entry (on top of the fresh state).
+inline void head_curve_defaults() { PFAXL.fill(1.0); }
 
 // Property p: a driven pile (KPTYPE 1) or drilled shaft (2) of one uniform
 // section of diameter dia, area and modulus, plen long in n increments.

@@ -18,6 +18,7 @@
 #include "run/units.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -79,7 +80,7 @@ struct Curves {
 // sections; its load-settlement table from the closed form at the tip
 // movements of the generated curves.
 Curves set_up(const Closed& cf) {
-    test::clear_head_curves();
+    test::head_curve_defaults();
     test::set_axial_profile({test::AxLayer{1, 0.0, 1000.0}});
     PLEN(1) = PL;
     NINCR(1) = NI;
@@ -217,11 +218,12 @@ TEST(Axsolv, StiffnessOfABatteredPileChangesWhereItsSectionChanges) {
 TEST(Axsolv, MarchHeldAtItsPassBoundFailsWithTheWarning) {
     for (int before : {0, 1}) {
         SCOPED_TRACE(before);
+        test::fresh_run();
         test::TempDir dir;
         ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
         ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-        test::clear_head_curves();
-        test::clear_py_state();
+        test::head_curve_defaults();
+        test::py_defaults();
         test::march_property();
         const test::MarchCurves bad = test::march_curves(1.0e-3);
         KSTAT = before;
@@ -249,7 +251,7 @@ TEST(Axsolv, MarchHeldAtItsPassBoundFailsWithTheWarning) {
         EXPECT_EQ(KSTAT, 0);
         EXPECT_EQ(test::read_file(dir.file("res2.txt")), "");
     }
-    test::clear_head_curves();
+    test::head_curve_defaults();
 }
 
 }  // namespace
@@ -269,7 +271,7 @@ class AxsolvGenerated : public ::testing::TestWithParam<GeneratedCase> {};
 
 TEST_P(AxsolvGenerated, StoredHeadMovementsOfTheGeneratedCurveGiveItsTipMovementAndHeadLoad) {
     const GeneratedCase& gc = GetParam();
-    test::clear_head_curves();
+    test::head_curve_defaults();
     test::set_axial_profile(
         {test::AxLayer{1, 0.0, 300.0, 0.04, 3.0, 0.0, 0.01, 2.0, 0.0, 3.0},
          test::AxLayer{4, 300.0, 1500.0, 0.06, 0.0, 0.6, 0.0, 0.0, 400.0}});

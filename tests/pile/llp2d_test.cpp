@@ -40,7 +40,7 @@ Head2 solve2d(int pile, double yh, double th, double P, std::array<double, 3> dl
 }
 
 void linear_row(int n) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, L0, n, EI0);
     test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Heads, Llp2dClosedForm,
 // Tapered sections, an axial load, a distributed load and a spring head.
 void dense_row(int n, double L, double gtop, test::PlaneData& d) {
     const double h = L / n;
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_sections(1, L, n,
                        {test::Section{0.0, 150.0, 4.0e10, 3.0e10, 1.0, 1.0},
                         test::Section{150.0, L, 2.0e10, 1.0e10, 1.0, 1.0}});

@@ -21,6 +21,7 @@
 #include "tests/pile/beamref.h"
 #include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -60,7 +61,7 @@ constexpr double EI0 = 1.0e10, K0 = 1000.0, L0 = 190.0;
 // p-y curves or on the elastic subgrade criterion (code 12, p = b k y) with
 // the head 1 below the ground line, so that the head node has its spring.
 std::array<double, 4> errors(const HeadCase& c, int n, bool subgrade) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, L0, n, EI0);
     if (subgrade) {
         const double b = 12.0;
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Llp3d, SpringHeadLimitsArePinnedAndFixed) {
     auto run = [](int code, double ks) {
-        test::clear_pile_state();
+        test::pile_defaults();
         test::set_uniform(1, L0, 50, EI0);
         test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
         test::set_pile3d(2, 1, 0.0, 1);
@@ -139,7 +140,7 @@ TEST(Llp3d, SpringHeadLimitsArePinnedAndFixed) {
 TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     const int n = 20;
     const double L = 400.0, h = L / n, gtop = 24.0, P = 2.0e5;
-    test::clear_pile_state();
+    test::pile_defaults();
     // Two tapered sections, different on the two axes.
     test::set_sections(1, L, n,
                        {test::Section{0.0, 150.0, 4.0e10, 3.0e10, 2.0e10, 2.5e10},
@@ -233,7 +234,7 @@ TEST(Llp3d, NoClosureWithinMaxitpWritesTheWarningAndKeepsTheLastSolution) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
     ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, L0, 50, EI0);
     test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
     test::set_pile3d(7, 1, 0.0, 1);
@@ -257,7 +258,7 @@ TEST(Llp3d, NoClosureWithinMaxitpWritesTheWarningAndKeepsTheLastSolution) {
 }
 
 TEST(Llp3d, ZeroHeadDisplacementsCloseAfterTheSecondSolution) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, L0, 20, EI0);
     test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
     test::set_pile3d(2, 1, 0.0, 1);
@@ -275,7 +276,7 @@ TEST(Llp3d, ZeroHeadDisplacementsCloseAfterTheSecondSolution) {
 // Soft clay and a round section: a head displacement of the same size in
 // any lateral direction gives the same force in that direction.
 TEST(Llp3d, SoftClayResponseTurnsWithTheHeadDisplacement) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 2000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
     test::set_uniform(1, 600.0, 40, 3.0e10);
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0), 0);
@@ -305,7 +306,7 @@ TEST(Llp3d, SoftClayResponseTurnsWithTheHeadDisplacement) {
 // the half weight of the end reactions against the full weight of the
 // loads: V1 = -h/2 (Es(head) + Es(tip)) m.
 TEST(Llp3d, PileMovingWithTheSoilCarriesOnlyTheEndTermsOfTheMovementLoad) {
-    test::clear_pile_state();
+    test::pile_defaults();
     const double k = 50.0, b = 12.0, m = 0.3;
     test::set_profile({test::SoilLayer{12, 0.0, 5000.0, k, 0.04, 0.0, 0.02, 0.0}});
     test::set_uniform(1, 400.0, 20, 3.0e10);
@@ -350,7 +351,7 @@ void set_mphi(int s, double E0, double phiy, double after) {
 // Pile entry 2 of property 1 whose first axis follows set `s1` and second
 // axis set `s2` (0: elastic), fixed heads, on straight curves.
 Heads mphi_pile(int s1, int s2, double yh, double zh, int keiprv) {
-    test::clear_pile_state();
+    test::pile_defaults();
     NMPSET = 1;
     KEIPRV = keiprv;
     set_mphi(1, EI0, 2.0e-5, 0.3);
@@ -471,7 +472,8 @@ TEST(Llp3d, ClosesAtTheFirstSolutionWithinTheClosureTolerance) {
         int solutions = 0;
         Heads closed;
         for (int m = 2; m <= 200 && solutions == 0; ++m) {
-            test::clear_pile_state();
+            test::fresh_run();
+            test::pile_defaults();
             set_soft_pyset(k);
             test::set_uniform(1, L0, n, EI0);
             EXPECT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);

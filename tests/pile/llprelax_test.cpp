@@ -43,7 +43,7 @@ struct MoveCase {
 
 // Soft clay, one uniform pile (entry 2) with its head at the ground line.
 void set_up(const MoveCase& c) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 2000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
     test::set_uniform(1, L0, N0, EI0);
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0), 0);
@@ -191,9 +191,6 @@ TEST_P(LlpRelax, ResultSatisfiesThePileEquationsOnTheMovement) {
     EXPECT_LT(largest_change(z, z2), TOLDEF);
     // The pile follows the movement at depth and its head where it is put.
     EXPECT_EQ(y[0], c.yh);
-    NSMOV = 0;
-    NCASEDONE = 0;
-    test::clear_pile_state();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,7 +14,7 @@ namespace {
 
 // Two layers 0-600 and 600-bottom; property 1: 100 increments of 12 in.
 void two_layers(double bottom) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 600.0}, test::SoilLayer{1, 600.0, bottom}});
     PLEN(1) = 1200.0;
     NINCR(1) = 100;
@@ -44,7 +44,7 @@ TEST(Node, DepthsAndLayerRangesWithTipExactlyAtTheBottom) {
 }
 
 TEST(Node, LayerReachingBelowTheTipAndLayersBelowIt) {
-    test::clear_py_state();
+    test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 300.0}, test::SoilLayer{1, 300.0, 1500.0},
                        test::SoilLayer{1, 1500.0, 2000.0}});
     PLEN(1) = 1200.0;

@@ -12,6 +12,7 @@
 #include "pile/ptorq.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -19,7 +20,7 @@ namespace {
 
 // Pile 7 on user curve 2, pile 12 on generated curve 3: the same points.
 void two_piles() {
-    test::clear_head_curves();
+    test::head_curve_defaults();
     const std::initializer_list<std::pair<double, double>> pts = {
         {-1.5, -1234.5}, {-0.5, -600.0}, {0.0, 0.0}, {0.5, 50000.0}, {1.25, 98765.4321}};
     test::set_curve(LSUDSP, LSULOD, NLSUPT, 2, pts);
@@ -44,6 +45,7 @@ TEST_P(PaxialForce, ForceAndCountsOnUserAndGeneratedCurvesInBothAnalyses) {
     for (int pile : {7, 12}) {
         for (int two_d = 0; two_d <= 1; ++two_d) {
             for (int record = 0; record <= 1; ++record) {
+                test::fresh_run();
                 two_piles();
                 KWMAX = c.kwmax;
                 KINFVEC = record;

@@ -12,6 +12,7 @@
 #include "io/files.h"
 #include "pile/paxial.h"
 #include "pile/ptorq.h"
+#include "tests/support/fresh_state.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/support/tempdir.h"
@@ -28,7 +29,8 @@ struct Outcome {
 };
 
 void piles() {
-    test::clear_head_curves();
+    test::fresh_run();
+    test::head_curve_defaults();
     test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -50.0}, {0.0, 0.0}, {1.0, 80.0}});
     test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-0.01, -7.0}, {0.0, 0.0}, {0.01, 7.0}});
     for (int g = 1; g <= NPILE; ++g) {
@@ -100,7 +102,7 @@ TEST(PileWarnParallel, EightThreadsWriteTheRecordsAndCountsOfTheSerialRun) {
 // march of every pile on eight threads gives the serial forces and loads.
 TEST(PaxialParallel, MarchOnEightThreadsEqualsTheSerialMarch) {
     constexpr int N = 96;
-    test::clear_head_curves();
+    test::head_curve_defaults();
     test::set_axial_profile({test::AxLayer{1, 0.0, 300.0, 0.04, 3.0, 0.0, 0.01, 2.0, 0.0},
                              test::AxLayer{4, 300.0, 1500.0, 0.06, 0.0, 0.6, 0.0, 0.0, 400.0}});
     test::axial_property(1, 900.0, 45, 24.0, 452.0, 4.0e6);

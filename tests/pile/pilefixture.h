@@ -1,5 +1,5 @@
-// Test fixture for the single-pile solvers: the tables they read cleared to a
-// quiet state (English units, no movement, no multipliers, no curves), piles
+// Test fixture for the single-pile solvers: the quiet state they read
+// (English units, no movement, no multipliers, no curves), piles
 // with sections of given flexural rigidity, and input p-y sets of straight
 // curves, which give a fixed secant modulus at every deflection.
 #pragma once
@@ -19,33 +19,15 @@
 
 namespace kesta::test {
 
-inline void clear_pile_state() {
-    clear_py_state();
+// The quiet pile: English units, no movement, no multipliers, no curves,
+// one pile per entry (on top of the fresh state every test starts from).
+inline void pile_defaults() {
+    py_defaults();
     DLTOL = 1.0e-5;
-    NMPSET = 0;
-    KEIPRV = 0;
-    KAXVAR = 0;
-    KSTAT = 0;
-    KFLAG = 0;
     TOLDEF = 1.0e-10;
     MAXITP = 100;
-    NDLNOD.fill(0);
-    NMPLEV.fill(0);
-    NPYTAB.fill(0);
-    ICONN.fill(0);
-    ICONNZ.fill(0);
-    ILSCUR.fill(0);
-    PSPRING.fill(0.0);
-    PSPRY.fill(0.0);
     PNUM.fill(1.0);
     PFAXL.fill(1.0);
-    PALPHA.fill(0.0);
-    PBETA.fill(0.0);
-    PTHETA.fill(0.0);
-    PILEY.fill(0.0);
-    PILEZ.fill(0.0);
-    MPSET1.fill(0);
-    MPSET2.fill(0);
 }
 
 // Section j of property p from top to bottom (distances below the head) with

@@ -62,8 +62,8 @@ TEST(Kstatset, LateralFailureFailsTheIterationInEveryOrderAndThreadCount) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
     ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-    test::clear_pile_state();
-    test::clear_head_curves();
+    test::pile_defaults();
+    test::head_curve_defaults();
     test::set_uniform(1, 190.0, 20, 1.0e10);
     test::set_linear_pyset(1, {0.0, 1000.0}, {1000.0, 1000.0});
     for (int e = 1; e <= 8; ++e) test::set_pile3d(e, 1, 0.0, 1);
@@ -109,8 +109,6 @@ TEST(Kstatset, LateralFailureFailsTheIterationInEveryOrderAndThreadCount) {
     omp_set_num_threads(saved);
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);
-    test::clear_pile_state();
-    test::clear_head_curves();
 }
 
 }  // namespace

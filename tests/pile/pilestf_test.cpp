@@ -23,8 +23,8 @@ constexpr double LEN = 400.0, EI = 2.0e10, KS = 800.0, KA = 3.0e5, KT = 7.0e7, F
 // Pile entry G: linear soil (input curves), linear axial and torsional user
 // curves, both heads of connection `code` (spring stiffness ks).
 void linear_pile(int G, int code, double ks, double a, double b, double t) {
-    test::clear_pile_state();
-    test::clear_head_curves();
+    test::pile_defaults();
+    test::head_curve_defaults();
     test::set_uniform(1, LEN, N, EI);
     test::set_linear_pyset(1, {0.0, 2000.0}, {KS, KS});
     test::set_pile3d(G, 1, 10.0, 1);
@@ -181,8 +181,8 @@ Vec6 turn(const Vec6& v, double phi) {
 }
 
 TEST(Pilefrc, TurningABatteredPileWithItsLoadTurnsItsForces) {
-    test::clear_pile_state();
-    test::clear_head_curves();
+    test::pile_defaults();
+    test::head_curve_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
     test::set_uniform(1, 600.0, 30, 3.0e10);
     ASSERT_EQ(test::set_pile3d(6, 1, 0.0), 0);

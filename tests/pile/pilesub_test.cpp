@@ -41,7 +41,7 @@ void mphi_set() {
 // Pile 2 of property 1: 100 long, 10 increments; the upper half uses set 1
 // on the axis under test, the lower half is elastic (rigidity 7e5).
 void mphi_pile(int axis) {
-    test::clear_pile_state();
+    test::pile_defaults();
     mphi_set();
     test::Section upper{0.0, 50.0, 7.0e5, 7.0e5, 7.0e5, 7.0e5};
     test::Section lower{50.0, 100.0, 7.0e5, 7.0e5, 7.0e5, 7.0e5};
@@ -101,7 +101,7 @@ TEST(Eimph, ALevelWithoutPointsKeepsTheOtherLevelsRigidity) {
 // Pile 3: 4 increments of 10 with its head 7 below the origin; the table's
 // distances are measured below the head.
 TEST(Dload, NodeLoadsFromTheTableByDistanceBelowTheHead) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, 40.0, 4, 1.0e6);
     ASSERT_EQ(test::set_pile3d(3, 1, 7.0, 1), 0);
     NDLNOD(3) = 4;
@@ -128,7 +128,7 @@ TEST(Dload, NodeLoadsFromTheTableByDistanceBelowTheHead) {
 }
 
 TEST(Dload, AFullTableReachesHeadAndTip) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, 30.0, 3, 1.0e6);
     ASSERT_EQ(test::set_pile3d(2, 1, 12.5, 1), 0);
     NDLNOD(2) = 4;
@@ -152,7 +152,7 @@ void pysecm_set(bool deep) {
 }
 
 TEST(Pysecm, SecantModuliInterpolatedAlongTheCurvesAndInDepth) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, 40.0, 4, 1.0e6);
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
     pysecm_set(true);
@@ -186,7 +186,7 @@ TEST(Pysecm, SecantModuliInterpolatedAlongTheCurvesAndInDepth) {
 }
 
 TEST(Pysecm, ReductionFactorsAlongDepthAreTakenBelowTheOrigin) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, 20.0, 2, 1.0e6);
     ASSERT_EQ(test::set_pile3d(2, 1, 10.0, 1), 0);
     pysecm_set(true);
@@ -213,7 +213,7 @@ TEST(Pysecm, ReductionFactorsAlongDepthAreTakenBelowTheOrigin) {
 TEST(Pysecm, ANodeBelowTheDeepestCurveStopsWithTheMessage) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, 40.0, 4, 1.0e6);
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
     pysecm_set(false);  // deepest curve at 30: the tip at 40 lies below it
@@ -230,7 +230,7 @@ TEST(Pysecm, ANodeBelowTheDeepestCurveStopsWithTheMessage) {
 }
 
 TEST(Pysecm, CapPassUsesTheCapMovementAtTheLevelAboveTheHead) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, 20.0, 2, 1.0e6);
     ASSERT_EQ(test::set_pile3d(2, 1, 20.0, 1), 0);
     pysecm_set(true);
@@ -250,7 +250,7 @@ TEST(Pysecm, CapPassUsesTheCapMovementAtTheLevelAboveTheHead) {
 // ---- GETPNOD -------------------------------------------------------------------
 
 TEST(Getpnod, CopiesTheNodesOfThePile) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(4, 30.0, 3, 1.0e6);
     IPROP(9) = 4;
     for (int j = 1; j <= 5; ++j) EQKNOD(9, j) = 11.0 * j;

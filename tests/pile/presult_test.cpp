@@ -24,6 +24,7 @@
 #include "tests/pile/beamref.h"
 #include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -55,7 +56,7 @@ std::array<double, 36> identity6() {
 // A uniform pile on straight input curves of modulus K0, entry 2, results pass
 // of the first analysed case.
 void linear_pile(int n) {
-    test::clear_pile_state();
+    test::pile_defaults();
     test::set_uniform(1, L0, n, EI0);
     test::set_linear_pyset(1, {0.0, 1000.0}, {K0, K0});
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
@@ -356,6 +357,7 @@ TEST(PileResults, MinAndMaxUpdatesLeaveTheValueWhenTheComparisonFails) {
 TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) {
     for (bool three_d : {true, false}) {
         SCOPED_TRACE(three_d);
+        test::fresh_run();
         test::TempDir dir;
         ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
         ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
@@ -422,7 +424,6 @@ TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) 
         KFLAG = 0;
         NCASEDONE = 0;
     }
-    test::clear_pile_state();
 }
 
 // ---- the stiffness pass ------------------------------------------------------------

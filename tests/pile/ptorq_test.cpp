@@ -17,7 +17,7 @@ constexpr double K = 1024.0;  // torque per radian of the linear curve
 // Pile 4 on generated curve 2 (linear, mirrored about the origin), pile 9 on
 // user curve 5 (nonlinear).
 void curves() {
-    test::clear_head_curves();
+    test::head_curve_defaults();
     test::set_curve(TRROT, TRTORQ, NTRPT, 2,
                     {{-0.5, -0.5 * K}, {-0.25, -0.25 * K}, {0.0, 0.0}, {0.25, 0.25 * K}, {0.5, 0.5 * K}});
     test::set_curve(TRUROT, TRUTRQ, NTRUPT, 5, {{-0.02, -300.0}, {-0.01, -200.0}, {0.0, 0.0}, {0.01, 200.0}, {0.02, 300.0}});

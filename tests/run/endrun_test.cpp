@@ -24,12 +24,10 @@ const std::string HALF_SECOND = "     Execution Time    :  500 ms\n";
 class EndRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::clear_run_state();
         TTOTAL = 0.5;
         NTHMX2 = 1;
         NPROC = 4;
     }
-    void TearDown() override { test::clear_run_state(); }
     test::TempDir dir;
 };
 

@@ -67,9 +67,6 @@ std::string e2_with(int item, const std::string& v) {
 
 class InputValues : public ::testing::Test {
 protected:
-    void SetUp() override { test::clear_run_state(); }
-    void TearDown() override { test::clear_run_state(); }
-
     int run(const std::string& input) {
         write_file("run.dat", input);
         test::write_names(test::names_records());

@@ -25,8 +25,6 @@ using test::write_file;
 
 class RdNames : public ::testing::Test {
 protected:
-    void SetUp() override { test::clear_run_state(); }
-    void TearDown() override { test::clear_run_state(); }
     test::TempDir dir;
 };
 

@@ -64,16 +64,6 @@ inline void prepare_run(const std::string& base = "run") {
     write_file(base + ".dat", MINIMAL_INPUT);
 }
 
-// Blanks the file list and closes every file, as before a first run.
-inline void clear_run_state() {
-    io::close_all_units();
-    VERSTR.clear();
-    for (Text<256>* t : {&FINPUT, &FECHO,  &FRESLT, &FSUMRY, &FPLOT,  &FRUNTM, &FSTATUS, &FGRAPH,
-                         &FPROGR, &FAXCRV, &FFLXSC, &FSTFSC, &FENVSC, &FSTOP,  &FEQSTF,  &FSTFMX,
-                         &FWARNS, &FDEBUG, &FTZDET, &FCURVE, &FDIAG,  &FSUMSC, &FMPHI})
-        t->clear();
-}
-
 // Every regular file of a directory, by name.
 inline std::vector<std::string> files_in(const std::filesystem::path& dir) {
     std::vector<std::string> names;

@@ -60,8 +60,6 @@ std::string escaped(const std::string& s) {
 
 class RunDriver : public ::testing::Test {
 protected:
-    void SetUp() override { test::clear_run_state(); }
-    void TearDown() override { test::clear_run_state(); }
     test::TempDir dir;
 };
 

@@ -11,23 +11,6 @@
 namespace kesta {
 namespace {
 
-void clear_sections() {
-    NSECT.fill(0);
-    PLEN.fill(0.0);
-    SECTOP.fill(0.0);
-    SECBOT.fill(0.0);
-    for (auto* t : {&SDIAT, &SDIAB, &SAREAT, &SAREAB, &SI1T, &SI1B, &SI2T, &SI2B, &SGJT, &SGJB,
-                    &SMNT, &SMNB, &SVNT, &SVNB, &SEMODT, &SEMODB, &SEI1B, &SEI2B, &SDEP1,
-                    &SDEP2})
-        t->fill(0.0);
-    SEI1T.fill(0.0);
-    SEI2T.fill(0.0);
-    MPSET1.fill(0);
-    MPSET2.fill(0);
-    ISTYP.fill(0);
-    GTOP.fill(0.0);
-}
-
 // Property set b with sections from `depths` (n+1 boundaries below the head).
 void sections(int b, std::initializer_list<double> depths) {
     const double* d = depths.begin();
@@ -42,7 +25,6 @@ void sections(int b, std::initializer_list<double> depths) {
 }
 
 TEST(SecLookupInterpolated, SingleTaperedSection) {
-    clear_sections();
     sections(2, {0.0, 10.0});
     SDIAT(2, 1) = 1.0;
     SDIAB(2, 1) = 2.0;
@@ -54,7 +36,6 @@ TEST(SecLookupInterpolated, SingleTaperedSection) {
 }
 
 TEST(SecLookupInterpolated, EvaluationOrderOfTheInterpolation) {
-    clear_sections();
     sections(1, {0.0, 3.0, 10.0});
     SI1T(1, 2) = 0.1;
     SI1B(1, 2) = 0.7;
@@ -63,7 +44,6 @@ TEST(SecLookupInterpolated, EvaluationOrderOfTheInterpolation) {
 }
 
 TEST(SecLookupInterpolated, EachRoutineReadsItsOwnColumns) {
-    clear_sections();
     sections(1, {0.0, 10.0});
     struct Col {
         Arr2<double, MXPROP, MXSEC>* top;
@@ -96,7 +76,6 @@ TEST(SecLookupInterpolated, EachRoutineReadsItsOwnColumns) {
 }
 
 TEST(SecLookupStepped, BoundaryRulesOfTheThreeSearches) {
-    clear_sections();
     sections(1, {0.0, 5.0, 10.0});
     SAREAT(1, 1) = SAREAB(1, 1) = 3.0;
     SAREAT(1, 2) = SAREAB(1, 2) = 4.0;
@@ -136,7 +115,6 @@ TEST(SecLookupStepped, BoundaryRulesOfTheThreeSearches) {
 }
 
 TEST(SecLookupDiameter, ZeroDiameterTakesTheLastSectionsTop) {
-    clear_sections();
     sections(1, {0.0, 4.0, 10.0});
     SDIAT(1, 2) = 0.6;
     SDIAB(1, 2) = 0.8;
@@ -150,7 +128,6 @@ TEST(SecLookupDiameter, ZeroDiameterTakesTheLastSectionsTop) {
 }
 
 TEST(SecLookupSentinel, StoredOnceAndSectionOneIntact) {
-    clear_sections();
     NSECT(3) = 20;
     PLEN(3) = 40.0;
     for (int j = 1; j <= 20; ++j) {
@@ -184,7 +161,6 @@ TEST(SecLookupSentinel, StoredOnceAndSectionOneIntact) {
 }
 
 TEST(SecLookupSentinel, LookupsWriteNothing) {
-    clear_sections();
     sections(1, {0.0, 5.0, 10.0});
     SECTOP(1, 3) = -1.0;  // a sentinel slot the lookups must leave alone
     SEI1T(1, 3) = -2.0;
@@ -196,7 +172,6 @@ TEST(SecLookupSentinel, LookupsWriteNothing) {
 }
 
 TEST(SecLookupStepped, UnfilledDepthColumnsGiveZero) {
-    clear_sections();
     sections(1, {0.0, 5.0, 10.0});
     for (double s : {-1.0, 0.0, 5.0, 7.5, 10.0, 15.0}) {
         EXPECT_EQ(SECTYPE(1, 1, s), 0);
@@ -206,7 +181,6 @@ TEST(SecLookupStepped, UnfilledDepthColumnsGiveZero) {
 }
 
 TEST(SecLookupDegenerate, ZeroLengthSectionGivesItsTopValue) {
-    clear_sections();
     sections(1, {0.0, 0.0, 10.0});
     SI1T(1, 1) = 2.0;
     SI1B(1, 1) = 3.0;
@@ -219,7 +193,6 @@ TEST(SecLookupDegenerate, ZeroLengthSectionGivesItsTopValue) {
 }
 
 TEST(SecLookupDegenerate, PropertySetWithoutSections) {
-    clear_sections();
     PLEN(5) = 10.0;
     SECSENT(5);
     SDIAT(5, 1) = 0.3;

@@ -11,50 +11,10 @@
 namespace kesta {
 namespace {
 
-// Clears every input table the conversion reads or writes.
-void clear_input() {
-    IUNITS = KANTYP = KPYOP = KPYIN = KPMULT = KSMOV = 0;
-    CAPLEN = CAPWID = CAPTHK = CAPDEQ = CAPRSV = 0.0;
-    NLCASE = NDLSET = NPIL2D = NPIL3D = NPROPI = NSECTI = NLAYERS = 0;
-    NPYCUR = NPYSET = NPYSETS = NPMSET = NSMOV = NPILES = 0;
-    NCLOAD.fill(0);
-    KPTDEF.fill(0);
-    CLOADS.fill(0.0);
-    PTDATA.fill(0.0);
-    NDLSPT.fill(0);
-    DLSDEP.fill(0.0);
-    DLSVAL.fill(0.0);
-    GRP2DIN.fill(0.0);
-    GRP3DIN.fill(0.0);
-    PRNSEC.fill(0);
-    PRLEN.fill(0.0);
-    PRSTOP.fill(0.0);
-    PRSBOT.fill(0.0);
-    SECVAL.fill(0.0);
-    SECNLV.fill(0.0);
-    SECLP1.fill(0.0);
-    SECLP2.fill(0.0);
-    SECLS3.fill(0.0);
-    LSOILI.fill(0);
-    XTOPI.fill(0.0);
-    XBOTI.fill(0.0);
-    SOILIN.fill(0.0);
-    PYDEPTH.fill(0.0);
-    NPYINC.fill(0);
-    PYINP.fill(0.0);
-    PYINY.fill(0.0);
-    PMNPT.fill(0);
-    PMDEP.fill(0.0);
-    PMP.fill(0.0);
-    SMDEP.fill(0.0);
-    SMOVY.fill(0.0);
-}
-
 double ft(double x) { return x * 12.0; }
 
 // An input with something in every converted table.
 void fill_input(int iunits, int kantyp) {
-    clear_input();
     IUNITS = iunits;
     KANTYP = kantyp;
     CAPLEN = 10.0;
@@ -252,7 +212,6 @@ TEST(UnitCnvEnglish, ThreeDimensionalInput) {
 }
 
 TEST(UnitCnvEnglish, UnitWeightAndRockStrength) {
-    clear_input();
     IUNITS = 1;
     KANTYP = 3;
     NLAYERS = 2;
@@ -380,7 +339,6 @@ TEST(UnitCnvSi, TwoDimensionalKeepsTheSecondAxis) {
 }
 
 TEST(UnitCnvSi, PipeDiameter) {
-    clear_input();
     IUNITS = 2;
     KANTYP = 3;
     NSECTI = 1;

@@ -1,0 +1,129 @@
+// The test-state helper (see fresh_state.h): a record of every table of
+// model/ as the process had it before the first test, restored before every
+// test.  Tables that start at zero and are large are given back to the
+// system page by page (the next touch maps zero pages), so that a test that
+// used a few rows of a big table pays for those rows only.
+#include "tests/support/fresh_state.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "io/files.h"
+#include "model/axial.h"
+#include "model/capsol.h"
+#include "model/control.h"
+#include "model/curvefile.h"
+#include "model/gencurves.h"
+#include "model/input.h"
+#include "model/input_lines.h"
+#include "model/labels.h"
+#include "model/loads.h"
+#include "model/pile_work.h"
+#include "model/pileloop.h"
+#include "model/piles.h"
+#include "model/pytables.h"
+#include "model/results.h"
+#include "model/run_state.h"
+#include "model/slab.h"
+#include "model/soilmov.h"
+#include "model/working.h"
+#include "pile/pilewarn.h"
+#include "run/steps.h"
+
+namespace kesta::test {
+
+namespace {
+
+struct Table {
+    const char* name;
+    unsigned char* bytes;
+    std::size_t size;
+    bool zero = false;                 // all zero at the start: cleared, not copied
+    std::vector<unsigned char> start;  // the bytes at the start otherwise
+    void (*reset)() = nullptr;         // a table of objects: assigned a fresh one instead
+};
+
+struct FreshState {
+    std::vector<Table> tables;
+    int threads = 1;
+    bool recorded = false;
+};
+FreshState fresh;
+
+void record() {
+    fresh.tables.clear();
+#define MODEL_TABLE(t)                                                                     \
+    if constexpr (std::is_trivially_copyable_v<decltype(t)>)                               \
+        fresh.tables.push_back({#t, reinterpret_cast<unsigned char*>(&t), sizeof(t), false, {}}); \
+    else                                                                                   \
+        fresh.tables.push_back({#t, nullptr, 0, false, {}, [] { t = decltype(t){}; }});
+#include "tests/support/model_tables.inc"
+#undef MODEL_TABLE
+    for (Table& t : fresh.tables) {
+        if (t.reset) continue;
+        t.zero = std::all_of(t.bytes, t.bytes + t.size, [](unsigned char b) { return b == 0; });
+        if (!t.zero) t.start.assign(t.bytes, t.bytes + t.size);
+    }
+    fresh.threads = omp_get_max_threads();
+    fresh.recorded = true;
+}
+
+// Zeros a table; whole pages inside it are dropped instead of written.
+void clear(Table& t) {
+    constexpr std::size_t LARGE = 256 * 1024;
+    if (t.size < LARGE) {
+        std::memset(t.bytes, 0, t.size);
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto lo = reinterpret_cast<std::uintptr_t>(t.bytes);
+    const auto hi = lo + t.size;
+    const std::uintptr_t first = (lo + page - 1) / page * page, last = hi / page * page;
+    std::memset(t.bytes, 0, first - lo);
+    std::memset(reinterpret_cast<unsigned char*>(last), 0, hi - last);
+    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
+        std::memset(reinterpret_cast<unsigned char*>(first), 0, last - first);
+}
+
+class FreshStateListener : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest&) override { record(); }
+    void OnTestStart(const ::testing::TestInfo&) override { fresh_run(); }
+};
+
+[[maybe_unused]] const bool installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
+    return true;
+}();
+
+}  // namespace
+
+void fresh_run() {
+    if (!fresh.recorded) record();
+    io::close_all_units();
+    for (Table& t : fresh.tables) {
+        if (t.reset)
+            t.reset();
+        else if (t.zero)
+            clear(t);
+        else
+            std::memcpy(t.bytes, t.start.data(), t.size);
+    }
+    omp_set_num_threads(fresh.threads);
+    CLRRUN();
+}
+
+std::vector<std::string> restored_tables() {
+    if (!fresh.recorded) record();
+    std::vector<std::string> names;
+    for (const Table& t : fresh.tables) names.emplace_back(t.name);
+    return names;
+}
+
+}  // namespace kesta::test

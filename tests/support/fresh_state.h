@@ -1,0 +1,26 @@
+// The state of a fresh run, for every test.
+//
+// How a fixture uses it: it does nothing.  Before every test of the binary
+// a listener installed by tests/support/fresh_state.cpp puts the process
+// back into the state in which a freshly loaded engine starts a run: every
+// table and word of model/ (and the pile-warning counters) as the process
+// had them before the first test, every file unit closed, the runtime's
+// thread count as the process started with, and then the engine's own
+// reset of the start of a run (CLRRUN).  A fixture's SetUp sets only what
+// its test needs on top of that, and its TearDown need not undo anything.
+// A test that needs the fresh state again part-way (two runs of one test
+// from the same start) calls fresh_run() itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kesta::test {
+
+// Puts the process into the state of a fresh run (see above).
+void fresh_run();
+
+// The names of the tables fresh_run() restores, in header order.
+std::vector<std::string> restored_tables();
+
+}  // namespace kesta::test
