@@ -24,8 +24,8 @@ namespace {
 // npiles entries on a grid in soft clay over sand, the heads 12 below the
 // ground line, some battered.
 void group(int npiles) {
-    test::clear_pile_state();
-    test::clear_head_curves();
+    test::pile_defaults();
+    test::head_curve_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 200.0, 0.0, 0.04, 5.0, 0.02, 0.5},
                        test::SoilLayer{4, 200.0, 3000.0, 90.0, 0.04, 0.0, 0.0, 0.0, 0.6}});
     test::set_uniform(1, 600.0, 25, 3.0e10);

@@ -46,7 +46,7 @@ using Snapshot = std::vector<std::uint64_t>;
 void add(Snapshot& s, double v) { s.push_back(std::bit_cast<std::uint64_t>(v)); }
 
 void set_up(const CacheCase& t) {
-    test::clear_py_state();
+    test::py_defaults();
     IUNITS = t.iunits;
     KSTATC = t.kstatc;
     CYCLES = t.cycles;

@@ -310,7 +310,7 @@ TEST(StiffClay, FreeWaterStaticPlateauBeginsAt18Ay50) {
     const WetRef ref{10.0, 0.04, 0.005, 3000.0, false};
     // Where 11 c b does not govern (shallow nodes), so that pc varies.
     for (double f : {16.0, 17.0, 17.9, 18.0, 18.1, 19.0, 20.0, 24.0}) {
-        test::clear_py_state();
+        test::py_defaults();
         KSTATC = 1;
         const int nodes =
             test::one_pile({test::SoilLayer{2, 0.0, 720.0, 3000.0, 0.04, 10.0, 0.005}}, N, 12.0, B);
@@ -343,7 +343,7 @@ class StiffClayHeadBelowGround : public ::testing::TestWithParam<HeadBelowCase> 
 
 TEST_P(StiffClayHeadBelowGround, IntegralStartsWithTheTriangleAboveTheHead) {
     const HeadBelowCase& t = GetParam();
-    test::clear_py_state();
+    test::py_defaults();
     KSTATC = t.kstatc;
     CYCLES = 10.0;
     const double gtop = 60.0, gfree = -60.0;  // ground at 0, head 60 below it

@@ -193,10 +193,11 @@ TEST(Llp3d, InitialModuliStartAtANodeExactlyAtTheProfileTop) {
     const int n = 20;
     const double h = 12.0, k = 50.0;
     for (double top : {60.0, 60.0 - 1e-7, 60.0 + 1e-7}) {
+        test::fresh_run();
+        test::pile_defaults();
         test::TempDir dir;
         ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
         ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-        test::clear_pile_state();
         test::set_uniform(1, n * h, n, EI0);
         test::set_profile({test::SoilLayer{12, top, 1000.0, k, 0.04, 0.0, 0.02, 0.0}});
         ASSERT_EQ(test::set_pile3d(2, 1, 0.0), 0);

@@ -27,6 +27,7 @@
 #include "model/loads.h"
 #include "model/pile_work.h"
 #include "model/pileloop.h"
+#include "model/pycache.h"
 #include "model/piles.h"
 #include "model/pytables.h"
 #include "model/results.h"
