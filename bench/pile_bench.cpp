@@ -23,6 +23,8 @@
 #include "model/run_state.h"
 #include "pile/llp3d.h"
 #include "pile/piltran.h"
+#include "run/rdinput.h"
+#include "run/steps.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
 
@@ -46,8 +48,10 @@ const char* soil_name(int soil) {
 // Piles 1..npiles of one property of n increments on a grid, vertical,
 // fixed heads, on one soil layer.
 void set_up(int soil, int n, int npiles) {
-    test::clear_pile_state();
-    test::clear_head_curves();
+    CLRINPUT();
+    CLRRUN();
+    test::pile_defaults();
+    test::head_curve_defaults();
     test::SoilLayer layer{1, 0.0, 5000.0, 0.0, 0.04, 5.0, 0.02, 0.5};
     if (soil == ELASTIC) layer = test::SoilLayer{12, 0.0, 5000.0, 50.0, 0.04, 0.0, 0.02, 0.0};
     if (soil == SAND) layer = test::SoilLayer{4, 0.0, 5000.0, 90.0, 0.04, 0.0, 0.0, 0.0, 0.6};

@@ -6,10 +6,11 @@
 // reads it back instead of calling the generators.  Writes GGROUND(G), the
 // caller's node arrays, the block PYBLK(G) and, through the generators, XEQ,
 // PUSUM and CAPRES of entry G; a lookup's end code goes to the caller's
-// status word.  PYBLOCKS writes PYPOINT and NPYPNT (main thread, outside the
-// pile loops).
+// status word.  PYBLOCKS writes PYPOINT, NPYPNT, NPYTCH and the first
+// write of the blocks in use (main thread, outside the pile loops).
 #include "curves/pycurve.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -104,6 +105,9 @@ void PYBLOCKS(int on) {
         return;
     }
     PYPOINT = ++NPYPNT;
+    const int used = std::min(NPILES + 1, MXPIL1);
+    for (int G = NPYTCH + 1; G <= used; ++G) PYBLK(G) = PyPile{};
+    NPYTCH = std::max(NPYTCH, used);
 }
 
 }  // namespace kesta

@@ -43,5 +43,9 @@ inline Arr1<PyPile, MXPIL1> PYBLK;
 // computes its parameters), and the points numbered so far.
 inline long long PYPOINT = 0;
 inline long long NPYPNT = 0;
+// Pile entries whose blocks have been written on the main thread since the
+// process started: the first write of a page taken in a pile loop makes every
+// thread wait on the page tables, so the blocks are first written before it.
+inline int NPYTCH = 0;
 
 }  // namespace kesta
