@@ -33,7 +33,7 @@ echo "== 1. FVEC + STIFF, 2,500 piles, clay over sand"
                  split($1, p, "threads:"); t = p[2] + 0; gsub(/"/, "", t)
                  if (!(t in best) || $3 + 0 < best[t]) best[t] = $3 + 0 }
              END { printf "  1 thread %.1f ms, 8 threads %.1f ms: %.2fx\n", best[1], best[8],
-                   best[8] > 0 ? best[1] / best[8] : 0 }'
+                   (best[8] > 0 ? best[1] / best[8] : 0) }'
 
 echo
 echo "== 2. whole runs, 250 and 2,500 piles"
