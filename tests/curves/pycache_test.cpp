@@ -145,7 +145,6 @@ TEST_P(PyBlocks, ReadBackGivesTheBitsOfTheGenerators) {
 // Profiles: c, gamma, e50 in English units (psi, pci), friction angles in radians.
 const double PHI35 = 35.0 * std::acos(-1.0) / 180.0;
 const SoilLayer SOFT{1, 0.0, 1000.0, 0.0, 0.035, 4.0, 0.02, 0.5};
-const SoilLayer SAND{4, 0.0, 1000.0, 0.0, 0.04, 0.0, 0.0, 0.0, PHI35};
 
 SoilLayer layer(int code, double top, double bottom) {
     switch (code) {
