@@ -5,6 +5,9 @@
 #   scripts/test.sh tsan     the parallel tests under ThreadSanitizer (clang, LLVM OpenMP, archer)
 #   scripts/test.sh shuffle  the whole test binary in one process, in shuffled order, once per
 #                            seed of SEEDS (default "1 2 3 4 5"), the seeds side by side
+# JOBS=n limits the build and ctest to n processes (default: every core).
+# The test sources compile without optimisation and with line tables only
+# (the engine keeps the build type's flags): a quicker build, same tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-plain}"
@@ -21,7 +24,8 @@ if [ "$mode" = tsan ]; then
   ls /usr/lib/llvm-*/lib/libarcher.so >/dev/null 2>&1 || need_deps=yes
 fi
 if [ "$need_deps" = yes ]; then bash scripts/install-deps.sh; fi
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
+test_flags="-DKESTA_TEST_CXXFLAGS=-O0;-g1"
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 
@@ -29,14 +33,14 @@ case "$mode" in
   plain)
     dir=build-test
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON
+      -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON "$test_flags"
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
     ;;
   shuffle)
     dir=build-test
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON
+      -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON "$test_flags"
     cmake --build "$dir" -j "$jobs" --target kesta_tests
     declare -A runs=()
     for seed in ${SEEDS:-1 2 3 4 5}; do
@@ -59,7 +63,7 @@ case "$mode" in
   asan)
     dir=build-asan
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTA_BOUNDS_CHECK=ON \
-      -DKESTA_WERROR="$werror" -DKESTA_SANITIZE=address,undefined
+      -DKESTA_WERROR="$werror" -DKESTA_SANITIZE=address,undefined "$test_flags"
     cmake --build "$dir" -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir "$dir" --output-on-failure -j "$jobs"
@@ -69,7 +73,7 @@ case "$mode" in
     archer="$(ls /usr/lib/llvm-*/lib/libarcher.so 2>/dev/null | sort -V | tail -n 1)"
     if [ -z "$archer" ]; then echo "tsan: libarcher.so not found (run scripts/install-deps.sh)"; exit 1; fi
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DKESTA_WERROR="$werror" -DKESTA_SANITIZE=thread \
+      -DKESTA_WERROR="$werror" -DKESTA_SANITIZE=thread "$test_flags" -DKESTA_PARALLEL_TESTS_ONLY=ON \
       -DOpenMP_CXX_FLAGS=-fopenmp=libomp -DOpenMP_CXX_LIB_NAMES=omp \
       -DOpenMP_omp_LIBRARY="$(dirname "$archer")/libomp.so"
     cmake --build "$dir" -j "$jobs" --target kesta_tests
