@@ -7,10 +7,14 @@
 #   kesta_run_fuzz  whole runs through IKESTA, on one thread, seeded with
 #                   fuzz/corpus-run/ (small inputs); new inputs collect in
 #                   build-fuzz/corpus-run.
-# A finding is written to build-fuzz/ as crash-*, leak-*, timeout-* or
-# oom-* (run-crash-* ... for whole runs) and fails the script; both targets
-# run even when the first one finds something.
+# The two targets run side by side, each in its own directory with its
+# output (build-fuzz/reader/fuzz.log, build-fuzz/run/fuzz.log); the final
+# statistics of each are printed, and its whole output but libFuzzer's
+# progress lines when it fails.  A finding is written to build-fuzz/ as
+# crash-*, leak-*, timeout-* or oom-* (run-crash-* ... for whole runs) and
+# fails the script.
 #   scripts/fuzz.sh [SECONDS] [JOBS]    (BUILD_JOBS=n limits the build)
+#   scripts/fuzz.sh build               builds the two targets only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -26,6 +30,7 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
   -DOpenMP_CXX_FLAGS=-fopenmp=libomp -DOpenMP_CXX_LIB_NAMES=omp \
   -DOpenMP_omp_LIBRARY="$(ls /usr/lib/llvm-*/lib/libomp.so 2>/dev/null | sort -V | tail -n 1)"
 cmake --build "$dir" -j "${BUILD_JOBS:-$(nproc)}" --target kesta_fuzz kesta_run_fuzz
+if [ "$seconds" = build ]; then exit 0; fi
 mkdir -p "$dir/corpus" "$dir/corpus-run"
 root="$(pwd)"
 cd "$dir"
@@ -33,13 +38,27 @@ out="$(pwd)"
 parallel=()
 if [ "$jobs" -gt 1 ]; then parallel=(-jobs="$jobs" -workers="$jobs"); fi
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
-./kesta_fuzz "$out/corpus" "$root/examples" -artifact_prefix="$out/" \
+mkdir -p reader run
+(cd reader && exec ../kesta_fuzz "$out/corpus" "$root/examples" -artifact_prefix="$out/" \
   -max_total_time="$seconds" -max_len=16384 -timeout=10 \
-  -rss_limit_mb=4096 -print_final_stats=1 "${parallel[@]}" || status=1
+  -rss_limit_mb=4096 -print_final_stats=1 "${parallel[@]}" >fuzz.log 2>&1) &
+reader=$!
 # A whole run reads its input once by itself to pass over expensive ones,
 # then runs it; slow units are reported, a run beyond the timeout fails.
-./kesta_run_fuzz "$out/corpus-run" "$root/fuzz/corpus-run" -artifact_prefix="$out/run-" \
+(cd run && exec ../kesta_run_fuzz "$out/corpus-run" "$root/fuzz/corpus-run" -artifact_prefix="$out/run-" \
   -max_total_time="$seconds" -max_len=12000 -timeout=60 -report_slow_units=20 \
-  -rss_limit_mb=4096 -print_final_stats=1 "${parallel[@]}" || status=1
+  -rss_limit_mb=4096 -print_final_stats=1 "${parallel[@]}" >fuzz.log 2>&1) &
+runs=$!
+status=0
+for target in kesta_fuzz:"$reader":reader/fuzz.log kesta_run_fuzz:"$runs":run/fuzz.log; do
+  IFS=: read -r name pid log <<<"$target"
+  if wait "$pid"; then
+    echo "$name: no finding in $seconds s ($out/$log)"
+    grep '^stat::' "$log" || true
+  else
+    echo "$name: FAILED ($out/$log, without its progress lines):"
+    grep -v '^#' "$log" || true
+    status=1
+  fi
+done
 exit "$status"
