@@ -62,7 +62,9 @@ case "$mode" in
     ;;
   asan)
     dir=build-asan
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTA_BOUNDS_CHECK=ON \
+    # A debug build with the engine at -O1 (the test sources stay at -O0):
+    # the sanitized tests run about twice as fast as with the engine at -O0.
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DKESTA_BOUNDS_CHECK=ON \
       -DKESTA_WERROR="$werror" -DKESTA_SANITIZE=address,undefined "$test_flags"
     cmake --build "$dir" -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
