@@ -127,4 +127,16 @@ std::vector<std::string> restored_tables() {
     return names;
 }
 
+std::vector<std::string> changed_tables() {
+    if (!fresh.recorded) record();
+    std::vector<std::string> names;
+    for (const Table& t : fresh.tables) {
+        if (t.reset) continue;
+        const bool same = t.zero ? std::all_of(t.bytes, t.bytes + t.size, [](unsigned char b) { return b == 0; })
+                                 : std::memcmp(t.bytes, t.start.data(), t.size) == 0;
+        if (!same) names.emplace_back(t.name);
+    }
+    return names;
+}
+
 }  // namespace kesta::test

@@ -23,4 +23,8 @@ void fresh_run();
 // The names of the tables fresh_run() restores, in header order.
 std::vector<std::string> restored_tables();
 
+// The names of the tables of plain values (numbers, texts) whose bytes now
+// differ from those the process started with, in header order.
+std::vector<std::string> changed_tables();
+
 }  // namespace kesta::test
