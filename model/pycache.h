@@ -25,7 +25,7 @@ constexpr int MXPYE = MXNODE;  // entries of one pile's block
 // One treated node.
 struct PyEntry {
     std::array<double, MXPYW> w{};  // the criterion's curve constants
-    double pf = 1.0, yf = 1.0;      // reduction factors along depth at the node
+    double pf = 0.0, yf = 0.0;      // reduction factors along depth at the node
     std::int16_t i = 0;             // node
     std::int8_t pass = 0;           // 1 the cap pass, 2 the node pass
     std::int8_t code = 0;           // soil code of the criterion; 0 above the ground line
@@ -38,6 +38,8 @@ struct PyPile {
     std::array<PyEntry, MXPYE> e{};
 };
 
+// Every member starts at zero, so the table takes no room in the library
+// file and no page of it is committed before a pile uses it.
 inline Arr1<PyPile, MXPIL1> PYBLK;
 // Analysis point whose blocks are in use (0: none, every evaluation
 // computes its parameters), and the points numbered so far.
