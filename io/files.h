@@ -128,11 +128,20 @@ class RecordBlock {
 public:
     enum Op : char { Put = 'p', End = 'e', Flush = 'f' };
     void add(Op op, int unit, std::string_view chars = {});
+    // n (> 0) blanks put on the file.
+    void add_blanks(int unit, int n);
     void replay();
     bool empty() const { return data_.empty(); }
 
 private:
+    // The characters of a put go on the entry of the put just before when
+    // that one went to the same file, so a record built from many pieces is
+    // one entry.  Returns where the characters go (n of them).
+    char* put_space(int unit, std::size_t n);
+
     std::string data_;  // per entry: op, file number, length (4 bytes), chars
+    std::size_t last_put_ = NO_PUT;  // header of the last entry when it is a put
+    static constexpr std::size_t NO_PUT = static_cast<std::size_t>(-1);
 };
 
 // Captures on or off for the threads of the regions that follow; called by
