@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -109,9 +110,11 @@ struct Unit {
 std::mutex g_warning_lock;
 Unit g_units[MAX_FILE_NO + 1];
 
-// Record blocks: the count of begin_captures() not yet ended (written only
-// outside parallel regions) and each thread's own capture.
+// Record blocks: the count of begin_captures() not yet ended and the file
+// numbers open at the last begin_captures() (both written only outside
+// parallel regions), and each thread's own capture.
 std::atomic<int> g_captures{0};
+std::bitset<MAX_FILE_NO + 1> g_open_at_capture;
 thread_local RecordBlock* t_capture = nullptr;
 
 RecordBlock* capture() {
@@ -195,7 +198,15 @@ void close_all_units() {
     for (Unit& u : g_units) u.close();
 }
 
-bool is_open(int unit) { return open_slot(unit) != nullptr; }
+bool is_open(int unit) {
+    // A thread that captures its records answers from the table as it stood
+    // when the captures began: the files are written meanwhile by the thread
+    // that writes out the blocks, and nothing opens or closes a file then.
+    if (capture())
+        return unit >= 0 && unit <= MAX_FILE_NO &&
+               g_open_at_capture[static_cast<std::size_t>(unit)];
+    return open_slot(unit) != nullptr;
+}
 
 void flush_unit(int unit) {
     if (RecordBlock* b = capture()) return b->add(RecordBlock::Flush, unit);
@@ -343,22 +354,19 @@ std::size_t length_of(const char* head) {
 
 }  // namespace
 
-char* RecordBlock::put_space(int unit, std::size_t n) {
+void RecordBlock::put_head(int unit, std::size_t n) {
     // An entry holds less than 4 GiB; a longer run of pieces starts a new one.
-    if (last_put_ != NO_PUT && static_cast<unsigned char>(data_[last_put_ + 1]) == unit &&
-        length_of(data_.data() + last_put_) + n <= 0xFFFFFFFFu) {
+    if (last_put_ != NO_PUT && static_cast<unsigned char>(data_[last_put_ + 1]) == unit) {
         const std::size_t had = length_of(data_.data() + last_put_);
-        set_length(data_.data() + last_put_, had + n);
-        data_.resize(data_.size() + n);
-        return data_.data() + data_.size() - n;
+        if (had + n <= 0xFFFFFFFFu) {
+            set_length(data_.data() + last_put_, had + n);
+            return;
+        }
     }
     last_put_ = data_.size();
-    data_.resize(data_.size() + ENTRY_HEAD + n);
-    char* head = data_.data() + last_put_;
-    head[0] = static_cast<char>(Put);
-    head[1] = static_cast<char>(unit);
+    char head[ENTRY_HEAD] = {static_cast<char>(Put), static_cast<char>(unit), 0, 0, 0, 0};
     set_length(head, n);
-    return head + ENTRY_HEAD;
+    data_.append(head, sizeof head);
 }
 
 void RecordBlock::add(Op op, int unit, std::string_view chars) {
@@ -366,8 +374,8 @@ void RecordBlock::add(Op op, int unit, std::string_view chars) {
     if (!slot(unit)) return;
     if (op == Put) {
         if (chars.size() > 0xFFFFFFFFu) return;
-        char* at = put_space(unit, chars.size());
-        if (!chars.empty()) std::memcpy(at, chars.data(), chars.size());
+        put_head(unit, chars.size());
+        data_.append(chars);
         return;
     }
     last_put_ = NO_PUT;
@@ -378,8 +386,8 @@ void RecordBlock::add(Op op, int unit, std::string_view chars) {
 void RecordBlock::add_blanks(int unit, int n) {
     if (!slot(unit)) return;
     const std::size_t k = static_cast<std::size_t>(std::max(n, 0));
-    char* at = put_space(unit, k);
-    if (k > 0) std::memset(at, ' ', k);
+    put_head(unit, k);
+    data_.append(k, ' ');
 }
 
 void RecordBlock::replay() {
@@ -401,7 +409,11 @@ void RecordBlock::replay() {
     last_put_ = NO_PUT;
 }
 
-void begin_captures() { g_captures.fetch_add(1, std::memory_order_relaxed); }
+void begin_captures() {
+    for (int u = 0; u <= MAX_FILE_NO; ++u)
+        g_open_at_capture[static_cast<std::size_t>(u)] = open_slot(u) != nullptr;
+    g_captures.fetch_add(1, std::memory_order_relaxed);
+}
 void end_captures() { g_captures.fetch_sub(1, std::memory_order_relaxed); }
 void set_capture(RecordBlock* block) { t_capture = block; }
 
