@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "model/input.h"
+#include "model/pages.h"
 #include "model/pycache.h"
 #include "model/table.h"
 #include "model/working.h"
@@ -106,7 +107,12 @@ void PYBLOCKS(int on) {
     }
     PYPOINT = ++NPYPNT;
     const int used = std::min(NPILES + 1, MXPIL1);
-    for (int G = NPYTCH + 1; G <= used; ++G) PYBLK(G) = PyPile{};
+    if (used > NPYTCH)
+        prefer_huge_pages(&PYBLK(NPYTCH + 1), static_cast<std::size_t>(used - NPYTCH) * sizeof(PyPile));
+    for (int G = NPYTCH + 1; G <= used; ++G) {
+        PYBLK(G) = PyPile{};
+        EIBLK(G) = EiPile{};
+    }
     NPYTCH = std::max(NPYTCH, used);
 }
 

@@ -2,10 +2,39 @@
 // and at the first load combination.  Writes CAPENVMN, CAPENVMX, PHDMIN,
 // PHDMAX, PALMIN and PALMAX for entries 1..NPILES only; the current block,
 // rows beyond NPILES and NCASEDONE are left as they are.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "model/input.h"
+#include "model/pages.h"
 #include "model/results.h"
 
 namespace kesta {
+
+namespace {
+
+// Zeros entries 1..n of an along-pile table on the threads of the team.  For
+// a large group this is most of the time of the first load case (the pages
+// are written for the first time), so it is shared out in aligned pieces:
+// no page or cache line is written by two threads.
+void clear_entries_shared(AlongPileTable& t, int n) {
+    const std::span<double> first = t.entry(1);
+    auto* const lo = reinterpret_cast<unsigned char*>(first.data());
+    auto* const hi = lo + static_cast<std::size_t>(n) * first.size_bytes();
+    constexpr std::uintptr_t PIECE = 64 * 1024;
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(lo) / PIECE * PIECE;
+    const auto pieces = static_cast<long>((reinterpret_cast<std::uintptr_t>(hi) - base + PIECE - 1) / PIECE);
+#pragma omp parallel for schedule(static)
+    for (long k = 0; k < pieces; ++k) {
+        const std::uintptr_t start = base + static_cast<std::uintptr_t>(k) * PIECE;
+        unsigned char* a = std::max(lo, reinterpret_cast<unsigned char*>(start));
+        unsigned char* b = std::min(hi, reinterpret_cast<unsigned char*>(start + PIECE));
+        std::memset(a, 0, static_cast<std::size_t>(b - a));
+    }
+}
+
+}  // namespace
 
 void PENVINI() {
     CAPENVMN.fill(0.0);
@@ -13,8 +42,10 @@ void PENVINI() {
     if (NPILES <= 0) return;
     PHDMAX.fill_rows(0.0, 1, NPILES);
     PHDMIN.fill_rows(0.0, 1, NPILES);
-    PALMAX.clear_entries(1, NPILES);
-    PALMIN.clear_entries(1, NPILES);
+    for (AlongPileTable* t : {&PALCUR, &PALMIN, &PALMAX})
+        prefer_huge_pages(t->entry(1).data(), static_cast<std::size_t>(NPILES) * t->entry(1).size_bytes());
+    clear_entries_shared(PALMAX, NPILES);
+    clear_entries_shared(PALMIN, NPILES);
 }
 
 void ENVINIT() {

@@ -12,11 +12,15 @@
 // itself, CLRINPUT), the file names of "Names.dat" and the timers and
 // thread counts, which the run driver and RDNAMES set first.
 //
-// The large along-pile and plate tables are cleared only as far as the
-// previous run can have filled them: the pile entries 1..NPILES+1 and the
-// plate elements 1..NELEM of the counts it left, which still stand when
-// this runs (before the reader clears the input).  The tables start at zero
-// in a fresh process, so nothing beyond those extents can hold data.
+// The large tables are cleared only as far as the previous run can have
+// filled them: the pile-entry tables by the entries 1..NPILES+1, the plate
+// element matrices by the elements 1..NELEM (the counts it left, which still
+// stand when this runs, before the reader clears the input), the
+// load-settlement rows by the property sets and the moment-curvature points
+// by the sets that hold levels.  The tables start at zero in a fresh
+// process, so nothing beyond those extents can hold data; writing the zeros
+// of the rest would only commit tens of megabytes of untouched pages at the
+// start of every run.
 //
 // Writes: the working tables of model/ (all but input.h, input_lines.h and
 // the names, timers and thread counts of run_state.h) and the pile-warning
@@ -63,14 +67,22 @@ void clear_control() {
     KINFVEC = NWPULL = NWBEAR = NWTORS = 0;
 }
 
-void clear_curves() {
+// n: the pile entries to clear (the load-settlement rows are by property
+// set, of which there are at most MXPROP).
+void clear_curves(int n) {
     NLSPT = 0;
-    clear_all(LSTOPM, LSTOPL, LSTIPM, LSTIPL, NLSUPT, LSUDSP, LSULOD, NLSGPT, LSGDSP, LSGLOD);
+    clear2(std::max(n, MXPROP), LSTOPM, LSTOPL, LSTIPM, LSTIPL);
+    clear_all(NLSUPT, LSUDSP, LSULOD, NLSGPT, LSGDSP, LSGLOD);
     clear_all(NTRUPT, TRUROT, TRUTRQ, NTRPT, TRROT, TRTORQ);
     NLSENT = NTRENT = 0;
     clear_all(LSGPIL, TRGPIL);
     clear_all(NPYTAB, NPYP, PYZTAB, PYTABY, PYTABP);
-    clear_all(NMPLEV, MPHAXL, NMPPT, MPHPHI2, MPHM);
+    // The moment-curvature points by the sets that hold levels.
+    int sets = 0;
+    for (int s = 1; s <= MXMPS; ++s)
+        if (NMPLEV(s) != 0) sets = s;
+    clear3(sets, MPHPHI2, MPHM);
+    clear_all(NMPLEV, MPHAXL, NMPPT);
 
     clear_all(PYSTAT, PYNODY, PYNODP, PYHLFY, PYHLFP, PYWRKY, PYWRKP);
     NPLPT = KPYBG0 = 0;
@@ -98,7 +110,7 @@ void clear_piles(int n) {
     clear_all(PILEX, PILEY, PILEZ, PALPHA, PBETA, PTHETA, GBATR);
     clear_all(PNUM, PFAXL, GTOP, GFREE, GGROUND, PSPRING, PSPRY, CAPRES);
     clear_all(PMULTP, PMULTY, PMULTPY, PMULTYY, PMULTPZ, PMULTYZ);
-    clear_all(LNODE1, LNODE2, XEQ, PUSUM);
+    clear2(n, LNODE1, LNODE2, XEQ, PUSUM);
     clear2(n, ZNODE, ZNODEP);
 
     clear_all(PLEN, HINC, NINCR, NSECT, KPTYPE);
@@ -121,9 +133,10 @@ void clear_piles(int n) {
     clear_all(EQKTOP);
     CAPHDS = 0.0;
     SMFACT = 0.0;
-    clear_all(SMVDEP, SMVY, SMVZ);
+    clear2(n, SMVDEP, SMVY, SMVZ);
 
-    clear_all(PHDCUR, CAPENVMN, CAPENVMX, PHDMIN, PHDMAX, EQSTOP);
+    clear_all(CAPENVMN, CAPENVMX);
+    clear2(n, PHDCUR, PHDMIN, PHDMAX, EQSTOP);
     PALCUR.clear_entries(1, n);
     PALMIN.clear_entries(1, n);
     PALMAX.clear_entries(1, n);
@@ -153,7 +166,7 @@ void CLRRUN() {
     const int piles = std::clamp(NPILES + 1, 1, MXPIL1);
     const int elements = std::clamp(NELEM, 0, MXSELM);
     clear_control();
-    clear_curves();
+    clear_curves(piles);
     clear_labels();
     clear_piles(piles);
     clear_plate(elements);

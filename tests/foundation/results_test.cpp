@@ -1,6 +1,9 @@
 // Envelope rule and the two envelope resets.
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "model/input.h"
@@ -95,6 +98,29 @@ TEST_F(EnvelopeReset, TwoDimensionsClearsOnlyWhatItUses) {
     }
     for (int q = 1; q <= NPALQ; ++q) EXPECT_EQ(PALMAX(1, 50, q), q <= 8 ? 0.0 : 7.0) << q;
     EXPECT_EQ(PHDMIN(3, 1), 7.0);
+}
+
+// The envelope reset of a large group is shared out among the threads in
+// aligned pieces: every entry in use is cleared whatever the piece and
+// thread boundaries, and the entry after them keeps its values.
+TEST(EnvelopeResetParallel, ClearsEveryUsedEntryOnAnyThreadCountAndNoOther) {
+    const auto all_are = [](std::span<const double> e, double v) {
+        return std::all_of(e.begin(), e.end(), [v](double x) { return x == v; });
+    };
+    for (int n : {1, 3, 97, 250, MXPIL1 - 1}) {
+        for (int threads : {1, 3, 8}) {
+            NPILES = n;
+            for (int G = 1; G <= n + 1; ++G)
+                for (AlongPileTable* t : {&PALMIN, &PALMAX}) std::ranges::fill(t->entry(G), 7.0);
+            omp_set_num_threads(threads);
+            PENVINI();
+            for (AlongPileTable* t : {&PALMIN, &PALMAX}) {
+                for (int G = 1; G <= n; ++G)
+                    ASSERT_TRUE(all_are(t->entry(G), 0.0)) << "entry " << G << " of " << n << ", " << threads;
+                EXPECT_TRUE(all_are(t->entry(n + 1), 7.0)) << n << " piles, " << threads << " threads";
+            }
+        }
+    }
 }
 
 TEST(AlongPileTable, EntryIsContiguousNodeSlotFastest) {

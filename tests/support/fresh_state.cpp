@@ -36,7 +36,6 @@
 #include "model/soilmov.h"
 #include "model/working.h"
 #include "pile/pilewarn.h"
-#include "run/steps.h"
 
 namespace kesta::test {
 
@@ -58,6 +57,20 @@ struct FreshState {
 };
 FreshState fresh;
 
+// Whether n bytes at b are all zero (a word at a time: the tables of model/
+// are some 300 MB).
+bool all_zero(const unsigned char* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, b + i, 8);
+        if (w != 0) return false;
+    }
+    for (; i < n; ++i)
+        if (b[i] != 0) return false;
+    return true;
+}
+
 void record() {
     fresh.tables.clear();
 #define MODEL_TABLE(t)                                                                     \
@@ -69,7 +82,7 @@ void record() {
 #undef MODEL_TABLE
     for (Table& t : fresh.tables) {
         if (t.reset) continue;
-        t.zero = std::all_of(t.bytes, t.bytes + t.size, [](unsigned char b) { return b == 0; });
+        t.zero = all_zero(t.bytes, t.size);
         if (!t.zero) t.start.assign(t.bytes, t.bytes + t.size);
     }
     fresh.threads = omp_get_max_threads();
@@ -116,14 +129,26 @@ void fresh_run() {
         else
             std::memcpy(t.bytes, t.start.data(), t.size);
     }
+    // The engine's run-start clearing (CLRRUN) would leave this state as it
+    // is (a test checks it), so it is not run here.
     omp_set_num_threads(fresh.threads);
-    CLRRUN();
 }
 
 std::vector<std::string> restored_tables() {
     if (!fresh.recorded) record();
     std::vector<std::string> names;
     for (const Table& t : fresh.tables) names.emplace_back(t.name);
+    return names;
+}
+
+std::vector<std::string> changed_tables() {
+    if (!fresh.recorded) record();
+    std::vector<std::string> names;
+    for (const Table& t : fresh.tables) {
+        if (t.reset) continue;
+        const bool same = t.zero ? all_zero(t.bytes, t.size) : std::memcmp(t.bytes, t.start.data(), t.size) == 0;
+        if (!same) names.emplace_back(t.name);
+    }
     return names;
 }
 

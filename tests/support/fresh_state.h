@@ -4,9 +4,10 @@
 // a listener installed by tests/support/fresh_state.cpp puts the process
 // back into the state in which a freshly loaded engine starts a run: every
 // table and word of model/ (and the pile-warning counters) as the process
-// had them before the first test, every file unit closed, the runtime's
-// thread count as the process started with, and then the engine's own
-// reset of the start of a run (CLRRUN).  A fixture's SetUp sets only what
+// had them before the first test, every file unit closed and the runtime's
+// thread count as the process started with.  That is also what the engine's
+// own reset of the start of a run (CLRRUN) leaves, which a test checks.  A
+// fixture's SetUp sets only what
 // its test needs on top of that, and its TearDown need not undo anything.
 // A test that needs the fresh state again part-way (two runs of one test
 // from the same start) calls fresh_run() itself.
@@ -22,5 +23,9 @@ void fresh_run();
 
 // The names of the tables fresh_run() restores, in header order.
 std::vector<std::string> restored_tables();
+
+// The names of the tables of plain values (numbers, texts) whose bytes now
+// differ from those the process started with, in header order.
+std::vector<std::string> changed_tables();
 
 }  // namespace kesta::test

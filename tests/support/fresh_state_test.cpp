@@ -15,6 +15,7 @@
 #include "model/results.h"
 #include "model/slab.h"
 #include "model/working.h"
+#include "run/steps.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
@@ -90,6 +91,17 @@ TEST(FreshState, WhatATestLeavesIsUndone) {
     // The results file was closed: it can be opened again.
     EXPECT_TRUE(io::open_unit(io::F_RESLT, dir.file("run.out")));
     io::close_all_units();
+}
+
+// The state a process starts in is the one the engine's run-start clearing
+// leaves: the helper restores it and need not run the clearing itself.
+TEST(FreshState, TheStartStateIsWhatTheRunStartClearingLeaves) {
+    std::string changed;
+    for (const std::string& t : test::changed_tables()) changed += " " + t;
+    ASSERT_EQ(changed, "") << "a test left a table changed";
+    CLRRUN();
+    for (const std::string& t : test::changed_tables()) changed += " " + t;
+    EXPECT_EQ(changed, "");
 }
 
 }  // namespace
