@@ -64,9 +64,8 @@ void pile_loop(int npiles, int threads, int window, const Body& body, const Afte
 }
 
 // Pile entries per thread in a window of a records-only loop: enough that
-// the threads seldom wait for each other at the end of a window and that
-// the window's records take about as long to write out as to make, few
-// enough that they stay in the processor caches.
+// the threads seldom wait for each other at the end of a window, few
+// enough that two windows' records stay small beside the run's tables.
 constexpr int RECORD_WINDOW_PER_THREAD = 16;
 
 // body(i) writes the records of pile entry i, on `threads` threads; the
