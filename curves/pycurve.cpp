@@ -109,7 +109,10 @@ void PYBLOCKS(int on) {
     const int used = std::min(NPILES + 1, MXPIL1);
     if (used > NPYTCH)
         prefer_huge_pages(&PYBLK(NPYTCH + 1), static_cast<std::size_t>(used - NPYTCH) * sizeof(PyPile));
-    for (int G = NPYTCH + 1; G <= used; ++G) PYBLK(G) = PyPile{};
+    for (int G = NPYTCH + 1; G <= used; ++G) {
+        PYBLK(G) = PyPile{};
+        EIBLK(G) = EiPile{};
+    }
     NPYTCH = std::max(NPYTCH, used);
 }
 

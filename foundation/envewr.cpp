@@ -1,10 +1,13 @@
 // The result writers of an analysed point and of the envelopes.  For every
 // pile one section writes the graphics results file (section 0) and the
-// other the envelope scratch file and results file (section 1), so no file
-// has two writers; the summary tables then read the scratch file back.  Also the equivalent-stiffness records.  Reads the result tables of
-// the selected block; writes files and TPRINT, NTHMAX, NTHMX2.
+// other the envelope scratch file and results file (section 1); the piles
+// are formatted in parallel and their records written in pile order; the
+// summary tables then read the scratch file back.  Also the
+// equivalent-stiffness records.  Reads the result tables of the selected
+// block; writes files and TPRINT, NTHMAX, NTHMX2.
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
+#include "foundation/pilesum.h"
 
 #include <omp.h>
 
@@ -299,19 +302,21 @@ void write_results(int kind, int nenv, bool three_d) {
     const Block b = block_of(nenv);
     io::open_unit(io::F_ENVSC, FENVSC.trimmed(), io::Records::Text, true);
     // The output sections' thread-count rule keeps its effect on the thread
-    // maxima and on the count set last.  The two sections write files of
-    // their own, so this thread writes them one after the other and every
-    // file is what its section writes.
+    // maxima and on the count set last.  The piles are formatted on the team
+    // of the pile loops, each pile's records into its own block; the blocks
+    // reach the files in pile order, so every file is what one thread
+    // writing pile after pile gives.  The sections only read the model and
+    // the result tables, and every file they write was opened before.
     if (NPILES >= 1) SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 1);
     const double t0 = omp_get_wtime();
-    for (int i = 1; i <= NPILES; ++i) {
+    pile_loop_records(NPILES, TEAMSIZE(NTHUSR, NPILES, 0), [&](int i) {
         const int p = IPROP(i);
         const PileOutput o{i,        NINCR(p) + 4, kind,    level, interval,
                            HINC(p),  three_d,      head_vectors(b, i, three_d),
                            b.along.entry(i)};
         section_graphics(o);
         section_results(o);
-    }
+    });
     TPRINT += omp_get_wtime() - t0;
     io::close_unit(io::F_ENVSC);
 

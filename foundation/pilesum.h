@@ -1,10 +1,12 @@
 // The frame of the parallel pile loops: the pile entries 1..NPILES handed
-// out to the threads of the count set last; each entry's contribution goes
-// into its own slot (PILESUM) and the records written while it is handled
-// into its own record block (PILEREC); after the loop the slots are added up
+// out to the threads of a team; each entry's contribution goes into its own
+// slot (PILESUM) and the records written while it is handled into its own
+// record block (PILEREC); after a window of the loop the slots are added up
 // and the blocks written out, both in pile order, so every thread count
 // gives the result and the files of one thread.
 #pragma once
+
+#include <omp.h>
 
 #include <algorithm>
 #include <array>
@@ -16,30 +18,81 @@
 
 namespace kesta {
 
-// body(i, part) adds pile entry i into part (zero at the start); total
-// (which the caller has set) receives the parts of entries 1..npiles in
-// that order.
+// body(i) handles pile entry i on one of `threads` threads (at least one),
+// with its records going into a block of its own; for i = 1..npiles in that
+// order, after(i) runs and then the records of entry i are written out, on
+// the thread that called the loop.  The entries go through in windows of
+// `window` entries (at least one).  While the threads handle a window, the
+// calling thread first writes out the one before (its blocks are the other
+// half of PILEREC) and then joins them, so the files are written while the
+// next entries are handled and a loop whose entries write much keeps only
+// two windows' records in memory.
+template <class Body, class After>
+void pile_loop(int npiles, int threads, int window, const Body& body, const After& after) {
+    if (npiles < 1) return;
+    int width = std::clamp(window, 1, MXPIL1);
+    if (npiles > width) width = std::min(width, MXPIL1 / 2);
+    const int windows = (npiles + width - 1) / width;
+    const auto block = [width](int w, int i) -> io::RecordBlock& {
+        return PILEREC((w % 2) * width + (i - 1 - (w * width)) + 1);
+    };
+    io::begin_captures();
+#pragma omp parallel num_threads(std::max(threads, 1))
+    for (int w = 0; w <= windows; ++w) {
+        // The calling thread writes out the window before this one.
+#pragma omp master
+        if (w > 0) {
+            const int first = (w - 1) * width + 1, last = std::min(npiles, w * width);
+            for (int i = first; i <= last; ++i) {
+                after(i);
+                block(w - 1, i).replay();
+            }
+        }
+        // The piles differ in cost and the processors in speed: each thread
+        // takes the next pile as soon as it is done with one, so no thread
+        // waits for a slower one's block of piles.  The loop's end waits for
+        // every thread, so both halves are free again before the next window.
+        const int first = w * width + 1, last = w < windows ? std::min(npiles, (w + 1) * width) : 0;
+#pragma omp for schedule(dynamic, 1)
+        for (int i = first; i <= last; ++i) {
+            io::set_capture(&block(w, i));
+            body(i);
+            io::set_capture(nullptr);
+        }
+    }
+    io::end_captures();
+}
+
+// Pile entries per thread in a window of a records-only loop: enough that
+// the threads seldom wait for each other at the end of a window, few
+// enough that two windows' records stay small beside the run's tables.
+constexpr int RECORD_WINDOW_PER_THREAD = 16;
+
+// body(i) writes the records of pile entry i, on `threads` threads; the
+// files receive them in pile order.
+template <class Body>
+void pile_loop_records(int npiles, int threads, const Body& body) {
+    pile_loop(npiles, threads, RECORD_WINDOW_PER_THREAD * std::max(threads, 1), body,
+              [](int) {});
+}
+
+// body(i, part) adds pile entry i into part (zero at the start), on the
+// threads of the count set last; total (which the caller has set) receives
+// the parts of entries 1..npiles in that order.
 template <std::size_t M, class Body>
 void pile_loop_sum(std::array<double, M>& total, int npiles, const Body& body) {
     static_assert(M <= static_cast<std::size_t>(MXSUM), "a contribution fits its slot");
-    io::begin_captures();
-    // The piles differ in cost and the processors in speed: each thread
-    // takes the next pile as soon as it is done with one, so no thread waits
-    // for a slower one's block of piles.
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int i = 1; i <= npiles; ++i) {
-        const std::span<double, M> part(PILESUM(i).v.data(), M);
-        std::fill(part.begin(), part.end(), 0.0);
-        io::set_capture(&PILEREC(i));
-        body(i, part);
-        io::set_capture(nullptr);
-    }
-    io::end_captures();
-    for (int i = 1; i <= npiles; ++i) {
-        const std::array<double, MXSUM>& part = PILESUM(i).v;
-        for (std::size_t k = 0; k < M; ++k) total[k] += part[k];
-        PILEREC(i).replay();
-    }
+    pile_loop(
+        npiles, omp_get_max_threads(), npiles,
+        [&](int i) {
+            const std::span<double, M> part(PILESUM(i).v.data(), M);
+            std::fill(part.begin(), part.end(), 0.0);
+            body(i, part);
+        },
+        [&](int i) {
+            const std::array<double, MXSUM>& part = PILESUM(i).v;
+            for (std::size_t k = 0; k < M; ++k) total[k] += part[k];
+        });
 }
 
 }  // namespace kesta

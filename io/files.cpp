@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -109,9 +110,11 @@ struct Unit {
 std::mutex g_warning_lock;
 Unit g_units[MAX_FILE_NO + 1];
 
-// Record blocks: the count of begin_captures() not yet ended (written only
-// outside parallel regions) and each thread's own capture.
+// Record blocks: the count of begin_captures() not yet ended and the file
+// numbers open at the last begin_captures() (both written only outside
+// parallel regions), and each thread's own capture.
 std::atomic<int> g_captures{0};
+std::bitset<MAX_FILE_NO + 1> g_open_at_capture;
 thread_local RecordBlock* t_capture = nullptr;
 
 RecordBlock* capture() {
@@ -195,7 +198,15 @@ void close_all_units() {
     for (Unit& u : g_units) u.close();
 }
 
-bool is_open(int unit) { return open_slot(unit) != nullptr; }
+bool is_open(int unit) {
+    // A thread that captures its records answers from the table as it stood
+    // when the captures began: the files are written meanwhile by the thread
+    // that writes out the blocks, and nothing opens or closes a file then.
+    if (capture())
+        return unit >= 0 && unit <= MAX_FILE_NO &&
+               g_open_at_capture[static_cast<std::size_t>(unit)];
+    return open_slot(unit) != nullptr;
+}
 
 void flush_unit(int unit) {
     if (RecordBlock* b = capture()) return b->add(RecordBlock::Flush, unit);
@@ -211,8 +222,7 @@ void put(int unit, std::string_view chars) {
 }
 
 void put_blanks(int unit, int n) {
-    if (RecordBlock* b = capture())
-        return b->add(RecordBlock::Put, unit, std::string(static_cast<std::size_t>(std::max(n, 0)), ' '));
+    if (RecordBlock* b = capture()) return b->add_blanks(unit, n);
     Unit* u = open_slot(unit);
     if (!u || u->records != Records::Text || !u->start_output()) return;
     if (n > 0) u->out.append(static_cast<std::size_t>(n), ' ');
@@ -323,42 +333,87 @@ void open_stderr(int unit) {
 
 std::mutex& warning_lock() { return g_warning_lock; }
 
+namespace {
+
+constexpr std::size_t ENTRY_HEAD = 6;
+
+void set_length(char* head, std::size_t n) {
+    const auto v = static_cast<std::uint32_t>(n);
+    head[2] = static_cast<char>(v & 0xFF);
+    head[3] = static_cast<char>((v >> 8) & 0xFF);
+    head[4] = static_cast<char>((v >> 16) & 0xFF);
+    head[5] = static_cast<char>((v >> 24) & 0xFF);
+}
+
+std::size_t length_of(const char* head) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(head[2])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(head[3])) << 8 |
+           static_cast<std::size_t>(static_cast<unsigned char>(head[4])) << 16 |
+           static_cast<std::size_t>(static_cast<unsigned char>(head[5])) << 24;
+}
+
+}  // namespace
+
+void RecordBlock::put_head(int unit, std::size_t n) {
+    // An entry holds less than 4 GiB; a longer run of pieces starts a new one.
+    if (last_put_ != NO_PUT && static_cast<unsigned char>(data_[last_put_ + 1]) == unit) {
+        const std::size_t had = length_of(data_.data() + last_put_);
+        if (had + n <= 0xFFFFFFFFu) {
+            set_length(data_.data() + last_put_, had + n);
+            return;
+        }
+    }
+    last_put_ = data_.size();
+    char head[ENTRY_HEAD] = {static_cast<char>(Put), static_cast<char>(unit), 0, 0, 0, 0};
+    set_length(head, n);
+    data_.append(head, sizeof head);
+}
+
 void RecordBlock::add(Op op, int unit, std::string_view chars) {
     // A number outside the table names no file: nothing to keep.
     if (!slot(unit)) return;
-    const auto n = static_cast<std::uint32_t>(chars.size());
-    const char head[6] = {static_cast<char>(op),
-                          static_cast<char>(unit),
-                          static_cast<char>(n & 0xFF),
-                          static_cast<char>((n >> 8) & 0xFF),
-                          static_cast<char>((n >> 16) & 0xFF),
-                          static_cast<char>((n >> 24) & 0xFF)};
+    if (op == Put) {
+        if (chars.size() > 0xFFFFFFFFu) return;
+        put_head(unit, chars.size());
+        data_.append(chars);
+        return;
+    }
+    last_put_ = NO_PUT;
+    const char head[ENTRY_HEAD] = {static_cast<char>(op), static_cast<char>(unit), 0, 0, 0, 0};
     data_.append(head, sizeof head);
-    data_.append(chars);
+}
+
+void RecordBlock::add_blanks(int unit, int n) {
+    if (!slot(unit)) return;
+    const std::size_t k = static_cast<std::size_t>(std::max(n, 0));
+    put_head(unit, k);
+    data_.append(k, ' ');
 }
 
 void RecordBlock::replay() {
     if (data_.empty()) return;
     std::size_t k = 0;
-    while (k + 6 <= data_.size()) {
+    while (k + ENTRY_HEAD <= data_.size()) {
         const char* h = data_.data() + k;
         const int unit = static_cast<unsigned char>(h[1]);
-        const std::size_t n = static_cast<std::size_t>(static_cast<unsigned char>(h[2])) |
-                              static_cast<std::size_t>(static_cast<unsigned char>(h[3])) << 8 |
-                              static_cast<std::size_t>(static_cast<unsigned char>(h[4])) << 16 |
-                              static_cast<std::size_t>(static_cast<unsigned char>(h[5])) << 24;
-        const std::string_view chars(h + 6, n);
+        const std::size_t n = length_of(h);
+        const std::string_view chars(h + ENTRY_HEAD, n);
         switch (h[0]) {
             case Put: put(unit, chars); break;
             case End: end_record(unit); break;
             default: flush_unit(unit); break;
         }
-        k += 6 + n;
+        k += ENTRY_HEAD + n;
     }
     data_.clear();
+    last_put_ = NO_PUT;
 }
 
-void begin_captures() { g_captures.fetch_add(1, std::memory_order_relaxed); }
+void begin_captures() {
+    for (int u = 0; u <= MAX_FILE_NO; ++u)
+        g_open_at_capture[static_cast<std::size_t>(u)] = open_slot(u) != nullptr;
+    g_captures.fetch_add(1, std::memory_order_relaxed);
+}
 void end_captures() { g_captures.fetch_sub(1, std::memory_order_relaxed); }
 void set_capture(RecordBlock* block) { t_capture = block; }
 

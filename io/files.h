@@ -123,20 +123,34 @@ std::mutex& warning_lock();
 // flush_unit() go into the block instead of the files; replay() then hands
 // them to their files in the same order (a file that is not open drops
 // them, as it would have dropped the direct writes) and empties the block.
-// Raw records and input are never captured.
-class RecordBlock {
+// Raw records and input are never captured.  Each block is on cache lines
+// of its own, so threads that fill neighbouring blocks never write the same
+// line.
+class alignas(64) RecordBlock {
 public:
     enum Op : char { Put = 'p', End = 'e', Flush = 'f' };
     void add(Op op, int unit, std::string_view chars = {});
+    // n (> 0) blanks put on the file.
+    void add_blanks(int unit, int n);
     void replay();
     bool empty() const { return data_.empty(); }
 
 private:
+    // The head of a put of n characters: the characters of a put go on the
+    // entry of the put just before when that one went to the same file, so
+    // a record built from many pieces is one entry.
+    void put_head(int unit, std::size_t n);
+
     std::string data_;  // per entry: op, file number, length (4 bytes), chars
+    std::size_t last_put_ = NO_PUT;  // header of the last entry when it is a put
+    static constexpr std::size_t NO_PUT = static_cast<std::size_t>(-1);
 };
 
 // Captures on or off for the threads of the regions that follow; called by
-// the thread that opens the region, outside it, in pairs (they nest).
+// the thread that opens the region, outside it, in pairs (they nest).  No
+// file is opened or closed while captures are on; a thread that has a
+// capture takes is_open() from the table as it stood at begin_captures(),
+// so another thread may write out blocks meanwhile.
 void begin_captures();
 void end_captures();
 // The calling thread's capture while captures are on (nullptr: none).

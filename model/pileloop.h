@@ -22,8 +22,9 @@ struct alignas(64) PileSum {
 
 // PILESUM(i): the contribution of pile entry i to the loop that ran last.
 inline Arr1<PileSum, MXPIL1> PILESUM;
-// PILEREC(i): the records written while pile entry i was handled, held
-// until the loop has ended (empty between loops).
+// PILEREC(k): the records written while the k-th pile entry of the loop's
+// window (pile entry k when the loop has a single window) was handled, held
+// until the window has ended (empty between loops).
 inline Arr1<io::RecordBlock, MXPIL1> PILEREC;
 
 }  // namespace kesta

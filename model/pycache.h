@@ -41,6 +41,18 @@ struct PyPile {
 // Every member starts at zero, so the table takes no room in the library
 // file and no page of it is committed before a pile uses it.
 inline Arr1<PyPile, MXPIL1> PYBLK;
+// The flexural rigidities of a pile entry's slots as its section table gives
+// them at the node depths (before any moment-curvature update), in both
+// bending planes: recorded by the first lateral solution of the entry in an
+// analysis point and read back by every later one.  Written only by the
+// thread that evaluates its pile entry.
+struct EiPile {
+    long long point = 0;  // analysis point of the block (0: none)
+    int planes = 0;       // bending planes it holds
+    std::array<double, MXNODE> ei1{}, ei2{};
+};
+inline Arr1<EiPile, MXPIL1> EIBLK;
+
 // Analysis point whose blocks are in use (0: none, every evaluation
 // computes its parameters), and the points numbered so far.
 inline long long PYPOINT = 0;

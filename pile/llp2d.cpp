@@ -106,7 +106,7 @@ bool set_up(int pile, double yh, double th, double P, const PileSlots& axd, cons
 
     const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
     for (int k = 4; k <= t; ++k) w.p.P(k) = axial_varies ? w.axf(k) : P;
-    for (int k = 4; k <= t + 1; ++k) w.p.EI(k) = SECEI1(pile, b, ZNODEP(pile, (k <= t ? k : t) - 3));
+    llp_section_ei(pile, b, t, w.p.EI, nullptr);
     if (NMPSET > 0) EIMPH1(pile, P, w.p.EI, w.p.y);
 
     // A fixed head imposes the head slope th.

@@ -127,11 +127,7 @@ void set_up(int pile, double yh, double th1, double zh, double th2, double P, co
     for (int k = 4; k <= t; ++k) {
         w.p1.P(k) = w.p2.P(k) = axial_varies ? w.axf(k) : P;
     }
-    for (int k = 4; k <= t + 1; ++k) {
-        const double d = ZNODEP(pile, (k <= t ? k : t) - 3);
-        w.p1.EI(k) = SECEI1(pile, b, d);
-        w.p2.EI(k) = SECEI2(pile, b, d);
-    }
+    llp_section_ei(pile, b, t, w.p1.EI, &w.p2.EI);
     if (NMPSET > 0) {
         EIMPH1(pile, P, w.p1.EI, w.p1.y);
         EIMPH2(pile, P, w.p2.EI, w.p2.y);

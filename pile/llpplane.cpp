@@ -1,6 +1,7 @@
 // The finite-difference frame of one bending plane of a laterally loaded
 // pile (see pile/llpplane.h).  Writes only the plane's arrays, apart from
-// the non-closure warning and KSTAT.
+// the non-closure warning, KSTAT and the flexural-rigidity block EIBLK of
+// the pile entry being solved.
 #include "pile/llpplane.h"
 
 #include <array>
@@ -11,9 +12,38 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
+#include "model/pycache.h"
+#include "model/working.h"
 #include "pile/pilestat.h"
+#include "run/lookups.h"
 
 namespace kesta {
+
+void llp_section_ei(int pile, int b, int t, PileSlots& ei1, PileSlots* ei2) {
+    const int planes = ei2 != nullptr ? 2 : 1;
+    EiPile* block = PYPOINT != 0 ? &EIBLK(pile) : nullptr;
+    if (block != nullptr && block->point == PYPOINT && block->planes >= planes) {
+        for (int k = 4; k <= t + 1; ++k) {
+            const auto s = static_cast<std::size_t>(k - 1);
+            ei1(k) = block->ei1[s];
+            if (ei2 != nullptr) (*ei2)(k) = block->ei2[s];
+        }
+        return;
+    }
+    for (int k = 4; k <= t + 1; ++k) {
+        const double d = ZNODEP(pile, (k <= t ? k : t) - 3);
+        ei1(k) = SECEI1(pile, b, d);
+        if (ei2 != nullptr) (*ei2)(k) = SECEI2(pile, b, d);
+    }
+    if (block == nullptr) return;
+    for (int k = 4; k <= t + 1; ++k) {
+        const auto s = static_cast<std::size_t>(k - 1);
+        block->ei1[s] = ei1(k);
+        if (ei2 != nullptr) block->ei2[s] = (*ei2)(k);
+    }
+    block->point = PYPOINT;
+    block->planes = planes;
+}
 
 void llp_head_rows(LlpPlane& pl, int code, double yh, double slope, double Ks, double h) {
     pl.A(1) = pl.B(1) = pl.C(1) = 0.0;

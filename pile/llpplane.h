@@ -29,6 +29,12 @@ struct LlpPlane {
     PileSlots A, B, C; // recursion coefficients
 };
 
+// The flexural rigidities of slots 4..t+1 of pile entry `pile` (property
+// set b) at its node depths: of the first plane in ei1 and, when ei2 is
+// given, of the second.  Within an analysis point the entry's block holds
+// them after its first solution and they are read back from there.
+void llp_section_ei(int pile, int b, int t, PileSlots& ei1, PileSlots* ei2);
+
 // Head rows: y(4) = yh and the imaginary slot 3 from the connection code
 // (1 pinned: zero moment; 2 fixed: head slope (y(5)-y(3))/(2h) = slope; any
 // other code: EI(4) y''(4) = Ks (y'(4) - slope)).

@@ -238,6 +238,48 @@ TEST(Envewr2d, MaximumCaseEnvelopeMatchesTheReference) {
 namespace kesta {
 namespace {
 
+// Many piles at print level 2 on the pile-loop team of 1, 3 and 8 threads:
+// every file, the envelope scratch file among them, is what one thread
+// writes.
+class EnvewrParallel : public EnvewrFixture {};
+
+TEST_F(EnvewrParallel, ManyPilesWriteTheSameFilesOnAnyThreadCount) {
+    constexpr int n = 150;
+    NPILES = n;
+    for (int g = 1; g <= n; ++g) {
+        IPROP(g) = 1 + g % 2;
+        ILSCUR(g) = g % 3 == 0 ? 1 : 0;
+        for (int k = 1; k <= 26; ++k) PHDCUR(g, k) = std::sin(g * 0.37 + k) * (k % 5 + 1);
+        for (int node = 1; node <= MXNODE; ++node)
+            for (int q = 1; q <= 25; ++q)
+                PALCUR(g, node, q) = std::cos(g * 0.11 + node * 0.07 + q) * (q % 6 + 1);
+    }
+    // Two properties of different lengths, so that piles differ in cost.
+    NINCR(2) = 30;
+    HINC(2) = 6.0;
+    KENPCUR = 2;
+    const char* names[] = {"run.out", "run.gph", "run.sum", "run.sms", "run.esc"};
+    std::string one;
+    for (int t : {1, 3, 8}) {
+        NTHUSR = t;
+        ENVEWR(0, 0);
+        std::string files;
+        for (const char* name : names) files += out(name) + '\f';
+        if (t == 1) {
+            one = files;
+            ASSERT_NE(one.find("* PILE GROUP *   150"), std::string::npos);
+        } else {
+            EXPECT_TRUE(files == one) << t << " threads";
+        }
+        for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_GRAPH, "run.gph"},
+                                  {io::F_SUMRY, "run.sum"}, {io::F_SUMSC, "run.sms"}}) {
+            std::remove(dir.file(name).c_str());
+            ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
+        }
+    }
+    NTHUSR = 0;
+}
+
 // Many piles through the envelope scratch file: every pile's row comes back
 // and the extremes name the piles where they occur.
 TEST_F(EnvewrFixture, ManyPilesRoundTripThroughTheScratchFile) {

@@ -67,8 +67,9 @@ TEST(PileSumParallel, PartsAreAddedInPileOrderOnAnyThreadCount) {
 }
 
 // Records of pile i on two files: i % 4 records on the first, every third
-// pile one record on the second (built from pieces and flushed), nothing on
-// a file that is not open.
+// pile one record on the second (built from pieces and flushed), every
+// fifth pile a record on each built from pieces that alternate between the
+// two, nothing on a file that is not open.
 void write_pile_records(int i) {
     for (int r = 1; r <= i % 4; ++r) fmt::write(io::F_WARNS, "('PILE',I5,' RECORD',I3)", i, r);
     if (i % 3 == 0) {
@@ -77,6 +78,17 @@ void write_pile_records(int i) {
         io::put(io::F_DIAG, " DIAG");
         WREOL(io::F_DIAG);
         io::flush_unit(io::F_DIAG);
+    }
+    if (i % 5 == 0) {
+        io::put(io::F_WARNS, "W");
+        io::put(io::F_DIAG, "D");
+        WRBLNK(io::F_WARNS, 3);
+        io::put(io::F_WARNS, "");
+        WRINT(io::F_DIAG, 4, i);
+        io::put(io::F_WARNS, "X");
+        io::end_record(io::F_DIAG);
+        WRINT(io::F_WARNS, 5, i);
+        io::end_record(io::F_WARNS);
     }
     fmt::write(io::F_DEBUG, "('NOT OPEN',I5)", i);
 }
@@ -95,6 +107,8 @@ TEST(PileSumParallel, RecordsOfEachPileAreWrittenInPileOrderOnAnyThreadCount) {
     const std::string want_diag = test::read_file("diag.txt");
     ASSERT_NE(want_warns.find("PILE  101 RECORD  1\n"), std::string::npos);
     ASSERT_NE(want_diag.find("      99 DIAG"), std::string::npos);
+    ASSERT_NE(want_warns.find("W   X  100\n"), std::string::npos);
+    ASSERT_NE(want_diag.find("D 100\n"), std::string::npos);
     for (int t : THREADS) {
         omp_set_num_threads(t);
         ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
@@ -112,6 +126,39 @@ TEST(PileSumParallel, RecordsOfEachPileAreWrittenInPileOrderOnAnyThreadCount) {
         EXPECT_EQ(test::read_file("diag.txt"), want_diag) << t << " threads";
         for (int i = 1; i <= n; ++i) EXPECT_TRUE(PILEREC(i).empty()) << i;
         EXPECT_EQ(total[0], 0.0);
+    }
+    omp_set_num_threads(saved);
+}
+
+// The records-only loop runs on the team it is given, whatever count was
+// set last, and leaves that count as it was.
+TEST(PileSumParallel, RecordLoopRunsOnItsOwnTeamAndKeepsTheCountSetLast) {
+    const int saved = omp_get_max_threads();
+    test::TempDir dir;
+    constexpr int n = 101;
+    ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
+    ASSERT_TRUE(io::open_unit(io::F_DIAG, "diag.txt"));
+    for (int i = 1; i <= n; ++i) write_pile_records(i);
+    io::close_unit(io::F_WARNS);
+    io::close_unit(io::F_DIAG);
+    const std::string want_warns = test::read_file("warns.txt");
+    const std::string want_diag = test::read_file("diag.txt");
+    omp_set_num_threads(2);
+    for (int t : THREADS) {
+        ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
+        ASSERT_TRUE(io::open_unit(io::F_DIAG, "diag.txt"));
+        std::array<int, n + 1> team{};
+        pile_loop_records(n, t, [&](int i) {
+            team[static_cast<std::size_t>(i)] = omp_get_num_threads();
+            if (busy_work(i) < 0.0) team[0] = -1;
+            write_pile_records(i);
+        });
+        io::close_unit(io::F_WARNS);
+        io::close_unit(io::F_DIAG);
+        EXPECT_EQ(test::read_file("warns.txt"), want_warns) << t << " threads";
+        EXPECT_EQ(test::read_file("diag.txt"), want_diag) << t << " threads";
+        for (int i = 1; i <= n; ++i) EXPECT_EQ(team[static_cast<std::size_t>(i)], t) << i;
+        EXPECT_EQ(omp_get_max_threads(), 2);
     }
     omp_set_num_threads(saved);
 }

@@ -1,5 +1,5 @@
-// Whole runs on 1, 2, 3 and 8 threads: the example inputs and a generated
-// 250-pile group (scripts/gen_group.py, fewer pile increments) with the
+// Whole runs on 1, 2, 3 and 8 threads: the example inputs (some changed a
+// little) and a generated 250-pile group (scripts/gen_group.py, fewer pile increments) with the
 // thread count of every case and combination set in the input write the
 // same files, byte for byte, except for the lines of the clock and of the
 // thread counts.  Each run is a fresh front-end process whose threads wait
@@ -138,8 +138,12 @@ void expect_same_files_on_any_thread_count(const std::string& input, int control
 }
 
 struct Example {
+    const char* name;
     const char* file;
     int controls;  // cases and combinations
+    // A record of the input replaced by another (none when empty).
+    const char* record = "";
+    const char* replacement = "";
 };
 
 class ExampleOnAnyThreadCount : public ::testing::TestWithParam<Example> {
@@ -148,19 +152,33 @@ protected:
 };
 
 TEST_P(ExampleOnAnyThreadCount, WritesTheSameFiles) {
-    const std::string input =
-        read_file(std::string(KESTA_SOURCE_DIR) + "/examples/" + GetParam().file);
+    const Example& e = GetParam();
+    std::string input = read_file(std::string(KESTA_SOURCE_DIR) + "/" + e.file);
     ASSERT_FALSE(input.empty());
-    expect_same_files_on_any_thread_count(input, GetParam().controls);
+    if (*e.record) {
+        const std::string record = std::string(e.record) + "\n";
+        const std::size_t at = input.find(record);
+        ASSERT_NE(at, std::string::npos) << e.record;
+        input.replace(at, record.size(), std::string(e.replacement) + "\n");
+    }
+    expect_same_files_on_any_thread_count(input, e.controls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleOnAnyThreadCount,
-                         ::testing::Values(Example{"claysand3d.dat", 3}, Example{"group3d.dat", 5},
-                                           Example{"row2d.dat", 1}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
-                         });
+// claysand3d and group3d: case and combination envelopes of three
+// dimensions; group3d also prints p-y curves and writes the curve data file
+// (as text, and with binary records); row2d_envelopes: case and combination
+// envelopes of two dimensions.
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ExampleOnAnyThreadCount,
+    ::testing::Values(Example{"claysand3d", "examples/claysand3d.dat", 3},
+                      Example{"group3d", "examples/group3d.dat", 5},
+                      Example{"group3d_binary_curves", "examples/group3d.dat", 5,
+                              "1 3 2 0 1 1 1 3 1 1 1 0 0 1 1 0 1 1 1 1 0",
+                              "1 3 2 0 1 1 1 3 1 1 1 0 0 1 1 0 1 1 1 1 1"},
+                      Example{"row2d", "examples/row2d.dat", 1},
+                      Example{"row2d_envelopes",
+                              "tests/foundation/fixtures/runs/row2d_envelopes.dat", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GeneratedGroupOnAnyThreadCount, WritesTheSameFiles) {
     if (std::system("command -v python3 > /dev/null 2>&1") != 0)

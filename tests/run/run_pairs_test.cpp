@@ -184,7 +184,7 @@ TEST(RunPairs, TheStartOfARunLeavesNoTableOfThePreviousOne) {
         "VERSTR", "FINPUT", "FECHO",  "FRESLT", "FSUMRY", "FPLOT",  "FRUNTM", "FSTATUS", "FGRAPH",
         "FPROGR", "FAXCRV", "FFLXSC", "FSTFSC", "FENVSC", "FSTOP",  "FEQSTF", "FSTFMX",  "FWARNS",
         "FDEBUG", "FTZDET", "FCURVE", "FDIAG",  "FSUMSC", "FMPHI",  "TTOTAL", "TCASE",   "TLAP",
-        "TPARAL", "TSERIAL", "TPRINT", "NPROC", "NTHMAX", "NTHMX2", "PYBLK",  "NPYPNT",  "NPYTCH",
+        "TPARAL", "TSERIAL", "TPRINT", "NPROC", "NTHMAX", "NTHMX2", "PYBLK",  "EIBLK", "NPYPNT",  "NPYTCH",
         "PILESUM", "PILEREC"};
     test::TempDir dir;
     for (int k = 0; k < static_cast<int>(INPUTS.size()); ++k) {
