@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -71,6 +72,23 @@ void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
     }
     log_error(m);
     s.IERR = IERR_READ;
+}
+
+bool RDBOUNDS(InSection& s, std::span<const io::InItem> items) {
+    int item = 0;
+    for (const io::InItem& it : items) {
+        const bool seq = it.kind == io::InItem::IntSeq || it.kind == io::InItem::RealSeq;
+        const std::size_t count = seq ? it.n : 1;
+        for (std::size_t k = 0; k < count; ++k) {
+            ++item;
+            if (it.kind != io::InItem::Real && it.kind != io::InItem::RealSeq) continue;
+            const double x = it.kind == io::InItem::Real ? *it.rp : it.rp[k];
+            if (std::fabs(x) <= RDREALMAX) continue;
+            return REFUSEITEM(s, item, "VALUE " + REALTEXT(x) + " IS BEYOND " + REALTEXT(RDREALMAX) +
+                                           " IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY");
+        }
+    }
+    return true;
 }
 
 bool RDLINE(InSection& s, Text<80>& line) {

@@ -52,6 +52,7 @@ constexpr int L_LOAD = 17;     // C9 of the case: the concentrated load
 constexpr int L_PROP = 35;     // S8 read 3: increments, length, type
 constexpr int L_XS_E1 = 41;    // S9 E1: the dimensions
 constexpr int L_XS_E2 = 42;    // S9 E2: shear modulus, area, inertias, ..., modulus
+constexpr int L_ROW2 = 30;     // S7 second row: spring, spacing, multipliers, axial load factor
 
 const std::string kE1 = "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0";
 // E2 with item k (1-based) replaced.
@@ -140,6 +141,15 @@ const std::string kAreaNeg = section_message(42, 2, "AREA = -23831");
 const std::string kMod0 = section_message(42, 9, "YOUNG'S MODULUS = 0");
 const std::string kModNeg = section_message(42, 9, "YOUNG'S MODULUS = -2E+08");
 
+std::string beyond_message(const std::string& section, int line, int item, const std::string& v) {
+    return "INPUT ERROR IN SECTION " + section + ", LINE " + std::to_string(line) + ", ITEM " +
+           std::to_string(item) + ": VALUE " + v +
+           " IS BEYOND 1E+30 IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY";
+}
+const std::string kFactorHuge = beyond_message("S7 (PILE ARRANGEMENT)", L_ROW2, 5, "1E+300");
+const std::string kLoadHuge = beyond_message("S4 (LOAD CASES)", L_LOAD, 2, "-1.5E+31");
+const std::string kModulusHuge = beyond_message("S9 (CROSS SECTIONS)", L_XS_E2, 9, "2E+200");
+
 INSTANTIATE_TEST_SUITE_P(
     Row2d, InputValuesRefused,
     ::testing::Values(
@@ -158,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AreaZero", {{L_XS_E2, e2_with(2, "0.0")}}, kArea0.c_str()},
         Refused{"AreaNegative", {{L_XS_E2, e2_with(2, "-23831.0")}}, kAreaNeg.c_str()},
         Refused{"ModulusZero", {{L_XS_E2, e2_with(9, "0.0")}}, kMod0.c_str()},
-        Refused{"ModulusNegative", {{L_XS_E2, e2_with(9, "-2.0E8")}}, kModNeg.c_str()}),
+        Refused{"ModulusNegative", {{L_XS_E2, e2_with(9, "-2.0E8")}}, kModNeg.c_str()},
+        // Magnitudes whose products overflow: NaN in the results otherwise.
+        Refused{"AxialLoadFactorHuge", {{L_ROW2, "0.0 1.5 0.8 1.0 1E+300"}}, kFactorHuge.c_str()},
+        Refused{"LoadHuge", {{L_LOAD, "1500.0 -1.5E31 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}},
+                kLoadHuge.c_str()},
+        Refused{"ModulusHuge", {{L_XS_E2, e2_with(9, "2.0D200")}}, kModulusHuge.c_str()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- accepted -----------------------------------------------------------------
@@ -205,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"ZeroLoad", {{L_LOAD, "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}},
         // A load increment above 1 makes no step: the results at no load.
         Accepted{"FincAboveOneWithFincMinZero", {{L_STEPS, "1.0E-5 1.0E-5 2.0 0.0"}}},
-        Accepted{"MiddleSectionWithoutDiameter", middle_section_without_diameter()}),
+        Accepted{"MiddleSectionWithoutDiameter", middle_section_without_diameter()},
+        // The largest magnitude taken, of either sign.
+        Accepted{"AxialLoadFactorAtTheLimit", {{L_ROW2, "0.0 1.5 0.8 1.0 1E+30"}}},
+        Accepted{"AxialLoadFactorAtMinusTheLimit", {{L_ROW2, "0.0 1.5 0.8 1.0 -1.0E30"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
