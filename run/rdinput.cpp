@@ -293,6 +293,34 @@ bool stepping_ok(InSection& s, double finc, double fincmin) {
     return true;
 }
 
+// A target search of the level method (LCKSTIF > 10, mode 1) compares the
+// target-DOF displacement with the target times the level and prints the
+// error relative to it: the DOF must be one of the cap's and neither the
+// target nor a level may be 0.
+bool search_target_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& line) {
+    const int n = NSTLEV(lc);
+    const int L = n > 12 ? n - 12 : n;
+    if (LCKSTIF(lc) <= 10 || L + 2 > n || static_cast<int>(STLEV(lc, L + 1)) != 1) return true;
+    const auto at = [&](int k) { return line[static_cast<std::size_t>(k)]; };
+    int dof = static_cast<int>(STLEV(lc, L + 2));
+    if (KANTYP == 2 && dof == 6) dof = 3;
+    if (dof < 1 || dof > 6 || L + 2 + dof > n)
+        return REFUSEAT(s.name, at(L + 2), 1,
+                        "THE TARGET DOF OF A SEARCH, " + REALTEXT(STLEV(lc, L + 2)) +
+                            ", NAMES NO TARGET VALUE OF THE CASE",
+                        s.IERR);
+    if (STLEV(lc, L + 2 + dof) == 0.0)
+        return REFUSEAT(s.name, at(L + 2 + dof), 1,
+                        "THE TARGET DISPLACEMENT OF A SEARCH IS 0: ITS ERROR IS RELATIVE TO IT",
+                        s.IERR);
+    for (int k = 1; k <= L; ++k)
+        if (STLEV(lc, k) == 0.0)
+            return REFUSEAT(s.name, at(k), 1,
+                            "LEVEL " + std::to_string(k) + " OF A SEARCH IS 0: ITS TARGET WOULD BE 0",
+                            s.IERR);
+    return true;
+}
+
 // Reads C1 to C17 of load case lc.
 bool read_case(InSection& s, int lc) {
     if (!RD(s, io::unused, io::unused, LCNTHUSR(lc), LCKSTATC(lc), LCCYCLES(lc), LCMAXITF(lc),
@@ -323,8 +351,12 @@ bool read_case(InSection& s, int lc) {
     }
 
     if (!RD(s, NSTLEV(lc)) || !COUNT(s, NSTLEV(lc), MXSTL, "NSTLEV")) return false;
-    for (int k = 1; k <= NSTLEV(lc); ++k)
+    std::array<int, MXSTL + 1> level_line{};
+    for (int k = 1; k <= NSTLEV(lc); ++k) {
         if (!RD(s, STLEV(lc, k))) return false;
+        level_line[static_cast<std::size_t>(k)] = LASTLINE();
+    }
+    if (!search_target_ok(s, lc, level_line)) return false;
 
     if (KPTDEF(lc) == 1) {
         if (!RD(s, KPTDOF.row(lc).slice(1, 6))) return false;

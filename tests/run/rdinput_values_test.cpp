@@ -53,6 +53,8 @@ constexpr int L_PROP = 35;     // S8 read 3: increments, length, type
 constexpr int L_XS_E1 = 41;    // S9 E1: the dimensions
 constexpr int L_XS_E2 = 42;    // S9 E2: shear modulus, area, inertias, ..., modulus
 constexpr int L_ROW2 = 30;     // S7 second row: spring, spacing, multipliers, axial load factor
+constexpr int L_KIND = 12;     // C4 of the case: load type, stiffness estimation, ...
+constexpr int L_NSTLEV = 19;   // C12 of the case: the count of the estimation values
 
 const std::string kE1 = "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0";
 // E2 with item k (1-based) replaced.
@@ -146,6 +148,23 @@ std::string beyond_message(const std::string& section, int line, int item, const
            std::to_string(item) + ": VALUE " + v +
            " IS BEYOND 1E+30 IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY";
 }
+// A target search of the level method on one level: the level, mode 1, the
+// target DOF, the six targets, tolerance, analyses, two flags; one a line,
+// from line 20.
+std::vector<Edit> search(const std::string& level, const std::string& dof, const std::string& target) {
+    return {{L_KIND, "0 11 0 0 0 0 0 0"},
+            {L_NSTLEV, "13\n" + level + "\n1\n" + dof + "\n0.0\n" + target + "\n0.0\n0.0\n0.0\n0.0\n1.0\n5\n0\n0"}};
+}
+const std::string kSearchTarget0 =
+    "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 24, ITEM 1: THE TARGET DISPLACEMENT OF A SEARCH "
+    "IS 0: ITS ERROR IS RELATIVE TO IT";
+const std::string kSearchDof =
+    "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 22, ITEM 1: THE TARGET DOF OF A SEARCH, 20, "
+    "NAMES NO TARGET VALUE OF THE CASE";
+const std::string kSearchLevel0 =
+    "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 20, ITEM 1: LEVEL 1 OF A SEARCH IS 0: ITS TARGET "
+    "WOULD BE 0";
+
 const std::string kFactorHuge = beyond_message("S7 (PILE ARRANGEMENT)", L_ROW2, 5, "1E+300");
 const std::string kLoadHuge = beyond_message("S4 (LOAD CASES)", L_LOAD, 2, "-1.5E+31");
 const std::string kModulusHuge = beyond_message("S9 (CROSS SECTIONS)", L_XS_E2, 9, "2E+200");
@@ -173,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AxialLoadFactorHuge", {{L_ROW2, "0.0 1.5 0.8 1.0 1E+300"}}, kFactorHuge.c_str()},
         Refused{"LoadHuge", {{L_LOAD, "1500.0 -1.5E31 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}},
                 kLoadHuge.c_str()},
-        Refused{"ModulusHuge", {{L_XS_E2, e2_with(9, "2.0D200")}}, kModulusHuge.c_str()}),
+        Refused{"ModulusHuge", {{L_XS_E2, e2_with(9, "2.0D200")}}, kModulusHuge.c_str()},
+        // A search's error is relative to its target: 0/0 otherwise.
+        Refused{"SearchTargetZero", search("1.0", "2", "0.0"), kSearchTarget0.c_str()},
+        Refused{"SearchDofNamesNoTarget", search("1.0", "20", "0.01"), kSearchDof.c_str()},
+        Refused{"SearchLevelZero", search("0.0", "2", "0.01"), kSearchLevel0.c_str()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- accepted -----------------------------------------------------------------
