@@ -160,7 +160,8 @@ void pile_points(const Files& u) {
 // four decimals: a FINCMIN that would print as 0.0000 would give a deck
 // that the plate analysis refuses, so it is written as 0.0001.
 double smallest_increment() {
-    if (std::stod(fmt::edit_f(FINCMIN, 10, 4)) != 0.0) return FINCMIN;
+    // A field of stars (a value too wide for it) does not print as 0 either.
+    if (fmt::edit_f(FINCMIN, 10, 4).find_first_of("123456789*") != std::string::npos) return FINCMIN;
     const double dtmin = 0.0001;
     fmt::write(io::F_RUNTM,
                "(/,5X,'** WARNING **  ','SMALLEST LOAD INCREMENT',E12.4,' PRINTS AS 0 IN THE',"

@@ -164,6 +164,14 @@ void RDSOIL(int& IERR) {
             const bool ok = NLPRPI(l) > 0 ? RD(s, SOILIN.row(l, f).slice(1, NLPRPI(l)))
                                           : RD(s);
             if (!ok) return;
+            // A strain or rock constant below 0 has no meaning (0 asks for the
+            // default); the axial tip curve of a code without a default would
+            // take its root.
+            if (NLPRPI(l) >= 6 && SOILIN(l, f, 6) < 0.0) {
+                REFUSEITEM(s, 6, "E50 OR KRM = " + REALTEXT(SOILIN(l, f, 6)) + " OF LAYER " +
+                                     std::to_string(l) + " MUST NOT BE BELOW 0");
+                return;
+            }
         }
     }
 }

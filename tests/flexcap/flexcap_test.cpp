@@ -194,6 +194,16 @@ TEST_F(FlexCapTest, UnusableDecksAreRefused) {
     EXPECT_NE(file("run.log").find("NCTSTI = 4 PILE POINTS FOR 3 PILE ENTRIES"), std::string::npos);
 }
 
+// A smallest increment too wide for the deck's field is written as the
+// field's stars (it does not print as 0, so it is not replaced).
+TEST_F(FlexCapTest, SmallestIncrementTooWideForItsFieldIsWrittenAsStars) {
+    FINCMIN = 2.0e6;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    EXPECT_NE(test::read_file("run.fcd").find("**********        30"), std::string::npos);
+    EXPECT_EQ(file("run.log").find("PRINTS AS 0"), std::string::npos);
+}
+
 // The trace, when file 9 is open: per attempt the step line; per iteration
 // the pile lines of every pile point, the iteration word, the three nodal
 // blocks and the iteration line; at the end the final pile pass.

@@ -196,7 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A search's error is relative to its target: 0/0 otherwise.
         Refused{"SearchTargetZero", search("1.0", "2", "0.0"), kSearchTarget0.c_str()},
         Refused{"SearchDofNamesNoTarget", search("1.0", "20", "0.01"), kSearchDof.c_str()},
-        Refused{"SearchLevelZero", search("0.0", "2", "0.01"), kSearchLevel0.c_str()}),
+        Refused{"SearchLevelZero", search("0.0", "2", "0.01"), kSearchLevel0.c_str()},
+        // A negative strain would be taken the root of at the axial tip.
+        Refused{"E50Negative", {{55, "9.0 100.0 0.0 135000.0 0.0 -0.005 0.0 50.0 900.0"}},
+                "INPUT ERROR IN SECTION S10 (SOIL LAYERS), LINE 55, ITEM 6: E50 OR KRM = -0.005 OF "
+                "LAYER 2 MUST NOT BE BELOW 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- accepted -----------------------------------------------------------------
