@@ -11,6 +11,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "foundation/pilesum.h"
 #include "io/files.h"
@@ -93,18 +94,22 @@ void write_pile_records(int i) {
     fmt::write(io::F_DEBUG, "('NOT OPEN',I5)", i);
 }
 
+// The two files as piles 1..n write them one after the other, straight to
+// the files.
+std::pair<std::string, std::string> written_one_after_the_other(int n) {
+    EXPECT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
+    EXPECT_TRUE(io::open_unit(io::F_DIAG, "diag.txt"));
+    for (int i = 1; i <= n; ++i) write_pile_records(i);
+    io::close_unit(io::F_WARNS);
+    io::close_unit(io::F_DIAG);
+    return {test::read_file("warns.txt"), test::read_file("diag.txt")};
+}
+
 TEST(PileSumParallel, RecordsOfEachPileAreWrittenInPileOrderOnAnyThreadCount) {
     const int saved = omp_get_max_threads();
     test::TempDir dir;
     constexpr int n = 101;
-    // The piles one after the other, written straight to the files.
-    ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
-    ASSERT_TRUE(io::open_unit(io::F_DIAG, "diag.txt"));
-    for (int i = 1; i <= n; ++i) write_pile_records(i);
-    io::close_unit(io::F_WARNS);
-    io::close_unit(io::F_DIAG);
-    const std::string want_warns = test::read_file("warns.txt");
-    const std::string want_diag = test::read_file("diag.txt");
+    const auto [want_warns, want_diag] = written_one_after_the_other(n);
     ASSERT_NE(want_warns.find("PILE  101 RECORD  1\n"), std::string::npos);
     ASSERT_NE(want_diag.find("      99 DIAG"), std::string::npos);
     ASSERT_NE(want_warns.find("W   X  100\n"), std::string::npos);
@@ -136,13 +141,7 @@ TEST(PileSumParallel, RecordLoopRunsOnItsOwnTeamAndKeepsTheCountSetLast) {
     const int saved = omp_get_max_threads();
     test::TempDir dir;
     constexpr int n = 101;
-    ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
-    ASSERT_TRUE(io::open_unit(io::F_DIAG, "diag.txt"));
-    for (int i = 1; i <= n; ++i) write_pile_records(i);
-    io::close_unit(io::F_WARNS);
-    io::close_unit(io::F_DIAG);
-    const std::string want_warns = test::read_file("warns.txt");
-    const std::string want_diag = test::read_file("diag.txt");
+    const auto [want_warns, want_diag] = written_one_after_the_other(n);
     omp_set_num_threads(2);
     for (int t : THREADS) {
         ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
