@@ -4,7 +4,8 @@
 // turned a quarter turn about the vertical, give the same results with the
 // signs and axes mapped.  A single battered pile dragged across its batter
 // completes its analysis, and its closed solution satisfies the pile's
-// difference equations on the springs at its own relative displacements.
+// difference equations on the springs at its own relative displacements;
+// so do those of a 3 x 3 group with battered corner piles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,12 +220,62 @@ INSTANTIATE_TEST_SUITE_P(Turns, CapMovementTurn,
                          ::testing::Values(Turn{"MirroredZ", 1}, Turn{"QuarterTurn", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- a single battered pile ------------------------------------------------------
+// ---- battered piles in whole runs ------------------------------------------------
 
 struct BatterCase {
     const char* name;
     const char* input;  // of tests/foundation/fixtures/runs
 };
+
+// The recorded solution of pile entry G satisfies the difference system of
+// each plane on the curves' moduli at its relative displacements (the node
+// movements of the full step), with the movement loads, the recorded head
+// deflection and slope and the axial force, to TOLDEF.
+void expect_pile_equations(int G) {
+    const int n = NINCR(IPROP(G)), nodes = n + 1;
+    const double h = HINC(IPROP(G));
+    std::vector<double> y(nodes), z(nodes), my(nodes, 0.0), mz(nodes, 0.0), rel(nodes), es(nodes),
+        fsm(nodes), prc(nodes), ei1(nodes), ei2(nodes);
+    SMFACT = 1.0;
+    SOILMOV(G);
+    SMNODY(G, my);
+    SMNODZ(G, mz);
+    for (int j = 0; j < nodes; ++j) {
+        const auto s = static_cast<std::size_t>(j);
+        y[s] = PALCUR(G, j + 4, 2);
+        z[s] = PALCUR(G, j + 4, 3);
+        ei1[s] = PALCUR(G, j + 4, 20);
+        ei2[s] = PALCUR(G, j + 4, 21);
+        rel[s] = std::hypot(y[s] - my[s], z[s] - mz[s]);
+    }
+    EXPECT_GT(*std::max_element(rel.begin(), rel.end()), 0.5) << "pile " << G;
+    ASSERT_EQ(ICONN(G), 2);  // fixed heads
+    ASSERT_EQ(ICONNZ(G), 2);
+    KPYGEN = 0;
+    KPYOP = 0;
+    int ierr = 0;
+    PYCURVE(IPROP(G), ierr, G, G, rel, es, my, mz, fsm, prc);
+    ASSERT_EQ(ierr, 0);
+    const double P = PALCUR(G, 4, 18);
+    const double slope[2] = {PHDCUR(G, 19), -PHDCUR(G, 18)};
+    for (int plane = 0; plane < 2; ++plane) {
+        const std::vector<double>& d = plane == 0 ? y : z;
+        const std::vector<double>& m = plane == 0 ? my : mz;
+        test::PlaneData pd;
+        pd.EI = plane == 0 ? ei1 : ei2;
+        pd.Es = es;
+        pd.w.resize(static_cast<std::size_t>(nodes));
+        for (std::size_t j = 0; j < static_cast<std::size_t>(nodes); ++j) pd.w[j] = es[j] * m[j];
+        pd.code = 2;
+        pd.yh = d[0];
+        pd.slope = slope[plane];
+        pd.Ks = 0.0;
+        const std::vector<double> s = test::dense_deflections(pd, n, h, P);
+        double e = 0.0;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(nodes); ++j) e = std::max(e, std::fabs(s[j + 1] - d[j]));
+        EXPECT_LT(e, TOLDEF) << "pile " << G << " plane " << plane + 1;
+    }
+}
 
 class CapMovementBatter : public ::testing::TestWithParam<BatterCase> {};
 
@@ -232,7 +283,9 @@ class CapMovementBatter : public ::testing::TestWithParam<BatterCase> {};
 // 225 degrees, in soft clay moving 3.0 in along Y and 1.0 in along Z at
 // 1 ft, 1.0 and 0.4 in at 15 ft and 0 at 30 ft, under V 100, HY 10 and HZ 5
 // kips in one step (and the same at half the movement and load), as a whole
-// run.
+// run; and nine such piles 6 ft apart under a cap, the corner piles
+// battered outward, in four steps.  Every pile's recorded solution
+// satisfies its equations.
 TEST_P(CapMovementBatter, CompletesAndSatisfiesThePileEquations) {
     const std::string input = GetParam().input;
     test::TempDir dir;
@@ -250,56 +303,13 @@ TEST_P(CapMovementBatter, CompletesAndSatisfiesThePileEquations) {
         << test::read_file(dir.file("run.sta"));
     EXPECT_EQ(test::read_file(dir.file("run.log")).find("NO CLOSURE"), std::string::npos);
 
-    // The recorded solution of the pile, its node movements at the full
-    // step and the curves' moduli at its relative displacements.
-    const int n = NINCR(IPROP(1)), nodes = n + 1;
-    const double h = HINC(IPROP(1));
-    std::vector<double> y(nodes), z(nodes), my(nodes, 0.0), mz(nodes, 0.0), rel(nodes), es(nodes),
-        fsm(nodes), prc(nodes), ei1(nodes), ei2(nodes);
-    SMFACT = 1.0;
-    SOILMOV(1);
-    SMNODY(1, my);
-    SMNODZ(1, mz);
-    for (int j = 0; j < nodes; ++j) {
-        const auto s = static_cast<std::size_t>(j);
-        y[s] = PALCUR(1, j + 4, 2);
-        z[s] = PALCUR(1, j + 4, 3);
-        ei1[s] = PALCUR(1, j + 4, 20);
-        ei2[s] = PALCUR(1, j + 4, 21);
-        rel[s] = std::hypot(y[s] - my[s], z[s] - mz[s]);
-    }
-    EXPECT_GT(*std::max_element(rel.begin(), rel.end()), 0.5);
-    KPYGEN = 0;
-    KPYOP = 0;
-    int ierr = 0;
-    PYCURVE(IPROP(1), ierr, 1, 1, rel, es, my, mz, fsm, prc);
-    ASSERT_EQ(ierr, 0);
-    // The difference system of each plane on those moduli with the movement
-    // loads, the recorded head deflection and slope and the axial force.
-    const double P = PALCUR(1, 4, 18);
-    const double slope[2] = {PHDCUR(1, 19), -PHDCUR(1, 18)};
-    for (int plane = 0; plane < 2; ++plane) {
-        const std::vector<double>& d = plane == 0 ? y : z;
-        const std::vector<double>& m = plane == 0 ? my : mz;
-        test::PlaneData pd;
-        pd.EI = plane == 0 ? ei1 : ei2;
-        pd.Es = es;
-        pd.w.resize(static_cast<std::size_t>(nodes));
-        for (std::size_t j = 0; j < static_cast<std::size_t>(nodes); ++j) pd.w[j] = es[j] * m[j];
-        pd.code = 2;
-        pd.yh = d[0];
-        pd.slope = slope[plane];
-        pd.Ks = 0.0;
-        const std::vector<double> s = test::dense_deflections(pd, n, h, P);
-        double e = 0.0;
-        for (std::size_t j = 0; j < static_cast<std::size_t>(nodes); ++j) e = std::max(e, std::fabs(s[j + 1] - d[j]));
-        EXPECT_LT(e, TOLDEF) << "plane " << plane + 1;
-    }
+    for (int pile = 1; pile <= NPILES; ++pile) expect_pile_equations(pile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, CapMovementBatter,
                          ::testing::Values(BatterCase{"Full", "battered1.dat"},
-                                           BatterCase{"Half", "battered1_half.dat"}),
+                                           BatterCase{"Half", "battered1_half.dat"},
+                                           BatterCase{"Group3x3", "group3x3_battered.dat"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
