@@ -2,13 +2,14 @@
 //
 // Every read of a section goes through RD (one free-format read), RDLINE (one
 // fixed 80-character text line) or RDSECT (the section title line, logged on
-// the runtime log).  A read that fails, or a count beyond its table (COUNT),
-// writes one message naming the section, the line and what was expected to
-// the runtime log, stores its end code in the status word (IERR_READ,
-// IERR_LIMIT) and makes the reader stop at once: every section reader
-// returns as soon as one of these returns false; a value the analysis
-// cannot go on with is refused the same way (REFUSEITEM, ABOVE0), and so is
-// every real of a read beyond RDREALMAX in magnitude (RDBOUNDS).  Once the
+// the runtime log).  A read that fails, or a count below 0 or beyond its
+// table (COUNT), writes one message naming the section, the line and what
+// was expected to the runtime log (a byte it cannot print as \xHH), stores
+// its end code in the status word (IERR_READ, IERR_LIMIT) and makes the
+// reader stop at once: every section reader returns as soon as one of these
+// returns false; a value the analysis cannot go on with is refused the same
+// way (REFUSEITEM, ABOVE0, ATLEASTMIN), and so is every real of a read
+// beyond RDREALMAX in magnitude (RDBOUNDS).  Once the
 // whole file is read, RDREFS checks every value that names an entry of
 // another table (IERR_REFERENCE) and RDVALS the section values the pile
 // properties use (IERR_READ).
