@@ -72,6 +72,14 @@ TEST_F(RdNames, NamesKeepEmbeddedBlanksAndLoseTrailingOnes) {
     EXPECT_EQ(read_file(progress), " - ANALYSIS STARTED\n\n");
 }
 
+TEST_F(RdNames, StopRequestFileOfOneEndlessLineIsNoRequest) {
+    ASSERT_TRUE(test::write_sparse("stop request", test::TWO_GB));
+    FSTOP.set("stop request");
+    EXPECT_FALSE(POLLSTOP());
+    EXPECT_EQ(KSTOP, 0);
+    EXPECT_FALSE(io::is_open(io::F_STOP));
+}
+
 TEST_F(RdNames, StopRequestOnlyWhenTheFirstValueIsOne) {
     FSTOP.set("stop request");
     const struct {

@@ -3,7 +3,11 @@
 // process, the faults of "Names.dat" and of the long-lived files, and the
 // library's exported symbols.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <omp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cctype>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "io/files.h"
 #include "model/input.h"
 #include "model/run_state.h"
 #include "run/endcodes.h"
@@ -187,6 +192,9 @@ TEST_F(RunDriver, FileInAMissingDirectoryEndsWithTheOpenCode) {
     write_file("run.dat", test::MINIMAL_INPUT);
     write_file("run.ech", "old echo\n");
     EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN);
+    EXPECT_NE(read_file("run.log").find("     CANNOT OPEN THE FILE OF RECORD 7 OF NAMES.DAT: "
+                                        "'missing/run.out'\n     \n"),
+              std::string::npos);
     EXPECT_TRUE(log_ends_with(read_file("run.log"),
                               escaped("     * ERROR IN ANALYSIS *\n"
                                       "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n")));
@@ -200,9 +208,93 @@ TEST_F(RunDriver, MissingInputFileIsNotCreated) {
     test::write_names(test::names_records());
     EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN);
     EXPECT_FALSE(std::filesystem::exists("run.dat"));
+    EXPECT_EQ(read_file("run.log").rfind("     CANNOT OPEN THE FILE OF RECORD 5 OF NAMES.DAT: 'run.dat'\n     \n", 0),
+              0u);
     EXPECT_TRUE(log_ends_with(read_file("run.log"),
                               escaped("     * ERROR IN ANALYSIS *\n"
                                       "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n")));
+}
+
+// A full disk under the results file (buffered), the status file or the
+// runtime log: the run ends with the write code, never with 0, and the
+// runtime log, when it can be written, names the file.
+TEST_F(RunDriver, FileOnAFullDeviceEndsWithTheWriteCode) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const struct {
+        int record, unit;
+    } rows[] = {{7, 16}, {11, 19}, {10, 10}};
+    for (const auto& row : rows) {
+        std::vector<std::string> records = test::names_records();
+        records[static_cast<std::size_t>(row.record - 1)] = "/dev/full";
+        test::write_names(records);
+        write_file("run.dat", test::MINIMAL_INPUT);
+        std::filesystem::remove("run.log");
+        EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_WRITE) << "record " << row.record;
+        if (row.unit != 10) {
+            const std::string log = read_file("run.log");
+            EXPECT_NE(log.find("\n     CANNOT WRITE FILE " + std::to_string(row.unit) + ": '/dev/full'\n     \n"),
+                      std::string::npos)
+                << log;
+            EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
+                                                   "     A FILE OF THE RUN COULD NOT BE WRITTEN\n")));
+        }
+        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+    }
+    // The next run starts without the faults of this one.
+    test::prepare_run();
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
+}
+
+TEST_F(RunDriver, InputOfOneEndlessLineEndsWithTheReadCode) {
+    test::write_names(test::names_records());
+    ASSERT_TRUE(test::write_sparse("run.dat", test::TWO_GB));
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_READ);
+    const std::string log = read_file("run.log");
+    EXPECT_NE(log.find(", LINE 1: LONGER THAN 1048576 CHARACTERS, TEXT LINE EXPECTED\n"), std::string::npos)
+        << log;
+    EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
+                                           "     READ ERROR IN THE INPUT DATA FILE\n")));
+}
+
+TEST_F(RunDriver, NamesRecordBeyondTheLineLimitEndsWithTheNamesCode) {
+    std::vector<std::string> records = test::names_records();
+    records[2] = std::string(io::LINE_LIMIT + 1, 'd');
+    test::write_names(records);
+    write_file("run.dat", test::MINIMAL_INPUT);
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_NAMES);
+    EXPECT_FALSE(std::filesystem::exists("run.log"));
+}
+
+// Memory that runs out inside the run: the entry returns the memory code
+// instead of letting std::bad_alloc end the process.  The run is made in a
+// child process whose address space is held at what it already uses.
+TEST_F(RunDriver, MemoryExhaustedEndsWithItsCodeNotAnAbort) {
+    test::prepare_run();
+    std::string input = test::MINIMAL_INPUT;
+    input.insert(0, std::string(900000, 'T'));  // a title line of most of a megabyte
+    write_file("run.dat", input);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        malloc_trim(0);
+        long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        if (pages <= 0) _exit(100);
+        const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(101);
+        const int code = IKESTA(KESTA_RUN_REQUEST);
+        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit)
+            if (io::is_open(unit)) _exit(102);
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run did not end normally: status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), IERR_MEMORY);
 }
 
 TEST_F(RunDriver, MissingMomentCurvatureReportIsCreatedEmpty) {
