@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <omp.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -25,6 +27,8 @@
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
+
+extern char** environ;
 
 namespace kesta {
 namespace {
@@ -266,31 +270,47 @@ TEST_F(RunDriver, NamesRecordBeyondTheLineLimitEndsWithTheNamesCode) {
 }
 
 // Memory that runs out inside the run: the entry returns the memory code
-// instead of letting std::bad_alloc end the process.  The run is made in a
-// child process whose address space is held at what it already uses.
+// instead of letting std::bad_alloc end the process.  The run is made by a
+// fresh copy of this test program (a heap of its own, without the free
+// space of earlier tests), whose address space is held at what it uses
+// when the run starts; large blocks are taken from the system, so the
+// megabyte title line cannot be read.
 TEST_F(RunDriver, MemoryExhaustedEndsWithItsCodeNotAnAbort) {
-    test::prepare_run();
-    std::string input = test::MINIMAL_INPUT;
-    input.insert(0, std::string(900000, 'T'));  // a title line of most of a megabyte
-    write_file("run.dat", input);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    constexpr const char* CHILD = "KESTA_TEST_MEMORY_RUN_DIR";
+    if (const char* run_dir = std::getenv(CHILD)) {
+        if (chdir(run_dir) != 0) _exit(100);
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
         malloc_trim(0);
         long pages = 0;
         if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
             std::fclose(f);
         }
-        if (pages <= 0) _exit(100);
+        if (pages <= 0) _exit(101);
         const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
         const rlimit limit{bytes, bytes};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(101);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(102);
         const int code = IKESTA(KESTA_RUN_REQUEST);
         for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit)
-            if (io::is_open(unit)) _exit(102);
+            if (io::is_open(unit)) _exit(103);
         _exit(code);
     }
+    test::prepare_run();
+    std::string input = test::MINIMAL_INPUT;
+    input.insert(0, std::string(900000, 'T'));  // a title line of most of a megabyte
+    write_file("run.dat", input);
+
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=RunDriver.MemoryExhaustedEndsWithItsCodeNotAnAbort";
+    std::string brief = "--gtest_brief=1";
+    char* argv[] = {self.data(), filter.data(), brief.data(), nullptr};
+    std::vector<std::string> env_s = {std::string(CHILD) + "=" + dir.path().string()};
+    for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& e : env_s) env.push_back(e.data());
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "the run did not end normally: status " << status;
