@@ -97,8 +97,11 @@ struct Unit {
             hand_over(finished);
             if (borrowed) {
                 std::fflush(f);
-            } else if (std::fclose(f) != 0 && writing) {
-                refused();
+            } else {
+                // A raw-record file writes through the C library's buffer:
+                // a refused write there shows in the stream's error state.
+                const bool lost = writing && std::ferror(f) != 0;
+                if ((std::fclose(f) != 0 || lost) && writing) refused();
             }
         }
         f = nullptr;

@@ -260,6 +260,20 @@ TEST_F(RunDriver, InputOfOneEndlessLineEndsWithTheReadCode) {
                                            "     READ ERROR IN THE INPUT DATA FILE\n")));
 }
 
+// A stop-request file and a summary scratch of one endless line each (left
+// by someone else; this run writes no case into the scratch): no stop
+// request, the copy of the scratch ends at once, the run completes.
+TEST_F(RunDriver, StopFileAndSummaryScratchOfOneEndlessLineLetTheRunComplete) {
+    test::prepare_run();
+    ASSERT_TRUE(test::write_sparse("run.stp", test::TWO_GB));
+    ASSERT_TRUE(test::write_sparse("run.sms", test::TWO_GB));
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
+    const std::string summary = read_file("run.sum");
+    ASSERT_GE(summary.size(), HEADING.size());
+    EXPECT_EQ(summary.substr(summary.size() - HEADING.size()), HEADING);
+    EXPECT_TRUE(log_ends_with(read_file("run.log"), escaped("     ANALYSIS COMPLETED\n")));
+}
+
 TEST_F(RunDriver, NamesRecordBeyondTheLineLimitEndsWithTheNamesCode) {
     std::vector<std::string> records = test::names_records();
     records[2] = std::string(io::LINE_LIMIT + 1, 'd');
@@ -276,6 +290,14 @@ TEST_F(RunDriver, NamesRecordBeyondTheLineLimitEndsWithTheNamesCode) {
 // when the run starts; large blocks are taken from the system, so the
 // megabyte title line cannot be read.
 TEST_F(RunDriver, MemoryExhaustedEndsWithItsCodeNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing an allocation";
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing an allocation";
+#endif
+#endif
     constexpr const char* CHILD = "KESTA_TEST_MEMORY_RUN_DIR";
     if (const char* run_dir = std::getenv(CHILD)) {
         if (chdir(run_dir) != 0) _exit(100);
