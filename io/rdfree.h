@@ -95,7 +95,8 @@ InItem make_in_item(T& x) {
     return it;
 }
 
-// Where a read takes its lines from: a file number, or lines given by a test.
+// Where a read takes its lines from: a file number, or lines given by a test
+// or by a reader that bounds them.
 class LineSource {
 public:
     virtual ~LineSource() = default;
