@@ -175,7 +175,7 @@ void close_files() {
 bool read_head(int& IERR) {
     std::string title;
     if (!io::read_line(F_PLDECK, title)) {
-        refuse("THE PLATE DECK IS EMPTY", IERR);
+        refuse(io::line_overlong(F_PLDECK) ? "LINE TOO LONG IN ITS HEAD AT LINE 1" : "THE PLATE DECK IS EMPTY", IERR);
         return false;
     }
     title.resize(72, ' ');
@@ -191,7 +191,8 @@ bool read_head(int& IERR) {
     if (!io::RDFREE(F_PLDECK, err, NPOIN, NELEM, NMATS, NNODE, NGAUS, NVFIX, NNLOD, NNSTI, NDLOD, NDSTI, NCLOD,
                     NCSTI, NELOD, NESTI, NCTSTI, KPILE) ||
         !io::RDFREE(F_PLDECK, err, DT, TINI, TEND, DTMIN, MAXITER, PLTOL)) {
-        refuse(std::string(err.eof ? "THE DECK ENDS" : "UNREADABLE VALUE") + " IN ITS HEAD AT LINE " +
+        refuse(std::string(err.overlong ? "LINE TOO LONG" : err.eof ? "THE DECK ENDS" : "UNREADABLE VALUE") +
+                   " IN ITS HEAD AT LINE " +
                    std::to_string(err.line),
                IERR);
         return false;

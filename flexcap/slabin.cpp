@@ -36,7 +36,7 @@ template <class... A>
 bool deck_read(const char* block, int k, int& IERR, A&&... items) {
     io::ReadError err;
     if (io::RDFREE(F_PLDECK, err, std::forward<A>(items)...)) return true;
-    refusal(record_name(block, k) + (err.eof ? ": THE DECK ENDS" : ": UNREADABLE VALUE") + " AT LINE " +
+    refusal(record_name(block, k) + (err.overlong ? ": LINE TOO LONG" : err.eof ? ": THE DECK ENDS" : ": UNREADABLE VALUE") + " AT LINE " +
             std::to_string(err.line));
     IERR = IERR_PLATE;
     return false;

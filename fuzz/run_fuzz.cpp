@@ -108,9 +108,11 @@ int open_descriptors() {
     return n;
 }
 
+// The end codes an input can give.  Memory exhausted (48) and an exception
+// reaching the entry (49) are documented too, but findings here.
 bool documented(int code) {
     return code == 0 || code == 1 || code == 3 || code == 4 || code == 13 ||
-           (code >= 21 && code <= 36) || (code >= 40 && code <= 46);
+           (code >= 21 && code <= 36) || (code >= 40 && code <= 47);
 }
 
 // Makes the run directory empty and writes "Names.dat", the input data file

@@ -23,6 +23,8 @@ bool UnitLines::next(std::string& line) { return read_line(unit_, line); }
 
 int UnitLines::line_number() const { return io::line_number(unit_); }
 
+bool UnitLines::overlong() const { return io::line_overlong(unit_); }
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -337,6 +339,7 @@ bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err) 
         // A read without items (or with empty lists only) still passes over one line.
         if (cur.fetch_line()) return true;
         err.eof = true;
+        err.overlong = src.overlong();
         err.line = src.line_number();
         return false;
     }
@@ -354,6 +357,7 @@ bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err) 
                     break;
                 case Got::Eof:
                     fail(err, true, src.line_number(), item_no, it.kind, {});
+                    err.overlong = src.overlong();
                     return false;
                 case Got::Bad:
                     fail(err, false, src.line_number(), item_no, it.kind, v);
@@ -375,6 +379,7 @@ bool read_text_line(LineSource& src, char* dst, std::size_t n, ReadError& err) {
     std::string line;
     if (!src.next(line)) {
         fail(err, true, src.line_number(), 1, InItem::Str, {});
+        err.overlong = src.overlong();
         return false;
     }
     strip_cr(line);

@@ -16,7 +16,9 @@
 // RDTEXT reads one fixed text line: its first N characters as they stand.
 //
 // A value that cannot be read as its item asks, or an end of file before the
-// read is complete, is reported in ReadError and the call returns false.
+// read is complete, is reported in ReadError and the call returns false; a
+// line beyond the file table's line limit ends the file there and is
+// reported as such (ReadError::overlong).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,7 @@ namespace kesta::io {
 
 struct ReadError {
     bool eof = false;       // the file ended before the read was complete
+    bool overlong = false;  // ... at a line beyond io::LINE_LIMIT, line `line`
     int line = 0;           // line of the failing value (or the last line read)
     int item = 0;           // 1-based position of the failing item in the read
     std::string expected;   // "integer", "real" or "text" ("value" for io::unused)
@@ -92,12 +95,15 @@ InItem make_in_item(T& x) {
     return it;
 }
 
-// Where a read takes its lines from: a file number, or lines given by a test.
+// Where a read takes its lines from: a file number, or lines given by a test
+// or by a reader that bounds them.
 class LineSource {
 public:
     virtual ~LineSource() = default;
     virtual bool next(std::string& line) = 0;  // false at end of input
     virtual int line_number() const = 0;       // of the line last returned
+    // The input ended at a line too long to be read (numbered by line_number).
+    virtual bool overlong() const { return false; }
 };
 
 // Lines of an open file number.
@@ -106,6 +112,7 @@ public:
     explicit UnitLines(int unit) : unit_(unit) {}
     bool next(std::string& line) override;
     int line_number() const override;
+    bool overlong() const override;
 
 private:
     int unit_;

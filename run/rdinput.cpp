@@ -24,6 +24,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/input_lines.h"
@@ -77,7 +78,10 @@ std::string SHOWN(std::string_view text) {
 void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
     const std::string expected = what ? std::string(what) : expected_text(err);
     std::string m = "INPUT ERROR IN SECTION " + std::string(s.name) + ", ";
-    if (err.eof) {
+    if (err.overlong) {
+        m += "LINE " + std::to_string(err.line) + ": LONGER THAN " + std::to_string(io::LINE_LIMIT) +
+             " CHARACTERS, " + expected + " EXPECTED";
+    } else if (err.eof) {
         m += "AFTER LINE " + std::to_string(err.line) + ": END OF FILE, " + expected +
              " EXPECTED";
         if (!what) m += " (ITEM " + std::to_string(err.item) + " OF THE READ)";

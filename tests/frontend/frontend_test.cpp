@@ -220,6 +220,22 @@ TEST_F(Frontend, EndCodeOfTheRunIsTheExitStatus) {
     EXPECT_EQ(r.status, 41) << r.output;
     EXPECT_NE(r.output.find("A FILE NAMED IN NAMES.DAT CANNOT BE OPENED"), std::string::npos)
         << r.output;
+    EXPECT_NE(r.output.find("     CANNOT OPEN THE FILE OF RECORD 7 OF NAMES.DAT: 'small.out'\n"),
+              std::string::npos)
+        << r.output;
+}
+
+// When the runtime log itself cannot be opened, the front end names the
+// file that cannot.
+TEST_F(Frontend, FileThatCannotBeOpenedIsNamedWithoutTheRuntimeLog) {
+    fs::create_directory("out/small.log");
+    const Outcome r = run_frontend({"in/small.dat", "--dir", "out"});
+    EXPECT_EQ(r.status, 41) << r.output;
+    EXPECT_NE(r.output.find("     CANNOT OPEN THE FILE OF RECORD 10 OF NAMES.DAT: 'small.log'\n"
+                            "     * ERROR IN ANALYSIS *\n"
+                            "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n"),
+              std::string::npos)
+        << r.output;
 }
 
 TEST_F(Frontend, ReadErrorShowsTheLogLineOfTheFault) {
@@ -235,10 +251,22 @@ TEST_F(Frontend, ReadErrorShowsTheLogLineOfTheFault) {
     EXPECT_NE(r.output.find("    READ ERROR IN THE INPUT DATA FILE\n"), std::string::npos) << r.output;
 }
 
-TEST_F(Frontend, DirectoryAsInputIsReportedAsADirectory) {
-    const Outcome r = run_frontend({"in", "--dir", "out"});
-    EXPECT_EQ(r.status, 66) << r.output;
-    EXPECT_NE(r.output.find("the input data file in is a directory"), std::string::npos) << r.output;
+TEST_F(Frontend, PathsOfTheWrongKindAreNamedForWhatTheyAre) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"in", "--dir", "out"}, "the input data file in is a directory"},
+        {{"/dev/null", "--dir", "out"}, "the input data file /dev/null is not a regular file"},
+        {{"in/missing.dat", "--dir", "out"}, "the input data file in/missing.dat does not exist"},
+        {{"in/small.dat", "--dir", "in/small.dat"}, "the run directory in/small.dat is not a directory"},
+        {{"in/small.dat", "--dir", "nowhere"}, "the run directory nowhere does not exist"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run_frontend(c.args);
+        EXPECT_EQ(r.status, 66) << c.message << "\n" << r.output;
+        EXPECT_EQ(r.output, "kesta: " + std::string(c.message) + "\n");
+    }
 }
 
 TEST_F(Frontend, InterruptAsksTheRunToStop) {
