@@ -349,7 +349,8 @@ TEST_F(Cap3dTest, TenStepsOfFincPointOneEndAtFullLoad) {
     }
     EXPECT_EQ(log.find("     STEP    11"), std::string::npos) << "a step beyond the tenth";
     EXPECT_GE(tsum, 1.0 - EPSDEF);
-    EXPECT_EQ(loadrec[0], V * tsum) << std::setprecision(17) << "recorded " << loadrec[0];
+    EXPECT_EQ(loadrec[0], V * tsum)
+        << std::setprecision(17) << "recorded " << loadrec[0] << ", want " << V * tsum;
     EXPECT_EQ(out("run.sta"), "    1 ANALYSIS COMPLETED\n");
 }
 
