@@ -77,8 +77,9 @@ void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
     KSTAT = 0;
     PlateEnd end;
     SLABFE(IERR, end);
-    if (IERR != 0) return;
-    plate_outcome(end, IERR);
+    if (IERR == 0) plate_outcome(end, IERR);
+    // The plate tables served the final pile pass too.
+    SLABFREE();
 }
 
 }  // namespace kesta

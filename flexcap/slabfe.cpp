@@ -119,7 +119,8 @@ void refuse(const std::string& what, int& IERR) {
 }
 
 // "kslab.dat" and the plate files; false (IERR set) when one cannot be used.
-bool open_files(int& IERR) {
+// deck_chars: the size of the deck.
+bool open_files(std::uintmax_t& deck_chars, int& IERR) {
     std::array<std::string, 5> names;
     if (!std::filesystem::exists(SLAB_LIST) || !io::open_unit(F_PLAUX, SLAB_LIST)) {
         refuse(std::string("THE FILE LIST ") + SLAB_LIST + " CANNOT BE READ", IERR);
@@ -141,6 +142,9 @@ bool open_files(int& IERR) {
         refuse("THE PLATE DECK " + names[1] + " DOES NOT EXIST OR CANNOT BE READ", IERR);
         return false;
     }
+    std::error_code ec;
+    deck_chars = std::filesystem::file_size(names[1], ec);
+    if (ec) deck_chars = 0;
     const struct {
         int unit;
         int slot;
@@ -188,12 +192,14 @@ bool read_head(int& IERR) {
     fmt::write_items(F_PLPRT, "(12A6)", items);
 
     io::ReadError err;
-    if (!io::RDFREE(F_PLDECK, err, NPOIN, NELEM, NMATS, NNODE, NGAUS, NVFIX, NNLOD, NNSTI, NDLOD, NDSTI, NCLOD,
-                    NCSTI, NELOD, NESTI, NCTSTI, KPILE) ||
-        !io::RDFREE(F_PLDECK, err, DT, TINI, TEND, DTMIN, MAXITER, PLTOL)) {
-        refuse(std::string(err.eof ? "THE DECK ENDS" : "UNREADABLE VALUE") + " IN ITS HEAD AT LINE " +
-                   std::to_string(err.line),
-               IERR);
+    io::UnitLines src(F_PLDECK, io::RDREALMAX);
+    if (!io::RDFREE(src, err, NPOIN, NELEM, NMATS, NNODE, NGAUS, NVFIX, NNLOD, NNSTI, NDLOD, NDSTI, NCLOD, NCSTI,
+                    NELOD, NESTI, NCTSTI, KPILE)) {
+        refuse(DECKFAULT("COUNT RECORD", err), IERR);
+        return false;
+    }
+    if (!io::RDFREE(src, err, DT, TINI, TEND, DTMIN, MAXITER, PLTOL)) {
+        refuse(DECKFAULT("TIME-STEPPING RECORD", err), IERR);
         return false;
     }
     SLABDIM();
@@ -405,13 +411,15 @@ void PILEFIN(int iter, int& IERR) {
 
 void SLABFE(int& IERR, PlateEnd& end) {
     end = PlateEnd{};
-    if (!open_files(IERR) || !read_head(IERR)) {
+    std::uintmax_t deck_chars = 0;
+    if (!open_files(deck_chars, IERR) || !read_head(IERR)) {
         close_files();
         return;
     }
-    SLABIN(IERR);
+    SLABIN(IERR, deck_chars);
     io::close_unit(F_PLDECK);
     if (IERR != 0) {
+        SLABFREE();
         close_files();
         return;
     }

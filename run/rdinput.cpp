@@ -62,7 +62,10 @@ std::string expected_text(const io::ReadError& err) {
 void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
     const std::string expected = what ? std::string(what) : expected_text(err);
     std::string m = "INPUT ERROR IN SECTION " + std::string(s.name) + ", ";
-    if (err.eof) {
+    if (err.beyond) {
+        m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": VALUE " + err.found +
+             " IS BEYOND " + io::real_digits(io::RDREALMAX) + " IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY";
+    } else if (err.eof) {
         m += "AFTER LINE " + std::to_string(err.line) + ": END OF FILE, " + expected +
              " EXPECTED";
         if (!what) m += " (ITEM " + std::to_string(err.item) + " OF THE READ)";
@@ -72,23 +75,6 @@ void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
     }
     log_error(m);
     s.IERR = IERR_READ;
-}
-
-bool RDBOUNDS(InSection& s, std::span<const io::InItem> items) {
-    int item = 0;
-    for (const io::InItem& it : items) {
-        const bool seq = it.kind == io::InItem::IntSeq || it.kind == io::InItem::RealSeq;
-        const std::size_t count = seq ? it.n : 1;
-        for (std::size_t k = 0; k < count; ++k) {
-            ++item;
-            if (it.kind != io::InItem::Real && it.kind != io::InItem::RealSeq) continue;
-            const double x = it.kind == io::InItem::Real ? *it.rp : it.rp[k];
-            if (std::fabs(x) <= RDREALMAX) continue;
-            return REFUSEITEM(s, item, "VALUE " + REALTEXT(x) + " IS BEYOND " + REALTEXT(RDREALMAX) +
-                                           " IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY");
-        }
-    }
-    return true;
 }
 
 bool RDLINE(InSection& s, Text<80>& line) {

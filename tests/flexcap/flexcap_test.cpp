@@ -117,6 +117,13 @@ TEST_F(FlexCapTest, AStiffPlateOnFourPilesApproachesTheRigidCap) {
         ASSERT_EQ(cap3d(LOAD), 0);
         KFLEXC = 1;
         ASSERT_EQ(cap3d(LOAD), 0);
+        // The analysis released its tables: the plate analysis once more on
+        // the same deck holds them for the checks.
+        EXPECT_EQ(ASDIS.rows(), 0);
+        int ierr = 0;
+        PlateEnd end;
+        SLABFE(ierr, end);
+        ASSERT_EQ(ierr, 0);
         ASSERT_EQ(NCTSTI, 4);
         double err = 0.0;
         Vec6 sum = LOAD;

@@ -317,6 +317,8 @@ TEST_F(SlabFeTest, DisplacementAndReactionTablesMatchTheirLayout) {
     NPOIN = 2;
     NDOFN = 6;
     SlabNodal D, R;
+    D.size_to(12);
+    R.size_to(12);
     for (int n = 1; n <= 2; ++n)
         for (int k = 1; k <= 6; ++k) {
             D((n - 1) * 6 + k) = std::pow(-1.0, k) * 1.2345678e-3 * k * n;
