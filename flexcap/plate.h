@@ -35,6 +35,10 @@ enum PlateFile : int {
 };
 
 // ---- deck input and checks ----------------------------------------------------
+// The most load steps a deck may ask for ((TEND - TINI) / DT); the stepping
+// also ends after that many converged steps when halved increments would
+// need more.
+constexpr int PLSTEPMAX = 1000;
 // The refusal text of a failed deck read of `record` (e.g. "NODE RECORD 3").
 std::string DECKFAULT(const std::string& record, const io::ReadError& err);
 // Reads deck records 4 to 16 from file 5 (positioned after the time-stepping
@@ -140,6 +144,9 @@ struct PlateEnd {
     int iter = 0;           // iterations of the last attempt
     double fraction = 0.0;  // share of the total load at the last converged step
     bool failed = false;    // the stepping stopped at a step that did not converge
+    // The deck's loads at the full load, summed at the origin in the
+    // foundation's axes and order (forces X, Y, Z, moments about X, Y, Z).
+    std::array<double, 6> loads{};
 };
 // The plate analysis on the deck that "kslab.dat" names: opens the plate
 // files, reads and checks the deck, steps the load factor with Newton

@@ -26,6 +26,9 @@
 // rotations when R L <= PLTOL S.  A stiff plate under a centred load keeps
 // its rotations at rounding level, where their relative test never passes.
 //
+// The stepping polls the stop-request file at every iteration, as the cap
+// solutions do: a stop request ends the analysis with IERR_STOPPED.
+//
 // The trace (file 9) is written only when that number is open; the plate
 // analysis itself never opens it.  Pile point k is pile entry k: a deck
 // with more pile points than the run has pile entries is refused.
@@ -46,6 +49,7 @@
 #include "pile/pilestat.h"
 #include "pile/piltran.h"
 #include "run/endcodes.h"
+#include "run/progress.h"
 
 namespace kesta {
 
@@ -231,6 +235,10 @@ struct Measures {
 // the element pass with m.pile_failed.
 bool iterate(double tcur, int step, int& iter, Measures& m, int& IERR) {
     const int nvar = NPOIN * NDOFN;
+    if (POLLSTOP()) {
+        IERR = IERR_STOPPED;
+        return false;
+    }
     ELOAD.fill_rows(0.0, 1, NELEM);
     VECFILL(DSDIS, nvar, 0.0);
     KSTAT = 0;
@@ -309,6 +317,12 @@ void load_stepping(double L, PlateEnd& end, int& IERR) {
             tcur += dtcur;
             if (tcur > TEND && tcur - dtcur < TEND) tcur = TEND;
             end.step = ++step;
+            if (step > PLSTEPMAX && tcur <= TEND) {
+                for (int unit : {int(F_PLERR), int(F_PLLOG)})
+                    fmt::write(unit, "('error, MORE THAN',I6,' LOAD STEPS REQUIRED')", PLSTEPMAX);
+                end.failed = true;
+                return;
+            }
             continue;
         }
         dtcur *= 0.5;
@@ -320,6 +334,32 @@ void load_stepping(double L, PlateEnd& end, int& IERR) {
         }
         tcur -= dtcur;
     }
+}
+
+// The deck's loads at the full load factor (nodal, distributed,
+// concentrated and edge loads as SLABLOAD applies them), summed at the
+// origin in the foundation's axes: a node at plate (x, y) is at global
+// (0, y, x).
+void deck_loads(std::array<double, 6>& T, int& IERR) {
+    T.fill(0.0);
+    ELOAD.fill_rows(0.0, 1, NELEM);
+    SLABLOAD(TEND, IERR);
+    if (IERR != 0) return;
+    const int nvar = NPOIN * NDOFN;
+    VECFILL(REACT, nvar, 0.0);
+    ASMVEC(ELOAD, REACT, ELNODE);
+    for (int n = 1; n <= NPOIN; ++n) {
+        std::array<double, 6> u{}, F{};
+        for (std::size_t k = 0; k < 6; ++k) u[k] = REACT((n - 1) * NDOFN + static_cast<int>(k) + 1);
+        PLATE_TO_PILE(u, F);
+        const double Y = XYNODE(n, 2), Z = XYNODE(n, 1);
+        T[0] += F[0], T[1] += F[1], T[2] += F[2];
+        T[3] += F[3] + (Y * F[2] - Z * F[1]);
+        T[4] += F[4] + Z * F[0];
+        T[5] += F[5] - Y * F[0];
+    }
+    VECFILL(REACT, nvar, 0.0);
+    ELOAD.fill_rows(0.0, 1, NELEM);
 }
 
 }  // namespace
@@ -428,6 +468,11 @@ void SLABFE(int& IERR, PlateEnd& end) {
     VECFILL(DSDIS, nvar, 0.0);
     VECFILL(ASDIS, nvar, 0.0);
     VECFILL(TSDIS, nvar, 0.0);
+    deck_loads(end.loads, IERR);
+    if (IERR != 0) {
+        close_files();
+        return;
+    }
 
     load_stepping(plate_extent(), end, IERR);
     fmt::write(F_PLSTEP, "('END_STEP_DATA')");

@@ -10,10 +10,12 @@
 // Beyond the checks of CHECK1 and CHECK2 the reader refuses, after the
 // deck is read and with a message naming the record: an index outside its
 // range (element, node, material, edge side or freedom), an element type
-// without shape functions, DT or DTMIN not above 0, a thickness not above
-// 0, and a point that lies in no element.  A deck that ends early or holds an unreadable value is
+// without shape functions, DT or DTMIN not above 0, a time step that needs
+// more than PLSTEPMAX steps to TEND, a modulus or thickness not above 0, a
+// Poisson's ratio of magnitude 1 or more, and a point that lies in no element.  A deck that ends early or holds an unreadable value is
 // refused at once; the counts size the tables (SLABSIZE).
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -159,7 +161,17 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
         fmt::write(F_PLPRT, "(1X,I5,7X,5E14.6)", m, fmt::each(pv));
         if (out_of_range("MATERIAL", k, "MATERIAL NUMBER", m, 1, NMATS, refused)) continue;
         for (int j = 1; j <= NPROP; ++j) MATPRP(m, j) = v[static_cast<std::size_t>(j - 1)];
-        // The drilling stiffness divides by the thickness.
+        // The drilling stiffness divides by the thickness, the plate
+        // rigidity by 1 - (Poisson's ratio) squared.
+        if (!(v[0] > 0.0)) {
+            refusal(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS NOT ABOVE 0");
+            refused = true;
+        }
+        if (!(std::fabs(v[1]) < 1.0)) {
+            refusal(record_name("MATERIAL", k) + ": POISSON RATIO" + fmt::list_string(v[1]) +
+                    " IS NOT BELOW 1 IN MAGNITUDE");
+            refused = true;
+        }
         if (!(v[2] > 0.0)) {
             refusal(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS NOT ABOVE 0");
             refused = true;
@@ -236,6 +248,13 @@ void SLABIN(int& IERR, std::uintmax_t deck_chars) {
     }
     if (!(DTMIN > 0.0)) {
         refusal("TIME-STEPPING RECORD: DTMIN =" + fmt::list_string(DTMIN) + " IS NOT ABOVE 0");
+        refused = true;
+    }
+    // The stepping from TINI to TEND in increments of DT.
+    if (DT > 0.0 && (TINI + DT == TINI || (TEND - TINI) / DT > PLSTEPMAX)) {
+        refusal("TIME-STEPPING RECORD: DT =" + fmt::list_string(DT) + " FROM TINI =" + fmt::list_string(TINI) +
+                " TO TEND =" + fmt::list_string(TEND) + " NEEDS MORE THAN " + std::to_string(PLSTEPMAX) +
+                " LOAD STEPS");
         refused = true;
     }
     GAUSSPW();

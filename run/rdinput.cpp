@@ -251,7 +251,13 @@ void RDCAP(int& IERR) {
         // The lateral-spring method divides the cap into CAPINC increments.
         if (KCAPPM == 1 && !LEAST(s, CAPINC, 1, "CAPINC")) return;
     }
-    if (KFLEXC > 0 && !RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+    if (KFLEXC <= 0) return;
+    if (!RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+    // The plate rigidity divides by 1 - FCPOIS squared.
+    if (!ABOVE0(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
+    if (!(std::fabs(FCPOIS) < 1.0))
+        REFUSEITEM(s, 6, "FCPOIS = " + REALTEXT(FCPOIS) +
+                             ": THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE");
 }
 
 // ---- S4 load cases ----------------------------------------------------------
