@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,8 @@ void SLABIN(int& IERR, std::uintmax_t deck_chars = UINTMAX_MAX);
 // they do not or cannot be allocated.  SLABFREE releases them.
 void SLABSIZE(std::uintmax_t deck_chars, int& IERR);
 void SLABFREE();
+// The bytes the sized plate tables hold.
+std::size_t SLABBYTES();
 // Control values; on failure the diagnosis and the rest of the deck.
 void CHECK1(int& IERR);
 // Mesh, restraints and front width; sets MAXFRONT.  ELNODE is left as read.

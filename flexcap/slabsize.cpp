@@ -1,4 +1,5 @@
-// Sizing and release of the plate tables (SLABSIZE, SLABFREE): every table
+// Sizing and release of the plate tables (SLABSIZE, SLABFREE, and their
+// size, SLABBYTES): every table
 // of model/slab.h that holds nodes, elements, records or points is sized
 // from the deck's counts when a plate analysis has read its head, and
 // released at its end.  Writes those tables only.
@@ -11,6 +12,7 @@
 // or of element entries beyond an int.  A table that still cannot be had
 // from the system refuses the analysis instead of ending the process.
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -95,6 +97,12 @@ void SLABSIZE(std::uintmax_t deck_chars, int& IERR) {
                 " CANNOT BE ALLOCATED");
         IERR = IERR_PLATE;
     }
+}
+
+std::size_t SLABBYTES() {
+    std::size_t bytes = 0;
+    plate_tables([&](auto& t, int) { bytes += static_cast<std::size_t>(t.rows()) * t.row_bytes(); });
+    return bytes;
 }
 
 void SLABFREE() {
