@@ -37,8 +37,8 @@ enum PlateFile : int {
 
 // ---- deck input and checks ----------------------------------------------------
 // The most load steps a deck may ask for ((TEND - TINI) / DT); the stepping
-// also ends after that many converged steps when halved increments would
-// need more.
+// ends, as a step that does not converge does, after twice as many converged
+// steps (halved increments would need more).
 constexpr int PLSTEPMAX = 1000;
 // The refusal text of a failed deck read of `record` (e.g. "NODE RECORD 3").
 std::string DECKFAULT(const std::string& record, const io::ReadError& err);

@@ -317,9 +317,9 @@ void load_stepping(double L, PlateEnd& end, int& IERR) {
             tcur += dtcur;
             if (tcur > TEND && tcur - dtcur < TEND) tcur = TEND;
             end.step = ++step;
-            if (step > PLSTEPMAX && tcur <= TEND) {
+            if (step > 2 * PLSTEPMAX && tcur <= TEND) {
                 for (int unit : {int(F_PLERR), int(F_PLLOG)})
-                    fmt::write(unit, "('error, MORE THAN',I6,' LOAD STEPS REQUIRED')", PLSTEPMAX);
+                    fmt::write(unit, "('error, MORE THAN',I6,' LOAD STEPS REQUIRED')", 2 * PLSTEPMAX);
                 end.failed = true;
                 return;
             }

@@ -7,6 +7,10 @@
 // tolerance, after which the search goes on: it counts as not completed only
 // when no further analysis of the same point follows; every other code
 // (2 part of the load, 3, 6, 7 and any unknown one) did not complete.
+//
+// The flexible cap's own lines of the runtime log (plate_notes): the plate
+// model files of a generation run, which analyses nothing, and the points
+// analysed with the loads of the plate deck rather than their own.
 #include "frontend/status.h"
 
 #include <algorithm>
@@ -168,7 +172,10 @@ PlateNotes plate_notes(const std::string& log) {
             if (starts(next, cases ? "CASE NAME :" : "COMB. NAME :"))
                 point += " (" + trimmed(next.substr(cases ? 11 : 12)) + ")";
         } else if (starts(line, "PLATE MODEL WRITTEN: ")) {
-            notes.written.push_back(line.substr(21));
+            // Every point of a generation run rewrites the same two files.
+            const std::string file = line.substr(21);
+            if (std::find(notes.written.begin(), notes.written.end(), file) == notes.written.end())
+                notes.written.push_back(file);
         } else if (starts(line, "** WARNING **  THE PLATE DECK ") && line.find("HOLDS OTHER LOADS") != std::string::npos) {
             std::string entry = point.empty() ? std::string("THE ANALYSIS") : point;
             for (std::size_t j = k + 1; j < lines.size() && j <= k + 3; ++j) {

@@ -1,6 +1,7 @@
 // The outcome of a run as its status file tells it: how many analyses ended
 // with each result line, and which load cases, combinations and envelopes did
-// not complete.  Read by the front end after the end message.
+// not complete, and what the flexible cap's lines of the runtime log add.
+// Read by the front end after the end message.
 #pragma once
 
 #include <string>

@@ -11,7 +11,6 @@
 
 #include <type_traits>
 
-#include "model/limits.h"
 #include "model/table.h"
 
 namespace kesta {
@@ -35,10 +34,10 @@ inline int MAXITER = 0;
 inline int NDOFN = 0, NDIME = 0, NSTRE = 0, NPROP = 0, NTYPE = 0, NCASE = 0, NEVAB = 0;
 
 // ---- mesh ---------------------------------------------------------------------
-inline Sized2<int, MXSNOD> ELNODE;       // (element, node position)
-inline Sized1<int> ELPROP, ELNUM;          // property number, printed number
-inline Sized2<double, 2> XYNODE;           // (node, x / y)
-inline Sized1<int> NDNUM;                  // printed node number
+inline Sized2<int, MXSNOD> ELNODE;  // (element, node position)
+inline Sized1<int> ELPROP, ELNUM;    // property number, printed number
+inline Sized2<double, 2> XYNODE;     // (node, x / y)
+inline Sized1<int> NDNUM;            // printed node number
 
 // ---- restraints (per record) ----------------------------------------------------
 inline Sized1<int> NODF;
@@ -49,9 +48,9 @@ inline Sized2<double, MXSDOF> FIXVAL;
 inline Sized2<double, 5> MATPRP;
 
 // ---- loads and springs (per record or point) --------------------------------------
-inline Sized1<int> PLNNOD, PKNNOD;                       // nodal loads / stiffnesses: node
+inline Sized1<int> PLNNOD, PKNNOD;  // nodal loads / stiffnesses: node
 inline Sized2<double, MXSDOF> PLNVAL, PKNVAL;
-inline Sized1<int> PLDELM, PKDELM;                       // distributed: element
+inline Sized1<int> PLDELM, PKDELM;  // distributed: element
 inline Sized2<double, MXSDOF> PLDVAL, PKDVAL;
 // Concentrated loads and stiffnesses, total-stiffness (pile) points: the
 // position (x, y), replaced by the natural coordinates (s, t) once located,
