@@ -12,8 +12,9 @@
 // range (element, node, material, edge side or freedom), an element type
 // without shape functions, DT or DTMIN not above 0, a time step that needs
 // more than PLSTEPMAX steps to TEND, a modulus or thickness not above 0, a
-// Poisson's ratio of magnitude 1 or more, and a point that lies in no element.  A deck that ends early or holds an unreadable value is
-// refused at once; the counts size the tables (SLABSIZE).
+// Poisson's ratio of magnitude 1 or more, and a point that lies in no
+// element.  A deck that ends early or holds an unreadable value is refused
+// at once; the counts size the tables (SLABSIZE).
 #include <array>
 #include <cmath>
 #include <span>
@@ -76,7 +77,8 @@ bool indexed_block(const char* block, int n, bool elements, Sized1<int>& index, 
 
 // Concentrated loads or stiffnesses (with values) and total-stiffness points
 // (without): read, echoed, then located.
-bool point_block(const char* block, int n, Sized2<double, 2>& pos, Sized2<double, MXSDOF>* val, Sized1<int>& kel, bool shapes, bool& refused, int& IERR) {
+bool point_block(const char* block, int n, Sized2<double, 2>& pos, Sized2<double, MXSDOF>* val, Sized1<int>& kel,
+                 bool shapes, bool& refused, int& IERR) {
     for (int k = 1; k <= n; ++k) {
         if (val) {
             std::span<double> v = val->row(k).slice(1, NDOFN);

@@ -176,7 +176,8 @@ PlateNotes plate_notes(const std::string& log) {
             const std::string file = line.substr(21);
             if (std::find(notes.written.begin(), notes.written.end(), file) == notes.written.end())
                 notes.written.push_back(file);
-        } else if (starts(line, "** WARNING **  THE PLATE DECK ") && line.find("HOLDS OTHER LOADS") != std::string::npos) {
+        } else if (starts(line, "** WARNING **  THE PLATE DECK ") &&
+                   line.find("HOLDS OTHER LOADS") != std::string::npos) {
             std::string entry = point.empty() ? std::string("THE ANALYSIS") : point;
             for (std::size_t j = k + 1; j < lines.size() && j <= k + 3; ++j) {
                 const std::string t = trimmed(lines[j]);

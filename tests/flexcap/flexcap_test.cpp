@@ -364,16 +364,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeckRefusal{"TimeStepTiny", 2, "1E-300 0.0 1.0 0.1 30 1E-4",
                     "TIME-STEPPING RECORD: DT = 1E-300 FROM TINI = 0 TO TEND = 1 NEEDS MORE THAN 1000 LOAD STEPS"},
-        DeckRefusal{"EndTimeHuge", 2, "1.0 0.0 1E+30 0.1 30 1E-4", "DT = 1 FROM TINI = 0 TO TEND = 1E+30 NEEDS MORE THAN 1000 LOAD STEPS"},
+        DeckRefusal{"EndTimeHuge", 2, "1.0 0.0 1E+30 0.1 30 1E-4",
+                    "DT = 1 FROM TINI = 0 TO TEND = 1E+30 NEEDS MORE THAN 1000 LOAD STEPS"},
         DeckRefusal{"EndTimeBeyondTheBound", 2, "1.0 0.0 1.0000001E+30 0.1 30 1E-4",
                     "TIME-STEPPING RECORD: FIELD 3, VALUE 1.0000001E+30 IS BEYOND 1E+30 IN MAGNITUDE, AT LINE 3"},
         DeckRefusal{"LoadHuge", 85, "0.0 0.0 0.0 0.0 1E+300 0.0 0.0 0.0",
                     "CONCENTRATED LOAD RECORD 1: FIELD 5, VALUE 1E+300 IS BEYOND 1E+30 IN MAGNITUDE, AT LINE 86"},
         DeckRefusal{"ElementCountOverflows", 1, "65 2000000000 1 8 2 0 0 0 0 0 1 0 0 0 4 1",
                     "NELEM = 2000000000 RECORDS CANNOT STAND IN A DECK OF"},
-        DeckRefusal{"PoissonRatioOne", 84, "1 1.0E9 1.0 24.0", "MATERIAL RECORD 1: POISSON RATIO 1 IS NOT BELOW 1 IN MAGNITUDE"},
+        DeckRefusal{"PoissonRatioOne", 84, "1 1.0E9 1.0 24.0",
+                    "MATERIAL RECORD 1: POISSON RATIO 1 IS NOT BELOW 1 IN MAGNITUDE"},
         DeckRefusal{"PoissonRatioMinusOne", 84, "1 1.0E9 -1.0 24.0", "POISSON RATIO -1 IS NOT BELOW 1 IN MAGNITUDE"},
-        DeckRefusal{"ModulusNegative", 84, "1 -1.0E9 0.2 24.0", "MATERIAL RECORD 1: YOUNG MODULUS -1000000000 IS NOT ABOVE 0"}),
+        DeckRefusal{"ModulusNegative", 84, "1 -1.0E9 0.2 24.0",
+                    "MATERIAL RECORD 1: YOUNG MODULUS -1000000000 IS NOT ABOVE 0"}),
     [](const ::testing::TestParamInfo<DeckRefusal>& i) { return std::string(i.param.name); });
 
 // A stop request while the plate steps ends the analysis with the stop code

@@ -394,7 +394,9 @@ TEST_F(FlexRun, PlateMaterialOfTheInputIsChecked) {
         const char* message;
     };
     const Case cases[] = {
-        {"1.0", 3.6e6, "INPUT ERROR IN SECTION S3 (PILE CAP), LINE 7, ITEM 6: FCPOIS = 1: THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE"},
+        {"1.0", 3.6e6,
+         "INPUT ERROR IN SECTION S3 (PILE CAP), LINE 7, ITEM 6: FCPOIS = 1: THE POISSON RATIO OF THE CAP PLATE "
+         "MUST BE BELOW 1 IN MAGNITUDE"},
         {"-1.0", 3.6e6, "LINE 7, ITEM 6: FCPOIS = -1: THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE"},
         {"0.2", -3.6e6, "LINE 7, ITEM 5: FCEMOD = -3.6E+06: THE MODULUS OF THE CAP PLATE MUST BE ABOVE 0"}};
     for (const Case& c : cases) {
@@ -423,7 +425,8 @@ TEST_F(FlexRun, TheExampleIsAnalysedOnFineMeshes) {
     ASSERT_NE(example.find(mesh), std::string::npos);
     for (int n : {32, 48}) {
         std::string text = example;
-        text.replace(text.find(mesh), mesh.size(), "\n0.0 0.0 " + std::to_string(n) + " " + std::to_string(n) + " 3.6E6 0.2\n");
+        const std::string count = std::to_string(n);
+        text.replace(text.find(mesh), mesh.size(), "\n0.0 0.0 " + count + " " + count + " 3.6E6 0.2\n");
         test::write_names(test::names_records());
         for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
             std::string t = text;
