@@ -81,6 +81,9 @@ void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
     if (err.overlong) {
         m += "LINE " + std::to_string(err.line) + ": LONGER THAN " + std::to_string(io::LINE_LIMIT) +
              " CHARACTERS, " + expected + " EXPECTED";
+    } else if (err.beyond) {
+        m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": VALUE " + err.found +
+             " IS BEYOND " + io::real_digits(io::RDREALMAX) + " IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY";
     } else if (err.eof) {
         m += "AFTER LINE " + std::to_string(err.line) + ": END OF FILE, " + expected +
              " EXPECTED";
@@ -91,23 +94,6 @@ void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
     }
     log_error(m);
     s.IERR = IERR_READ;
-}
-
-bool RDBOUNDS(InSection& s, std::span<const io::InItem> items) {
-    int item = 0;
-    for (const io::InItem& it : items) {
-        const bool seq = it.kind == io::InItem::IntSeq || it.kind == io::InItem::RealSeq;
-        const std::size_t count = seq ? it.n : 1;
-        for (std::size_t k = 0; k < count; ++k) {
-            ++item;
-            if (it.kind != io::InItem::Real && it.kind != io::InItem::RealSeq) continue;
-            const double x = it.kind == io::InItem::Real ? *it.rp : it.rp[k];
-            if (std::fabs(x) <= RDREALMAX) continue;
-            return REFUSEITEM(s, item, "VALUE " + REALTEXT(x) + " IS BEYOND " + REALTEXT(RDREALMAX) +
-                                           " IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY");
-        }
-    }
-    return true;
 }
 
 bool RDLINE(InSection& s, Text<80>& line) {
@@ -296,7 +282,13 @@ void RDCAP(int& IERR) {
         // The lateral-spring method divides the cap into CAPINC increments.
         if (KCAPPM == 1 && !LEAST(s, CAPINC, 1, "CAPINC")) return;
     }
-    if (KFLEXC > 0 && !RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+    if (KFLEXC <= 0) return;
+    if (!RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+    // The plate rigidity divides by 1 - FCPOIS squared.
+    if (!ABOVE0(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
+    if (!(std::fabs(FCPOIS) < 1.0))
+        REFUSEITEM(s, 6, "FCPOIS = " + REALTEXT(FCPOIS) +
+                             ": THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE");
 }
 
 // ---- S4 load cases ----------------------------------------------------------

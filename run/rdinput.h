@@ -8,8 +8,9 @@
 // its end code in the status word (IERR_READ, IERR_LIMIT) and makes the
 // reader stop at once: every section reader returns as soon as one of these
 // returns false; a value the analysis cannot go on with is refused the same
-// way (REFUSEITEM, ABOVE0, ATLEASTMIN), and so is every real of a read
-// beyond RDREALMAX in magnitude (RDBOUNDS).  Once the
+// way (REFUSEITEM, ABOVE0, ATLEASTMIN), and so is every real beyond
+// io::RDREALMAX in magnitude, which the reader refuses as it reads the value
+// (RDFAULT writes its message).  Once the
 // whole file is read, RDREFS checks every value that names an entry of
 // another table (IERR_REFERENCE) and RDVALS the section values the pile
 // properties use (IERR_READ).
@@ -44,13 +45,6 @@ void RDFAULT(InSection& s, const io::ReadError& err, const char* what = nullptr)
 // printable ASCII (a NUL, a tab, a line end, ...) as \xHH.
 std::string SHOWN(std::string_view text);
 
-// The largest magnitude of a real of the input data file.  The analysis
-// multiplies input values together (a load factor times a load times a
-// lever arm, ...): far beyond any physical value, but products of a few
-// such values still stay finite, where a value near the largest double
-// makes infinities and NaN in the results.
-constexpr double RDREALMAX = 1e30;
-
 // The smallest value a pile length, a diameter, an area or a Young's modulus
 // of the input data file may take where it must be above 0 (in the units of
 // the input): the analysis divides by powers and products of them (the
@@ -65,20 +59,14 @@ constexpr double RDPOSMIN = 1e-6;
 // every step writes its lines to the runtime log.
 constexpr int MXLSTEP = 100000;
 
-// Refuses the first real of a read just made whose magnitude exceeds
-// RDREALMAX (item numbers as in the read's messages); true when none does.
-bool RDBOUNDS(InSection& s, std::span<const io::InItem> items);
-
 // One free-format read of the input data file.
 template <class... A>
 bool RD(InSection& s, A&&... items) {
     io::ReadError err;
-    if (!io::RDFREE(io::F_INPUT, err, items...)) {
-        RDFAULT(s, err);
-        return false;
-    }
-    const io::InItem list[] = {io::make_in_item(items)..., io::InItem{io::InItem::Skip}};
-    return RDBOUNDS(s, std::span<const io::InItem>(list, sizeof...(A)));
+    io::UnitLines src(io::F_INPUT, io::RDREALMAX);
+    if (io::RDFREE(src, err, items...)) return true;
+    RDFAULT(s, err);
+    return false;
 }
 
 // One fixed text line (a title, the name of a case or combination).

@@ -317,6 +317,8 @@ TEST_F(SlabFeTest, DisplacementAndReactionTablesMatchTheirLayout) {
     NPOIN = 2;
     NDOFN = 6;
     SlabNodal D, R;
+    D.size_to(12);
+    R.size_to(12);
     for (int n = 1; n <= 2; ++n)
         for (int k = 1; k <= 6; ++k) {
             D((n - 1) * 6 + k) = std::pow(-1.0, k) * 1.2345678e-3 * k * n;
@@ -357,7 +359,7 @@ TEST_F(SlabFeTest, DeckLineBeyondTheLimitIsRefusedAtItsLine) {
         const char* message;
     } cases[] = {
         {"", "LINE TOO LONG IN ITS HEAD AT LINE 1"},
-        {"TITLE\n" + std::string(io::LINE_LIMIT + 1, '1') + "\n", "LINE TOO LONG IN ITS HEAD AT LINE 2"},
+        {"TITLE\n" + std::string(io::LINE_LIMIT + 1, '1') + "\n", "COUNT RECORD: LINE TOO LONG AT LINE 2"},
     };
     for (const auto& c : cases) {
         if (c.head.empty()) {

@@ -85,6 +85,7 @@ const std::string kSearchLevel0 =
 const std::string kFactorHuge = beyond_message("S7 (PILE ARRANGEMENT)", L_ROW2, 5, "1E+300");
 const std::string kLoadHuge = beyond_message("S4 (LOAD CASES)", L_LOAD, 2, "-1.5E+31");
 const std::string kModulusHuge = beyond_message("S9 (CROSS SECTIONS)", L_XS_E2, 9, "2E+200");
+const std::string kLoadJustBeyond = beyond_message("S4 (LOAD CASES)", L_LOAD, 2, "1.0000001E+30");
 
 INSTANTIATE_TEST_SUITE_P(
     Row2d, InputValuesRefused,
@@ -109,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AxialLoadFactorHuge", {{L_ROW2, "0.0 1.5 0.8 1.0 1E+300"}}, kFactorHuge.c_str()},
         Refused{"LoadHuge", {{L_LOAD, "1500.0 -1.5E31 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}},
                 kLoadHuge.c_str()},
+        // Just beyond the bound: its digits show why it was refused.
+        Refused{"LoadJustBeyond", {{L_LOAD, "1500.0 1.0000001E+30 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}},
+                kLoadJustBeyond.c_str()},
         Refused{"ModulusHuge", {{L_XS_E2, e2_with(9, "2.0D200")}}, kModulusHuge.c_str()},
         // A search's error is relative to its target: 0/0 otherwise.
         Refused{"SearchTargetZero", search("1.0", "2", "0.0"), kSearchTarget0.c_str()},
