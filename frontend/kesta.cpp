@@ -58,6 +58,7 @@
 #include "frontend/runenv.h"
 #include "frontend/status.h"
 #include "frontend/text.h"
+#include "run/endcodes.h"
 #include "run/ikesta.h"
 
 namespace fs = std::filesystem;
@@ -65,20 +66,25 @@ namespace front = kesta::front;
 
 namespace {
 
-constexpr int EXIT_USAGE = 64;
-constexpr int EXIT_NOINPUT = 66;
-constexpr int EXIT_SOFTWARE = 70;
-constexpr int EXIT_CANTCREAT = 73;
-// The engine ended with 0, but not every analysis of the run completed.
-constexpr int EXIT_INCOMPLETE = 80;
+// The end codes and exit statuses (run/endcodes.h).
+using kesta::EXIT_CANTCREAT;
+using kesta::EXIT_INCOMPLETE;
+using kesta::EXIT_NOINPUT;
+using kesta::EXIT_SOFTWARE;
+using kesta::EXIT_USAGE;
+using kesta::IERR_COMPLETED;
+using kesta::IERR_LIMIT;
+using kesta::IERR_NAMES;
+using kesta::IERR_NOTAVAIL;
+using kesta::IERR_OPEN;
+using kesta::IERR_PLATE;
+using kesta::IERR_READ;
+using kesta::IERR_REFERENCE;
+using kesta::IERR_STOPPED;
 
 constexpr std::string_view VERSION = "KESTA 1.0";
 constexpr std::size_t NAME_WIDTH = 256;  // the engine reads a name as its first 256 characters
 constexpr int MAX_THREADS = 4096;
-
-// End codes the engine reports without its runtime log.
-constexpr int CODE_NAMES = 40;
-constexpr int CODE_OPEN = 41;
 
 // The stop-request file of the run (an absolute path, set before the
 // SIGINT handler is installed and kept until the end of main).
@@ -248,15 +254,15 @@ void show_progress(const fs::path& progress, std::string& shown, Console& consol
 
 std::string meaning(int code) {
     switch (code) {
-        case 0: return "    ANALYSIS COMPLETED";
-        case 4: return "     *** ANALYSIS STOPPED BY USER ***";
-        case CODE_NAMES: return "    NAMES.DAT IS MISSING OR INCOMPLETE";
-        case CODE_OPEN: return "    A FILE NAMED IN NAMES.DAT CANNOT BE OPENED";
-        case 42: return "    READ ERROR IN THE INPUT DATA FILE";
-        case 43: return "    A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE";
-        case 44: return "    AN INPUT VALUE NAMES AN ENTRY THAT DOES NOT EXIST";
-        case 45: return "    ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION";
-        case 46: return "    PLATE MODEL OF THE FLEXIBLE CAP REFUSED";
+        case IERR_COMPLETED: return "    ANALYSIS COMPLETED";
+        case IERR_STOPPED: return "     *** ANALYSIS STOPPED BY USER ***";
+        case IERR_NAMES: return "    NAMES.DAT IS MISSING OR INCOMPLETE";
+        case IERR_OPEN: return "    A FILE NAMED IN NAMES.DAT CANNOT BE OPENED";
+        case IERR_READ: return "    READ ERROR IN THE INPUT DATA FILE";
+        case IERR_LIMIT: return "    A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE";
+        case IERR_REFERENCE: return "    AN INPUT VALUE NAMES AN ENTRY THAT DOES NOT EXIST";
+        case IERR_NOTAVAIL: return "    ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION";
+        case IERR_PLATE: return "    PLATE MODEL OF THE FLEXIBLE CAP REFUSED";
         default: return "    END CODE " + std::to_string(code);
     }
 }
@@ -266,12 +272,14 @@ std::string meaning(int code) {
 // file (the section, the line and the item); the code's meaning when the log
 // holds none.
 void show_end(const fs::path& log, int code) {
-    if (code != CODE_NAMES && code != CODE_OPEN) {
+    // The engine reports a fault of Names.dat or of opening its files
+    // without its runtime log.
+    if (code != IERR_NAMES && code != IERR_OPEN) {
         if (std::optional<std::string> text = read_text(log)) {
             const std::vector<std::string> lines = front::lines_of(*text);
             for (std::size_t k = lines.size(); k-- > 0;) {
                 if (lines[k] != "     ") continue;
-                if (code != 0 && code != 4)
+                if (code != IERR_COMPLETED && code != IERR_STOPPED)
                     for (std::size_t j = 0; j < k; ++j)
                         if (lines[j].rfind("     INPUT ERROR", 0) == 0) std::cout << lines[j] << "\n";
                 for (std::size_t j = k + 1; j < lines.size(); ++j) std::cout << lines[j] << "\n";
@@ -280,7 +288,7 @@ void show_end(const fs::path& log, int code) {
             }
         }
     }
-    if (code != 0 && code != 4) std::cout << "     * ERROR IN ANALYSIS *\n";
+    if (code != IERR_COMPLETED && code != IERR_STOPPED) std::cout << "     * ERROR IN ANALYSIS *\n";
     std::cout << " " << meaning(code) << "\n" << std::flush;
 }
 
@@ -290,16 +298,16 @@ void show_end(const fs::path& log, int code) {
 // of the analysis.
 int show_status(const Run& run, int code) {
     const fs::path status = run.dir / run.name(".sta");
-    const std::optional<std::string> text = code == CODE_NAMES || code == CODE_OPEN
+    const std::optional<std::string> text = code == IERR_NAMES || code == IERR_OPEN
                                                 ? std::nullopt
                                                 : read_text(status);
     if (!text) return code;
     const std::string log = read_text(run.dir / run.name(".log")).value_or("");
-    const front::StatusSummary summary = front::summarize_status(*text, log, code == 0);
-    if (code != 0 && summary.analyses == 0 && summary.unfinished.empty()) return code;
+    const front::StatusSummary summary = front::summarize_status(*text, log, code == IERR_COMPLETED);
+    if (code != IERR_COMPLETED && summary.analyses == 0 && summary.unfinished.empty()) return code;
     std::cout << front::format_summary(summary, status.string(), (run.dir / run.name(".out")).string())
               << std::flush;
-    if (code == 0 && !summary.all_completed()) return EXIT_INCOMPLETE;
+    if (code == IERR_COMPLETED && !summary.all_completed()) return EXIT_INCOMPLETE;
     return code;
 }
 
