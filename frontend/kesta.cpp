@@ -14,8 +14,11 @@
 // message, with the runtime log's line on a fault of the input data file,
 // then a summary of the status file: how many analyses ended with each
 // result line, and the cases, combinations and envelopes that did not
-// complete.  It exits with the engine's end code; with 80 when the engine
-// ended with 0 but an analysis did not complete.
+// complete (a target-deflection search that ended at its iteration limit
+// outside its tolerance among them, from the runtime log and the echo), and
+// the capacity warnings of each case and combination in the results file.
+// It exits with the engine's end code; with 80 when the engine ended with 0
+// but an analysis did not complete.
 //
 // --threads N caps every parallel region of the run at N threads, and idle
 // threads of the run wait blocked unless the user chose otherwise (see
@@ -54,6 +57,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/checks.h"
 #include "frontend/progress.h"
 #include "frontend/runenv.h"
 #include "frontend/status.h"
@@ -303,9 +307,13 @@ int show_status(const Run& run, int code) {
                                                 : read_text(status);
     if (!text) return code;
     const std::string log = read_text(run.dir / run.name(".log")).value_or("");
-    const front::StatusSummary summary = front::summarize_status(*text, log, code == IERR_COMPLETED);
+    front::StatusSummary summary = front::summarize_status(*text, log, code == IERR_COMPLETED);
+    const std::string echo = read_text(run.dir / run.name(".ech")).value_or("");
+    front::add_searches(summary, front::searches_at_limit(log, echo));
     if (code != IERR_COMPLETED && summary.analyses == 0 && summary.unfinished.empty()) return code;
-    std::cout << front::format_summary(summary, status.string(), (run.dir / run.name(".out")).string())
+    const fs::path results = run.dir / run.name(".out");
+    std::cout << front::format_summary(summary, status.string(), results.string())
+              << front::format_warnings(front::capacity_warnings(read_text(results).value_or("")))
               << std::flush;
     if (code == IERR_COMPLETED && !summary.all_completed()) return EXIT_INCOMPLETE;
     return code;

@@ -330,6 +330,46 @@ TEST_F(Frontend, SummaryOfTheStatusFileGivesTheExitStatus) {
     }
 }
 
+// A target-deflection search whose last allowed analysis is 11 % off its
+// target: outside a tolerance of 5 %, it did not complete (exit 80) though
+// the status file calls it completed; within 12 %, it did.
+TEST_F(Frontend, SearchAtItsLimitOutsideItsToleranceDidNotComplete) {
+    const std::string fixture = std::string(KESTA_SOURCE_DIR) + "/tests/frontend/fixtures/search3d.dat";
+    const std::string listed =
+        " Not completed:\n     LOAD CASE 2 (WIND ALONG Y, STIFFNESS AT A TARGET DEFLECTION): SEARCH AT "
+        "ITS ITERATION LIMIT, POINT 1: COMPUTED DEF. 0.0004, TARGET DEF. 0.0005, ERROR 11.0237 % > "
+        "TOLERANCE 5.0000 %\n";
+    const Outcome r = run_frontend({fixture, "--dir", "out"});
+    EXPECT_EQ(r.status, 80) << r.output;
+    EXPECT_NE(r.output.find(listed), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("     5 x  1 ANALYSIS COMPLETED\n"), std::string::npos) << r.output;
+
+    std::vector<std::string> lines = lines_of(read_file(fixture));
+    ASSERT_EQ(lines.at(41), "5.0");  // the search's tolerance (%)
+    lines.at(41) = "12.0";
+    std::string wide;
+    for (const std::string& l : lines) wide += l + "\n";
+    write_file("in/wide.dat", wide);
+    const Outcome w = run_frontend({"in/wide.dat", "--dir", "out"});
+    EXPECT_EQ(w.status, 0) << w.output;
+    EXPECT_NE(w.output.find(" Every analysis completed.\n"), std::string::npos) << w.output;
+}
+
+// Piles that fail in bearing under a combination: the count of the results
+// file's warnings after the summary.
+TEST_F(Frontend, CapacityWarningsAreCountedByCase) {
+    const Outcome r = run_frontend(
+        {std::string(KESTA_SOURCE_DIR) + "/tests/frontend/fixtures/bearing3d.dat", "--dir", "out"});
+    EXPECT_NE(r.output.find(" Capacity warnings in the results file:\n"
+                            "     LOAD COMB. 1 (1.2 DEAD + 1.0 WIND): 9 in bearing\n"),
+              std::string::npos)
+        << r.output;
+    const Outcome clean = run_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/claysand3d.dat",
+                                        "--dir", "out"});
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_EQ(clean.output.find("Capacity warnings"), std::string::npos) << clean.output;
+}
+
 TEST_F(Frontend, EngineEndCodeStaysTheExitStatus) {
     // A pile that reaches below the soil profile ends the run before the
     // analysis: its end code, and no summary of analyses that never ran.
