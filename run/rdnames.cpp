@@ -22,7 +22,7 @@
 #include "model/run_state.h"
 #include "run/endcodes.h"
 #include "run/progress.h"
-#include "run/steps.h"
+#include "run/rdinput.h"
 
 namespace kesta {
 
