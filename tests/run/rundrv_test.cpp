@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -327,7 +328,9 @@ TEST_F(RunDriver, MemoryExhaustedEndsWithItsCodeNotAnAbort) {
     std::string brief = "--gtest_brief=1";
     char* argv[] = {self.data(), filter.data(), brief.data(), nullptr};
     std::vector<std::string> env_s = {std::string(CHILD) + "=" + dir.path().string()};
-    for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
+    // Not the shard of a sharded run: the child must run this one test.
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "GTEST_", 6) != 0) env_s.emplace_back(*e);
     std::vector<char*> env;
     for (std::string& e : env_s) env.push_back(e.data());
     env.push_back(nullptr);
