@@ -9,7 +9,24 @@
 
 namespace kesta {
 
+// Columns of the soil profile SOILPRF.
+constexpr int SP_K = 1;      // k
+constexpr int SP_ER = 2;     // Er
+constexpr int SP_GAM = 3;    // unit weight
+constexpr int SP_DEP = 4;    // depth of the columns other than the unit weight
+constexpr int SP_C = 5;      // c
+constexpr int SP_PHI = 6;    // friction angle
+constexpr int SP_E50 = 7;    // e50
+constexpr int SP_DEPG = 8;   // depth of the unit weight
+constexpr int SP_TIP = 9;    // tip resistance
+constexpr int SP_J = 10;     // J
+constexpr int SP_SIDE = 11;  // side friction
+constexpr int NSPCOL = 11;
+
 #define KESTA_TABLES "model/working.inc"
 #include "model/declare.inc"
+
+// The nodes of pile entry G: its property set's increments and one.
+inline int NPNODE(int G) { return NINCR(IPROP(G)) + 1; }
 
 }  // namespace kesta

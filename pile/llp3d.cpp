@@ -64,7 +64,7 @@ void subgrade_moduli(int pile, int n, PileSlots& Es) {
 // weight relax (1: the curves' moduli as they are); the soil-movement loads
 // follow the moduli.  False when the p-y curves left a non-zero status word.
 bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR, double relax) {
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
     if (relax != 1.0) w.Eold = w.Es;
     if (KPYIN == 1 && IPYSET(pile) > 0) {
         for (int k = 4; k <= t; ++k) w.rho(k) = std::sqrt(w.p1.y(k) * w.p1.y(k) + w.p2.y(k) * w.p2.y(k));
@@ -99,7 +99,7 @@ void set_up(int pile, double yh, double th1, double zh, double th2, double P, co
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
     const int nodes = n + 1;
     w.axd = axd;
     w.axf = axf;
@@ -157,7 +157,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
 
     Llp3dWork w;  // every slot starts at zero
     set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
