@@ -25,6 +25,7 @@
 #include "frontend/runenv.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 extern char** environ;
 
@@ -95,14 +96,6 @@ Outcome run_frontend(const std::vector<std::string>& args) {
     return finish_frontend(start_frontend(args));
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(text.substr(start, nl - start));
-    return lines;
-}
-
 class Frontend : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,7 +117,7 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
     EXPECT_NE(r.output.find("     ANALYSIS COMPLETED\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Execution Time"), std::string::npos) << r.output;
 
-    const std::vector<std::string> names = lines_of(read_file("out/Names.dat"));
+    const std::vector<std::string> names = test::lines_of(read_file("out/Names.dat"));
     ASSERT_EQ(names.size(), 27u);
     EXPECT_EQ(names[0], "KESTA 1.0");
     EXPECT_EQ(names[4], fs::canonical("in/small.dat").string());

@@ -16,6 +16,7 @@
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -25,13 +26,6 @@ using test::write_file;
 
 const std::string kExample = std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat";
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
-
 // The example with some of its lines (1-based) replaced.
 struct Edit {
     int line;
@@ -39,7 +33,7 @@ struct Edit {
 };
 
 std::string edited(const std::vector<Edit>& edits) {
-    std::vector<std::string> lines = lines_of(read_file(kExample));
+    std::vector<std::string> lines = test::lines_of(read_file(kExample));
     for (const Edit& e : edits) lines.at(static_cast<std::size_t>(e.line - 1)) = e.text;
     std::string out;
     for (const std::string& l : lines) out += l + "\n";
@@ -102,7 +96,7 @@ class InputValuesRefused : public InputValues, public ::testing::WithParamInterf
 TEST_P(InputValuesRefused, EndsAtReadingWithTheSectionLineAndItem) {
     const Refused& c = GetParam();
     EXPECT_EQ(run(edited(c.edits)), IERR_READ);
-    const std::vector<std::string> log = lines_of(read_file("run.log"));
+    const std::vector<std::string> log = test::lines_of(read_file("run.log"));
     bool found = false;
     for (const std::string& l : log) found = found || l == std::string("     ") + c.message;
     EXPECT_TRUE(found) << read_file("run.log");
