@@ -419,12 +419,18 @@ TEST_F(Frontend, ThreadCapHoldsInEveryLoop) {
     const std::string input = four_rows();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
+    // The process holds the main thread, the thread of the run and whatever
+    // a tool adds (a sanitizer's own thread); the engine starts the
+    // runtime's n - 1 other threads of the team on top of the one-thread run.
+    int one = 0;
     for (int n : {1, 2, 3}) {
         const Watched w = watch_frontend({"in/rows.dat", "--dir", "out", "--threads", std::to_string(n)});
         EXPECT_EQ(w.outcome.status, 0) << w.outcome.output;
-        // The main thread, the thread of the run, and the runtime's n - 1
-        // other threads of the team.
-        EXPECT_EQ(w.threads, n + 1) << "--threads " << n;
+        if (n == 1) {
+            one = w.threads;
+            EXPECT_GE(one, 2);
+        }
+        EXPECT_EQ(w.threads - one, n - 1) << "--threads " << n;
         const std::string log = read_file("out/rows.log");
         const std::string line = "     Number Processors :  " + std::to_string(n) + "/ " + std::to_string(n) + "\n";
         EXPECT_NE(log.find(line), std::string::npos) << log;
