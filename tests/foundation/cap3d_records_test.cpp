@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlexCase{"PerUnitLoad", 1, true, false},
                       FlexCase{"NoLoadInTheDofGivesDisplacements", 2, false, false},
                       FlexCase{"FirstStepFailed", 2, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // Outcomes without results: a pile solution that never closes (6) and a
 // singular cap stiffness (7, a cap on no pile: a zero matrix), here in the
@@ -251,7 +251,7 @@ TEST_P(Cap3dFailure, StatusCodeAndFailureRecords) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, Cap3dFailure,
                          ::testing::Values(FailCase{"PilesDoNotClose", false, "    6 NO CONVERGENCE ON PILES   "},
                                            FailCase{"SingularMatrix", true, "    7 SINGULAR STIFFNESS MATRIX "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // ---- target block -------------------------------------------------------------------
 
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"LastAllowedAnalysis", 1, 2.0, 1, true,
                    "     STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "},
         TargetCase{"SingleAnalysis", 3, 2.0, 0, true, "     GLOBAL ITERATIONS"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- iteration debug file ----------------------------------------------------------
 
@@ -447,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"FromTheCapMovement", 1, 0.0, 0.0, "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"},
         GroupCase{"InputTables", 2, 0.0, 0.0, "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"},
         GroupCase{"PredefinedDirection", 3, 3.0, 4.0, "USING A PREDEFINED MOVEMENT"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileCase{"TranslationAndRotation", 4, 0.2, 0.01, -0.1, 0.02, 80.0},
                       ProfileCase{"OneIncrement", 1, 0.2, 0.01, -0.1, 0.02, 50.0},
                       ProfileCase{"EightIncrements", 8, -0.1, 0.004, 0.3, -0.01, 80.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // A rigid translation against uniform springs: the face reaction b k y T
 // and its moment about the cap top at mid-thickness.

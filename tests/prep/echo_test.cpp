@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EchoCase{"Row2d", test::EXAMPLES + "row2d.dat", "row2d.ech"},
                       EchoCase{"AllOptions3d", test::PREP_FIXTURES + "allopt3d.dat", "allopt3d.ech"},
                       EchoCase{"AllOptions2d", test::PREP_FIXTURES + "allopt2d.dat", "allopt2d.ech"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(EchoFixture, EveryRecordGfortranPrintedIsInTheFixtures) {
     std::vector<std::string> all;

@@ -1163,7 +1163,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 1 1 4 0 0 1.0 0 0.0",
                   ", ITEM 4: END_PILE = 4 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST BE AT MOST "
                   "1"}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.label); });
 
 // The valid references the fault cases start from are accepted.
 TEST(RdInputReferences, ReferencesWithinTheirTablesAreAccepted) {
