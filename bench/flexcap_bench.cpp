@@ -3,7 +3,8 @@
 // The whole plate analysis (with its iteration count), and its parts on
 // the loaded model: one element pass with the pile terms, one frontal
 // solution, and the file output of a step (tables, stress recovery, step
-// block).  Arguments: elements per side, piles.
+// block).  Arguments: elements per side, piles.  The whole analysis
+// reports the bytes its sized plate tables held (table_MB).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -74,6 +75,8 @@ void whole(benchmark::State& state) {
     if (ierr != 0 || end.failed) state.SkipWithError("plate analysis refused or not converged");
     state.counters["steps"] = end.step - 1;
     state.counters["last_iters"] = end.iter;
+    state.counters["table_MB"] = static_cast<double>(SLABBYTES()) / (1024.0 * 1024.0);
+    SLABFREE();
 }
 
 // The loaded model after one analysis, with its files open again.
@@ -131,9 +134,16 @@ void meshes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
+// The meshes beyond the plate tables of fixed size, under nine piles.
+void fine_meshes(benchmark::internal::Benchmark* b) {
+    for (int n : {10, 30, 48}) b->Args({n, 9});
+    b->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(whole)->Name("BM_flexcap_analysis")->Apply(meshes);
+BENCHMARK(whole)->Name("BM_flexcap_analysis_fine")->Apply(fine_meshes)->Iterations(1);
 BENCHMARK(element_pass)->Name("BM_flexcap_element_pass")->Apply(meshes);
 BENCHMARK(solution)->Name("BM_flexcap_frsolve")->Apply(meshes);
 BENCHMARK(step_results)->Name("BM_flexcap_step_results")->Apply(meshes);

@@ -79,7 +79,7 @@ bool tip_curve(int i, double xt, int ct, double PHIL, Curve& qw, int& ierr) {
     TipValues tip;
     const double zt = xt - GFREE(i) - GTOP(i);
     if (!QWTIPMAX(KPTYPE(p), ct, xt, zt, SAREAB(p, ns), TipE50::SOFT, tip, ierr)) return false;
-    return QWCURVE(KPTYPE(p), tip, SDIAT(p, 1), SDIAB(p, ns), PHIL, qw.x, qw.v, ierr);
+    return QWCURVE(KPTYPE(p), tip, SECDIAHD(p), SDIAB(p, ns), PHIL, qw.x, qw.v, ierr);
 }
 
 // A node curve whose negative half is zero: 9 points at the origin, then

@@ -14,6 +14,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
+#include "run/lookups.h"
 
 namespace kesta {
 
@@ -103,7 +104,7 @@ void LSCURV(int p, int direction, int number, int s, int& ierr, int& n,
     }
     tab.tmax[0] = double(1e-6f);
     tab.tmax[1] = double(1e-6f);
-    const double D = SDIAT(p, 1);
+    const double D = SECDIAHD(p);
     TZSHAPES(tab, kptype, D);
 
     // 3. The t-z curves on the report.

@@ -19,7 +19,12 @@
 namespace kesta {
 
 // p: property set for the section lookups; KERR: status word; G: pile entry
-// evaluated; k: pile entry of the group multipliers.
+// evaluated; k: pile entry of the group multipliers.  Y: the lateral
+// deflection of each node relative to the free-field soil movement (signed
+// in one bending plane, the magnitude of the relative displacement in two);
+// in analysis mode every spring is evaluated at |Y|, and P is the reaction
+// against Y.  SMY, SMZ: the movement of each node, which FSM multiplies by
+// its modulus.
 void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::span<double> ES,
              std::span<const double> SMY, std::span<const double> SMZ, std::span<double> FSM,
              std::span<double> P);

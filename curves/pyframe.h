@@ -57,7 +57,7 @@ inline constexpr double BELOW_GROUND = double(1e-6f);
 
 // The caller's node arrays (element i-1 belongs to node i).
 struct NodeArrays {
-    std::span<const double> Y;    // lateral deflection
+    std::span<const double> Y;    // lateral deflection relative to the soil movement
     std::span<double> ES;         // secant soil modulus (out)
     std::span<const double> SMY;  // soil movement, first lateral component
     std::span<const double> SMZ;  // soil movement, second lateral component
@@ -75,6 +75,12 @@ T& at(std::span<T> a, int i) {
         table_index_fault(i, 1, static_cast<int>(a.size()));
 #endif
     return a[static_cast<std::size_t>(i - 1)];
+}
+
+// Magnitude of the soil movement of node i.
+inline double movement_magnitude(const NodeArrays& a, int i) {
+    const double sy = at(a.SMY, i), sz = at(a.SMZ, i);
+    return std::sqrt(sy * sy + sz * sz);
 }
 
 // One node as the frame hands it to a criterion.
@@ -126,7 +132,7 @@ public:
     // Whether the cap pass of a whole curve gives the unmultiplied pairs.
     virtual bool plain_cap_pairs() const { return true; }
     // Analysis mode: the deflection at which the curve is evaluated for the
-    // effective deflection y (a criterion without an initial modulus moves a
+    // magnitude y of the relative deflection (a criterion without an initial modulus moves a
     // zero deflection to a point of its curve).
     virtual double analysis_deflection(double y) const = 0;
     // Analysis mode: deflections below this take the modulus below EPSDEF.
@@ -223,19 +229,14 @@ double reaction(const C& c, double y) {
 
 // Analysis mode, node i of pile entry G with the multipliers mu: the secant
 // modulus, the modulus times the soil movement and the reaction at the
-// node's deflection relative to the soil movement; at the cap node also
-// CAPRES(G).  C is a criterion or its Curve.
+// node's displacement relative to the soil, Y(i) (the caller forms it); at
+// the cap node also CAPRES(G).  C is a criterion or its Curve.
 template <class C>
 void respond(const C& c, int G, int i, bool cap_node, const NodeArrays& a, const Multipliers& mu) {
     const double pm = mu.pm, ym = mu.ym;
     const bool moving = KPYOP == 0 && NSMOV > 0;
-    double m = 0.0;
-    if (moving) {
-        const double sy = at(a.SMY, i), sz = at(a.SMZ, i);
-        m = std::sqrt(sy * sy + sz * sz);
-    }
     const double Yi = at(a.Y, i);
-    const double y = c.analysis_deflection(std::fabs(Yi - m));
+    const double y = c.analysis_deflection(std::fabs(Yi));
     double p;
     double es;
     if (y < c.small_deflection()) {
@@ -248,8 +249,8 @@ void respond(const C& c, int G, int i, bool cap_node, const NodeArrays& a, const
         es = den != 0.0 ? p / den : c.es0();
     }
     at(a.ES, i) = es;
-    if (moving) at(a.FSM, i) = es * m;
-    at(a.P, i) = Yi > m ? -p : p;
+    if (moving) at(a.FSM, i) = es * movement_magnitude(a, i);
+    at(a.P, i) = Yi > 0.0 ? -p : p;
     if (cap_node) CAPRES(G) = reaction(c, y);
 }
 

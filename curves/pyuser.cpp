@@ -130,21 +130,16 @@ void PYUSER(int p, int L, int G, int k, const py::NodeArrays& a) {
     double sum = 0.0;
     for (int i = first; i <= last; ++i) {
         const double zd = ZNODE(G, i);
-        double m = 0.0;
-        if (moving) {
-            const double sy = py::at(a.SMY, i), sz = py::at(a.SMZ, i);
-            m = std::sqrt(sy * sy + sz * sz);
-        }
-        const double Yi = py::at(a.Y, i);
-        const double y = std::max(std::fabs(Yi - m), EPSDEF);
+        const double Yi = py::at(a.Y, i);  // relative to the soil movement
+        const double y = std::max(std::fabs(Yi), EPSDEF);
         const Bracket b = curves.bracket(zd);
         const py::Multipliers mu = py::multipliers(G, k, zd);
         const double es = by_depth(b, user_es(s, b.lo, y, mu), user_es(s, b.hi, y, mu));
         const double pu = by_depth(b, user_pu(s, b.lo), user_pu(s, b.hi));
         const double pd = PMULTP(k) * user_p(s, b.hi, y);
         py::at(a.ES, i) = es;
-        py::at(a.P, i) = Yi > m ? -pd : pd;
-        if (moving) py::at(a.FSM, i) = es * m;
+        py::at(a.P, i) = Yi > 0.0 ? -pd : pd;
+        if (moving) py::at(a.FSM, i) = es * py::movement_magnitude(a, i);
         sum += pu * HINC(p);
         PUSUM(G, L) = sum;
     }

@@ -138,7 +138,7 @@ void TRCURV(int p, int direction, int number, int s, int& ierr, int& n,
     }
 
     // 3. Shapes, one diameter for every curve.
-    const double D = SDIAT(p, 1);
+    const double D = SECDIAHD(p);
     TZSHAPES(tab, kptype, D);
 
     // 4. The curves on the report.

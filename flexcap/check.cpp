@@ -39,7 +39,7 @@ void CHECK1(int& IERR) {
         if (bad) KERRCK(k) = 1;
     };
     flag(1, NPOIN <= 0);
-    flag(2, NPOIN > NELEM * NNODE);
+    flag(2, static_cast<long long>(NPOIN) > static_cast<long long>(NELEM) * NNODE);
     flag(3, NVFIX < 0 || NVFIX > NPOIN);
     flag(4, NCASE <= 0);
     flag(5, NTYPE < 0 || NTYPE > 2);
@@ -62,7 +62,8 @@ void CHECK1(int& IERR) {
 
 void CHECK2(int& IERR) {
     MAXFRONT = 60;
-    Arr1<int, MXSELM> front;  // front counter per element
+    Sized1<int> front;  // front counter per element
+    front.size_to(NELEM);
     // 13: coincident nodes.
     for (int i = 2; i <= NPOIN; ++i)
         for (int j = 1; j < i; ++j)

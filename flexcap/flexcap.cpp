@@ -10,7 +10,13 @@
 // A point of the foundation stiffness estimation (flexibility or levels) is
 // refused: the flexible cap writes none of the records the estimation
 // reads back.
+//
+// The plate analysis analyses the deck's loads, not the point's: a point
+// whose own loads differ from them is warned about (load_check).
 #include "flexcap/flexcap.h"
+
+#include <cmath>
+#include <span>
 
 #include "flexcap/plate.h"
 #include "foundation/capstep.h"
@@ -20,6 +26,7 @@
 #include "model/input.h"
 #include "model/run_state.h"
 #include "run/endcodes.h"
+#include "run/units.h"
 
 namespace kesta {
 
@@ -50,6 +57,31 @@ void plate_outcome(const PlateEnd& end, int& IERR) {
     CAPPILES([&] { PILEFIN(end.iter, IERR); }, IERR);
 }
 
+// The deck's loads against the point's own: a warning under the point's
+// heading and in the runtime log when they differ by more than the deck's
+// printed digits can explain (forces against the largest force, moments
+// against the largest moment or force times the cap's extent).
+void load_check(const Text<256>& deck, const std::array<double, 6>& P, const std::array<double, 6>& D) {
+    double sf = 0.0, sm = 0.0;
+    for (std::size_t k = 0; k < 6; ++k) {
+        double& s = k < 3 ? sf : sm;
+        s = std::fmax(s, std::fmax(std::fabs(P[k]), std::fabs(D[k])));
+    }
+    sm = std::fmax(sm, sf * (CAPLEN + CAPWIDIN));
+    bool differ = false;
+    for (std::size_t k = 0; k < 6; ++k) differ = differ || std::fabs(P[k] - D[k]) > 1e-3 * (k < 3 ? sf : sm);
+    if (!differ) return;
+    std::array<double, 6> dp{}, pp{};
+    for (std::size_t k = 0; k < 6; ++k) dp[k] = KIPDIV(D[k]), pp[k] = KIPDIV(P[k]);
+    for (int unit : {int(io::F_RESLT), int(io::F_RUNTM)}) {
+        fmt::write(unit,
+                   "(/,5X,'** WARNING **  ','THE PLATE DECK ',A,' HOLDS OTHER LOADS THAN THIS POINT:',/,5X,15X,"
+                   "'THE DECK''S LOADS ARE ANALYSED',/,5X,15X,'DECK  LOADS',6E12.4,/,5X,15X,'POINT LOADS',6E12.4)",
+                   deck.trimmed(), fmt::each(std::span<const double>(dp)), fmt::each(std::span<const double>(pp)));
+    }
+    io::flush_unit(io::F_RUNTM);
+}
+
 }  // namespace
 
 void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
@@ -77,8 +109,10 @@ void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
     KSTAT = 0;
     PlateEnd end;
     SLABFE(IERR, end);
-    if (IERR != 0) return;
-    plate_outcome(end, IERR);
+    if (IERR == 0) load_check(deck, P, end.loads);
+    if (IERR == 0) plate_outcome(end, IERR);
+    // The plate tables served the final pile pass too.
+    SLABFREE();
 }
 
 }  // namespace kesta

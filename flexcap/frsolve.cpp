@@ -89,7 +89,7 @@ void restore_elnode() {
 
 // Assembly of element e and elimination of its marked variables; false
 // after a failure (IERR set).
-bool assemble_and_eliminate(Front& F, int e, int& nfron, int& nelim, Arr1<double, MXSVAR>& REAC,
+bool assemble_and_eliminate(Front& F, int e, int& nfron, int& nelim, SlabNodal& REAC,
                             int& IERR) {
     const int nevab = NEVAB;
     int dest[MXSEVB + 1];
@@ -178,7 +178,7 @@ bool assemble_and_eliminate(Front& F, int e, int& nfron, int& nelim, Arr1<double
 }
 
 // Back-substitution over the equations of file 2, last to first.
-bool back_substitute(Front& F, int nelim, Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC,
+bool back_substitute(Front& F, int nelim, SlabNodal& DISP, SlabNodal& REAC,
                      int& IERR) {
     for (int q = nelim; q >= 1; --q) {
         if (!io::backspace_record(F_PLEQN) || !io::read_record(F_PLEQN, F.record.data(), F.record.size()) ||
@@ -212,7 +212,7 @@ bool back_substitute(Front& F, int nelim, Arr1<double, MXSVAR>& DISP, Arr1<doubl
 
 }  // namespace
 
-void FRSOLVE(Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC, int& IERR) {
+void FRSOLVE(SlabNodal& DISP, SlabNodal& REAC, int& IERR) {
     const int nvar = NPOIN * NDOFN;
     Front F(MAXFRONT, nvar);
     // The reactions hold the restraint values until the back-substitution.

@@ -50,7 +50,7 @@ bool inverse_map(double X, double Y, double& s, double& t) {
 
 }  // namespace
 
-void LOCPNT(int n, Arr2<double, MXSPNT, 2>& POS, Arr1<int, MXSPNT>& KEL) {
+void LOCPNT(int n, Sized2<double, 2>& POS, Sized1<int>& KEL) {
     for (int k = 1; k <= n; ++k) KEL(k) = 0;
     int found = 0;
     for (int e = 1; e <= NELEM && found < n; ++e) {

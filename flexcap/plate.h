@@ -10,8 +10,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "flexcap/slabvec.h"
+#include "io/rdfree.h"
 #include "model/slab.h"
 
 namespace kesta {
@@ -32,10 +36,24 @@ enum PlateFile : int {
 };
 
 // ---- deck input and checks ----------------------------------------------------
+// The most load steps a deck may ask for ((TEND - TINI) / DT); the stepping
+// ends, as a step that does not converge does, after twice as many converged
+// steps (halved increments would need more).
+constexpr int PLSTEPMAX = 1000;
+// The refusal text of a failed deck read of `record` (e.g. "NODE RECORD 3").
+std::string DECKFAULT(const std::string& record, const io::ReadError& err);
 // Reads deck records 4 to 16 from file 5 (positioned after the time-stepping
 // record; the control values already set), echoes them to file 6, locates
 // the three point lists, sets the Gauss rule and runs both checks.
-void SLABIN(int& IERR);
+// deck_chars bounds the counts (SLABSIZE), which size the tables.
+void SLABIN(int& IERR, std::uintmax_t deck_chars = UINTMAX_MAX);
+// Sizes the plate tables from the counts (all cleared), once the counts are
+// known to fit them and a deck of deck_chars characters; IERR_PLATE when
+// they do not or cannot be allocated.  SLABFREE releases them.
+void SLABSIZE(std::uintmax_t deck_chars, int& IERR);
+void SLABFREE();
+// The bytes the sized plate tables hold.
+std::size_t SLABBYTES();
 // Control values; on failure the diagnosis and the rest of the deck.
 void CHECK1(int& IERR);
 // Mesh, restraints and front width; sets MAXFRONT.  ELNODE is left as read.
@@ -44,7 +62,7 @@ void CHECK2(int& IERR);
 void GAUSSPW();
 // Locates points 1..n of a point list: KEL(k) the first element holding
 // point k (0 when none) and POS(k, 1..2) its natural coordinates there.
-void LOCPNT(int n, Arr2<double, MXSPNT, 2>& POS, Arr1<int, MXSPNT>& KEL);
+void LOCPNT(int n, Sized2<double, 2>& POS, Sized1<int>& KEL);
 
 // ---- shape functions and element matrices ---------------------------------------
 // SHPVAL and SHPDRV of an n-node element (4, 8 or 9) at (s, t).
@@ -117,7 +135,7 @@ void SLABSTIF(int& IERR, SlabPileTerms piles = nullptr);
 // CODF, FIXVAL: DISP and REAC (out) over NPOIN x NDOFN variables, with the
 // front size MAXFRONT (set by CHECK2).  File 2 must be open as raw records;
 // files 2, 3 and 4 are rewound.
-void FRSOLVE(Arr1<double, MXSVAR>& DISP, Arr1<double, MXSVAR>& REAC, int& IERR);
+void FRSOLVE(SlabNodal& DISP, SlabNodal& REAC, int& IERR);
 
 // ---- incremental solution ----------------------------------------------------------
 // The values the plate analysis fixes after the deck head: NDOFN, NDIME,
@@ -129,6 +147,9 @@ struct PlateEnd {
     int iter = 0;           // iterations of the last attempt
     double fraction = 0.0;  // share of the total load at the last converged step
     bool failed = false;    // the stepping stopped at a step that did not converge
+    // The deck's loads at the full load, summed at the origin in the
+    // foundation's axes and order (forces X, Y, Z, moments about X, Y, Z).
+    std::array<double, 6> loads{};
 };
 // The plate analysis on the deck that "kslab.dat" names: opens the plate
 // files, reads and checks the deck, steps the load factor with Newton
@@ -136,7 +157,7 @@ struct PlateEnd {
 // every converged step; `end` tells how the stepping ended.  A pile
 // solution that leaves KSTAT = 1 fails its iteration; one that leaves a
 // non-zero status word ends the analysis with it.  The final pile pass is
-// the caller's (PILEFIN).
+// the caller's (PILEFIN), and so is the release of the tables (SLABFREE).
 void SLABFE(int& IERR, PlateEnd& end);
 // Adds the loads at load factor tcur to the element right-hand sides.
 void SLABLOAD(double tcur, int& IERR);

@@ -26,6 +26,9 @@
 // rotations when R L <= PLTOL S.  A stiff plate under a centred load keeps
 // its rotations at rounding level, where their relative test never passes.
 //
+// The stepping polls the stop-request file at every iteration, as the cap
+// solutions do: a stop request ends the analysis with IERR_STOPPED.
+//
 // The trace (file 9) is written only when that number is open; the plate
 // analysis itself never opens it.  Pile point k is pile entry k: a deck
 // with more pile points than the run has pile entries is refused.
@@ -46,6 +49,7 @@
 #include "pile/pilestat.h"
 #include "pile/piltran.h"
 #include "run/endcodes.h"
+#include "run/progress.h"
 
 namespace kesta {
 
@@ -119,7 +123,8 @@ void refuse(const std::string& what, int& IERR) {
 }
 
 // "kslab.dat" and the plate files; false (IERR set) when one cannot be used.
-bool open_files(int& IERR) {
+// deck_chars: the size of the deck.
+bool open_files(std::uintmax_t& deck_chars, int& IERR) {
     std::array<std::string, 5> names;
     if (!std::filesystem::exists(SLAB_LIST) || !io::open_unit(F_PLAUX, SLAB_LIST)) {
         refuse(std::string("THE FILE LIST ") + SLAB_LIST + " CANNOT BE READ", IERR);
@@ -141,6 +146,9 @@ bool open_files(int& IERR) {
         refuse("THE PLATE DECK " + names[1] + " DOES NOT EXIST OR CANNOT BE READ", IERR);
         return false;
     }
+    std::error_code ec;
+    deck_chars = std::filesystem::file_size(names[1], ec);
+    if (ec) deck_chars = 0;
     const struct {
         int unit;
         int slot;
@@ -175,7 +183,7 @@ void close_files() {
 bool read_head(int& IERR) {
     std::string title;
     if (!io::read_line(F_PLDECK, title)) {
-        refuse("THE PLATE DECK IS EMPTY", IERR);
+        refuse(io::line_overlong(F_PLDECK) ? "LINE TOO LONG IN ITS HEAD AT LINE 1" : "THE PLATE DECK IS EMPTY", IERR);
         return false;
     }
     title.resize(72, ' ');
@@ -188,12 +196,14 @@ bool read_head(int& IERR) {
     fmt::write_items(F_PLPRT, "(12A6)", items);
 
     io::ReadError err;
-    if (!io::RDFREE(F_PLDECK, err, NPOIN, NELEM, NMATS, NNODE, NGAUS, NVFIX, NNLOD, NNSTI, NDLOD, NDSTI, NCLOD,
-                    NCSTI, NELOD, NESTI, NCTSTI, KPILE) ||
-        !io::RDFREE(F_PLDECK, err, DT, TINI, TEND, DTMIN, MAXITER, PLTOL)) {
-        refuse(std::string(err.eof ? "THE DECK ENDS" : "UNREADABLE VALUE") + " IN ITS HEAD AT LINE " +
-                   std::to_string(err.line),
-               IERR);
+    io::UnitLines src(F_PLDECK, io::RDREALMAX);
+    if (!io::RDFREE(src, err, NPOIN, NELEM, NMATS, NNODE, NGAUS, NVFIX, NNLOD, NNSTI, NDLOD, NDSTI, NCLOD, NCSTI,
+                    NELOD, NESTI, NCTSTI, KPILE)) {
+        refuse(DECKFAULT("COUNT RECORD", err), IERR);
+        return false;
+    }
+    if (!io::RDFREE(src, err, DT, TINI, TEND, DTMIN, MAXITER, PLTOL)) {
+        refuse(DECKFAULT("TIME-STEPPING RECORD", err), IERR);
         return false;
     }
     SLABDIM();
@@ -225,6 +235,10 @@ struct Measures {
 // the element pass with m.pile_failed.
 bool iterate(double tcur, int step, int& iter, Measures& m, int& IERR) {
     const int nvar = NPOIN * NDOFN;
+    if (POLLSTOP()) {
+        IERR = IERR_STOPPED;
+        return false;
+    }
     ELOAD.fill_rows(0.0, 1, NELEM);
     VECFILL(DSDIS, nvar, 0.0);
     KSTAT = 0;
@@ -303,6 +317,12 @@ void load_stepping(double L, PlateEnd& end, int& IERR) {
             tcur += dtcur;
             if (tcur > TEND && tcur - dtcur < TEND) tcur = TEND;
             end.step = ++step;
+            if (step > 2 * PLSTEPMAX && tcur <= TEND) {
+                for (int unit : {int(F_PLERR), int(F_PLLOG)})
+                    fmt::write(unit, "('error, MORE THAN',I6,' LOAD STEPS REQUIRED')", 2 * PLSTEPMAX);
+                end.failed = true;
+                return;
+            }
             continue;
         }
         dtcur *= 0.5;
@@ -314,6 +334,32 @@ void load_stepping(double L, PlateEnd& end, int& IERR) {
         }
         tcur -= dtcur;
     }
+}
+
+// The deck's loads at the full load factor (nodal, distributed,
+// concentrated and edge loads as SLABLOAD applies them), summed at the
+// origin in the foundation's axes: a node at plate (x, y) is at global
+// (0, y, x).
+void deck_loads(std::array<double, 6>& T, int& IERR) {
+    T.fill(0.0);
+    ELOAD.fill_rows(0.0, 1, NELEM);
+    SLABLOAD(TEND, IERR);
+    if (IERR != 0) return;
+    const int nvar = NPOIN * NDOFN;
+    VECFILL(REACT, nvar, 0.0);
+    ASMVEC(ELOAD, REACT, ELNODE);
+    for (int n = 1; n <= NPOIN; ++n) {
+        std::array<double, 6> u{}, F{};
+        for (std::size_t k = 0; k < 6; ++k) u[k] = REACT((n - 1) * NDOFN + static_cast<int>(k) + 1);
+        PLATE_TO_PILE(u, F);
+        const double Y = XYNODE(n, 2), Z = XYNODE(n, 1);
+        T[0] += F[0], T[1] += F[1], T[2] += F[2];
+        T[3] += F[3] + (Y * F[2] - Z * F[1]);
+        T[4] += F[4] + Z * F[0];
+        T[5] += F[5] - Y * F[0];
+    }
+    VECFILL(REACT, nvar, 0.0);
+    ELOAD.fill_rows(0.0, 1, NELEM);
 }
 
 }  // namespace
@@ -405,13 +451,15 @@ void PILEFIN(int iter, int& IERR) {
 
 void SLABFE(int& IERR, PlateEnd& end) {
     end = PlateEnd{};
-    if (!open_files(IERR) || !read_head(IERR)) {
+    std::uintmax_t deck_chars = 0;
+    if (!open_files(deck_chars, IERR) || !read_head(IERR)) {
         close_files();
         return;
     }
-    SLABIN(IERR);
+    SLABIN(IERR, deck_chars);
     io::close_unit(F_PLDECK);
     if (IERR != 0) {
+        SLABFREE();
         close_files();
         return;
     }
@@ -420,6 +468,11 @@ void SLABFE(int& IERR, PlateEnd& end) {
     VECFILL(DSDIS, nvar, 0.0);
     VECFILL(ASDIS, nvar, 0.0);
     VECFILL(TSDIS, nvar, 0.0);
+    deck_loads(end.loads, IERR);
+    if (IERR != 0) {
+        close_files();
+        return;
+    }
 
     load_stepping(plate_extent(), end, IERR);
     fmt::write(F_PLSTEP, "('END_STEP_DATA')");

@@ -3,13 +3,20 @@
 // the mesh, restraint, material, load, spring and point tables of
 // model/slab.h.
 //
+// Every real of the deck is bounded as those of the input data file are
+// (io::RDREALMAX, applied by the free-format reader); a value beyond it is
+// refused with its record and field.
+//
 // Beyond the checks of CHECK1 and CHECK2 the reader refuses, after the
 // deck is read and with a message naming the record: an index outside its
 // range (element, node, material, edge side or freedom), an element type
-// without shape functions, DT or DTMIN not above 0, a thickness not above
-// 0, and a point that lies in no element.  A deck that ends early or holds an unreadable value, and
-// counts beyond the plate tables, are refused at once.
+// without shape functions, DT or DTMIN not above 0, a time step that needs
+// more than PLSTEPMAX steps to TEND, a modulus or thickness not above 0, a
+// Poisson's ratio of magnitude 1 or more, and a point that lies in no
+// element.  A deck that ends early or holds an unreadable value is refused
+// at once; the counts size the tables (SLABSIZE).
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -35,9 +42,9 @@ std::string record_name(const char* block, int k) { return std::string(block) + 
 template <class... A>
 bool deck_read(const char* block, int k, int& IERR, A&&... items) {
     io::ReadError err;
-    if (io::RDFREE(F_PLDECK, err, std::forward<A>(items)...)) return true;
-    refusal(record_name(block, k) + (err.eof ? ": THE DECK ENDS" : ": UNREADABLE VALUE") + " AT LINE " +
-            std::to_string(err.line));
+    io::UnitLines src(F_PLDECK, io::RDREALMAX);
+    if (io::RDFREE(src, err, std::forward<A>(items)...)) return true;
+    refusal(DECKFAULT(record_name(block, k), err));
     IERR = IERR_PLATE;
     return false;
 }
@@ -54,63 +61,9 @@ bool out_of_range(const char* block, int k, const char* what, int v, int lo, int
 int printed_node(int n) { return n >= 1 && n <= NPOIN ? NDNUM(n) : n; }
 int printed_element(int e) { return e >= 1 && e <= NELEM ? ELNUM(e) : e; }
 
-// Counts beyond the plate tables.
-bool counts_fit() {
-    struct Limit {
-        const char* name;
-        int count, limit;
-    };
-    const Limit limits[] = {{"NPOIN", NPOIN, MXSPOI}, {"NELEM", NELEM, MXSELM}, {"NMATS", NMATS, MXSMAT},
-                            {"NVFIX", NVFIX, MXSPOI}, {"NNLOD", NNLOD, MXSPOI}, {"NNSTI", NNSTI, MXSPOI},
-                            {"NDLOD", NDLOD, MXSELM}, {"NDSTI", NDSTI, MXSELM}, {"NCLOD", NCLOD, MXSPNT},
-                            {"NCSTI", NCSTI, MXSPNT}, {"NELOD", NELOD, MXSEDG}, {"NESTI", NESTI, MXSEDG},
-                            {"NCTSTI", NCTSTI, MXSPNT}};
-    bool fit = true;
-    for (const Limit& l : limits) {
-        if (l.count <= l.limit) continue;
-        refusal(std::string(l.name) + " = " + std::to_string(l.count) + " EXCEEDS THE PLATE TABLES (" +
-                std::to_string(l.limit) + ")");
-        fit = false;
-    }
-    return fit;
-}
-
-void clear_tables() {
-    ELNODE.fill(0);
-    ELPROP.fill(0);
-    ELNUM.fill(0);
-    XYNODE.fill(0.0);
-    NDNUM.fill(0);
-    NODF.fill(0);
-    CODF.fill(0);
-    FIXVAL.fill(0.0);
-    MATPRP.fill(0.0);
-    PLNNOD.fill(0);
-    PKNNOD.fill(0);
-    PLNVAL.fill(0.0);
-    PKNVAL.fill(0.0);
-    PLDELM.fill(0);
-    PKDELM.fill(0);
-    PLDVAL.fill(0.0);
-    PKDVAL.fill(0.0);
-    PLCXY.fill(0.0);
-    PKCXY.fill(0.0);
-    PTSXY.fill(0.0);
-    PLCVAL.fill(0.0);
-    PKCVAL.fill(0.0);
-    KELPTL.fill(0);
-    KELPTK.fill(0);
-    KELPTP.fill(0);
-    PLEINT.fill(0);
-    PKEINT.fill(0);
-    PLEVAL.fill(0.0);
-    PKEVAL.fill(0.0);
-}
-
 // Nodal or distributed loads or stiffnesses: an index (a node, or an
 // element when `elements`) and NDOFN values per record.
-template <int N>
-bool indexed_block(const char* block, int n, bool elements, Arr1<int, N>& index, Arr2<double, N, MXSDOF>& val,
+bool indexed_block(const char* block, int n, bool elements, Sized1<int>& index, Sized2<double, MXSDOF>& val,
                    bool& refused, int& IERR) {
     for (int k = 1; k <= n; ++k) {
         std::span<double> v = val.row(k).slice(1, NDOFN);
@@ -124,8 +77,8 @@ bool indexed_block(const char* block, int n, bool elements, Arr1<int, N>& index,
 
 // Concentrated loads or stiffnesses (with values) and total-stiffness points
 // (without): read, echoed, then located.
-bool point_block(const char* block, int n, Arr2<double, MXSPNT, 2>& pos, Arr2<double, MXSPNT, MXSDOF>* val,
-                 Arr1<int, MXSPNT>& kel, bool shapes, bool& refused, int& IERR) {
+bool point_block(const char* block, int n, Sized2<double, 2>& pos, Sized2<double, MXSDOF>* val, Sized1<int>& kel,
+                 bool shapes, bool& refused, int& IERR) {
     for (int k = 1; k <= n; ++k) {
         if (val) {
             std::span<double> v = val->row(k).slice(1, NDOFN);
@@ -148,7 +101,7 @@ bool point_block(const char* block, int n, Arr2<double, MXSPNT, 2>& pos, Arr2<do
 }
 
 // Edge loads or edge stiffnesses.
-bool edge_block(const char* block, int n, Arr2<int, MXSEDG, 3>& ints, Arr2<double, MXSEDG, 3>& val,
+bool edge_block(const char* block, int n, Sized2<int, 3>& ints, Sized2<double, 3>& val,
                 bool& refused, int& IERR) {
     for (int k = 1; k <= n; ++k) {
         std::span<int> iv = ints.row(k).all();
@@ -210,7 +163,17 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
         fmt::write(F_PLPRT, "(1X,I5,7X,5E14.6)", m, fmt::each(pv));
         if (out_of_range("MATERIAL", k, "MATERIAL NUMBER", m, 1, NMATS, refused)) continue;
         for (int j = 1; j <= NPROP; ++j) MATPRP(m, j) = v[static_cast<std::size_t>(j - 1)];
-        // The drilling stiffness divides by the thickness.
+        // The drilling stiffness divides by the thickness, the plate
+        // rigidity by 1 - (Poisson's ratio) squared.
+        if (!(v[0] > 0.0)) {
+            refusal(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS NOT ABOVE 0");
+            refused = true;
+        }
+        if (!(std::fabs(v[1]) < 1.0)) {
+            refusal(record_name("MATERIAL", k) + ": POISSON RATIO" + fmt::list_string(v[1]) +
+                    " IS NOT BELOW 1 IN MAGNITUDE");
+            refused = true;
+        }
         if (!(v[2] > 0.0)) {
             refusal(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS NOT ABOVE 0");
             refused = true;
@@ -249,7 +212,15 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
 
 }  // namespace
 
-void SLABIN(int& IERR) {
+std::string DECKFAULT(const std::string& record, const io::ReadError& err) {
+    if (err.beyond)
+        return record + ": FIELD " + std::to_string(err.item) + ", VALUE " + err.found + " IS BEYOND " +
+               io::real_digits(io::RDREALMAX) + " IN MAGNITUDE, AT LINE " + std::to_string(err.line);
+    return record + (err.overlong ? ": LINE TOO LONG" : err.eof ? ": THE DECK ENDS" : ": UNREADABLE VALUE") + " AT LINE " +
+           std::to_string(err.line);
+}
+
+void SLABIN(int& IERR, std::uintmax_t deck_chars) {
     fmt::write(F_PLPRT,
                "(/,/,' NPOIN =',I4,4X,' NELEM =',I4,4X,' NVFIX =',I4,4X,' NCASE =',I4,4X,' NTYPE =',I4,4X,"
                "' NNODE =',I4,4X,' NDOFN =',I4,/,/,' NMATS =',I4,4X,' NPROP =',I4,4X,' NGAUS =',I4,4X,"
@@ -265,13 +236,10 @@ void SLABIN(int& IERR) {
                DT, TINI, TEND, DTMIN, MAXITER);
     CHECK1(IERR);
     if (IERR != 0) return;
-    if (!counts_fit()) {
-        IERR = IERR_PLATE;
-        return;
-    }
+    SLABSIZE(deck_chars, IERR);
+    if (IERR != 0) return;
     bool refused = false;
     const bool shapes = NNODE == 4 || NNODE == 8 || NNODE == 9;
-    clear_tables();
     if (!read_blocks(shapes, refused, IERR)) return;
     if (!shapes) {
         refusal("COUNT RECORD: NNODE = " + std::to_string(NNODE) + ", ONLY 4, 8 OR 9 NODES PER ELEMENT");
@@ -283,6 +251,13 @@ void SLABIN(int& IERR) {
     }
     if (!(DTMIN > 0.0)) {
         refusal("TIME-STEPPING RECORD: DTMIN =" + fmt::list_string(DTMIN) + " IS NOT ABOVE 0");
+        refused = true;
+    }
+    // The stepping from TINI to TEND in increments of DT.
+    if (DT > 0.0 && (TINI + DT == TINI || (TEND - TINI) / DT > PLSTEPMAX)) {
+        refusal("TIME-STEPPING RECORD: DT =" + fmt::list_string(DT) + " FROM TINI =" + fmt::list_string(TINI) +
+                " TO TEND =" + fmt::list_string(TEND) + " NEEDS MORE THAN " + std::to_string(PLSTEPMAX) +
+                " LOAD STEPS");
         refused = true;
     }
     GAUSSPW();

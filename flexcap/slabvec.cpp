@@ -16,7 +16,7 @@ void DRNORM(const SlabNodal& V, double& TNORM, double& RNORM, int n) {
     RNORM = std::sqrt(r);
 }
 
-void ASMVEC(const Arr2<double, MXSELM, MXSEVB>& EV, SlabNodal& V, const Arr2<int, MXSELM, MXSNOD>& ELN) {
+void ASMVEC(const Sized2<double, MXSEVB>& EV, SlabNodal& V, const Sized2<int, MXSNOD>& ELN) {
     for (int e = 1; e <= NELEM; ++e)
         for (int p = 1; p <= NNODE; ++p)
             for (int k = 1; k <= NDOFN; ++k) V((ELN(e, p) - 1) * NDOFN + k) += EV(e, (p - 1) * NDOFN + k);

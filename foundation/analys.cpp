@@ -4,7 +4,8 @@
 // and stop polls, the copy of the current control block, the analysis points
 // of a foundation-stiffness estimation with the target-deflection search;
 // the envelopes after each loop, the printed p-y curves and the curve data
-// file at the end.
+// file at the end.  The loops end at a stop request and after a file of the
+// run could not be written.
 //
 // Writes the current control block, ICOMB, ILOAD, IPOINT, ILOOP, KSTEST,
 // KSTIF, NLEV, NPOINTS, STIFPAR, the search words, NCASEDONE, KPYOP,
@@ -428,10 +429,17 @@ void copy_combination_control(int k) {
     NPOINTS = 1;
 }
 
-// Stop poll of the loops: on a request the status word becomes 4.
+// Stop poll of the loops: on a request the status word becomes 4.  A file
+// of the run that could not be written (a full disk) ends the analysis
+// there too, with IERR_WRITE: its reports would be lost.
 bool stopped(Loop& s, bool case_loop) {
-    if (!POLLSTOP()) return false;
-    s.ierr = IERR_STOPPED;
+    if (io::any_write_fault()) {
+        s.ierr = IERR_WRITE;
+    } else if (POLLSTOP()) {
+        s.ierr = IERR_STOPPED;
+    } else {
+        return false;
+    }
     if (case_loop) io::close_unit(io::F_STFMX);
     close_scratch(s);
     return true;

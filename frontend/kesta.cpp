@@ -11,11 +11,14 @@
 // worker thread while the main thread shows the latest progress message.
 // Ctrl-C writes the stop request at once, from the signal handler (the
 // engine answers at its next stop poll).  At the end it prints the end
-// message, with the runtime log's line on a fault of the input data file,
-// then a summary of the status file: how many analyses ended with each
+// message, with the runtime log's lines on a fault of the input data file
+// and on a file that could not be opened or written, then a summary of the status file: how many analyses ended with each
 // result line, and the cases, combinations and envelopes that did not
-// complete.  It exits with the engine's end code; with 80 when the engine
-// ended with 0 but an analysis did not complete.
+// complete (a target-deflection search that ended at its iteration limit
+// outside its tolerance among them, from the runtime log and the echo), and
+// the capacity warnings of each case and combination in the results file.
+// It exits with the engine's end code; with 80 when the engine ended with 0
+// but an analysis did not complete.
 //
 // --threads N caps every parallel region of the run at N threads, and idle
 // threads of the run wait blocked unless the user chose otherwise (see
@@ -27,7 +30,7 @@
 // message otherwise.
 //
 // The program's own failures exit with 64 (usage), 66 (a path that must
-// exist does not), 70 (the run could not be started) and 73 (the run's
+// exist does not, or is not a regular file or a directory as needed), 70 (the run could not be started) and 73 (the run's
 // files could not be prepared); the engine's end codes are all below 64.
 #include <errno.h>
 #include <fcntl.h>
@@ -54,6 +57,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/checks.h"
 #include "frontend/progress.h"
 #include "frontend/runenv.h"
 #include "frontend/status.h"
@@ -76,9 +80,11 @@ constexpr std::string_view VERSION = "KESTA 1.0";
 constexpr std::size_t NAME_WIDTH = 256;  // the engine reads a name as its first 256 characters
 constexpr int MAX_THREADS = 4096;
 
-// End codes the engine reports without its runtime log.
+// End codes the engine reports without its runtime log, or with lines of
+// it that name a file.
 constexpr int CODE_NAMES = 40;
 constexpr int CODE_OPEN = 41;
+constexpr int CODE_WRITE = 47;
 
 // The stop-request file of the run (an absolute path, set before the
 // SIGINT handler is installed and kept until the end of main).
@@ -214,7 +220,11 @@ std::string names_file(const Run& run) {
     return out;
 }
 
+// The text of a regular file (a device or a pipe in a report's place is
+// not read: it may never end).
 std::optional<std::string> read_text(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -257,29 +267,67 @@ std::string meaning(int code) {
         case 44: return "    AN INPUT VALUE NAMES AN ENTRY THAT DOES NOT EXIST";
         case 45: return "    ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION";
         case 46: return "    PLATE MODEL OF THE FLEXIBLE CAP REFUSED";
+        case CODE_WRITE: return "    A FILE OF THE RUN COULD NOT BE WRITTEN";
+        case 48: return "    MEMORY EXHAUSTED";
+        case 49: return "    INTERNAL ERROR OF THE ENGINE";
         default: return "    END CODE " + std::to_string(code);
     }
 }
 
+// The runtime log's lines that name what failed: a fault of the input data
+// file (its section, line and item), a file that could not be opened or
+// written.
+bool names_the_fault(const std::string& line) {
+    for (std::string_view head : {"     INPUT ERROR", "     CANNOT OPEN ", "     CANNOT WRITE "})
+        if (line.rfind(head, 0) == 0) return true;
+    return false;
+}
+
+// The files of "Names.dat" (records 5 to 27) that the engine cannot have
+// opened: for an end code 41 whose runtime log is not there to say.
+std::vector<std::string> unopenable_files(const Run& run) {
+    std::vector<std::string> lines;
+    const auto note = [&lines](int record, const std::string& name) {
+        lines.push_back("     CANNOT OPEN THE FILE OF RECORD " + std::to_string(record) +
+                        " OF NAMES.DAT: '" + name + "'");
+    };
+    std::error_code ec;
+    const fs::path input = run.dir / run.input_name;
+    if (!fs::is_regular_file(input, ec) || access(input.c_str(), R_OK) != 0) note(5, run.input_name);
+    int record = 6;
+    for (std::string_view ext : OUTPUT_EXT) {
+        const fs::path path = run.dir / run.name(ext);
+        const bool exists = fs::exists(path, ec);
+        const bool read_only = ext == ".mph";
+        if (exists ? fs::is_directory(path, ec) || access(path.c_str(), read_only ? R_OK : W_OK) != 0
+                   : access(run.dir.c_str(), W_OK) != 0)
+            note(record, run.name(ext));
+        ++record;
+    }
+    return lines;
+}
+
 // The end message: the runtime log's lines after the record of blanks that
-// opens the end of run, after the log's message on a fault of the input data
-// file (the section, the line and the item); the code's meaning when the log
-// holds none.
-void show_end(const fs::path& log, int code) {
-    if (code != CODE_NAMES && code != CODE_OPEN) {
-        if (std::optional<std::string> text = read_text(log)) {
+// opens the end of run, after the log's lines that name what failed; the
+// code's meaning when the log holds none (and, for 41, the files that the
+// front end finds cannot be opened).
+void show_end(const Run& run, int code) {
+    if (code != CODE_NAMES) {
+        if (std::optional<std::string> text = read_text(run.name(".log"))) {
             const std::vector<std::string> lines = front::lines_of(*text);
             for (std::size_t k = lines.size(); k-- > 0;) {
                 if (lines[k] != "     ") continue;
                 if (code != 0 && code != 4)
                     for (std::size_t j = 0; j < k; ++j)
-                        if (lines[j].rfind("     INPUT ERROR", 0) == 0) std::cout << lines[j] << "\n";
+                        if (names_the_fault(lines[j])) std::cout << lines[j] << "\n";
                 for (std::size_t j = k + 1; j < lines.size(); ++j) std::cout << lines[j] << "\n";
                 std::cout << std::flush;
                 return;
             }
         }
     }
+    if (code == CODE_OPEN)
+        for (const std::string& line : unopenable_files(run)) std::cout << line << "\n";
     if (code != 0 && code != 4) std::cout << "     * ERROR IN ANALYSIS *\n";
     std::cout << " " << meaning(code) << "\n" << std::flush;
 }
@@ -295,9 +343,13 @@ int show_status(const Run& run, int code) {
                                                 : read_text(status);
     if (!text) return code;
     const std::string log = read_text(run.dir / run.name(".log")).value_or("");
-    const front::StatusSummary summary = front::summarize_status(*text, log, code == 0);
+    front::StatusSummary summary = front::summarize_status(*text, log, code == 0);
+    const std::string echo = read_text(run.dir / run.name(".ech")).value_or("");
+    front::add_searches(summary, front::searches_at_limit(log, echo));
     if (code != 0 && summary.analyses == 0 && summary.unfinished.empty()) return code;
-    std::cout << front::format_summary(summary, status.string(), (run.dir / run.name(".out")).string())
+    const fs::path results = run.dir / run.name(".out");
+    std::cout << front::format_summary(summary, status.string(), results.string())
+              << front::format_warnings(front::capacity_warnings(read_text(results).value_or("")))
               << std::flush;
     if (code == 0 && !summary.all_completed()) return EXIT_INCOMPLETE;
     return code;
@@ -337,10 +389,14 @@ int main(int argc, char** argv) {
     const fs::path input = fs::weakly_canonical(fs::absolute(opt.input, ec), ec);
     if (!ec && fs::is_directory(input, ec))
         return fail(EXIT_NOINPUT, "the input data file " + opt.input + " is a directory");
+    if (!ec && fs::exists(input, ec) && !fs::is_regular_file(input, ec))
+        return fail(EXIT_NOINPUT, "the input data file " + opt.input + " is not a regular file");
     if (ec || !fs::is_regular_file(input, ec))
         return fail(EXIT_NOINPUT, "the input data file " + opt.input + " does not exist");
     Run run;
     run.dir = fs::weakly_canonical(fs::absolute(opt.dir.empty() ? "." : opt.dir, ec), ec);
+    if (!ec && fs::exists(run.dir, ec) && !fs::is_directory(run.dir, ec))
+        return fail(EXIT_NOINPUT, "the run directory " + opt.dir + " is not a directory");
     if (ec || !fs::is_directory(run.dir, ec))
         return fail(EXIT_NOINPUT, "the run directory " + opt.dir + " does not exist");
 
@@ -423,6 +479,6 @@ int main(int argc, char** argv) {
     const int code = done.get();
     show_progress(progress, shown, console);
     if (console.line_open) std::cout << "\n";
-    show_end(run.name(".log"), code);
+    show_end(run, code);
     return show_status(run, code);
 }

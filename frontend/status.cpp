@@ -7,6 +7,10 @@
 // tolerance, after which the search goes on: it counts as not completed only
 // when no further analysis of the same point follows; every other code
 // (2 part of the load, 3, 6, 7 and any unknown one) did not complete.
+//
+// The flexible cap's own lines of the runtime log (plate_notes): the plate
+// model files of a generation run, which analyses nothing, and the points
+// analysed with the loads of the plate deck rather than their own.
 #include "frontend/status.h"
 
 #include <algorithm>
@@ -142,6 +146,7 @@ StatusSummary summarize_status(const std::string& status, const std::string& log
     }
     end_point();
 
+    summary.plate = plate_notes(log);
     for (const auto& [key, count] : counts) summary.outcomes.push_back(Outcome{key.first, key.second, count});
     for (Entry& e : entries) {
         if (e.results == 0 && !ended_cleanly && e.report.analyses == 0) {
@@ -151,6 +156,37 @@ StatusSummary summarize_status(const std::string& status, const std::string& log
         if (e.report.analyses > 0) summary.unfinished.push_back(e.report);
     }
     return summary;
+}
+
+PlateNotes plate_notes(const std::string& log) {
+    PlateNotes notes;
+    std::string point;  // the case or combination whose heading came last
+    const std::vector<std::string> lines = lines_of(log);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string line = trimmed(lines[k]);
+        const std::string next = k + 1 < lines.size() ? trimmed(lines[k + 1]) : std::string();
+        if (starts(line, "LOAD CASE :") || starts(line, "LOAD COMB. :")) {
+            const bool cases = starts(line, "LOAD CASE :");
+            point = std::string(cases ? "LOAD CASE " : "LOAD COMB. ") +
+                    std::to_string(number_after(line, cases ? "LOAD CASE :" : "LOAD COMB. :"));
+            if (starts(next, cases ? "CASE NAME :" : "COMB. NAME :"))
+                point += " (" + trimmed(next.substr(cases ? 11 : 12)) + ")";
+        } else if (starts(line, "PLATE MODEL WRITTEN: ")) {
+            // Every point of a generation run rewrites the same two files.
+            const std::string file = line.substr(21);
+            if (std::find(notes.written.begin(), notes.written.end(), file) == notes.written.end())
+                notes.written.push_back(file);
+        } else if (starts(line, "** WARNING **  THE PLATE DECK ") &&
+                   line.find("HOLDS OTHER LOADS") != std::string::npos) {
+            std::string entry = point.empty() ? std::string("THE ANALYSIS") : point;
+            for (std::size_t j = k + 1; j < lines.size() && j <= k + 3; ++j) {
+                const std::string t = trimmed(lines[j]);
+                if (starts(t, "DECK  LOADS") || starts(t, "POINT LOADS")) entry += "\n         " + t;
+            }
+            notes.other_loads.push_back(entry);
+        }
+    }
+    return notes;
 }
 
 std::string format_summary(const StatusSummary& summary, const std::string& status_path,
@@ -163,8 +199,13 @@ std::string format_summary(const StatusSummary& summary, const std::string& stat
         out << std::string(count.size() < 6 ? 6 - count.size() : 0, ' ') << count << " x  " << o.text
             << "\n";
     }
+    for (const std::string& w : summary.plate.written) out << " Wrote the plate model: " << w << "\n";
+    if (!summary.plate.other_loads.empty()) {
+        out << " Analysed with the loads of the plate deck, not their own:\n";
+        for (const std::string& p : summary.plate.other_loads) out << "     " << p << "\n";
+    }
     if (summary.unfinished.empty()) {
-        out << " Every analysis completed.\n";
+        if (summary.plate.written.empty()) out << " Every analysis completed.\n";
     } else {
         out << " Not completed:\n";
         for (const Unfinished& u : summary.unfinished) {

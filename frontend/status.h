@@ -1,6 +1,7 @@
 // The outcome of a run as its status file tells it: how many analyses ended
 // with each result line, and which load cases, combinations and envelopes did
-// not complete.  Read by the front end after the end message.
+// not complete, and what the flexible cap's lines of the runtime log add.
+// Read by the front end after the end message.
 #pragma once
 
 #include <string>
@@ -23,10 +24,17 @@ struct Unfinished {
     int analyses = 0;   // how many of its analyses did not complete
 };
 
+// What the flexible cap's runtime log tells besides the status file.
+struct PlateNotes {
+    std::vector<std::string> written;      // "DECK name", "KEYWORD MODEL FILE name" of a generation run
+    std::vector<std::string> other_loads;  // "LOAD CASE 2 (name)": analysed with the deck's loads, not its own
+};
+
 struct StatusSummary {
     std::vector<Outcome> outcomes;      // by code, then by text
     std::vector<Unfinished> unfinished; // in the order of the status file
     int analyses = 0;                   // result lines read
+    PlateNotes plate;
     bool all_completed() const { return unfinished.empty(); }
 };
 
@@ -36,6 +44,10 @@ struct StatusSummary {
 // not completed; otherwise such an entry (one handed to the plate model of the
 // flexible cap) is not.
 StatusSummary summarize_status(const std::string& status, const std::string& log, bool ended_cleanly);
+
+// The flexible cap's lines of the runtime log: the plate model files a
+// generation run wrote, the points analysed with loads other than their own.
+PlateNotes plate_notes(const std::string& log);
 
 // The lines the front end prints: the outcomes, the entries that did not
 // complete, and where the status file and the results file are.

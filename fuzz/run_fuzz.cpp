@@ -108,9 +108,11 @@ int open_descriptors() {
     return n;
 }
 
+// The end codes an input can give.  Memory exhausted (48) and an exception
+// reaching the entry (49) are documented too, but findings here.
 bool documented(int code) {
     return code == 0 || code == 1 || code == 3 || code == 4 || code == 13 ||
-           (code >= 21 && code <= 36) || (code >= 40 && code <= 46);
+           (code >= 21 && code <= 36) || (code >= 40 && code <= 47);
 }
 
 // Makes the run directory empty and writes "Names.dat", the input data file
@@ -391,7 +393,8 @@ std::vector<Token> numbers(const std::uint8_t* data, std::size_t size) {
 }
 
 // Replaces one number of the input by a value that a count, a code, a
-// length or a load might take at its edges; the lines and sections of the
+// length or a load might take at its edges (the dictionary of the whole-run
+// target); the lines and sections of the
 // input stay as they are, so the run reaches further than with byte edits.
 std::size_t mutate_number(std::uint8_t* data, std::size_t size, std::size_t max_size,
                           std::mt19937& rng) {
@@ -401,8 +404,10 @@ std::size_t mutate_number(std::uint8_t* data, std::size_t size, std::size_t max_
     const std::string old(reinterpret_cast<const char*>(data) + t.at, t.len);
     static constexpr long INTEGERS[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 20, 24, 25,
                                         26, 49, 50, 51, 99, 100, 101, -1, -2, 2500, 2501};
-    static constexpr double REALS[] = {0.0, -1.0, 1.0, 0.5, 1.0e-6, 1.0e-30, -1.0e-30, 1.0e6,
-                                       1.0e30, -1.0e30, 1.0e300, 90.0, 180.0, 45.0};
+    // Tiny magnitudes too: powers and products of them underflow.
+    static constexpr double REALS[] = {0.0,    -1.0,    1.0,     0.5,      1.0e-6, 1.0e-30,
+                                       -1.0e-30, 1.0e-40, 1.0e-80, 1.0e-300, 1.0e6,  1.0e30,
+                                       -1.0e30, 1.0e300, 90.0,    180.0,    45.0};
     char text[48];
     const int pick = std::uniform_int_distribution<int>(0, 3)(rng);
     if (!t.real || pick == 0) {

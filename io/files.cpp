@@ -9,6 +9,11 @@
 // records go to the operating system at once, or, for a file opened with
 // buffered output, when the buffer holds 64 KiB, at flush_unit and at close.
 // Input is read through a buffer of its own, line by line.
+//
+// A refused write marks the slot: its output is dropped from then on (one
+// fault per file is enough), and the fault goes to the run's list of write
+// faults, kept under a lock of its own since files with different numbers
+// may be written from different threads.
 #include "io/files.h"
 
 #include <algorithm>
@@ -37,6 +42,8 @@ struct Unit {
     bool record_open = false;  // characters put since the last record end
     bool borrowed = false;     // the standard error stream: never closed here
     bool positioned = false;   // raw records read and written at one position
+    bool failed = false;       // a write, flush or close was refused: output dropped
+    bool overlong = false;     // reading ended at a line beyond LINE_LIMIT
     int last = 0;              // the record layer's direction word
     std::string out;           // output not yet handed to the operating system
     std::size_t finished = 0;  // out[0, finished) holds whole records
@@ -52,10 +59,13 @@ struct Unit {
 
     void hand_over(std::size_t n) {
         if (n == 0) return;
-        if (f && writing) std::fwrite(out.data(), 1, n, f);
+        if (f && writing && !failed && std::fwrite(out.data(), 1, n, f) != n) refused();
         out.erase(0, n);
         finished -= n;
     }
+
+    // The operating system refused output of this file.
+    void refused();
 
     // The first output of the run replaces the file's old content.
     bool start_output() {
@@ -65,6 +75,7 @@ struct Unit {
         std::fclose(f);
         f = w;
         if (!f) {
+            refused();
             close();  // cannot be written: the number is no longer open
             return false;
         }
@@ -87,11 +98,14 @@ struct Unit {
             if (borrowed) {
                 std::fflush(f);
             } else {
-                std::fclose(f);
+                // A raw-record file writes through the C library's buffer:
+                // a refused write there shows in the stream's error state.
+                const bool lost = writing && std::ferror(f) != 0;
+                if ((std::fclose(f) != 0 || lost) && writing) refused();
             }
         }
         f = nullptr;
-        borrowed = positioned = false;
+        borrowed = positioned = failed = overlong = false;
         last = 0;
         path.clear();
         records = Records::Text;
@@ -107,8 +121,27 @@ struct Unit {
     }
 };
 
+// The run's write faults (under g_fault_lock) and whether there are any;
+// defined before the table, so that the files still open when the process
+// ends are closed while these exist.
+std::mutex g_fault_lock;
+std::vector<WriteFault> g_faults;
+std::atomic<bool> g_faulted{false};
+
 std::mutex g_warning_lock;
 Unit g_units[MAX_FILE_NO + 1];
+
+void Unit::refused() {
+    failed = true;
+    if (borrowed) return;
+    const int unit = static_cast<int>(this - g_units);
+    if (unit == F_PROGR) return;
+    const std::lock_guard<std::mutex> hold(g_fault_lock);
+    for (const WriteFault& w : g_faults)
+        if (w.unit == unit && w.path == path) return;
+    g_faults.push_back({unit, path});
+    g_faulted.store(true, std::memory_order_relaxed);
+}
 
 // Record blocks: the count of begin_captures() not yet ended and the file
 // numbers open at the last begin_captures() (both written only outside
@@ -258,10 +291,26 @@ void write_raw_record(int unit, const void* data, std::size_t bytes) {
     after_record(*u);
 }
 
+namespace {
+
+// Ends the reading of a file at a line beyond LINE_LIMIT.
+bool overlong_line(Unit& u, std::string& line) {
+    line.clear();
+    u.overlong = true;
+    u.in_pos = u.in_end = 0;
+    u.in_eof = true;
+    ++u.line;
+    return false;
+}
+
+}  // namespace
+
 bool read_line(int unit, std::string& line) {
     line.clear();
     Unit* u = open_slot(unit);
-    if (!u || u->writing) return false;
+    if (!u || u->writing || u->overlong) return false;
+    // Room for the limit and a carriage return before the line feed.
+    constexpr std::size_t most = LINE_LIMIT + 1;
     bool got = false;
     for (;;) {
         if (u->in_pos == u->in_end) {
@@ -278,17 +327,20 @@ bool read_line(int unit, std::string& line) {
         const void* nl = std::memchr(b, '\n', avail);
         if (nl) {
             const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(nl) - b);
+            if (line.size() + k > most) return overlong_line(*u, line);
             line.append(b, k);
             u->in_pos += k + 1;
             got = true;
             break;
         }
+        if (line.size() + avail > most) return overlong_line(*u, line);
         line.append(b, avail);
         u->in_pos = u->in_end;
         got = true;
     }
     if (!got) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > LINE_LIMIT) return overlong_line(*u, line);
     ++u->line;
     return true;
 }
@@ -296,6 +348,24 @@ bool read_line(int unit, std::string& line) {
 int line_number(int unit) {
     const Unit* u = open_slot(unit);
     return u ? u->line : 0;
+}
+
+bool line_overlong(int unit) {
+    const Unit* u = open_slot(unit);
+    return u && u->overlong;
+}
+
+std::vector<WriteFault> write_faults() {
+    const std::lock_guard<std::mutex> hold(g_fault_lock);
+    return g_faults;
+}
+
+bool any_write_fault() { return g_faulted.load(std::memory_order_relaxed); }
+
+void clear_write_faults() {
+    const std::lock_guard<std::mutex> hold(g_fault_lock);
+    g_faults.clear();
+    g_faulted.store(false, std::memory_order_relaxed);
 }
 
 RawStream raw_stream(int unit) {
@@ -308,6 +378,7 @@ RawStream raw_stream(int unit) {
         std::fclose(u->f);
         u->f = rw;
         if (!rw) {
+            u->refused();
             u->close();
             return {};
         }

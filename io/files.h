@@ -10,6 +10,15 @@
 // operating system when the buffer fills, at flush_unit() and at close;
 // other files pass each finished record on at once.
 //
+// Write faults: a write, flush or close that the operating system refuses
+// loses the file's output from there on; the file's number and path are
+// kept (write_faults) until clear_write_faults, also after the file is
+// closed, so the end of run can report them.  Faults of the progress file
+// are not kept: a progress message never fails the run.
+//
+// Input lines are at most LINE_LIMIT characters long: a longer line ends
+// the reading of its file (see read_line).
+//
 // Threads: the table is a fixed array, so lookups never move.  Two threads
 // must not build records on the same file at once; a block of records
 // written from inside a parallel loop is written whole under
@@ -23,6 +32,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kesta::io {
 
@@ -55,6 +65,11 @@ enum FileNo : int {
 };
 
 constexpr int MAX_FILE_NO = 99;
+
+// The longest line read_line returns, without its line end: far longer than
+// any line the run's layouts write, and than any line of an input data file
+// written by hand or by a program.
+constexpr std::size_t LINE_LIMIT = 1024 * 1024;
 
 enum class Records { Text, Raw };
 
@@ -89,11 +104,29 @@ void write_raw_record(int unit, const void* data, std::size_t bytes);
 // ---- input --------------------------------------------------------------
 // Reads the next line of the file without its line end (LF or CRLF); a last
 // line without a line end is returned too.  Returns false at the end of the
-// file, on a read error, and once the run has written to the file.
+// file, on a read error, and once the run has written to the file.  A line
+// longer than LINE_LIMIT characters is not returned: read_line returns
+// false, counts the line and reads nothing more of the file
+// (line_overlong then tells it from an end of the file).
 bool read_line(int unit, std::string& line);
 // Number of the line most recently returned by read_line (1-based; 0 before
-// the first read).
+// the first read), or of the over-long line that ended the reading.
 int line_number(int unit);
+// True when the reading of the open file ended at a line longer than
+// LINE_LIMIT.
+bool line_overlong(int unit);
+
+// ---- write faults ---------------------------------------------------------
+struct WriteFault {
+    int unit = 0;
+    std::string path;  // absolute
+};
+// The files whose output was lost since the last clear_write_faults(), in
+// the order of their first fault, each file once.
+std::vector<WriteFault> write_faults();
+// Whether write_faults() holds any (cheap: one atomic load).
+bool any_write_fault();
+void clear_write_faults();
 
 // ---- positioned raw records (io/records.h) -------------------------------
 // The stream of a file opened with Records::Raw, switched at the first call

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 #include "io/files.h"
@@ -22,6 +23,8 @@ namespace kesta::io {
 bool UnitLines::next(std::string& line) { return read_line(unit_, line); }
 
 int UnitLines::line_number() const { return io::line_number(unit_); }
+
+bool UnitLines::overlong() const { return io::line_overlong(unit_); }
 
 namespace {
 
@@ -296,7 +299,7 @@ const char* expected_of(InItem::Kind k) {
 }
 
 // Stores one value into element k of an item; false when it is malformed.
-bool store(const InItem& it, std::size_t k, std::string_view v) {
+bool store_value(const InItem& it, std::size_t k, std::string_view v) {
     switch (it.kind) {
         case InItem::Int:
             return parse_int(v, *it.ip);
@@ -313,6 +316,14 @@ bool store(const InItem& it, std::size_t k, std::string_view v) {
             return true;
     }
     return false;
+}
+
+// A stored real beyond the source's limit.
+bool beyond(const LineSource& src, const InItem& it, std::size_t k) {
+    if (src.limit() <= 0.0) return false;
+    if (it.kind != InItem::Real && it.kind != InItem::RealSeq) return false;
+    const double x = it.kind == InItem::Real ? *it.rp : it.rp[k];
+    return std::fabs(x) > src.limit();
 }
 
 void fail(ReadError& err, bool eof, int line, int item, InItem::Kind kind, std::string_view found) {
@@ -337,6 +348,7 @@ bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err) 
         // A read without items (or with empty lists only) still passes over one line.
         if (cur.fetch_line()) return true;
         err.eof = true;
+        err.overlong = src.overlong();
         err.line = src.line_number();
         return false;
     }
@@ -354,13 +366,20 @@ bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err) 
                     break;
                 case Got::Eof:
                     fail(err, true, src.line_number(), item_no, it.kind, {});
+                    err.overlong = src.overlong();
                     return false;
                 case Got::Bad:
                     fail(err, false, src.line_number(), item_no, it.kind, v);
                     return false;
                 case Got::Value:
-                    if (!store(it, k, v)) {
+                    if (!store_value(it, k, v)) {
                         fail(err, false, src.line_number(), item_no, it.kind, v);
+                        return false;
+                    }
+                    if (beyond(src, it, k)) {
+                        const std::string text = real_digits(it.kind == InItem::Real ? *it.rp : it.rp[k]);
+                        fail(err, false, src.line_number(), item_no, it.kind, text);
+                        err.beyond = true;
                         return false;
                     }
                     break;
@@ -370,11 +389,26 @@ bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err) 
     return true;
 }
 
+std::string real_digits(double x) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    std::string t(buf, r.ptr);
+    // d.ddde+XX as the engine prints exponents: E, the sign, no leading zeros.
+    const std::size_t e = t.find('e');
+    if (e == std::string::npos) return t;
+    std::string mant = t.substr(0, e), ex = t.substr(e + 1);
+    const char sign = ex[0] == '-' ? '-' : '+';
+    if (ex[0] == '-' || ex[0] == '+') ex.erase(0, 1);
+    while (ex.size() > 2 && ex[0] == '0') ex.erase(0, 1);
+    return mant + "E" + sign + ex;
+}
+
 bool read_text_line(LineSource& src, char* dst, std::size_t n, ReadError& err) {
     err = ReadError{};
     std::string line;
     if (!src.next(line)) {
         fail(err, true, src.line_number(), 1, InItem::Str, {});
+        err.overlong = src.overlong();
         return false;
     }
     strip_cr(line);

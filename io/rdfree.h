@@ -16,7 +16,9 @@
 // RDTEXT reads one fixed text line: its first N characters as they stand.
 //
 // A value that cannot be read as its item asks, or an end of file before the
-// read is complete, is reported in ReadError and the call returns false.
+// read is complete, is reported in ReadError and the call returns false; a
+// line beyond the file table's line limit ends the file there and is
+// reported as such (ReadError::overlong).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,8 @@ namespace kesta::io {
 
 struct ReadError {
     bool eof = false;       // the file ended before the read was complete
+    bool overlong = false;  // ... at a line beyond io::LINE_LIMIT, line `line`
+    bool beyond = false;    // a real beyond the source's magnitude limit (`found` is its value)
     int line = 0;           // line of the failing value (or the last line read)
     int item = 0;           // 1-based position of the failing item in the read
     std::string expected;   // "integer", "real" or "text" ("value" for io::unused)
@@ -92,26 +96,48 @@ InItem make_in_item(T& x) {
     return it;
 }
 
-// Where a read takes its lines from: a file number, or lines given by a test.
+// The largest magnitude of a real of the input data file and of the plate
+// deck.  The analysis multiplies input values together (a load factor times
+// a load times a lever arm, ...): far beyond any physical value, but
+// products of a few such values still stay finite, where a value near the
+// largest double makes infinities and NaN in the results.
+inline constexpr double RDREALMAX = 1e30;
+
+// Where a read takes its lines from: a file number, or lines given by a test
+// or by a reader that bounds them.
+// A source may bound the magnitude of its reals: a real beyond the limit
+// fails its read (ReadError::beyond).  The engine's own scratch files are
+// read without a limit.
 class LineSource {
 public:
+    explicit LineSource(double limit = 0.0) : limit_(limit) {}
     virtual ~LineSource() = default;
     virtual bool next(std::string& line) = 0;  // false at end of input
     virtual int line_number() const = 0;       // of the line last returned
+    // The input ended at a line too long to be read (numbered by line_number).
+    virtual bool overlong() const { return false; }
+    double limit() const { return limit_; }    // 0: none
+
+private:
+    double limit_;
 };
 
-// Lines of an open file number.
+// Lines of an open file number, with the magnitude limit of its reals.
 class UnitLines final : public LineSource {
 public:
-    explicit UnitLines(int unit) : unit_(unit) {}
+    explicit UnitLines(int unit, double limit = 0.0) : LineSource(limit), unit_(unit) {}
     bool next(std::string& line) override;
     int line_number() const override;
+    bool overlong() const override;
 
 private:
     int unit_;
 };
 
 bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err);
+// A real with the digits that tell it from its neighbours (the shortest text
+// that reads back as the same value), e.g. 1.0000001E+30.
+std::string real_digits(double x);
 bool read_text_line(LineSource& src, char* dst, std::size_t n, ReadError& err);
 
 // One free-format read from file number `unit`.

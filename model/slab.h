@@ -5,27 +5,23 @@
 // right-hand sides, and the nodal vectors of the plate solution.
 //
 // Plate vectors hold the six freedoms of a node together: freedom k of node
-// n is entry (n - 1) x 6 + k (UX, UY, UZ, ROTX, ROTY, ROTZ).  Everything is
-// sized by the limits below; the deck reader refuses a deck beyond them.
+// n is entry (n - 1) x 6 + k (UX, UY, UZ, ROTX, ROTY, ROTZ).  The tables of
+// the deck and of the solution are sized from the deck's counts (SLABSIZE).
 #pragma once
 
 #include <type_traits>
 
-#include "model/limits.h"
 #include "model/table.h"
 
 namespace kesta {
 
 // ---- limits of the plate model -------------------------------------------
-constexpr int MXSPOI = 3500;            // nodes
-constexpr int MXSELM = 1000;            // elements
+// The counts of the deck size the tables below (Sized: rows 1..count),
+// when a plate analysis starts; it releases them at its end.  What stays
+// fixed is the element: its nodes, freedoms and Gauss points.
 constexpr int MXSNOD = 9;               // nodes per element
 constexpr int MXSDOF = 6;               // freedoms per node
 constexpr int MXSEVB = MXSNOD * MXSDOF; // variables per element
-constexpr int MXSVAR = MXSPOI * MXSDOF; // variables of the model
-constexpr int MXSMAT = 100;             // materials
-constexpr int MXSPNT = MXPIL;           // points of a point list (pile points: one per pile entry)
-constexpr int MXSEDG = 4 * MXSELM;      // edge-load and edge-stiffness records
 constexpr int MXSGP = 9;                // Gauss points of an element
 
 // ---- control values ---------------------------------------------------------
@@ -38,33 +34,33 @@ inline int MAXITER = 0;
 inline int NDOFN = 0, NDIME = 0, NSTRE = 0, NPROP = 0, NTYPE = 0, NCASE = 0, NEVAB = 0;
 
 // ---- mesh ---------------------------------------------------------------------
-inline Arr2<int, MXSELM, MXSNOD> ELNODE;   // (element, node position)
-inline Arr1<int, MXSELM> ELPROP, ELNUM;    // property number, printed number
-inline Arr2<double, MXSPOI, 2> XYNODE;     // (node, x / y)
-inline Arr1<int, MXSPOI> NDNUM;            // printed node number
+inline Sized2<int, MXSNOD> ELNODE;  // (element, node position)
+inline Sized1<int> ELPROP, ELNUM;    // property number, printed number
+inline Sized2<double, 2> XYNODE;     // (node, x / y)
+inline Sized1<int> NDNUM;            // printed node number
 
 // ---- restraints (per record) ----------------------------------------------------
-inline Arr1<int, MXSPOI> NODF;
-inline Arr2<int, MXSPOI, MXSDOF> CODF;
-inline Arr2<double, MXSPOI, MXSDOF> FIXVAL;
+inline Sized1<int> NODF;
+inline Sized2<int, MXSDOF> CODF;
+inline Sized2<double, MXSDOF> FIXVAL;
 
 // ---- materials: modulus, Poisson's ratio, thickness (NPROP values) -----------------
-inline Arr2<double, MXSMAT, 5> MATPRP;
+inline Sized2<double, 5> MATPRP;
 
 // ---- loads and springs (per record or point) --------------------------------------
-inline Arr1<int, MXSPOI> PLNNOD, PKNNOD;                // nodal loads / stiffnesses: node
-inline Arr2<double, MXSPOI, MXSDOF> PLNVAL, PKNVAL;
-inline Arr1<int, MXSELM> PLDELM, PKDELM;                // distributed: element
-inline Arr2<double, MXSELM, MXSDOF> PLDVAL, PKDVAL;
+inline Sized1<int> PLNNOD, PKNNOD;  // nodal loads / stiffnesses: node
+inline Sized2<double, MXSDOF> PLNVAL, PKNVAL;
+inline Sized1<int> PLDELM, PKDELM;  // distributed: element
+inline Sized2<double, MXSDOF> PLDVAL, PKDVAL;
 // Concentrated loads and stiffnesses, total-stiffness (pile) points: the
 // position (x, y), replaced by the natural coordinates (s, t) once located,
 // and the element holding the point (0: none).
-inline Arr2<double, MXSPNT, 2> PLCXY, PKCXY, PTSXY;
-inline Arr2<double, MXSPNT, MXSDOF> PLCVAL, PKCVAL;
-inline Arr1<int, MXSPNT> KELPTL, KELPTK, KELPTP;
+inline Sized2<double, 2> PLCXY, PKCXY, PTSXY;
+inline Sized2<double, MXSDOF> PLCVAL, PKCVAL;
+inline Sized1<int> KELPTL, KELPTK, KELPTP;
 // Edge loads and stiffnesses: (element, side, freedom) and three values.
-inline Arr2<int, MXSEDG, 3> PLEINT, PKEINT;
-inline Arr2<double, MXSEDG, 3> PLEVAL, PKEVAL;
+inline Sized2<int, 3> PLEINT, PKEINT;
+inline Sized2<double, 3> PLEVAL, PKEVAL;
 
 // ---- Gauss rule, diagnoses, front size ------------------------------------------
 inline Arr1<double, 3> GPOS, GWGT;
@@ -98,17 +94,17 @@ inline SlabRecord SRREC;
 // ESTIF(e, i, j): entry (i, j) of element e's matrix; ELOAD(e, i): entry i of
 // its right-hand side.  Element variable (p - 1) x NDOFN + k is freedom k
 // of node position p.
-inline Arr3<double, MXSELM, MXSEVB, MXSEVB> ESTIF;
-inline Arr2<double, MXSELM, MXSEVB> ELOAD;
+inline Sized3<double, MXSEVB, MXSEVB> ESTIF;
+inline Sized2<double, MXSEVB> ELOAD;
 
 // ---- nodal vectors of the plate solution ----------------------------------------------
-inline Arr1<double, MXSVAR> ASDIS, TSDIS, DSDIS, REACT;
+inline Sized1<double> ASDIS, TSDIS, DSDIS, REACT;
 
 // ---- nodal averages of the stresses of a step ------------------------------------------
 // STRSUM(n, i): weighted sum of stress i at node n; STRWGT(n): the sum of
 // the weights; STRFIX(n): 1 when a Gauss point coincides with node n.
-inline Arr2<double, MXSPOI, 8> STRSUM;
-inline Arr1<double, MXSPOI> STRWGT;
-inline Arr1<int, MXSPOI> STRFIX;
+inline Sized2<double, 8> STRSUM;
+inline Sized1<double> STRWGT;
+inline Sized1<int> STRFIX;
 
 }  // namespace kesta

@@ -1,4 +1,5 @@
-// Fixed-size tables indexed the way the engine's algorithms index them:
+// Tables indexed the way the engine's algorithms index them (fixed-size, and
+// below them those whose first dimension is sized at run time):
 // every dimension has its own lower bound (1 unless stated) and upper bound,
 // so SECNLI(s,0) or ZNODE(G,i) read exactly as written in the algorithms.
 //
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 namespace kesta {
 
@@ -145,5 +147,106 @@ template <class T, int N1, int N2>
 using Arr2 = Table<T, Dim<1, N1>, Dim<1, N2>>;
 template <class T, int N1, int N2, int N3>
 using Arr3 = Table<T, Dim<1, N1>, Dim<1, N2>, Dim<1, N3>>;
+
+}  // namespace kesta
+
+namespace kesta {
+
+// Tables whose first dimension is sized at run time: rows 1..rows(), each a
+// fixed-size table of the remaining dimensions (or one value).  They hold no
+// storage until sized, and release it when sized to 0.  Sizing is the only
+// operation that allocates; every entry is zero (or a default value) after it.
+template <class T, class... D>
+class Sized {
+public:
+    using Row = std::conditional_t<sizeof...(D) == 0, T, Table<T, D...>>;
+    using value_type = T;
+
+    int rows() const { return static_cast<int>(v_.size()); }
+    // n rows, all cleared; 0 releases the storage.
+    void size_to(int n) {
+        std::vector<Row>().swap(v_);
+        if (n > 0) v_.resize(static_cast<std::size_t>(n));
+    }
+    void release() { std::vector<Row>().swap(v_); }
+    // Bytes of one row.
+    static constexpr std::size_t row_bytes() { return sizeof(Row); }
+
+    Row& row(int i) { return v_[offset(i)]; }
+    const Row& row(int i) const { return v_[offset(i)]; }
+    Row& plane(int i) { return row(i); }
+    const Row& plane(int i) const { return row(i); }
+
+    template <class... I>
+    T& operator()(int i, I... j) {
+        if constexpr (sizeof...(I) == 0)
+            return row(i);
+        else
+            return row(i)(j...);
+    }
+    template <class... I>
+    const T& operator()(int i, I... j) const {
+        if constexpr (sizeof...(I) == 0)
+            return row(i);
+        else
+            return row(i)(j...);
+    }
+
+    void fill(const T& x) {
+        for (auto& r : v_) fill_row(r, x);
+    }
+    // Rows first..first+count-1.
+    void fill_rows(const T& x, int first, int count) {
+        for (int i = first; i < first + count; ++i) fill_row(row(i), x);
+    }
+    void fill_planes(const T& x, int first, int count) { fill_rows(x, first, count); }
+    void fill(const T& x, int first, int count) { fill_rows(x, first, count); }
+
+    // One-dimensional tables: entries first..first+count-1 as a span.
+    std::span<T> slice(int first, int count) {
+        static_assert(sizeof...(D) == 0);
+        check_range(first, count);
+        return std::span<T>(v_.data() + (first - 1), static_cast<std::size_t>(count));
+    }
+    std::span<const T> slice(int first, int count) const {
+        static_assert(sizeof...(D) == 0);
+        check_range(first, count);
+        return std::span<const T>(v_.data() + (first - 1), static_cast<std::size_t>(count));
+    }
+
+private:
+    static void fill_row(Row& r, const T& x) {
+        if constexpr (sizeof...(D) == 0)
+            r = x;
+        else
+            r.fill(x);
+    }
+    std::size_t offset(int i) const {
+#ifdef KESTA_BOUNDS_CHECK
+        if (i < 1 || i > rows()) table_index_fault(i, 1, rows());
+#endif
+        return static_cast<std::size_t>(i - 1);
+    }
+    void check_range(int first, int count) const {
+#ifdef KESTA_BOUNDS_CHECK
+        if (count < 0) table_index_fault(count, 0, rows());
+        if (count > 0) {
+            offset(first);
+            offset(first + count - 1);
+        }
+#else
+        (void)first;
+        (void)count;
+#endif
+    }
+    std::vector<Row> v_;
+};
+
+template <class T>
+using Sized1 = Sized<T>;
+template <class T, int N2>
+using Sized2 = Sized<T, Dim<1, N2>>;
+template <class T, int N2, int N3>
+using Sized3 = Sized<T, Dim<1, N2>, Dim<1, N3>>;
 
 }  // namespace kesta

@@ -1,8 +1,8 @@
 // LLP2D, the two-dimensional laterally loaded pile row: set-up of the
-// bending plane, the secant iteration to closure on the shared plane frame,
-// the head forces (the iteration repeated with under-relaxed moduli when it
-// does not close), and in the final passes the row's results (PHEADST2D) or
-// its equivalent stiffnesses, also those of a solution that did not close.  Writes KSTAT (1 on non-closure), the status
+// bending plane, the secant iteration to closure on the shared plane frame
+// (the springs at the deflection relative to the soil movement), the head
+// forces, and in the final passes the row's results (PHEADST2D) or its
+// equivalent stiffnesses, also those of a solution that did not close.  Writes KSTAT (1 on non-closure), the status
 // word through the p-y curves, the non-closure warning, and the row's own
 // rows of PHDCUR/PHDMIN/PHDMAX, PALCUR/PALMIN/PALMAX, EQSTOP, EQSPOS, EQSLAT.
 #include "pile/llp2d.h"
@@ -41,22 +41,20 @@ bool evaluate_curves(int pile, int b, int nodes, Llp2dWork& w, int& IERR) {
     return status_of(IERR) == 0;
 }
 
-// New secant moduli from the deflections of the solution, under-relaxed with
-// weight relax (1: the curves' moduli as they are); the soil-movement load
+// New secant moduli from the deflections of the solution, the curves taken
+// at the deflection relative to the soil movement; the soil-movement load
 // follows the moduli.
-bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR, double relax) {
+bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR) {
     const int t = TIPSLOT(n);
-    if (relax != 1.0) w.Eold = w.Es;
-    if (KPYIN == 1 && IPYSET(pile) > 0) {
-        PYSECM(pile, w.p.y, w.Es, w.smy, w.smz, w.fsm, w.prc);
-        if (relax != 1.0) llp_relax(w.Es, w.Eold, relax, t);
-        return true;
-    }
     const int nodes = n + 1;
-    for (int j = 1; j <= nodes; ++j) w.ny(j) = w.p.y(j + 3);
-    if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
-    for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
-    if (relax != 1.0) llp_relax(w.Es, w.Eold, relax, t);
+    if (KPYIN == 1 && IPYSET(pile) > 0) {
+        for (int k = 4; k <= t; ++k) w.rel(k) = llp_relative(w.p.y(k), w.smy(k - 3));
+        PYSECM(pile, w.rel, w.Es, w.smy, w.smz, w.fsm, w.prc);
+    } else {
+        for (int j = 1; j <= nodes; ++j) w.ny(j) = llp_relative(w.p.y(j + 3), w.smy(j));
+        if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
+        for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+    }
     if (NSMOV > 0) {
         for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.Es(j + 3) * w.smy(j) + w.p.wplain(j + 3);
     }
@@ -98,7 +96,7 @@ bool set_up(int pile, double yh, double th, double P, const PileSlots& axd, cons
     } else {
         for (int j = 1; j <= nodes; ++j) {
             const float frac = static_cast<float>(j - 1) / static_cast<float>(n);
-            w.ny(j) = yh * (1.0 - double(frac));
+            w.ny(j) = llp_relative(yh * (1.0 - double(frac)), w.smy(j));
         }
         if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
         for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
@@ -146,7 +144,6 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
     PHEADST2D(pile, {dloc[0] * cb - w.p.y(4) * sb, dloc[0] * sb + w.p.y(4) * cb, r.S(4), G[0], G[1],
                      M, head, dloc[0], w.p.y(4), r.S(4), P, V, M, head});
 
-    const bool input_curves = KPYIN == 1 && IPYSET(pile) > 0;
     const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
     PileSlots zero, ax, gv, gh, mom, af, st, mr, vr;
     for (int k = 4; k <= t; ++k) {
@@ -155,7 +152,9 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
         mom(k) = -r.M(k);
         mr(k) = ICOMB == 0 ? 0.0 : sd.mratio;
         vr(k) = ICOMB == 0 ? 0.0 : sd.vratio;
-        if (NSMOV > 0) r.p(k) = input_curves ? w.prc(k) : w.nprc(k - 3);
+        // The spring force on the pile: the modulus times the deflection
+        // relative to the soil.
+        r.p(k) = w.Es(k) * (w.p.y(k) - w.smy(k - 3));
         ax(k) = axial_varies ? w.axd(k) : 0.0;
         af(k) = axial_varies ? w.axf(k) : P;
         gv(k) = ax(k) * cb - w.p.y(k) * sb;
@@ -183,11 +182,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     Llp2dWork w;  // every slot starts at zero
     if (!set_up(pile, yh, th, P, axd, axf, w, IERR)) return;
 
-    const LlpEnd end = llp_solve(
-        [&] {
-            w = Llp2dWork{};
-            return set_up(pile, yh, th, P, axd, axf, w, IERR);
-        },
+    const LlpEnd end = llp_iterate(
         [&] {
             if (NMPSET > 0 && KEIPRV == 1) EIMPH1(pile, P, w.p.EI, w.p.y);
             llp_forward(w.p, w.Es, h, t);
@@ -195,8 +190,8 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
             llp_tip_and_back(w.p, h, t);
             if (NMPSET > 0 && KEIPRV == 0) EIMPH1(pile, P, w.p.EI, w.p.y);
         },
-        [&](double tol) { return llp_closed(w.p, t, tol); },
-        [&](double relax) { return update_moduli(pile, b, n, w, IERR, relax); });
+        [&] { return llp_closed(w.p, t); },
+        [&] { return update_moduli(pile, b, n, w, IERR); });
     if (end == LlpEnd::Status) return;
     // Not closed: the warning, and the last solution stands.
     if (end == LlpEnd::Open) llp_no_closure(pile);

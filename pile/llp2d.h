@@ -16,7 +16,7 @@ namespace kesta {
 struct Llp2dWork {
     LlpPlane p;             // the bending plane
     PileSlots Es;           // secant soil modulus (slot-indexed)
-    PileSlots Eold;         // moduli of the previous solution (under-relaxed iteration)
+    PileSlots rel;          // deflection relative to the soil movement (slot-indexed, input curves)
     PileSlots fsm, prc;     // modulus times movement, soil reaction (slot-indexed, input curves)
     PileSlots smy, smz;     // soil movement (node-indexed; smz stays zero)
     PileSlots ny, nes, nfsm, nprc;  // node-indexed p-y arguments and results
@@ -31,8 +31,7 @@ struct Llp2dWork {
 // global 3 x 3 (column-major); axd, axf: axial movement and force along the
 // pile (slot-indexed).
 //
-// A solution that does not close within MAXITP iterations is solved again
-// with under-relaxed moduli; when that does not close either, it writes its
+// A solution that does not close within MAXITP iterations writes its
 // warning, sets KSTAT = 1 and returns the head forces of its last solution,
 // which the final passes of a point record as the row's results.
 void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& IERR,

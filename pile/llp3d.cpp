@@ -1,7 +1,8 @@
 // LLP3D, the three-dimensional laterally loaded pile: set-up of both bending
 // planes (soil movement, distributed loads, initial moduli, axial load,
-// flexural rigidity, head rows), the secant iteration to closure (repeated
-// with under-relaxed moduli when it does not close) and the head forces.  Writes KSTAT (1 on non-closure), the status word through the
+// flexural rigidity, head rows), the secant iteration to closure (the
+// springs at the displacement relative to the soil movement) and the head
+// forces.  Writes KSTAT (1 on non-closure), the status word through the
 // p-y curves, and the non-closure warning on the results file and the log.
 #include "pile/llp3d.h"
 
@@ -60,28 +61,36 @@ void subgrade_moduli(int pile, int n, PileSlots& Es) {
     }
 }
 
-// New secant moduli from the deflections of both planes, under-relaxed with
-// weight relax (1: the curves' moduli as they are); the soil-movement loads
-// follow the moduli.  False when the p-y curves left a non-zero status word.
-bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR, double relax) {
-    const int t = TIPSLOT(n);
-    if (relax != 1.0) w.Eold = w.Es;
-    if (KPYIN == 1 && IPYSET(pile) > 0) {
-        for (int k = 4; k <= t; ++k) w.rho(k) = std::sqrt(w.p1.y(k) * w.p1.y(k) + w.p2.y(k) * w.p2.y(k));
-        PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
-        if (relax != 1.0) llp_relax(w.Es, w.Eold, relax, t);
-        return true;
+// The displacement of every node relative to the soil movement: slot-
+// indexed into rho (input curves) or node-indexed into ny.
+void relative_displacement(int n, Llp3dWork& w, bool slots) {
+    for (int j = 1; j <= n + 1; ++j) {
+        const double r = llp_relative(w.p1.y(j + 3), w.smy(j), w.p2.y(j + 3), w.smz(j));
+        if (slots) {
+            w.rho(j + 3) = r;
+        } else {
+            w.ny(j) = r;
+        }
     }
+}
+
+// New secant moduli from the deflections of both planes, the curves taken
+// at the magnitude of the displacement relative to the soil movement; the
+// soil-movement loads follow the moduli.  False when the p-y curves left a
+// non-zero status word.
+bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
     const int nodes = n + 1;
-    for (int j = 1; j <= nodes; ++j) {
-        const double y = w.p1.y(j + 3), z = w.p2.y(j + 3);
-        w.ny(j) = std::sqrt(y * y + z * z);
+    if (KPYIN == 1 && IPYSET(pile) > 0) {
+        relative_displacement(n, w, true);
+        PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
+    } else {
+        relative_displacement(n, w, false);
+        PYCURVE(b, IERR, pile, pile, w.ny.slice(1, nodes), w.nes.slice(1, nodes),
+                w.smy.slice(1, nodes), w.smz.slice(1, nodes), w.nfsm.slice(1, nodes),
+                w.nprc.slice(1, nodes));
+        if (status_of(IERR) != 0) return false;
+        for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
     }
-    PYCURVE(b, IERR, pile, pile, w.ny.slice(1, nodes), w.nes.slice(1, nodes), w.smy.slice(1, nodes),
-            w.smz.slice(1, nodes), w.nfsm.slice(1, nodes), w.nprc.slice(1, nodes));
-    if (status_of(IERR) != 0) return false;
-    for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
-    if (relax != 1.0) llp_relax(w.Es, w.Eold, relax, t);
     if (NSMOV > 0) {
         for (int j = 1; j <= nodes; ++j) {
             w.p1.w(j + 3) = w.Es(j + 3) * w.smy(j) + w.p1.wplain(j + 3);
@@ -117,6 +126,7 @@ void set_up(int pile, double yh, double th1, double zh, double th2, double P, co
 
     // Initial secant moduli.
     if (KPYIN == 1 && IPYSET(pile) > 0) {
+        relative_displacement(n, w, true);
         PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
     } else {
         subgrade_moduli(pile, n, w.Es);
@@ -162,12 +172,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     Llp3dWork w;  // every slot starts at zero
     set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
 
-    const LlpEnd end = llp_solve(
-        [&] {
-            w = Llp3dWork{};
-            set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
-            return true;
-        },
+    const LlpEnd end = llp_iterate(
         [&] {
             if (NMPSET > 0 && KEIPRV == 1) {
                 EIMPH1(pile, P, w.p1.EI, w.p1.y);
@@ -182,8 +187,8 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
                 EIMPH2(pile, P, w.p2.EI, w.p2.y);
             }
         },
-        [&](double tol) { return llp_closed(w.p1, t, tol) && llp_closed(w.p2, t, tol); },
-        [&](double relax) { return update_moduli(pile, b, n, w, IERR, relax); });
+        [&] { return llp_closed(w.p1, t) && llp_closed(w.p2, t); },
+        [&] { return update_moduli(pile, b, n, w, IERR); });
     if (end == LlpEnd::Status) return;
     // Not closed: the warning, and the last solution stands.
     if (end == LlpEnd::Open) llp_no_closure(pile);

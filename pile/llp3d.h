@@ -10,13 +10,12 @@
 namespace kesta {
 
 // The working storage of one solution: both planes, the shared secant
-// moduli and deflection resultant, the soil movement and the p-y outputs.
+// moduli and relative displacement, the soil movement and the p-y outputs.
 // It lives on the calling thread (a local of LLP3D).
 struct Llp3dWork {
     LlpPlane p1, p2;        // first plane (y, about axis 3), second plane (z, about axis 2)
     PileSlots Es;           // secant soil modulus (slot-indexed)
-    PileSlots Eold;         // moduli of the previous solution (under-relaxed iteration)
-    PileSlots rho;          // resultant lateral deflection (slot-indexed)
+    PileSlots rho;          // displacement relative to the soil movement (slot-indexed, input curves)
     PileSlots fsm, prc;     // modulus times movement, soil reaction (slot-indexed)
     PileSlots smy, smz;     // soil movement (node-indexed)
     PileSlots ny, nes, nfsm, nprc;  // node-indexed p-y arguments and results
@@ -32,8 +31,7 @@ struct Llp3dWork {
 // displacements; tmat: pile-axis to global 6 x 6 (column-major); axd, axf:
 // axial movement and force along the pile (slot-indexed).
 //
-// A solution that does not close within MAXITP iterations is solved again
-// with under-relaxed moduli; when that does not close either, it writes its
+// A solution that does not close within MAXITP iterations writes its
 // warning, sets KSTAT = 1 and returns the head forces of its last solution,
 // which the final passes of a point record as the pile's results.
 void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,

@@ -181,9 +181,9 @@ void llp_keep(LlpPlane& pl, int t) {
     for (int k = 4; k <= t; ++k) pl.yprev(k) = pl.y(k);
 }
 
-bool llp_closed(const LlpPlane& pl, int t, double tol) {
+bool llp_closed(const LlpPlane& pl, int t) {
     for (int k = 4; k <= t; ++k) {
-        if (!(std::fabs(pl.yprev(k) - pl.y(k)) < tol)) return false;
+        if (!(std::fabs(pl.yprev(k) - pl.y(k)) < TOLDEF)) return false;
     }
     return true;
 }
@@ -211,10 +211,6 @@ void llp_no_closure(int pile) {
         fmt::write(io::F_RUNTM, layout, MAXITP, pile);
     }
     KSTATSET(1);
-}
-
-void llp_relax(PileSlots& Es, const PileSlots& Eold, double relax, int t) {
-    for (int k = 4; k <= t; ++k) Es(k) = Eold(k) + relax * (Es(k) - Eold(k));
 }
 
 }  // namespace kesta

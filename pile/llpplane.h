@@ -1,7 +1,8 @@
 // One bending plane of a laterally loaded pile on its finite-difference
 // nodes, shared by the lateral solvers: the head rows, the forward recursion
 // of the five-diagonal system, the tip rows with the back substitution, the
-// closure test and the head moment and head force of a solution.
+// closure test and the head moment and head force of a solution, and the
+// displacement of a node relative to the soil movement.
 //
 // Slot numbering (n = NINCR increments, t = n+4): slots 1, 2 and n+7 hold
 // zero, slot 3 is the imaginary node above the head, slot 4 the head,
@@ -12,6 +13,8 @@
 // (EI y'')'' + P y'' + Es y = w: the second difference of the products
 // EI x (second difference of y) at slots k-1, k, k+1, plus the axial term.
 #pragma once
+
+#include <cmath>
 
 #include "model/control.h"
 #include "pile/pilesub.h"
@@ -55,23 +58,26 @@ void llp_tip_and_back(LlpPlane& p1, LlpPlane& p2, double h, int t);
 // Keeps the deflections of slots 4..t as the previous solution.
 void llp_keep(LlpPlane& pl, int t);
 
-// Whether every slot 4..t moved by less than tol since the previous solution.
-bool llp_closed(const LlpPlane& pl, int t, double tol);
+// Whether every slot 4..t moved by less than TOLDEF since the previous solution.
+bool llp_closed(const LlpPlane& pl, int t);
 
 // Head moment -EI(4) y''(4) and lateral head force: the trapezoidal sum of
 // the soil reactions Es y over slots 4..t less the loads of every slot.
 double llp_head_moment(const LlpPlane& pl, double h);
 double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t);
 
+// Displacement of node j relative to the soil movement, as the p-y curves
+// take it: in one bending plane the signed y - my, in two the magnitude of
+// (y - my, z - mz).  Without movement my and mz hold zero.
+inline double llp_relative(double y, double my) { return y - my; }
+inline double llp_relative(double y, double my, double z, double mz) {
+    const double dy = y - my, dz = z - mz;
+    return std::sqrt(dy * dy + dz * dz);
+}
+
 // Non-closure of a solution of pile entry `pile` within MAXITP iterations:
 // the warning on the results file and the runtime log, KSTAT = 1.
 void llp_no_closure(int pile);
-
-// Es := Eold + relax (Es - Eold) over slots 4..t.
-void llp_relax(PileSlots& Es, const PileSlots& Eold, double relax, int t);
-
-// Weight of the new moduli in the under-relaxed iteration.
-constexpr double LLPRELAX = 0.4;
 
 // How a secant iteration ended.
 enum class LlpEnd {
@@ -81,36 +87,19 @@ enum class LlpEnd {
 };
 
 // The secant iteration of a lateral solution.  solve() computes one solution
-// on the current moduli (keeping the previous deflections), closed(tol)
-// tests every node of every plane against tol, update(r) sets the moduli
-// from the curves at the new deflections, Es := Eold + r (Enew - Eold), and
-// returns false on a status word.  With relax 1 this is the plain iteration:
-// the first solution is always followed by a second, then closure against
-// TOLDEF, else new moduli, up to MAXITP iterations.  With relax below 1 the
-// moduli are under-relaxed until the solutions change by less than
-// relax x TOLDEF; the next moduli are then taken unrelaxed, and only a
-// solution on unrelaxed moduli may close.
+// on the current moduli (keeping the previous deflections), closed() tests
+// every node of every plane against TOLDEF, update() sets the moduli from
+// the curves at the new deflections and returns false on a status word.
+// The first solution is always followed by a second, then closure, else new
+// moduli, up to MAXITP iterations.
 template <class Solve, class Closed, class Update>
-LlpEnd llp_iterate(double relax, Solve solve, Closed closed, Update update) {
-    bool plain = true;  // the moduli of the latest solution are the curves' own
+LlpEnd llp_iterate(Solve solve, Closed closed, Update update) {
     for (int iter = 1;; ++iter) {
         solve();
-        if (iter != 1 && plain && closed(TOLDEF)) return LlpEnd::Closed;
+        if (iter != 1 && closed()) return LlpEnd::Closed;
         if (iter + 1 > MAXITP) return LlpEnd::Open;
-        plain = relax == 1.0 || (iter != 1 && closed(relax * TOLDEF));
-        if (!update(plain ? 1.0 : relax)) return LlpEnd::Status;
+        if (!update()) return LlpEnd::Status;
     }
-}
-
-// The plain iteration; a solution that has not closed by MAXITP is set up
-// again by setup() (false on a status word) and solved with under-relaxed
-// moduli.  Open only when that does not close either.
-template <class Setup, class Solve, class Closed, class Update>
-LlpEnd llp_solve(Setup setup, Solve solve, Closed closed, Update update) {
-    const LlpEnd r = llp_iterate(1.0, solve, closed, update);
-    if (r != LlpEnd::Open) return r;
-    if (!setup()) return LlpEnd::Status;
-    return llp_iterate(LLPRELAX, solve, closed, update);
 }
 
 }  // namespace kesta

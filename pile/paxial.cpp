@@ -18,6 +18,7 @@
 #include "model/working.h"
 #include "pile/pilestat.h"
 #include "pile/pilewarn.h"
+#include "run/lookups.h"
 
 namespace kesta {
 
@@ -206,7 +207,7 @@ void AXSOLV(int i, int p, double d, int& IERR, PileSlots& W, PileSlots& Q, const
             const AxPoints& QWQ, const AxPoints& EADEP, const AxPoints& EAVAL) {
     const int n = NINCR(p);
     const double Lv = KBATDEP == 1 ? PLEN(p) * std::cos(GBATR(i)) : PLEN(p);
-    const double D = SDIAT(p, 1);
+    const double D = SECDIAHD(p);
     const double Dl = PLEN(p) / n;
     // Side curves of NTZPT points each (TZNPT); the side area of one
     // increment with pi as 3.1416.

@@ -177,12 +177,7 @@ void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, 
             const int c1 = PYZTAB(s, j) == z ? j : j - 1;
 
             const int node = k - 3;
-            double ys = 0.0;
             double y = std::fabs(rho(k));
-            if (NSMOV > 0) {
-                ys = std::sqrt(my(node) * my(node) + mz(node) * mz(node));
-                y = std::fabs(rho(k) - ys);
-            }
             if (y < EPSDEF) y = EPSDEF;
             if (cap) y = CAPHDS;
 
@@ -193,9 +188,10 @@ void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, 
             Es(k) = c1 == c2 ? e2 : e2 - (e2 - e1) * (z2 - z) / (z2 - z1);
             if (cap) CAPRES(pile) = c1 == c2 ? p2 : p2 - (z2 - z) * (p2 - p1) / (z2 - z1);
 
-            if (NSMOV > 0 && KPYOP == 0) fsm(k) = Es(k) * ys;
+            if (NSMOV > 0 && KPYOP == 0)
+                fsm(k) = Es(k) * std::sqrt(my(node) * my(node) + mz(node) * mz(node));
             const double r = PMULTP(pile) * p2 * fp;
-            prc(k) = rho(k) > ys ? -r : r;
+            prc(k) = rho(k) > 0.0 ? -r : r;
         }
     }
 }

@@ -28,9 +28,11 @@ void EIMPH2(int pile, double P, PileSlots& EI, const PileSlots& z);
 void DLOADY(int b, int pile, PileSlots& w);
 void DLOADZ(int b, int pile, PileSlots& w);
 
-// Secant moduli Es of slots 4..NINCR+4 from the input p-y curves at the
-// slot-indexed resultant deflection rho; my, mz node-indexed soil movement;
-// fsm, prc slot-indexed modulus-times-movement and soil reaction.
+// Secant moduli Es of slots 4..NINCR+4 from the input p-y curves at |rho|,
+// rho the slot-indexed lateral deflection relative to the soil movement
+// (signed in one bending plane, the magnitude of the relative displacement
+// in two); my, mz node-indexed soil movement; fsm, prc slot-indexed
+// modulus-times-movement and the reaction against rho.
 void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, const PileSlots& mz,
             PileSlots& fsm, PileSlots& prc);
 

@@ -149,7 +149,6 @@ void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2,
     PHEADST(pile, head.stress, D, dloc, G, R);
 
     // Along the pile.
-    const bool input_curves = KPYIN == 1 && IPYSET(pile) > 0;
     const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
     PileSlots ax, dres, gx, gy, gz, gyz, m1, m2, mres, vres, pres, af, st, mr, vr;
     for (int k = 4; k <= t; ++k) {
@@ -161,17 +160,11 @@ void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2,
         dres(k) = HYPOT2(y, z);
         mres(k) = HYPOT2(m1(k), m2(k));
         vres(k) = HYPOT2(r1.V(k), r2.V(k));
+        // The spring forces on the pile: the modulus times the deflection
+        // relative to the soil in each plane.
+        r1.p(k) = w.Es(k) * (y - w.smy(k - 3));
+        r2.p(k) = w.Es(k) * (z - w.smz(k - 3));
         pres(k) = HYPOT2(r1.p(k), r2.p(k));
-        if (NSMOV > 0) {
-            const double X = input_curves ? w.prc(k) : w.nprc(k - 3);
-            const double my = w.smy(k - 3), mz = w.smz(k - 3);
-            if (my != 0.0 || mz != 0.0) {
-                const double m = std::sqrt(my * my + mz * mz);
-                r1.p(k) = my * X / m;
-                r2.p(k) = mz * X / m;
-            }
-            pres(k) = X;
-        }
         ax(k) = axial_varies ? w.axd(k) : 0.0;
         af(k) = axial_varies ? w.axf(k) : P;
         PBATTR(pile, ax(k), y, z, gx(k), gy(k), gz(k));

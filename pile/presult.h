@@ -60,7 +60,9 @@ double TRSLOPE(int pile);
 // The recording of a closed three-dimensional solution (KFLAG 1: results;
 // KFLAG 2: equivalent stiffnesses).  P, T: head axial force and torque;
 // V1, V2, M1, M2: the head outputs; dloc, tmat, axd, axf: as LLP3D received
-// them.  w.p1.w and w.p2.w are set back to the plain loads with soil movement.
+// them.  The recorded soil reaction of each plane is the spring force on the
+// pile, Es (deflection - soil movement), at every node.  w.p1.w and w.p2.w
+// are set back to the plain loads with soil movement.
 void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2, double M1,
                double M2, std::span<const double, 6> dloc, std::span<const double, 36> tmat);
 

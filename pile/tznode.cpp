@@ -101,7 +101,7 @@ void TZNODE(int i, int p, double d, int& IERR, TzPoints& TZT, TzPoints& TZZ, TzR
     if (NLAYER < 1) return;
     const double G = ground_line(i);
     const double delta = IUNITS == 2 ? double(0.002540000007152557f) : double(0.10000000149011612f);
-    const double D = SDIAT(p, 1);
+    const double D = SECDIAHD(p);
 
     TZDEP(1) = G;
     TZDEP(2) = G;
@@ -145,7 +145,7 @@ void QWTIP(int i, int p, double d, int& IERR, const TzPoints& TZT, const TzPoint
     if (!tip_capacity(p, LSOIL(L), zt, zo, A, tip, IERR)) return;
     const CurvePts W(QWW.slice(1, NTZPT).data(), NTZPT);
     const CurvePts Q(QWQ.slice(1, NTZPT).data(), NTZPT);
-    const double D = SDIAT(p, 1);
+    const double D = SECDIAHD(p);
     const double Dt = SDIAT(p, last);
     if (!QWCURVE(KPTYPE(p), tip, D, Dt, TZPHI(3 * NLAYER + 2), W, Q, IERR)) return;
 

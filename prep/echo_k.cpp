@@ -17,6 +17,7 @@
 #include "prep/echo.h"
 #include "prep/grpf.h"
 #include "prep/loads.h"
+#include "run/lookups.h"
 #include "run/units.h"
 
 namespace kesta {
@@ -31,7 +32,7 @@ const char* sign_text(double v) { return v < 0.0 ? "(-)" : "(+)"; }
 void heading() { fmt::write(E, "(///,5X,'* TABLE K *   REDUCTION FACTORS        ')"); }
 
 void diameter_line() {
-    fmt::write(E, "(/,7X,'PILE DIAMETER = ',F10.3,1X,A3)", SIMUL1E3(SDIAT(IPROP(1), 1)), ULSHT3);
+    fmt::write(E, "(/,7X,'PILE DIAMETER = ',F10.3,1X,A3)", SIMUL1E3(SECDIAHD(IPROP(1))), ULSHT3);
 }
 
 void average_line() { fmt::write(E, "(/,7X,'AVERAGE DIAMETER IS USED TO GET RATIO S/B')"); }

@@ -16,6 +16,7 @@
 #include "model/input.h"
 #include "model/piles.h"
 #include "model/working.h"
+#include "run/lookups.h"
 
 namespace kesta {
 
@@ -55,8 +56,8 @@ std::vector<Pile> individual_piles(bool along_y) {
 }
 
 double diameter(int i_entry, int j_entry) {
-    if (KAVGDIA == 1) return 0.5 * (SDIAT(IPROP(i_entry), 1) + SDIAT(IPROP(j_entry), 1));
-    return SDIAT(IPROP(1), 1);
+    if (KAVGDIA == 1) return 0.5 * (SECDIAHD(IPROP(i_entry)) + SECDIAHD(IPROP(j_entry)));
+    return SECDIAHD(IPROP(1));
 }
 
 // Entry factors into mult(k), 1 for entries without piles.

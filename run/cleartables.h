@@ -48,14 +48,10 @@ void clear_table(T& t, int extent) {
     }
 }
 
-// Whole tables, and the first n planes of tables, for the lists kept by hand.
+// Whole tables, for the plate model's tables, which are not in a list.
 template <class... T>
 void clear_all(T&... t) {
     (t.fill(typename T::value_type{}), ...);
-}
-template <class... T>
-void clear3(int n, T&... t) {
-    (t.fill_planes(typename T::value_type{}, 1, n), ...);
 }
 
 }  // namespace kesta

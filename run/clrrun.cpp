@@ -13,9 +13,9 @@
 // give every table's fresh value and extent (model/declare.inc).
 //
 // The large tables are cleared only as far as the previous run can have
-// filled them: the pile-entry tables by the entries 1..NPILES+1, the plate
-// element matrices by the elements 1..NELEM (the counts it left, which still
-// stand when this runs, before the reader clears the input), the
+// filled them: the pile-entry tables by the entries 1..NPILES+1 (the counts
+// it left, which still stand when this runs, before the reader clears the
+// input), the plate tables released (a plate analysis sizes them), the
 // load-settlement rows by the property sets and the moment-curvature points
 // by the sets that hold levels.  The tables start at zero in a fresh
 // process, so nothing beyond those extents can hold data; writing the zeros
@@ -70,28 +70,31 @@ RunExtents run_extents() {
     return e;
 }
 
-// The plate model (its tables are not in a list): its element matrices by
-// the elements 1..n.
-void clear_plate(int n) {
+// The plate model (its tables are not in a list): the tables its deck
+// sized are released.
+template <class... T>
+void release_all(T&... t) {
+    (t.release(), ...);
+}
+
+void clear_plate() {
     NPOIN = NELEM = NMATS = NNODE = NGAUS = NVFIX = 0;
     NNLOD = NNSTI = NDLOD = NDSTI = NCLOD = NCSTI = NELOD = NESTI = NCTSTI = KPILE = 0;
     DT = TINI = TEND = DTMIN = PLTOL = 0.0;
     MAXITER = NDOFN = NDIME = NSTRE = NPROP = NTYPE = NCASE = NEVAB = MAXFRONT = 0;
-    clear_all(ELNODE, ELPROP, ELNUM, XYNODE, NDNUM, NODF, CODF, FIXVAL, MATPRP);
-    clear_all(PLNNOD, PKNNOD, PLNVAL, PKNVAL, PLDELM, PKDELM, PLDVAL, PKDVAL);
-    clear_all(PLCXY, PKCXY, PTSXY, PLCVAL, PKCVAL, KELPTL, KELPTK, KELPTP);
-    clear_all(PLEINT, PKEINT, PLEVAL, PKEVAL, GPOS, GWGT, KERRCK);
+    release_all(ELNODE, ELPROP, ELNUM, XYNODE, NDNUM, NODF, CODF, FIXVAL, MATPRP);
+    release_all(PLNNOD, PKNNOD, PLNVAL, PKNVAL, PLDELM, PKDELM, PLDVAL, PKDVAL);
+    release_all(PLCXY, PKCXY, PTSXY, PLCVAL, PKCVAL, KELPTL, KELPTK, KELPTP);
+    release_all(PLEINT, PKEINT, PLEVAL, PKEVAL, ESTIF, ELOAD, ASDIS, TSDIS, DSDIS, REACT, STRSUM, STRWGT, STRFIX);
+    clear_all(GPOS, GWGT, KERRCK);
     clear_all(ELXY, SHPVAL, SHPDRV, SHPCAR, GPXY, DMEM, DPLT, BMEM, DBMEM, BPLT, DBPLT);
     clear_all(SRREC.DBP, SRREC.DBM, SRREC.GXY);
-    clear3(n, ESTIF);
-    clear_all(ELOAD, ASDIS, TSDIS, DSDIS, REACT, STRSUM, STRWGT, STRFIX);
 }
 
 }  // namespace
 
 void CLRRUN() {
     const RunExtents e = run_extents();
-    const int elements = std::clamp(NELEM, 0, MXSELM);
 #define VALUE(extent, type, name, fresh) clear_value(name, fresh, e.extent);
 #define TABLE(extent, name, ...) clear_table(name, e.extent);
 #include "model/axial.inc"
@@ -113,7 +116,7 @@ void CLRRUN() {
 #include "model/working.inc"
 #undef VALUE
 #undef TABLE
-    clear_plate(elements);
+    clear_plate();
 }
 
 }  // namespace kesta

@@ -14,5 +14,8 @@ constexpr int IERR_LIMIT = 43;     // a count of the input data file beyond its 
 constexpr int IERR_REFERENCE = 44; // an input value names an entry that does not exist
 constexpr int IERR_NOTAVAIL = 45;  // an analysis option this version does not provide
 constexpr int IERR_PLATE = 46;     // the plate model of the flexible cap was refused
+constexpr int IERR_WRITE = 47;     // a file of the run could not be written
+constexpr int IERR_MEMORY = 48;    // memory exhausted (returned by the entry)
+constexpr int IERR_INTERNAL = 49;  // any other exception reached the entry
 
 }  // namespace kesta

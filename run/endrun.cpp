@@ -2,10 +2,18 @@
 // run's and a case's time lines, the stop message, the summary assembly from
 // the summary scratch file and the closing of every file of the run.  Reads
 // the timers, the thread counts and the name FSUMSC; writes TSERIAL.
+//
+// No report of the run may be lost without an end code: the end of run
+// closes the run's files first, the runtime log last, and a file whose
+// output the operating system refused (io::write_faults) is named in the
+// runtime log before its end message, and turns an end code of 0 into
+// IERR_WRITE.  The order of each file's own records is that of the
+// end-of-run steps.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/files.h"
 #include "io/format.h"
@@ -66,6 +74,9 @@ constexpr EndCode END_CODES[] = {
     {IERR_REFERENCE, true, 1, {"    AN INPUT VALUE NAMES AN ENTRY THAT DOES NOT EXIST"}},
     {IERR_NOTAVAIL, true, 1, {"    ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION"}},
     {IERR_PLATE, true, 1, {"    PLATE MODEL OF THE FLEXIBLE CAP REFUSED"}},
+    {IERR_WRITE, true, 1, {"    A FILE OF THE RUN COULD NOT BE WRITTEN"}},
+    {IERR_MEMORY, true, 1, {"    MEMORY EXHAUSTED"}},
+    {IERR_INTERNAL, true, 1, {"    INTERNAL ERROR OF THE ENGINE"}},
 };
 
 // The end message of the status word, one free-format record per text.
@@ -112,6 +123,8 @@ void processing_line(std::string_view label, double seconds) {
 
 // Appends the summary scratch file to the summary file: each line as its
 // first 120 characters without trailing blanks, a blank line as one blank.
+// A line beyond the file table's line limit is a read error: the copy ends
+// there.
 void copy_summary_scratch() {
     if (FSUMSC.blank() || !io::open_unit(io::F_SUMSC, FSUMSC.trimmed())) return;
     std::string line;
@@ -144,12 +157,33 @@ void TIMECASE(int& KSEL) {
     processing_line("     Print. processing :", TPRINT);
 }
 
-void ENDRUN(int& IERR) {
+namespace {
+
+// The runtime log's line for each file of the run that could not be
+// written (the runtime log's own fault cannot be told there); true when any
+// file could not.
+bool report_write_faults() {
+    const std::vector<io::WriteFault> faults = io::write_faults();
+    for (const io::WriteFault& w : faults)
+        if (w.unit != F_RUNTM)
+            fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,': ',A)", std::to_string(w.unit),
+                       "'" + w.path + "'");
+    return !faults.empty();
+}
+
+}  // namespace
+
+void ENDMSG(int& IERR) {
+    if (report_write_faults() && IERR == 0) IERR = IERR_WRITE;
     fmt::list(F_RUNTM, "    ");
     end_message(IERR);
     io::flush_unit(F_RUNTM);
     TIMETOT();
+    io::close_unit(F_RUNTM);
+    if (io::any_write_fault() && IERR == 0) IERR = IERR_WRITE;
+}
 
+void ENDRUN(int& IERR) {
     if (IERR == IERR_STOPPED) {
         for (int unit : {io::F_RESLT, io::F_SUMRY}) {
             fmt::list(unit, "     ");
@@ -162,10 +196,11 @@ void ENDRUN(int& IERR) {
                "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
     copy_summary_scratch();
 
-    for (int unit : {io::F_INPUT, io::F_RESLT, io::F_ECHO, io::F_SUMRY, io::F_PLOT, F_RUNTM,
+    for (int unit : {io::F_INPUT, io::F_RESLT, io::F_ECHO, io::F_SUMRY, io::F_PLOT,
                      io::F_STATUS, io::F_GRAPH, io::F_FLXSC, io::F_AXCRV, io::F_DEBUG,
                      io::F_TZDET, io::F_CURVE, io::F_DIAG, io::F_SUMSC, io::F_MPHI})
         io::close_unit(unit);
+    ENDMSG(IERR);
 }
 
 }  // namespace kesta

@@ -10,6 +10,8 @@ namespace kesta {
 
 // ---- pile sections: pile entry i, property set b, depth z below the origin
 double SECDIA(int i, int b, double z);
+// The diameter SECDIA gives at the head of every pile of property set b.
+double SECDIAHD(int b);
 double SECIY(int i, int b, double z);
 double SECIZ(int i, int b, double z);
 double SECAREA(int i, int b, double z);

@@ -8,7 +8,9 @@
 // The stop-request poll opens the stop-request file (file 22, by the name
 // FSTOP; a missing file is created empty), reads one integer in free format
 // into KSTOP and closes the file.  It reports a request exactly when the
-// value read is 1; an empty file or unreadable content leaves KSTOP at 0.
+// value read is 1; an empty file or unreadable content (also a line beyond
+// the file table's line limit, e.g. a device that never ends a line, and a
+// value that only follows the first 1 MiB of the file) leaves KSTOP at 0.
 // The engine never writes, empties or deletes the stop-request file.
 #pragma once
 

@@ -6,11 +6,11 @@
 // each present exactly when its switch says.  Nothing read is checked but
 // the counts that index the tables, the values that name entries of other
 // tables and the values the analysis could not go on with (load increments
-// that never reach the full load, lengths and section values it divides by
-// or takes the root of); a malformed or refused value or an early end of
-// the file ends the run with IERR_READ, a count beyond its table with
-// IERR_LIMIT, a reference to an entry that does not exist with
-// IERR_REFERENCE.
+// that never reach the full load or take more than MXLSTEP steps to it,
+// lengths and section values it divides by or takes the root of); a
+// malformed or refused value, a count below 0 or an early end of the file
+// ends the run with IERR_READ, a count beyond its table with IERR_LIMIT, a
+// reference to an entry that does not exist with IERR_REFERENCE.
 // Writes: the input tables (model/input.h) and the lines of their
 // references (model/input_lines.h), the six group-multiplier tables (preset
 // to 1), the unit labels and column headings, the runtime log lines of the
@@ -24,6 +24,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/input_lines.h"
@@ -59,36 +60,40 @@ std::string expected_text(const io::ReadError& err) {
 
 }  // namespace
 
+std::string SHOWN(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F) {
+            out += ch;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
 void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
     const std::string expected = what ? std::string(what) : expected_text(err);
     std::string m = "INPUT ERROR IN SECTION " + std::string(s.name) + ", ";
-    if (err.eof) {
+    if (err.overlong) {
+        m += "LINE " + std::to_string(err.line) + ": LONGER THAN " + std::to_string(io::LINE_LIMIT) +
+             " CHARACTERS, " + expected + " EXPECTED";
+    } else if (err.beyond) {
+        m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": VALUE " + err.found +
+             " IS BEYOND " + io::real_digits(io::RDREALMAX) + " IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY";
+    } else if (err.eof) {
         m += "AFTER LINE " + std::to_string(err.line) + ": END OF FILE, " + expected +
              " EXPECTED";
         if (!what) m += " (ITEM " + std::to_string(err.item) + " OF THE READ)";
     } else {
         m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": " +
-             expected + " EXPECTED, FOUND '" + err.found + "'" + (err.found_cut ? "..." : "");
+             expected + " EXPECTED, FOUND '" + SHOWN(err.found) + "'" + (err.found_cut ? "..." : "");
     }
     log_error(m);
     s.IERR = IERR_READ;
-}
-
-bool RDBOUNDS(InSection& s, std::span<const io::InItem> items) {
-    int item = 0;
-    for (const io::InItem& it : items) {
-        const bool seq = it.kind == io::InItem::IntSeq || it.kind == io::InItem::RealSeq;
-        const std::size_t count = seq ? it.n : 1;
-        for (std::size_t k = 0; k < count; ++k) {
-            ++item;
-            if (it.kind != io::InItem::Real && it.kind != io::InItem::RealSeq) continue;
-            const double x = it.kind == io::InItem::Real ? *it.rp : it.rp[k];
-            if (std::fabs(x) <= RDREALMAX) continue;
-            return REFUSEITEM(s, item, "VALUE " + REALTEXT(x) + " IS BEYOND " + REALTEXT(RDREALMAX) +
-                                           " IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY");
-        }
-    }
-    return true;
 }
 
 bool RDLINE(InSection& s, Text<80>& line) {
@@ -110,6 +115,11 @@ bool RDSECT(InSection& s) {
 }
 
 bool COUNT(InSection& s, int& count, int limit, const char* name, int* used) {
+    if (count < 0) {
+        REFUSE(s, std::string(name) + " = " + std::to_string(count) + ": A COUNT MUST NOT BE BELOW 0");
+        count = 0;
+        return false;
+    }
     if (count > limit) {
         log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
                   std::to_string(io::line_number(io::F_INPUT)) + ": " + name + " = " +
@@ -157,6 +167,13 @@ bool ABOVE0(InSection& s, int item, const char* name, double value, const char* 
     if (value > 0.0) return true;
     return REFUSEITEM(s, item, std::string(name) + " = " + REALTEXT(value) + ": " + what +
                                    " MUST BE ABOVE 0");
+}
+
+bool ATLEASTMIN(InSection& s, int item, const char* name, double value, const char* what) {
+    if (!ABOVE0(s, item, name, value, what)) return false;
+    if (value >= RDPOSMIN) return true;
+    return REFUSEITEM(s, item, std::string(name) + " = " + REALTEXT(value) + ": " + what +
+                                   " MUST NOT BE BELOW " + REALTEXT(RDPOSMIN));
 }
 
 int LASTLINE() { return io::line_number(io::F_INPUT); }
@@ -265,7 +282,13 @@ void RDCAP(int& IERR) {
         // The lateral-spring method divides the cap into CAPINC increments.
         if (KCAPPM == 1 && !LEAST(s, CAPINC, 1, "CAPINC")) return;
     }
-    if (KFLEXC > 0 && !RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+    if (KFLEXC <= 0) return;
+    if (!RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+    // The plate rigidity divides by 1 - FCPOIS squared.
+    if (!ABOVE0(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
+    if (!(std::fabs(FCPOIS) < 1.0))
+        REFUSEITEM(s, 6, "FCPOIS = " + REALTEXT(FCPOIS) +
+                             ": THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE");
 }
 
 // ---- S4 load cases ----------------------------------------------------------
@@ -279,17 +302,38 @@ namespace {
 // FINCMIN, so it reaches the full load, and halving ends, exactly when
 // both move a load factor of 1 in double precision: anything at or below
 // 2**-53 (0 and negative values among them) leaves the factor where it is
-// and repeats the same step for ever.  FINC above 1 makes no step, so
-// FINCMIN is then not used.  Items 3 and 4 of the read.
+// and repeats the same step for ever.  The increment never grows again, so
+// at the smallest halving that FINCMIN allows the full load takes 1 over
+// that increment steps: more than MXLSTEP is refused, FINC when FINC alone
+// takes more, else FINCMIN.  FINC above 1 makes no step, so FINCMIN is then
+// not used.  Items 3 and 4 of the read.
+std::string steps(double increment) {
+    return std::to_string(static_cast<long long>(std::ceil(1.0 / increment)));
+}
+
 bool stepping_ok(InSection& s, double finc, double fincmin) {
     constexpr double least_step = 0x1p-53;
     const std::string rule = " MUST EXCEED " + REALTEXT(least_step) +
                              " FOR THE LOAD STEPS TO REACH THE FULL LOAD";
     if (!(finc > least_step))
         return REFUSEITEM(s, 3, "FINC = " + REALTEXT(finc) + ": THE LOAD INCREMENT" + rule);
-    if (finc <= 1.0 && !(fincmin > least_step))
+    if (finc > 1.0) return true;
+    if (!(fincmin > least_step))
         return REFUSEITEM(s, 4, "FINCMIN = " + REALTEXT(fincmin) +
                                     ": THE SMALLEST LOAD INCREMENT" + rule);
+    const std::string bound = " STEPS TO REACH THE FULL LOAD, MORE THAN " +
+                              std::to_string(MXLSTEP);
+    if (1.0 / finc > MXLSTEP)
+        return REFUSEITEM(s, 3, "FINC = " + REALTEXT(finc) + ": THE LOAD INCREMENT TAKES " +
+                                    steps(finc) + bound);
+    // At most 53 halvings: FINC is at most 1 and FINCMIN above 2**-53.
+    double smallest = finc;
+    while (smallest / 2.0 >= fincmin) smallest /= 2.0;
+    if (1.0 / smallest > MXLSTEP)
+        return REFUSEITEM(s, 4, "FINCMIN = " + REALTEXT(fincmin) +
+                                    ": THE SMALLEST LOAD INCREMENT IT ALLOWS, " +
+                                    REALTEXT(smallest) + ", TAKES " +
+                                    steps(smallest) + bound);
     return true;
 }
 

@@ -2,13 +2,15 @@
 //
 // Every read of a section goes through RD (one free-format read), RDLINE (one
 // fixed 80-character text line) or RDSECT (the section title line, logged on
-// the runtime log).  A read that fails, or a count beyond its table (COUNT),
-// writes one message naming the section, the line and what was expected to
-// the runtime log, stores its end code in the status word (IERR_READ,
-// IERR_LIMIT) and makes the reader stop at once: every section reader
-// returns as soon as one of these returns false; a value the analysis
-// cannot go on with is refused the same way (REFUSEITEM, ABOVE0), and so is
-// every real of a read beyond RDREALMAX in magnitude (RDBOUNDS).  Once the
+// the runtime log).  A read that fails, or a count below 0 or beyond its
+// table (COUNT), writes one message naming the section, the line and what
+// was expected to the runtime log (a byte it cannot print as \xHH), stores
+// its end code in the status word (IERR_READ, IERR_LIMIT) and makes the
+// reader stop at once: every section reader returns as soon as one of these
+// returns false; a value the analysis cannot go on with is refused the same
+// way (REFUSEITEM, ABOVE0, ATLEASTMIN), and so is every real beyond
+// io::RDREALMAX in magnitude, which the reader refuses as it reads the value
+// (RDFAULT writes its message).  Once the
 // whole file is read, RDREFS checks every value that names an entry of
 // another table (IERR_REFERENCE) and RDVALS the section values the pile
 // properties use (IERR_READ).
@@ -16,6 +18,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "io/files.h"
@@ -38,27 +41,32 @@ struct InSection {
 // Writes the message of a failed read and stores IERR_READ.
 void RDFAULT(InSection& s, const io::ReadError& err, const char* what = nullptr);
 
-// The largest magnitude of a real of the input data file.  The analysis
-// multiplies input values together (a load factor times a load times a
-// lever arm, ...): far beyond any physical value, but products of a few
-// such values still stay finite, where a value near the largest double
-// makes infinities and NaN in the results.
-constexpr double RDREALMAX = 1e30;
+// Text of the input data file as a message shows it: every byte outside
+// printable ASCII (a NUL, a tab, a line end, ...) as \xHH.
+std::string SHOWN(std::string_view text);
 
-// Refuses the first real of a read just made whose magnitude exceeds
-// RDREALMAX (item numbers as in the read's messages); true when none does.
-bool RDBOUNDS(InSection& s, std::span<const io::InItem> items);
+// The smallest value a pile length, a diameter, an area or a Young's modulus
+// of the input data file may take where it must be above 0 (in the units of
+// the input): the analysis divides by powers and products of them (the
+// increment length to the fourth power in the beam equation, the tip
+// capacity from the area), which a value far below any physical one makes 0
+// or infinite.
+constexpr double RDPOSMIN = 1e-6;
+
+// The most load steps a case or combination may take to reach its full
+// load at the smallest increment its FINC and FINCMIN allow: a small run
+// takes about a third of a millisecond a step, a large group far more, and
+// every step writes its lines to the runtime log.
+constexpr int MXLSTEP = 100000;
 
 // One free-format read of the input data file.
 template <class... A>
 bool RD(InSection& s, A&&... items) {
     io::ReadError err;
-    if (!io::RDFREE(io::F_INPUT, err, items...)) {
-        RDFAULT(s, err);
-        return false;
-    }
-    const io::InItem list[] = {io::make_in_item(items)..., io::InItem{io::InItem::Skip}};
-    return RDBOUNDS(s, std::span<const io::InItem>(list, sizeof...(A)));
+    io::UnitLines src(io::F_INPUT, io::RDREALMAX);
+    if (io::RDFREE(src, err, items...)) return true;
+    RDFAULT(s, err);
+    return false;
 }
 
 // One fixed text line (a title, the name of a case or combination).
@@ -68,9 +76,11 @@ bool RDLINE(InSection& s, Text<80>& line);
 bool RDSECT(InSection& s);
 
 // Checks a count just read against its table: a count beyond `limit` writes
-// the message, stores IERR_LIMIT, sets the count to 0 and returns false.  A
-// count within the limit (negative counts included: their loops run no
-// time) extends `*used`, the rows the next run's clearing must cover.
+// the message, stores IERR_LIMIT, sets the count to 0 and returns false; a
+// count below 0 is refused the same way at its line with IERR_READ (its
+// loop would read nothing, and the next read would fail on the values
+// meant for it).  A count within the limit extends `*used`, the rows the
+// next run's clearing must cover.
 bool COUNT(InSection& s, int& count, int limit, const char* name, int* used = nullptr);
 
 // Refuses a value just read that the reader cannot accept: writes "what"
@@ -88,6 +98,8 @@ bool REFUSEITEM(InSection& s, int item, const std::string& what);
 // or takes the root of: it must be above 0, otherwise REFUSEITEM naming
 // `name` and `what` (what the value is).
 bool ABOVE0(InSection& s, int item, const char* name, double value, const char* what);
+// The same, and a value above 0 must not be below RDPOSMIN.
+bool ATLEASTMIN(InSection& s, int item, const char* name, double value, const char* what);
 // A real value as the messages show it.
 std::string REALTEXT(double value);
 

@@ -3,7 +3,8 @@
 // data, reduction factors along depth, soil movement and the curve data
 // file options.
 //
-// Refuses the moment-curvature curves whose stiffness would divide by zero.
+// Refuses the moment-curvature curves whose stiffness would divide by zero,
+// and a y-factor of 0 along depth beside input p-y curves.
 // Writes: the S11 to S20 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
 #include "model/input.h"
@@ -197,8 +198,15 @@ void RDPMULT(int& IERR) {
     if (!RD(s, NPMSET) || !COUNT(s, NPMSET, MXPMS, "NPMSET", &RDUSED.pmsets)) return;
     for (int t = 1; t <= NPMSET; ++t) {
         if (!RD(s, PMSETN(t), PMNPT(t)) || !COUNT(s, PMNPT(t), MXPMP, "PMNPT")) return;
-        for (int k = 1; k <= PMNPT(t); ++k)
+        for (int k = 1; k <= PMNPT(t); ++k) {
             if (!RD(s, PMDEP(t, k), PMP(t, k), PMY(t, k))) return;
+            // The input p-y curves divide their reaction by the y-factor.
+            if (KPYIN == 1 && PMY(t, k) == 0.0) {
+                REFUSEITEM(s, 3, "Y-FACTOR = 0 BESIDE INPUT P-Y CURVES: THEIR SECANT MODULUS "
+                                 "DIVIDES BY IT");
+                return;
+            }
+        }
     }
 }
 

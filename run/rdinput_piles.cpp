@@ -1,6 +1,8 @@
 // The input data file reader: distributed-load sets, pile arrangement, pile
 // properties, cross sections and soil layers.
 //
+// Refuses a negative pile count of a two-dimensional row, a y-multiplier of
+// 0 on input p-y curves, a pile length below RDPOSMIN and a negative e50.
 // Writes: the S6 to S10 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
 #include "model/input.h"
@@ -24,6 +26,19 @@ void RDDLSET(int& IERR) {
 
 // ---- S7 pile arrangement ----------------------------------------------------
 
+namespace {
+
+// The input p-y curves divide their reaction by the y-multiplier: a pile
+// that names a curve set (item `set` of its first read, as read) must give
+// one other than 0 (item `item` of the read just made).
+bool y_multiplier_ok(InSection& s, int set, int item, double ym) {
+    if (KPYIN != 1 || set == 0 || ym != 0.0) return true;
+    return REFUSEITEM(s, item, "Y-MULTIPLIER = 0 OF A PILE ON INPUT P-Y CURVES: THEIR SECANT "
+                               "MODULUS DIVIDES BY IT");
+}
+
+}  // namespace
+
 void RDPILES(int& IERR) {
     InSection s{"S7 (PILE ARRANGEMENT)", IERR};
     if (!RDSECT(s)) return;
@@ -33,7 +48,15 @@ void RDPILES(int& IERR) {
         for (int m = 1; m <= NPIL2D; ++m) {
             if (!RD(s, GRP2DI.row(m).slice(1, 7))) return;
             LNPILE(m) = LASTLINE();
-            if (!RD(s, GRP2DIN.row(m).slice(1, 5))) return;
+            // The row's forces are its pile's times its pile count.
+            if (GRP2DI(m, 2) < 0) {
+                REFUSEITEM(s, 2, "PILE COUNT = " + std::to_string(GRP2DI(m, 2)) + " OF ROW " +
+                                     std::to_string(m) + " MUST NOT BE BELOW 0");
+                return;
+            }
+            if (!RD(s, GRP2DIN.row(m).slice(1, 5)) ||
+                !y_multiplier_ok(s, GRP2DI(m, 4), 4, GRP2DIN(m, 4)))
+                return;
             if (!RD(s, GRP2DIN.row(m).slice(6, 4))) return;
         }
     } else if (KANTYP == 3) {
@@ -42,7 +65,10 @@ void RDPILES(int& IERR) {
         for (int m = 1; m <= NPIL3D; ++m) {
             if (!RD(s, GRP3DI.row(m).slice(1, 10))) return;
             LNPILE(m) = LASTLINE();
-            if (!RD(s, GRP3DIN.row(m).slice(1, 7))) return;
+            if (!RD(s, GRP3DIN.row(m).slice(1, 7)) ||
+                !y_multiplier_ok(s, GRP3DI(m, 4), 4, GRP3DIN(m, 4)) ||
+                !y_multiplier_ok(s, GRP3DI(m, 4), 6, GRP3DIN(m, 6)))
+                return;
             if (!RD(s, GRP3DIN.row(m).slice(8, 7))) return;
         }
     }
@@ -58,7 +84,7 @@ void RDPROPS(int& IERR) {
         if (!RD(s, io::unused, PRNSEC(p)) || !COUNT(s, PRNSEC(p), MXSEC, "PRNSEC")) return;
         if (!RD(s, PRNINC(p), PRLEN(p), PRTYPE(p))) return;
         // The increment length is the length over the increments.
-        if (!ABOVE0(s, 2, "PRLEN", PRLEN(p), "THE PILE LENGTH")) return;
+        if (!ATLEASTMIN(s, 2, "PRLEN", PRLEN(p), "THE PILE LENGTH")) return;
         // The increments size the node tables of every pile of the property.
         if (!LEAST(s, PRNINC(p), 1, "PRNINC") || !COUNT(s, PRNINC(p), MXINC, "PRNINC")) return;
         for (int t = 1; t <= PRNSEC(p); ++t) {

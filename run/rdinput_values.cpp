@@ -4,12 +4,14 @@
 // For every section of every pile property, the cross section it uses must
 // give an area and a Young's modulus above 0 at its top and at its bottom:
 // the stress along the pile divides by the area, the pile solvers by E x I
-// and the axial march by E x A.  Its diameter must be above 0 where the
-// analysis takes it as it stands: at the top of a property's first section
-// (the axial and torsional curves), at the top and the bottom of its last
-// section (the tip, and the diameter that replaces one left zero) and
-// wherever an inertia is left to its default from the diameter (below
-// 1e-10).  Elsewhere a diameter left zero takes that of the last section.
+// and the axial march by E x A; none may lie below RDPOSMIN, where powers
+// and products of it underflow.  Its diameter must be so where the analysis
+// takes it as it stands: at the top and the bottom of its last section (the
+// tip, and the diameter that replaces one left zero) and wherever an
+// inertia is left to its default from the diameter (below 1e-10).
+// Elsewhere a diameter left zero takes that of the last section, at the
+// pile head too.  Its moments of inertia (the second one in three
+// dimensions) must not be below 0.
 // The first value refused ends the run with IERR_READ and a runtime-log
 // line naming the cross-section record's line and item, the cross section
 // and the property section that uses it.
@@ -45,22 +47,39 @@ ValueAt value_at(int n, int k) {
 // The default inertia replaces a given one below 1e-10 (internal units).
 bool inertia_defaults(double inertia) { return SIDIV1E12(inertia) < double(1e-10f); }
 
-bool positive(int n, int col, bool bottom, const char* name, int p, int t, int& IERR) {
+// Refuses column col (top or bottom) of cross section n, used by section t
+// of pile property p, with "rule" after its name and value.
+bool refuse(int n, int col, bool bottom, const char* name, const std::string& rule, int p, int t,
+            int& IERR) {
     const double v = SECVAL(n, bottom ? col + 18 : col);
-    if (v > 0.0) return true;
     const ValueAt at = value_at(n, col);
     const int slot = bottom ? at.slot + 2 : at.slot;
     return REFUSEAT("S9 (CROSS SECTIONS)", LNSECVAL(n, slot), at.item,
                     std::string(name) + (bottom ? " AT THE BOTTOM" : "") + " = " + REALTEXT(v) +
                         " OF CROSS SECTION " + std::to_string(n) + ", USED BY SECTION " +
-                        std::to_string(t) + " OF PILE PROPERTY " + std::to_string(p) +
-                        ", MUST BE ABOVE 0",
+                        std::to_string(t) + " OF PILE PROPERTY " + std::to_string(p) + ", " + rule,
                     IERR);
+}
+
+// A value the analysis divides by: above 0 and not below RDPOSMIN.
+bool positive(int n, int col, bool bottom, const char* name, int p, int t, int& IERR) {
+    const double v = SECVAL(n, bottom ? col + 18 : col);
+    if (v >= RDPOSMIN) return true;
+    return refuse(n, col, bottom, name,
+                  v > 0.0 ? "MUST NOT BE BELOW " + REALTEXT(RDPOSMIN) : "MUST BE ABOVE 0", p, t,
+                  IERR);
+}
+
+// An inertia: a negative one has no meaning (one below 1e-10 takes the
+// default of the diameter).
+bool not_negative(int n, int col, bool bottom, const char* name, int p, int t, int& IERR) {
+    if (!(SECVAL(n, bottom ? col + 18 : col) < 0.0)) return true;
+    return refuse(n, col, bottom, name, "MUST NOT BE BELOW 0", p, t, IERR);
 }
 
 bool check_section(int p, int t, int& IERR) {
     const int n = PRSNUM(p, t);
-    const bool first = t == 1, last = t == PRNSEC(p);
+    const bool last = t == PRNSEC(p);
     // A section that is not tapered has its bottom values in its top columns.
     const bool ends[2] = {false, true};
     for (const bool bottom : ends) {
@@ -68,9 +87,11 @@ bool check_section(int p, int t, int& IERR) {
         const int b = bottom ? 18 : 0;
         const bool inertia = inertia_defaults(SECVAL(n, 11 + b)) ||
                              (KANTYP == 3 && inertia_defaults(SECVAL(n, 12 + b)));
-        const bool diameter = last || (first && !bottom) || inertia;
+        const bool diameter = last || inertia;
         if (!positive(n, 10, bottom, "AREA", p, t, IERR) ||
             !positive(n, 17, bottom, "YOUNG'S MODULUS", p, t, IERR) ||
+            !not_negative(n, 11, bottom, "MOMENT OF INERTIA", p, t, IERR) ||
+            (KANTYP == 3 && !not_negative(n, 12, bottom, "SECOND MOMENT OF INERTIA", p, t, IERR)) ||
             (diameter && !positive(n, 1, bottom, "DIAMETER", p, t, IERR)))
             return false;
     }

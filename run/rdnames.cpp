@@ -2,12 +2,15 @@
 // Writes VERSTR, the 23 file names, METHOD and KBATTR; opens files 15, 32,
 // 16, 18, 17, 10, 19, 14, 20, 33, 26, 27, 29 and 30.
 //
-// A "Names.dat" that is missing or holds fewer than 27 records ends the run
-// with IERR_NAMES before anything is opened (and leaves no file list of an
-// earlier run behind).  A long-lived file that cannot be opened ends it with
-// IERR_OPEN; the other files are still opened, so the runtime log can carry
-// the end message, but none of them is written to by this step.  The input
-// data file must exist and be readable: a missing one is not created.
+// A "Names.dat" that is missing or holds fewer than 27 records (or a record
+// beyond the line limit of the file table) ends the run with IERR_NAMES
+// before anything is opened (and leaves no file list of an earlier run
+// behind).  A long-lived file that cannot be opened ends it with IERR_OPEN;
+// the other files are still opened, so that the runtime log, when it opened,
+// names each file that did not (its record and its path) before the end
+// message; nothing else is written by this step.  The input data file must
+// exist and be readable: a missing one is not created.  The run's list of
+// write faults starts empty here.
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -88,35 +91,61 @@ bool open_existing(int unit, const Text<256>& name) {
     return io::open_unit(unit, name.trimmed());
 }
 
+// The "Names.dat" records of the files that did not open, in opening order.
+struct Unopened {
+    int count = 0;
+    std::array<int, 14> record{};
+};
+
+void opened_or_noted(bool opened, int record, Unopened& failed) {
+    if (opened) return;
+    failed.record[static_cast<std::size_t>(failed.count++)] = record;
+}
+
+// The runtime log's line for each file that did not open.
+void log_unopened(const Unopened& failed) {
+    const auto names = file_names();
+    for (int k = 0; k < failed.count; ++k) {
+        const int record = failed.record[static_cast<std::size_t>(k)];
+        const Text<256>& name = *names[static_cast<std::size_t>(record - 5)];
+        const std::string path = name.blank() ? "(NO NAME)" : "'" + std::string(name.trimmed()) + "'";
+        fmt::write(io::F_RUNTM, "(5X,'CANNOT OPEN THE FILE OF RECORD ',A,' OF NAMES.DAT: ',A)",
+                   std::to_string(record), path);
+    }
+}
+
 }  // namespace
 
 void RDNAMES(int& IERR) {
     METHOD = 2;
     KBATTR = 1;
+    io::clear_write_faults();
 
     if (!read_names()) {
         IERR = IERR_NAMES;
         return;
     }
 
-    bool opened = open_existing(io::F_INPUT, FINPUT);
-    opened &= open_named(io::F_ECHO, FECHO);
-    opened &= open_named(io::F_RESLT, FRESLT, true);
-    opened &= open_named(io::F_SUMRY, FSUMRY);
-    opened &= open_named(io::F_PLOT, FPLOT);
-    opened &= open_named(io::F_RUNTM, FRUNTM);
-    opened &= open_named(io::F_STATUS, FSTATUS);
-    opened &= open_named(io::F_GRAPH, FGRAPH, true);
-    opened &= open_named(io::F_AXCRV, FAXCRV);
-    opened &= open_read(io::F_MPHI, FMPHI);
+    Unopened failed;
+    opened_or_noted(open_existing(io::F_INPUT, FINPUT), 5, failed);
+    opened_or_noted(open_named(io::F_ECHO, FECHO), 6, failed);
+    opened_or_noted(open_named(io::F_RESLT, FRESLT, true), 7, failed);
+    opened_or_noted(open_named(io::F_SUMRY, FSUMRY), 8, failed);
+    opened_or_noted(open_named(io::F_PLOT, FPLOT), 9, failed);
+    opened_or_noted(open_named(io::F_RUNTM, FRUNTM), 10, failed);
+    opened_or_noted(open_named(io::F_STATUS, FSTATUS), 11, failed);
+    opened_or_noted(open_named(io::F_GRAPH, FGRAPH, true), 12, failed);
+    opened_or_noted(open_named(io::F_AXCRV, FAXCRV), 14, failed);
+    opened_or_noted(open_read(io::F_MPHI, FMPHI), 27, failed);
 
-    if (opened) WRPROG({fmt::list_string("- ANALYSIS STARTED"), ""});
+    if (failed.count == 0) WRPROG({fmt::list_string("- ANALYSIS STARTED"), ""});
 
-    opened &= open_named(io::F_DEBUG, FDEBUG);
-    opened &= open_named(io::F_TZDET, FTZDET);
-    opened &= open_named(io::F_DIAG, FDIAG);
-    opened &= open_named(io::F_SUMSC, FSUMSC);
-    if (!opened) {
+    opened_or_noted(open_named(io::F_DEBUG, FDEBUG), 22, failed);
+    opened_or_noted(open_named(io::F_TZDET, FTZDET), 23, failed);
+    opened_or_noted(open_named(io::F_DIAG, FDIAG), 25, failed);
+    opened_or_noted(open_named(io::F_SUMSC, FSUMSC), 26, failed);
+    if (failed.count > 0) {
+        log_unopened(failed);
         IERR = IERR_OPEN;
         return;
     }

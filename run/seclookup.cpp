@@ -1,5 +1,8 @@
 // Pile-section lookups: a property of the section table at a depth along a
-// pile, and SECSENT, which closes a property set's table once it is filled.
+// pile, SECDIAHD, the diameter at the head of every pile of a property set
+// (the one diameter of its axial and torsional curves and of the group
+// factors), and SECSENT, which closes a property set's table once it is
+// filled.
 //
 // Writes: SECSENT writes SECTOP(b,NSECT+1), SEI1T(b,NSECT+1) and
 // SEI2T(b,NSECT+1) of its property set.  The lookups write nothing, so they
@@ -37,16 +40,29 @@ int bottom_search(int b, int n, double s) {
     return n;
 }
 
+// The interpolated rule at position s below the pile head.
 template <class TopCol, class BotCol>
-double interpolated(const TopCol& T, const BotCol& B, int i, int b, double z) {
+double interpolated_at(const TopCol& T, const BotCol& B, int b, double s) {
     const int n = section_count(b);
-    const double s = z - GTOP(i);
     if (s < SECTOP(b, 1)) return T(b, 1);
     if (s > SECBOT(b, n)) return B(b, n);
     const int j = bottom_search(b, n, s);
     const double len = SECBOT(b, j) - SECTOP(b, j);
     if (len == 0.0) return T(b, j);
     return T(b, j) + (s - SECTOP(b, j)) * ((B(b, j) - T(b, j)) / len);
+}
+
+template <class TopCol, class BotCol>
+double interpolated(const TopCol& T, const BotCol& B, int i, int b, double z) {
+    return interpolated_at(T, B, b, z - GTOP(i));
+}
+
+// The diameter at position s: a diameter left zero (below 1e-5) takes the
+// top diameter of the last section.
+double diameter_at(int b, double s) {
+    const double d = interpolated_at(SDIAT, SDIAB, b, s);
+    if (d < double(1e-5f)) return SDIAT(b, section_count(b));
+    return d;
 }
 
 template <class Col>
@@ -80,11 +96,8 @@ void SECSENT(int b) {
     }
 }
 
-double SECDIA(int i, int b, double z) {
-    const double d = interpolated(SDIAT, SDIAB, i, b, z);
-    if (d < double(1e-5f)) return SDIAT(b, section_count(b));
-    return d;
-}
+double SECDIA(int i, int b, double z) { return diameter_at(b, z - GTOP(i)); }
+double SECDIAHD(int b) { return diameter_at(b, 0.0); }
 
 double SECIY(int i, int b, double z) { return interpolated(SI1T, SI1B, i, b, z); }
 double SECIZ(int i, int b, double z) { return interpolated(SI2T, SI2B, i, b, z); }

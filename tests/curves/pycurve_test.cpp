@@ -47,29 +47,32 @@ TEST(PyCurve, ZeroDeflectionGivesUnmultipliedInitialModulusAndPositiveZero) {
     EXPECT_EQ(GGROUND(1), 0.0);
 }
 
-TEST(PyCurve, ReactionActsAgainstTheDeflectionRelativeToTheSoil) {
+// The solvers hand over the deflection relative to the soil: the spring is
+// taken at its magnitude whatever the movement, the reaction acts against
+// it, and FSM is the modulus times the movement's magnitude.
+TEST(PyCurve, SpringAtTheRelativeDeflectionAndReactionAgainstIt) {
     one_layer();
     NSMOV = 1;
     PileArrays a(N + 1, 0.0);
     const int i = 20;
     const double x = 12.0 * (i - 1);
     struct C {
-        double y, smy, smz;
+        double y, smy, smz;  // relative deflection, movement
     };
-    for (const C& c : {C{0.5, 0.0, 0.0}, C{-0.5, 0.0, 0.0}, C{0.5, 0.5, 0.0}, C{0.2, 0.3, 0.4},
-                       C{1.0, 0.3, 0.4}}) {
+    for (const C& c : {C{0.5, 0.0, 0.0}, C{-0.5, 0.0, 0.0}, C{0.0, 0.5, 0.0}, C{-0.2, 0.3, 0.4},
+                       C{0.7, -0.3, 0.4}}) {
         a.y(i) = c.y;
         a.SMY[i - 1] = c.smy;
         a.SMZ[i - 1] = c.smz;
         int kerr = 0;
         run(a, kerr);
         const double m = std::sqrt(c.smy * c.smy + c.smz * c.smz);
-        const double y = std::fabs(c.y - m);
+        const double y = std::fabs(c.y);
         const double p = y < 1e-14 ? 0.0 : REF.p(x, x, y);
         const double es = y < 1e-14 ? REF.es0(x, x) : p / y;
         EXPECT_NEAR(a.es(i), es, 1e-12 * es);
         EXPECT_NEAR(a.fsm(i), es * m, 1e-12 * es * m + 1e-300);
-        if (c.y > m) {
+        if (c.y > 0.0) {
             EXPECT_NEAR(a.p(i), -p, 1e-12 * p);
         } else {
             EXPECT_NEAR(a.p(i), p, 1e-12 * p + 1e-300);

@@ -181,9 +181,10 @@ TEST(SoilMov, ClearNodeClearsTheNodesOfThePileOnly) {
 }
 
 // The solver's sequence feeding the springs: SOILMOV, CLRNODE three times,
-// SMNODY and SMNODZ, then PYCURVE in analysis mode.  The springs see the
-// deflection relative to the moving soil: y = |Y - m| with m the magnitude
-// of the two movement components, FSM = ES m, P against Y - m.
+// SMNODY and SMNODZ, then PYCURVE in analysis mode with the magnitude of
+// each node's displacement relative to the moving soil, |(y, z) - (my, mz)|.
+// The springs are taken there, FSM = ES m with m the magnitude of the two
+// movement components, P against the relative displacement.
 TEST(SoilMov, MovementArraysFeedTheSprings) {
     test::py_defaults();
     test::set_profile({test::SoilLayer{1, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.5}});
@@ -203,8 +204,14 @@ TEST(SoilMov, MovementArraysFeedTheSprings) {
     SMNODY(1, a.SMY);
     SMNODZ(1, a.SMZ);
     const int nodes[] = {11, 21, 31};
-    const double Y[] = {1.25, 0.1, 0.5};
-    for (int c = 0; c < 3; ++c) a.y(nodes[c]) = Y[c];
+    const double D[][2] = {{1.25, 0.0}, {0.1, -0.2}, {0.3, 0.4}};  // pile deflections y, z
+    double Y[3];
+    for (int c = 0; c < 3; ++c) {
+        const int i = nodes[c];
+        Y[c] = std::hypot(D[c][0] - a.SMY[static_cast<std::size_t>(i - 1)],
+                          D[c][1] - a.SMZ[static_cast<std::size_t>(i - 1)]);
+        a.y(i) = Y[c];
+    }
     int kerr = 0;
     PYCURVE(1, kerr, 1, 1, a.Y, a.ES, a.SMY, a.SMZ, a.FSM, a.P);
     ASSERT_EQ(kerr, 0);
@@ -213,14 +220,18 @@ TEST(SoilMov, MovementArraysFeedTheSprings) {
     for (int c = 0; c < 3; ++c) {
         const int i = nodes[c];
         const double x = 12.0 * (i - 1);
-        const double y = std::fabs(Y[c] - m);
+        const double y = Y[c];
         const double p = y < 1e-14 ? 0.0 : ref.p(x, x, y);
         const double es = y < 1e-14 ? ref.es0(x, x) : p / y;
         EXPECT_NEAR(a.es(i), es, 1e-12 * es) << i;
         EXPECT_NEAR(a.fsm(i), es * m, 1e-12 * es) << i;
-        EXPECT_NEAR(a.p(i), Y[c] > m ? -p : p, 1e-12 * (p + 1.0)) << i;
+        EXPECT_NEAR(a.p(i), y > 0.0 ? -p : p, 1e-12 * (p + 1.0)) << i;
     }
-    EXPECT_EQ(a.p(21) > 0.0, true) << "soil moving past the pile pushes it";
+    // The node moving with the soil (31) feels no spring; node 21 feels the
+    // whole of its displacement relative to the soil, not a difference of
+    // magnitudes.
+    EXPECT_EQ(a.p(31), 0.0);
+    EXPECT_NEAR(Y[1], std::hypot(0.2, 0.6), 1e-15);
 }
 
 }  // namespace

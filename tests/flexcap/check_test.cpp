@@ -97,7 +97,7 @@ TEST_P(Check2, CountsItsErrorsAndReportsThem) {
     valid_model();
     GetParam().mutate();
     test::open_deck("");
-    const Arr2<int, MXSELM, MXSNOD> nodes = ELNODE;
+    const Sized2<int, MXSNOD> nodes = ELNODE;
     KERRCK.fill(0);
     int ierr = 0;
     CHECK2(ierr);

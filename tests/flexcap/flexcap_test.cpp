@@ -4,7 +4,10 @@
 // group, and the refusal of a flexibility point.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 #include <string>
@@ -21,6 +24,7 @@
 #include "pile/matinv.h"
 #include "pile/piltran.h"
 #include "run/endcodes.h"
+#include "run/units.h"
 #include "tests/flexcap/pile_grid.h"
 #include "tests/support/tempdir.h"
 
@@ -117,6 +121,13 @@ TEST_F(FlexCapTest, AStiffPlateOnFourPilesApproachesTheRigidCap) {
         ASSERT_EQ(cap3d(LOAD), 0);
         KFLEXC = 1;
         ASSERT_EQ(cap3d(LOAD), 0);
+        // The analysis released its tables: the plate analysis once more on
+        // the same deck holds them for the checks.
+        EXPECT_EQ(ASDIS.rows(), 0);
+        int ierr = 0;
+        PlateEnd end;
+        SLABFE(ierr, end);
+        ASSERT_EQ(ierr, 0);
         ASSERT_EQ(NCTSTI, 4);
         double err = 0.0;
         Vec6 sum = LOAD;
@@ -128,8 +139,8 @@ TEST_F(FlexCapTest, AStiffPlateOnFourPilesApproachesTheRigidCap) {
             Mat6 ET, Em, RT, R;
             PILTRAN(k, ET, Em, RT, R);
             Vec6 F{};
-            int ierr = 0;
-            PILEFRC(k, F, y, ierr);
+            int pierr = 0;
+            PILEFRC(k, F, y, pierr);
             const Vec6 f0 = mul6(ET, F);
             for (std::size_t c = 0; c < 6; ++c) sum[c] += f0[c];
         }
@@ -294,6 +305,134 @@ TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {
     EXPECT_FALSE(std::filesystem::exists(SLAB_LIST));
     EXPECT_NE(file("run.log").find("     A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP IS NOT PROVIDED FOR"),
               std::string::npos);
+}
+
+// Whether any file of the directory prints a value that is not finite.
+bool prints_non_finite(const std::filesystem::path& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        const std::string text = test::read_file(e.path().string());
+        for (const char* bad : {"NaN", "Inf", "nan", "inf"})
+            for (std::size_t at = text.find(bad); at != std::string::npos; at = text.find(bad, at + 1)) {
+                // "inf" of a word ("information") is not a value.
+                const char next = at + 3 < text.size() ? text[at + 3] : ' ';
+                if (!std::isalpha(static_cast<unsigned char>(next)) || next == 'i') return true;
+            }
+    }
+    return false;
+}
+
+// The generated deck with line `line` (0-based) given as `text`.
+void edit_deck(std::size_t line, const std::string& text) {
+    std::istringstream in(test::read_file("run.fcd"));
+    std::string out, l;
+    for (std::size_t k = 0; std::getline(in, l); ++k) out += (k == line ? text : l) + "\n";
+    test::write_file("run.fcd", out);
+}
+
+struct DeckRefusal {
+    const char* name;
+    std::size_t line;    // 0 title, 1 counts, 2 time stepping; 4 x 4 mesh: material at 3 + 16 + 65 = 84
+    const char* text;
+    const char* message;
+};
+
+class FlexCapDeckRefused : public FlexCapTest, public ::testing::WithParamInterface<DeckRefusal> {};
+
+// A deck whose stepping would not end, whose values are beyond the bound of
+// the reals, whose counts overflow, or whose material the plate cannot use
+// is refused with the plate code before any step, and no file prints a
+// value that is not finite.
+TEST_P(FlexCapDeckRefused, BeforeAnyStep) {
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    edit_deck(GetParam().line, GetParam().text);
+    KFLEXC = 1;
+    EXPECT_EQ(cap3d(LOAD), IERR_PLATE);
+    const std::string log = test::read_file(dir.file("run.fcl"));
+    EXPECT_NE(log.find(GetParam().message), std::string::npos) << log;
+    EXPECT_EQ(log.find("STEP "), std::string::npos);
+    EXPECT_NE(test::read_file(dir.file("run.fcr")).find(GetParam().message), std::string::npos);
+    for (int u : {io::F_RESLT, io::F_SUMRY, io::F_PLOT, io::F_RUNTM, io::F_STATUS}) io::flush_unit(u);
+    EXPECT_FALSE(prints_non_finite(dir.path()));
+    EXPECT_FALSE(prints_non_finite("."));
+    EXPECT_EQ(ASDIS.rows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decks, FlexCapDeckRefused,
+    ::testing::Values(
+        DeckRefusal{"TimeStepTiny", 2, "1E-300 0.0 1.0 0.1 30 1E-4",
+                    "TIME-STEPPING RECORD: DT = 1E-300 FROM TINI = 0 TO TEND = 1 NEEDS MORE THAN 1000 LOAD STEPS"},
+        DeckRefusal{"EndTimeHuge", 2, "1.0 0.0 1E+30 0.1 30 1E-4",
+                    "DT = 1 FROM TINI = 0 TO TEND = 1E+30 NEEDS MORE THAN 1000 LOAD STEPS"},
+        DeckRefusal{"EndTimeBeyondTheBound", 2, "1.0 0.0 1.0000001E+30 0.1 30 1E-4",
+                    "TIME-STEPPING RECORD: FIELD 3, VALUE 1.0000001E+30 IS BEYOND 1E+30 IN MAGNITUDE, AT LINE 3"},
+        DeckRefusal{"LoadHuge", 85, "0.0 0.0 0.0 0.0 1E+300 0.0 0.0 0.0",
+                    "CONCENTRATED LOAD RECORD 1: FIELD 5, VALUE 1E+300 IS BEYOND 1E+30 IN MAGNITUDE, AT LINE 86"},
+        DeckRefusal{"ElementCountOverflows", 1, "65 2000000000 1 8 2 0 0 0 0 0 1 0 0 0 4 1",
+                    "NELEM = 2000000000 RECORDS CANNOT STAND IN A DECK OF"},
+        DeckRefusal{"PoissonRatioOne", 84, "1 1.0E9 1.0 24.0",
+                    "MATERIAL RECORD 1: POISSON RATIO 1 IS NOT BELOW 1 IN MAGNITUDE"},
+        DeckRefusal{"PoissonRatioMinusOne", 84, "1 1.0E9 -1.0 24.0", "POISSON RATIO -1 IS NOT BELOW 1 IN MAGNITUDE"},
+        DeckRefusal{"ModulusNegative", 84, "1 -1.0E9 0.2 24.0",
+                    "MATERIAL RECORD 1: YOUNG MODULUS -1000000000 IS NOT ABOVE 0"}),
+    [](const ::testing::TestParamInfo<DeckRefusal>& i) { return std::string(i.param.name); });
+
+// A stop request while the plate steps ends the analysis with the stop code
+// at the next iteration, without a status line for the point; the plate
+// tables are released.
+TEST_F(FlexCapTest, AStopRequestEndsThePlateStepping) {
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    test::write_file(dir.file("run.stp"), "1\n");
+    FSTOP.set(dir.file("run.stp"));
+    KFLEXC = 1;
+    EXPECT_EQ(cap3d(LOAD), IERR_STOPPED);
+    FSTOP.set("");
+    const std::string log = test::read_file(dir.file("run.fcl"));
+    EXPECT_NE(log.find("STEP     1"), std::string::npos);
+    EXPECT_EQ(log.find("ITER ="), std::string::npos);
+    EXPECT_EQ(file("run.sta"), "");
+    EXPECT_EQ(ASDIS.rows(), 0);
+}
+
+// The deck's loads against the point's: a point with other loads than the
+// deck's is warned about under its heading and in the runtime log, with both
+// totals at the origin; the point the deck was generated for is not.
+TEST_F(FlexCapTest, APointWithOtherLoadsThanTheDeckIsWarnedAbout) {
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    KFLEXC = 1;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    EXPECT_EQ(file("run.out").find("HOLDS OTHER LOADS"), std::string::npos);
+    Vec6 other = LOAD;
+    other[0] *= 0.5;
+    ASSERT_EQ(cap3d(other), 0);
+    const std::string out = file("run.out"), log = file("run.log");
+    EXPECT_NE(out.find("** WARNING **  THE PLATE DECK run.fcd HOLDS OTHER LOADS THAN THIS POINT:"), std::string::npos)
+        << out;
+    // Forces X, Y, Z, moments about X, Y, Z at the origin, as printed
+    // forces are (E12.4 of KIPDIV).
+    const auto row = [](const char* label, const Vec6& v) {
+        std::string r = label;
+        for (double x : v) {
+            x = KIPDIV(x);
+            int e = x == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
+            double m = x == 0.0 ? 0.0 : x / std::pow(10.0, e);
+            if (std::fabs(m) >= 0.99995) m /= 10.0, ++e;
+            char f[32];
+            std::snprintf(f, sizeof f, "%s0.%04.0fE%c%02d", m < 0 ? "-" : " ", std::fabs(m) * 1e4, e < 0 ? '-' : '+',
+                          std::abs(e));
+            r += std::string(12 - std::string(f).size(), ' ') + f;
+        }
+        return r;
+    };
+    const std::string deck = row("DECK  LOADS", LOAD), point = row("POINT LOADS", other);
+    for (const std::string& text : {out, log}) {
+        EXPECT_NE(text.find(deck), std::string::npos) << deck << "\n" << text;
+        EXPECT_NE(text.find(point), std::string::npos) << point;
+    }
 }
 
 }  // namespace

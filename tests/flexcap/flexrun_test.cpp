@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/status.h"
 #include "model/control.h"
 #include "run/endcodes.h"
 #include "run/ikesta.h"
@@ -44,6 +45,8 @@ struct Plate {
     const char* load = "600000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
     int kstif = 0;         // 11: a level case
     const char* finc = "0.5";
+    const char* poisson = "0.2";
+    const char* load2 = nullptr;  // a second load case
 };
 
 double cap_side(const Plate& p) { return p.side * p.spacing; }
@@ -64,26 +67,27 @@ std::string input(const Plate& p) {
       << " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
          "PILE CAP\n"
       << cap_side(p) << " " << cap_side(p) << " " << p.thick << " 0.0 0.0 0\n";
-    if (p.kflexc > 0) s << "0.0 0.0 " << p.mesh << " " << p.mesh << " " << p.E << " 0.2\n";
-    s << "LOAD CASES\n1 0 0 1 0\n"
-         "0 0 1 1 0 100 100\n"
-         "1.0E-8 1.0E-5 "
-      << p.finc
-      << " 0.001\n"
-         "THE LOAD\n"
-         "0 "
-      << p.kstif
-      << " 0 0 0 0 0 0\n"
-         "1 1 1.0 0 0.0 0.0 0 0 0\n"
-         "0\n"
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
-         "1\n"
-      << p.load << "\n"
-      << "0\n";
-    if (p.kstif > 10)
-        s << "13\n1.0\n0\n2\n0.0\n0.01\n0.0\n0.0\n0.0\n0.0\n1.0\n5\n0\n0\n";
-    else
-        s << "0\n";
+    if (p.kflexc > 0) s << "0.0 0.0 " << p.mesh << " " << p.mesh << " " << p.E << " " << p.poisson << "\n";
+    s << "LOAD CASES\n" << (p.load2 ? 2 : 1) << " 0 0 1 0\n";
+    for (const char* load : {p.load, p.load2}) {
+        if (!load) continue;
+        s << "0 0 1 1 0 100 100\n"
+             "1.0E-8 1.0E-5 "
+          << p.finc
+          << " 0.001\n"
+          << (load == p.load ? "THE LOAD" : "THE SECOND LOAD") << "\n0 " << p.kstif
+          << " 0 0 0 0 0 0\n"
+             "1 1 1.0 0 0.0 0.0 0 0 0\n"
+             "0\n"
+             "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+             "1\n"
+          << load << "\n"
+          << "0\n";
+        if (p.kstif > 10)
+            s << "13\n1.0\n0\n2\n0.0\n0.01\n0.0\n0.0\n0.0\n0.0\n1.0\n5\n0\n0\n";
+        else
+            s << "0\n";
+    }
     s << "LOAD COMBINATIONS\n0 0 0 1 0\n"
          "SETS OF DISTRIBUTED LOAD\n0\n"
          "PILE ARRANGEMENT\n"
@@ -363,6 +367,113 @@ TEST_F(FlexRun, LevelPointIsRefused) {
                                             "PROVIDED FOR"),
                   std::string::npos);
     }
+}
+
+// The plate's Poisson ratio and modulus of the input: a ratio of magnitude
+// 1 or more and a modulus not above 0 are refused with their section, line
+// and item; a ratio of 0.5 is analysed.
+TEST_F(FlexRun, PlateMaterialOfTheInputIsChecked) {
+    struct Case {
+        const char* poisson;
+        double E;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1.0", 3.6e6,
+         "INPUT ERROR IN SECTION S3 (PILE CAP), LINE 7, ITEM 6: FCPOIS = 1: THE POISSON RATIO OF THE CAP PLATE "
+         "MUST BE BELOW 1 IN MAGNITUDE"},
+        {"-1.0", 3.6e6, "LINE 7, ITEM 6: FCPOIS = -1: THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE"},
+        {"0.2", -3.6e6, "LINE 7, ITEM 5: FCEMOD = -3.6E+06: THE MODULUS OF THE CAP PLATE MUST BE ABOVE 0"}};
+    for (const Case& c : cases) {
+        Plate p;
+        p.poisson = c.poisson;
+        p.E = c.E;
+        for (int mode : {2, 1}) {
+            p.kflexc = mode;
+            EXPECT_EQ(run(p), IERR_READ) << c.poisson;
+            EXPECT_NE(read_file("run.log").find(c.message), std::string::npos) << read_file("run.log");
+        }
+    }
+    Plate p;
+    p.poisson = "0.5";
+    ASSERT_EQ(generate_and_analyse(p), 0) << read_file("run.log");
+    EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+}
+
+// The example of the flexible cap on meshes finer than the plate tables of
+// old allowed: generated and analysed, completed, and its vertical
+// reactions sum to the column load.
+TEST_F(FlexRun, TheExampleIsAnalysedOnFineMeshes) {
+    std::string example = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/flexcap3x3.dat");
+    const std::string control = "\n1 3 0 1 0", mesh = "\n0.0 0.0 6 6 3.6E6 0.2\n";
+    ASSERT_NE(example.find(control), std::string::npos);
+    ASSERT_NE(example.find(mesh), std::string::npos);
+    for (int n : {32, 48}) {
+        std::string text = example;
+        const std::string count = std::to_string(n);
+        text.replace(text.find(mesh), mesh.size(), "\n0.0 0.0 " + count + " " + count + " 3.6E6 0.2\n");
+        test::write_names(test::names_records());
+        for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
+            std::string t = text;
+            t.replace(t.find(control), control.size(), mode);
+            write_file("run.dat", t);
+            ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << n << read_file("run.log");
+        }
+        EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos) << n;
+        const auto heads = pile_heads("run.gph");
+        ASSERT_EQ(heads.size(), 9u);
+        double sum = 0.0, scale = 0.0;
+        for (const auto& h : heads) sum += h[6], scale += std::fabs(h[6]);
+        EXPECT_NEAR(sum, 900000.0, 1e-6 * scale) << n;
+    }
+}
+
+// Two cases with different loads on a deck generated for a third: each
+// case is analysed with the deck's loads and says so with both load totals
+// (printed forces, lb here), and the front end's summary lists both; a run of the one case
+// the deck was generated for prints no warning.
+TEST_F(FlexRun, CasesWithOtherLoadsThanTheDeckAreWarnedAbout) {
+    Plate p;
+    p.load = VERTICAL;
+    ASSERT_EQ(generate_and_analyse(p), 0);
+    EXPECT_EQ(read_file("run.out").find("HOLDS OTHER LOADS"), std::string::npos);
+    EXPECT_EQ(read_file("run.log").find("HOLDS OTHER LOADS"), std::string::npos);
+    EXPECT_TRUE(front::plate_notes(read_file("run.log")).other_loads.empty());
+
+    p.load = "450000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    p.load2 = "630000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    p.kflexc = 1;
+    ASSERT_EQ(run(p), 0);
+    const std::string out = read_file("run.out"), log = read_file("run.log");
+    for (const std::string& text : {out, log}) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find("HOLDS OTHER LOADS"); at != std::string::npos;
+             at = text.find("HOLDS OTHER LOADS", at + 1))
+            ++n;
+        EXPECT_EQ(n, 2u) << text;
+        EXPECT_NE(text.find("DECK  LOADS  0.6000E+06"), std::string::npos);
+        EXPECT_NE(text.find("POINT LOADS  0.4500E+06"), std::string::npos);
+        EXPECT_NE(text.find("POINT LOADS  0.6300E+06"), std::string::npos);
+    }
+    const front::PlateNotes notes = front::plate_notes(log);
+    ASSERT_EQ(notes.other_loads.size(), 2u);
+    EXPECT_EQ(notes.other_loads[0].substr(0, 22), "LOAD CASE 1 (THE LOAD)");
+    EXPECT_EQ(notes.other_loads[1].substr(0, 29), "LOAD CASE 2 (THE SECOND LOAD)");
+    EXPECT_NE(notes.other_loads[1].find("POINT LOADS  0.6300E+06"), std::string::npos);
+}
+
+// A generation run names the plate model files it wrote; the front end's
+// summary says so instead of "Every analysis completed".
+TEST_F(FlexRun, AGenerationRunNamesThePlateModel) {
+    Plate p;
+    p.kflexc = 2;
+    ASSERT_EQ(run(p), 0);
+    const front::StatusSummary s = front::summarize_status(read_file("run.sta"), read_file("run.log"), true);
+    const std::string text = front::format_summary(s, "run.sta", "run.out");
+    EXPECT_NE(text.find(" Wrote the plate model: DECK run.fcd\n Wrote the plate model: KEYWORD MODEL FILE run.fck\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Every analysis completed"), std::string::npos);
 }
 
 }  // namespace

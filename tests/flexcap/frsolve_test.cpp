@@ -164,13 +164,13 @@ TEST(FrSolve, TwoCallsGiveIdenticalResultsAndKeepTheElementNodes) {
     random_model(9);
     restraints();
     MAXFRONT = 60;
-    const Arr2<int, MXSELM, MXSNOD> nodes = ELNODE;
+    const Sized2<int, MXSNOD> nodes = ELNODE;
     int ierr = 0;
     FRSOLVE(DSDIS, REACT, ierr);
     ASSERT_EQ(ierr, 0);
     for (int e = 1; e <= NELEM; ++e)
         for (int p = 1; p <= NNODE; ++p) EXPECT_EQ(ELNODE(e, p), nodes(e, p));
-    const Arr1<double, MXSVAR> u1 = DSDIS, r1 = REACT;
+    const SlabNodal u1 = DSDIS, r1 = REACT;
     FRSOLVE(DSDIS, REACT, ierr);
     ASSERT_EQ(ierr, 0);
     for (int v = 1; v <= NPOIN * NDOFN; ++v) {

@@ -32,8 +32,10 @@ protected:
 TEST_F(LocPnt, RecoversNaturalCoordinatesInsideADistortedElement) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> u(-0.98, 0.98);
-    Arr2<double, MXSPNT, 2> pos;
-    Arr1<int, MXSPNT> kel;
+    Sized2<double, 2> pos;
+    pos.size_to(32);
+    Sized1<int> kel;
+    kel.size_to(32);
     std::vector<std::array<double, 2>> st;
     const int n = 25;
     for (int k = 1; k <= n; ++k) {
@@ -54,8 +56,10 @@ TEST_F(LocPnt, RecoversNaturalCoordinatesInsideADistortedElement) {
 }
 
 TEST_F(LocPnt, PointOutsideKeepsElementZeroAndItsPosition) {
-    Arr2<double, MXSPNT, 2> pos;
-    Arr1<int, MXSPNT> kel;
+    Sized2<double, 2> pos;
+    pos.size_to(32);
+    Sized1<int> kel;
+    kel.size_to(32);
     kel(1) = 9;
     pos(1, 1) = 5.0;
     pos(1, 2) = -3.0;
@@ -71,8 +75,10 @@ TEST_F(LocPnt, PointOutsideKeepsElementZeroAndItsPosition) {
 TEST_F(LocPnt, PointOnACommonSideBelongsToTheLowerElement) {
     // The middle of the side between elements 1 and 2 (s = 1 of element 1).
     const test::Pt p = map_point(1, 1.0, 0.2);
-    Arr2<double, MXSPNT, 2> pos;
-    Arr1<int, MXSPNT> kel;
+    Sized2<double, 2> pos;
+    pos.size_to(32);
+    Sized1<int> kel;
+    kel.size_to(32);
     pos(1, 1) = p.x;
     pos(1, 2) = p.y;
     LOCPNT(1, pos, kel);
@@ -86,8 +92,10 @@ TEST(LocPntCentre, CentreOfASymmetricElementConvergesToZero) {
     test::CornerGrid g;
     g.c = {{{0.0, 0.0}, {0.0, 2.0}}, {{3.0, 0.0}, {3.0, 2.0}}};
     test::lattice_mesh8(1, 1, g);
-    Arr2<double, MXSPNT, 2> pos;
-    Arr1<int, MXSPNT> kel;
+    Sized2<double, 2> pos;
+    pos.size_to(32);
+    Sized1<int> kel;
+    kel.size_to(32);
     pos(1, 1) = 1.5;
     pos(1, 2) = 1.0;
     LOCPNT(1, pos, kel);
@@ -107,8 +115,10 @@ namespace {
 TEST(LocPntCentre, CentresOfSkewedElementsAreLocated) {
     test::clear_model();
     test::lattice_mesh8(2, 2, test::skewed_grid());
-    Arr2<double, MXSPNT, 2> pos;
-    Arr1<int, MXSPNT> kel;
+    Sized2<double, 2> pos;
+    pos.size_to(32);
+    Sized1<int> kel;
+    kel.size_to(32);
     for (int e = 1; e <= 4; ++e) {
         const test::Pt c = map_point(e, 0.0, 0.0);
         pos(e, 1) = c.x;

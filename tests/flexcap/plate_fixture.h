@@ -49,25 +49,24 @@ public:
     TempDir dir;
 };
 
-// Clears the tables a test fills by hand.
+// Room for the models a test builds by hand: rows of every sized plate table.
+constexpr int TEST_ROWS = 400;
+
+// Sizes the plate tables for a test that fills them by hand (TEST_ROWS rows
+// each, all cleared) and clears the counts.
 inline void clear_model() {
+    const int fixed[] = {NDOFN, NDIME, NSTRE, NPROP, NTYPE, NCASE, NEVAB};
+    NPOIN = NELEM = NMATS = NVFIX = TEST_ROWS;
+    NNLOD = NNSTI = NDLOD = NDSTI = NCLOD = NCSTI = NELOD = NESTI = NCTSTI = TEST_ROWS;
+    NNODE = MXSNOD;
+    SLABDIM();
+    int ierr = 0;
+    SLABSIZE(UINTMAX_MAX, ierr);
     NPOIN = NELEM = NMATS = NNODE = NGAUS = NVFIX = 0;
     NNLOD = NNSTI = NDLOD = NDSTI = NCLOD = NCSTI = NELOD = NESTI = NCTSTI = KPILE = 0;
-    ELNODE.fill(0);
-    ELPROP.fill(0);
-    ELNUM.fill(0);
-    XYNODE.fill(0.0);
-    NDNUM.fill(0);
-    NODF.fill(0);
-    CODF.fill(0);
-    FIXVAL.fill(0.0);
-    MATPRP.fill(0.0);
-    PKNNOD.fill(0);
-    PKNVAL.fill(0.0);
+    NDOFN = fixed[0], NDIME = fixed[1], NSTRE = fixed[2], NPROP = fixed[3];
+    NTYPE = fixed[4], NCASE = fixed[5], NEVAB = fixed[6];
     KERRCK.fill(0);
-    ASDIS.fill(0.0);
-    TSDIS.fill(0.0);
-    for (int e = 1; e <= 16; ++e) ELOAD.row(e).fill(0.0);
 }
 
 // A mesh of nx x ny eight-node elements on the node lattice (a, b),

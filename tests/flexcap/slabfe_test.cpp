@@ -317,6 +317,8 @@ TEST_F(SlabFeTest, DisplacementAndReactionTablesMatchTheirLayout) {
     NPOIN = 2;
     NDOFN = 6;
     SlabNodal D, R;
+    D.size_to(12);
+    R.size_to(12);
     for (int n = 1; n <= 2; ++n)
         for (int k = 1; k <= 6; ++k) {
             D((n - 1) * 6 + k) = std::pow(-1.0, k) * 1.2345678e-3 * k * n;
@@ -344,6 +346,35 @@ TEST_F(SlabFeTest, MissingDeckOrShortHeadIsRefused) {
     EXPECT_EQ(ierr, IERR_PLATE);
     EXPECT_NE(file("plate.log").find("PLATE ANALYSIS REFUSED"), std::string::npos);
     for (int u : {2, 3, 4, 5, 6, 7, 8}) EXPECT_FALSE(io::is_open(u)) << u;
+}
+
+// A deck line beyond the line limit (a deck of two gigabytes without a line
+// end, a count record of a megabyte): refused at that line, without reading
+// on.
+TEST_F(SlabFeTest, DeckLineBeyondTheLimitIsRefusedAtItsLine) {
+    test::SlabDeck d;
+    d.write();
+    const struct {
+        std::string head;  // empty: the deck is one endless line
+        const char* message;
+    } cases[] = {
+        {"", "LINE TOO LONG IN ITS HEAD AT LINE 1"},
+        {"TITLE\n" + std::string(io::LINE_LIMIT + 1, '1') + "\n", "COUNT RECORD: LINE TOO LONG AT LINE 2"},
+    };
+    for (const auto& c : cases) {
+        if (c.head.empty()) {
+            ASSERT_TRUE(test::write_sparse("deck.dat", test::TWO_GB));
+        } else {
+            test::write_file("deck.dat", c.head);
+        }
+        int ierr = 0;
+        SLABFE(ierr, end);
+        EXPECT_EQ(ierr, IERR_PLATE) << c.message;
+        EXPECT_NE(file("plate.log").find(std::string("PLATE ANALYSIS REFUSED: ") + c.message + "\n"),
+                  std::string::npos)
+            << file("plate.log");
+        for (int u : {2, 3, 4, 5, 6, 7, 8}) EXPECT_FALSE(io::is_open(u)) << u;
+    }
 }
 
 }  // namespace

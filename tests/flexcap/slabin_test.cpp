@@ -88,15 +88,15 @@ int run_deck(const Deck& d) {
     test::open_deck(d.text());
     EXPECT_TRUE(test::read_deck_head());
     int ierr = 0;
-    SLABIN(ierr);
+    SLABIN(ierr, d.text().size());
     return ierr;
 }
 
 TEST(SlabIn, ReadsLocatesAndChecksTheWholeDeck) {
     test::PlateFiles files;
     const Deck d = reference_deck();
-    const Arr2<int, MXSELM, MXSNOD> elnode = ELNODE;
-    const Arr2<double, MXSPOI, 2> xy = XYNODE;
+    const Sized2<int, MXSNOD> elnode = ELNODE;
+    const Sized2<double, 2> xy = XYNODE;
     test::clear_model();
     ASSERT_EQ(run_deck(d), 0) << files.printed();
     EXPECT_EQ(MAXFRONT, 60);
@@ -201,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnreadableValue", [](Deck& d) { d.lines[30] = "1 abc 0.3 0.25"; },
                 "MATERIAL RECORD 1: UNREADABLE VALUE AT LINE 31"},
         Refusal{"CountBeyondTheTables", [](Deck& d) { d.lines[1] = "21 4 1 8 2 2 1 1 1 1 3000 1 1 1 2 1"; },
-                "NCLOD = 3000 EXCEEDS THE PLATE TABLES (2500)"}),
+                "NCLOD = 3000 RECORDS CANNOT STAND IN A DECK OF "},
+        Refusal{"CountsBeyondTheDeckTogether", [](Deck& d) { d.lines[1] = "21 4 1 8 2 2 1 1 1 1 50 1 1 1 50 1"; },
+                "THE COUNT RECORD ASKS FOR MORE RECORDS THAN A DECK OF "}),
     [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
 TEST(SlabIn, FailedControlCheckCopiesTheDeckFromTheElements) {

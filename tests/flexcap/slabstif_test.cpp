@@ -60,7 +60,7 @@ bool boundary(int n) {
     return false;
 }
 
-void set_field(Arr1<double, MXSVAR>& u, const Field& f) {
+void set_field(SlabNodal& u, const Field& f) {
     u.fill(0.0);
     for (int n = 1; n <= NPOIN; ++n) {
         const auto v = f(XYNODE(n, 1), XYNODE(n, 2));
@@ -111,7 +111,7 @@ double strain_energy(const Field& f) {
 }
 
 // Stress vector at every Gauss point from the element records and DISP.
-std::vector<std::array<double, 8>> recovered_stresses(const Arr1<double, MXSVAR>& u) {
+std::vector<std::array<double, 8>> recovered_stresses(const SlabNodal& u) {
     std::vector<std::array<double, 8>> out;
     EXPECT_TRUE(io::rewind_records(F_PLREC));
     for (int e = 1; e <= NELEM; ++e) {
@@ -145,7 +145,8 @@ double solve_patch(const Field& f, const std::array<bool, 6>& free_inside) {
     EXPECT_EQ(ierr, 0);
     FRSOLVE(DSDIS, REACT, ierr);
     EXPECT_EQ(ierr, 0);
-    Arr1<double, MXSVAR> exact;
+    SlabNodal exact;
+    exact.size_to(NPOIN * 6);
     set_field(exact, f);
     double err = 0.0;
     for (int v = 1; v <= NPOIN * 6; ++v) err = std::max(err, std::fabs(DSDIS(v) - exact(v)));

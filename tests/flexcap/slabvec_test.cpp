@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flexcap/slabvec.h"
+#include "tests/flexcap/plate_fixture.h"
 
 namespace kesta {
 namespace {
@@ -16,7 +17,7 @@ struct NormCase {
 class DrNorm : public ::testing::TestWithParam<NormCase> {};
 
 TEST_P(DrNorm, TranslationsAndRotationsOfWholeNodes) {
-    DSDIS.fill(0.0);
+    DSDIS.size_to(24);
     for (std::size_t i = 0; i < GetParam().v.size(); ++i) DSDIS(int(i) + 1) = GetParam().v[i];
     double t = -1.0, r = -1.0;
     DRNORM(DSDIS, t, r, GetParam().n);
@@ -35,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{{5, 5, 5, 5, 5, 5}, 5, 0.0, 0.0},
                       NormCase{{1, 1, 1, 1, 1, 1}, 0, 0.0, 0.0}));
 
-class SlabVectors : public ::testing::Test {};
+class SlabVectors : public ::testing::Test {
+protected:
+    void SetUp() override { test::clear_model(); }
+};
 
 // Two four-node elements sharing the side 2-5 of a 3 x 2 node grid.
 TEST_F(SlabVectors, AssemblyAddsEveryElementToItsNodes) {
@@ -61,13 +65,14 @@ TEST_F(SlabVectors, AssemblyAddsEveryElementToItsNodes) {
 
 TEST_F(SlabVectors, SumAndFillStopAtTheirLength) {
     VECFILL(REACT, 7, 2.5);
-    VECFILL(DSDIS, MXSVAR, -1.0);
+    const int n = DSDIS.rows();
+    VECFILL(DSDIS, n, -1.0);
     VECADD(REACT, DSDIS, 5);
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(REACT(i), 1.5);
     EXPECT_EQ(REACT(6), 2.5);
     EXPECT_EQ(REACT(7), 2.5);
     EXPECT_EQ(REACT(8), 0.0);
-    EXPECT_EQ(DSDIS(MXSVAR), -1.0);
+    EXPECT_EQ(DSDIS(n), -1.0);
     VECFILL(REACT, 0, 9.0);
     EXPECT_EQ(REACT(1), 1.5);
 }

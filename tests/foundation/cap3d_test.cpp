@@ -1,13 +1,16 @@
 // The three-dimensional cap solution: a linear group against the inverse of a
 // stiffness built pile by pile, equilibrium on nonlinear soil (with and
 // without passive resistance), passive resistance loaded along Z by both
-// methods, the cap tolerance against the logged measures, the load stepping
+// methods, the cap tolerance against the logged measures of the translations
+// and of the rotations, the load stepping (ten steps of 0.1 to the full load)
 // and its outcome codes, the point of definition, the stop request and the
 // progress lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iomanip>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -212,13 +215,17 @@ std::vector<std::vector<Logged>> logged_steps(const std::string& log) {
     return steps;
 }
 
+// The convergence rule of one measure of the cap iteration (the translations
+// or the rotations) on the logged values.
+bool measure_converged(const Logged& g, double err, double inc, double tot, double tol) {
+    const double tiny = double(1e-12f), late = double(1e-8f);
+    return tol >= err || inc <= tiny || tot <= tiny || (g.k > 40 && (inc <= late || tot <= late));
+}
+
 // The convergence rule of the cap iteration on the logged measures.
 bool converged(const Logged& g, double tol) {
-    const double tiny = double(1e-12f), late = double(1e-8f);
-    auto ok = [&](double err, double inc, double tot) {
-        return tol >= err || inc <= tiny || tot <= tiny || (g.k > 40 && (inc <= late || tot <= late));
-    };
-    return g.k >= 2 && ok(g.errD, g.incD, g.totD) && ok(g.errR, g.incR, g.totR);
+    return g.k >= 2 && measure_converged(g, g.errD, g.incD, g.totD, tol) &&
+           measure_converged(g, g.errR, g.incR, g.totR, tol);
 }
 
 // Each step of the nonlinear group ends at the first iteration whose
@@ -261,6 +268,30 @@ TEST_F(Cap3dTest, EachStepEndsAtTheFirstIterationWithinTheCapTolerance) {
     EXPECT_GT(counts.back(), 2);
 }
 
+// A moment about Y on the nonlinear group: the translations settle before
+// the rotations, and an iteration whose displacement error is within TOLCAP
+// while its rotation error is not does not end its step.
+TEST_F(Cap3dTest, AStepGoesOnWhileTheRotationsHaveNotConverged) {
+    pile_group(9, false);
+    TOLCAP = 0.05;
+    MAXITF = 50;
+    ASSERT_EQ(run(Vec6{3.0e5, 0.0, 0.0, 0.0, 4.0e6, 0.0}), 0);
+    ASSERT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    int seen = 0;
+    for (const auto& step : logged_steps(out("run.log"))) {
+        for (std::size_t i = 0; i < step.size(); ++i) {
+            const Logged& g = step[i];
+            if (g.k < 2 || !measure_converged(g, g.errD, g.incD, g.totD, TOLCAP) ||
+                measure_converged(g, g.errR, g.incR, g.totR, TOLCAP))
+                continue;
+            ++seen;
+            EXPECT_LT(i + 1, step.size()) << "the step ended at iteration " << g.k << ", ErrDsp " << g.errD
+                                          << " within TOLCAP but ErrRot " << g.errR;
+        }
+    }
+    EXPECT_GT(seen, 0) << "no iteration had its displacements converged and its rotations not";
+}
+
 // Load stepping and outcome codes.
 struct StepCase {
     const char* name;
@@ -299,6 +330,29 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"NoConvergenceInOneIteration", 1.0, 0.3, 0, true, 1e-10, "    3 NO CONVERGENCE ON PILE CAP",
                  "PILE CAP DISPL DOES NOT CONVERGE AFTER,    0  ITERATIONS"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// Ten increments of 0.1 sum to 1 less a rounding (0.9999999999999999),
+// which is the full load within EPSDEF: the tenth step is the last, and the
+// load the point records is that of its factor.
+TEST_F(Cap3dTest, TenStepsOfFincPointOneEndAtFullLoad) {
+    pile_group(4, true);
+    FINC = 0.1;
+    const double V = 3.0e5;
+    ASSERT_EQ(run(Vec6{V, 0, 0, 0, 0, 0}), 0);
+    const std::string log = out("run.log");
+    double tsum = 0.0;
+    for (int step = 1; step <= 10; ++step) {
+        tsum += FINC;
+        char line[64];
+        std::snprintf(line, sizeof line, "     STEP %5d, TCUR %10.4f, DTCUR     0.1000\n", step, tsum);
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(log.find("     STEP    11"), std::string::npos) << "a step beyond the tenth";
+    EXPECT_GE(tsum, 1.0 - EPSDEF);
+    EXPECT_EQ(loadrec[0], V * tsum)
+        << std::setprecision(17) << "recorded " << loadrec[0] << ", want " << V * tsum;
+    EXPECT_EQ(out("run.sta"), "    1 ANALYSIS COMPLETED\n");
+}
 
 // A forced failure at full load is retried at half the increment.
 TEST_F(Cap3dTest, AFailedStepIsHalvedAndRetried) {

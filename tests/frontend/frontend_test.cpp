@@ -213,6 +213,22 @@ TEST_F(Frontend, EndCodeOfTheRunIsTheExitStatus) {
     EXPECT_EQ(r.status, 41) << r.output;
     EXPECT_NE(r.output.find("A FILE NAMED IN NAMES.DAT CANNOT BE OPENED"), std::string::npos)
         << r.output;
+    EXPECT_NE(r.output.find("     CANNOT OPEN THE FILE OF RECORD 7 OF NAMES.DAT: 'small.out'\n"),
+              std::string::npos)
+        << r.output;
+}
+
+// When the runtime log itself cannot be opened, the front end names the
+// file that cannot.
+TEST_F(Frontend, FileThatCannotBeOpenedIsNamedWithoutTheRuntimeLog) {
+    fs::create_directory("out/small.log");
+    const Outcome r = run_frontend({"in/small.dat", "--dir", "out"});
+    EXPECT_EQ(r.status, 41) << r.output;
+    EXPECT_NE(r.output.find("     CANNOT OPEN THE FILE OF RECORD 10 OF NAMES.DAT: 'small.log'\n"
+                            "     * ERROR IN ANALYSIS *\n"
+                            "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n"),
+              std::string::npos)
+        << r.output;
 }
 
 TEST_F(Frontend, ReadErrorShowsTheLogLineOfTheFault) {
@@ -228,10 +244,22 @@ TEST_F(Frontend, ReadErrorShowsTheLogLineOfTheFault) {
     EXPECT_NE(r.output.find("    READ ERROR IN THE INPUT DATA FILE\n"), std::string::npos) << r.output;
 }
 
-TEST_F(Frontend, DirectoryAsInputIsReportedAsADirectory) {
-    const Outcome r = run_frontend({"in", "--dir", "out"});
-    EXPECT_EQ(r.status, 66) << r.output;
-    EXPECT_NE(r.output.find("the input data file in is a directory"), std::string::npos) << r.output;
+TEST_F(Frontend, PathsOfTheWrongKindAreNamedForWhatTheyAre) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"in", "--dir", "out"}, "the input data file in is a directory"},
+        {{"/dev/null", "--dir", "out"}, "the input data file /dev/null is not a regular file"},
+        {{"in/missing.dat", "--dir", "out"}, "the input data file in/missing.dat does not exist"},
+        {{"in/small.dat", "--dir", "in/small.dat"}, "the run directory in/small.dat is not a directory"},
+        {{"in/small.dat", "--dir", "nowhere"}, "the run directory nowhere does not exist"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run_frontend(c.args);
+        EXPECT_EQ(r.status, 66) << c.message << "\n" << r.output;
+        EXPECT_EQ(r.output, "kesta: " + std::string(c.message) + "\n");
+    }
 }
 
 TEST_F(Frontend, InterruptAsksTheRunToStop) {
@@ -321,6 +349,46 @@ TEST_F(Frontend, SummaryOfTheStatusFileGivesTheExitStatus) {
         for (const std::string& text : c.shown) EXPECT_NE(r.output.find(text), std::string::npos) << base << ": " << text << "\n" << r.output;
         for (const std::string& text : c.absent) EXPECT_EQ(r.output.find(text), std::string::npos) << base << ": " << text << "\n" << r.output;
     }
+}
+
+// A target-deflection search whose last allowed analysis is 11 % off its
+// target: outside a tolerance of 5 %, it did not complete (exit 80) though
+// the status file calls it completed; within 12 %, it did.
+TEST_F(Frontend, SearchAtItsLimitOutsideItsToleranceDidNotComplete) {
+    const std::string fixture = std::string(KESTA_SOURCE_DIR) + "/tests/frontend/fixtures/search3d.dat";
+    const std::string listed =
+        " Not completed:\n     LOAD CASE 2 (WIND ALONG Y, STIFFNESS AT A TARGET DEFLECTION): SEARCH AT "
+        "ITS ITERATION LIMIT, POINT 1: COMPUTED DEF. 0.0004, TARGET DEF. 0.0005, ERROR 11.0237 % > "
+        "TOLERANCE 5.0000 %\n";
+    const Outcome r = run_frontend({fixture, "--dir", "out"});
+    EXPECT_EQ(r.status, 80) << r.output;
+    EXPECT_NE(r.output.find(listed), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("     5 x  1 ANALYSIS COMPLETED\n"), std::string::npos) << r.output;
+
+    std::vector<std::string> lines = test::lines_of(read_file(fixture));
+    ASSERT_EQ(lines.at(41), "5.0");  // the search's tolerance (%)
+    lines.at(41) = "12.0";
+    std::string wide;
+    for (const std::string& l : lines) wide += l + "\n";
+    write_file("in/wide.dat", wide);
+    const Outcome w = run_frontend({"in/wide.dat", "--dir", "out"});
+    EXPECT_EQ(w.status, 0) << w.output;
+    EXPECT_NE(w.output.find(" Every analysis completed.\n"), std::string::npos) << w.output;
+}
+
+// Piles that fail in bearing under a combination: the count of the results
+// file's warnings after the summary.
+TEST_F(Frontend, CapacityWarningsAreCountedByCase) {
+    const Outcome r = run_frontend(
+        {std::string(KESTA_SOURCE_DIR) + "/tests/frontend/fixtures/bearing3d.dat", "--dir", "out"});
+    EXPECT_NE(r.output.find(" Capacity warnings in the results file:\n"
+                            "     LOAD COMB. 1 (1.2 DEAD + 1.0 WIND): 9 in bearing\n"),
+              std::string::npos)
+        << r.output;
+    const Outcome clean = run_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/claysand3d.dat",
+                                        "--dir", "out"});
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_EQ(clean.output.find("Capacity warnings"), std::string::npos) << clean.output;
 }
 
 TEST_F(Frontend, EngineEndCodeStaysTheExitStatus) {

@@ -195,6 +195,75 @@ TEST(FilesInput, LongLinesAcrossReadChunks) {
     io::close_unit(55);
 }
 
+TEST(FilesInput, LineBeyondTheLimitEndsTheReading) {
+    test::TempDir dir;
+    const std::string longest(io::LINE_LIMIT, 'x');
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;  // returned before the reading ends
+        bool overlong;
+    } cases[] = {
+        {"a\n" + longest + "\nb\n", {"a", longest, "b"}, false},
+        {"a\n" + longest + "\r\nb", {"a", longest, "b"}, false},
+        {"a\n" + longest + "y\nb\n", {"a"}, true},
+        {"a\n" + longest + "y", {"a"}, true},
+        {"a\n" + longest + "\r\r\nb\n", {"a"}, true},
+    };
+    for (const auto& c : cases) {
+        write_file("in.dat", c.text);
+        ASSERT_TRUE(io::open_unit(55, "in.dat"));
+        std::vector<std::string> lines;
+        for (std::string line; io::read_line(55, line);) lines.push_back(line);
+        EXPECT_TRUE(lines == c.lines) << lines.size() << " lines of case " << c.text.size();
+        EXPECT_EQ(io::line_overlong(55), c.overlong) << c.text.size();
+        // The over-long line is counted, and nothing after it is read.
+        EXPECT_EQ(io::line_number(55), c.overlong ? 2 : 3) << c.text.size();
+        std::string line;
+        EXPECT_FALSE(io::read_line(55, line));
+        io::close_unit(55);
+        EXPECT_FALSE(io::line_overlong(55));
+    }
+    // Two gigabytes without a line end: refused after the limit, not read.
+    ASSERT_TRUE(test::write_sparse("endless.dat", test::TWO_GB));
+    ASSERT_TRUE(io::open_unit(55, "endless.dat"));
+    std::string line;
+    EXPECT_FALSE(io::read_line(55, line));
+    EXPECT_TRUE(io::line_overlong(55));
+    EXPECT_EQ(io::line_number(55), 1);
+    EXPECT_LE(line.capacity(), 2 * io::LINE_LIMIT + 128 * 1024);
+    io::close_unit(55);
+}
+
+TEST(FilesOutput, RefusedWritesAreKeptAsFaultsOfTheirFiles) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    test::TempDir dir;
+    EXPECT_FALSE(io::any_write_fault());
+    // Unbuffered: the first record is refused; buffered: the close is.
+    ASSERT_TRUE(io::open_output(io::F_STATUS, "/dev/full"));
+    ASSERT_TRUE(io::open_output(io::F_RESLT, "/dev/full", io::Records::Text, true));
+    ASSERT_TRUE(io::open_output(io::F_SUMRY, "summary"));
+    ASSERT_TRUE(io::open_output(io::F_PROGR, "/dev/full"));
+    for (int unit : {io::F_STATUS, io::F_RESLT, io::F_SUMRY, io::F_PROGR}) {
+        io::put(unit, "RECORD");
+        io::end_record(unit);
+    }
+    ASSERT_EQ(io::write_faults().size(), 1u);
+    EXPECT_EQ(io::write_faults()[0].unit, io::F_STATUS);
+    io::put(io::F_STATUS, "AGAIN");  // dropped: one fault per file
+    io::end_record(io::F_STATUS);
+    io::close_all_units();
+    const std::vector<io::WriteFault> faults = io::write_faults();
+    ASSERT_EQ(faults.size(), 2u);  // never the progress file's
+    EXPECT_EQ(faults[0].unit, io::F_STATUS);
+    EXPECT_EQ(faults[0].path, "/dev/full");
+    EXPECT_EQ(faults[1].unit, io::F_RESLT);
+    EXPECT_EQ(read_file("summary"), "RECORD\n");
+    EXPECT_TRUE(io::any_write_fault());
+    io::clear_write_faults();
+    EXPECT_FALSE(io::any_write_fault());
+    EXPECT_TRUE(io::write_faults().empty());
+}
+
 TEST(FilesInput, ScratchWrittenThenReopenedAndRead) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(io::F_SUMSC, "sum.tmp"));

@@ -20,7 +20,7 @@ namespace {
 // Lines given by the test.
 class Lines final : public LineSource {
 public:
-    explicit Lines(std::vector<std::string> v) : v_(std::move(v)) {}
+    explicit Lines(std::vector<std::string> v, double limit = 0.0) : LineSource(limit), v_(std::move(v)) {}
     bool next(std::string& line) override {
         if (i_ >= v_.size()) return false;
         line = v_[i_++];
@@ -445,6 +445,53 @@ TEST(RdFreeFile, ManyLinesReadQuickly) {
     EXPECT_EQ(sum, 50000L * 49999L / 2);
     EXPECT_EQ(x, 1.25);
     EXPECT_EQ(t, "P49999");
+}
+
+// A source with a magnitude limit refuses the first real beyond it, with
+// its line, its item and the digits that show why; integers, reals at the
+// limit and a source without a limit read as before.
+TEST(RdFreeLimit, ARealBeyondTheSourcesLimitFailsItsRead) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* pattern;
+        bool ok;
+        int line, item;
+        const char* found;
+    };
+    const Case cases[] = {
+        {{"1 1E+30 -1E+30"}, "i r r", true, 0, 0, ""},
+        {{"1 2.5", "1.0000001E+30 7"}, "i r R2", false, 2, 3, "1.0000001E+30"},
+        {{"3*2.0 -1.5D31"}, "R4", false, 1, 4, "-1.5E+31"},
+        {{"2000000000 1E-300"}, "i r", true, 0, 0, ""},
+        {{"1E+300"}, "r", false, 1, 1, "1E+300"},
+    };
+    for (const Case& c : cases) {
+        Lines bounded(c.lines, RDREALMAX);
+        Slots s(c.pattern);
+        ReadError err;
+        EXPECT_EQ(s.read(bounded, err), c.ok) << c.pattern;
+        EXPECT_EQ(err.beyond, !c.ok) << c.pattern;
+        if (!c.ok) {
+            EXPECT_EQ(err.line, c.line) << c.pattern;
+            EXPECT_EQ(err.item, c.item) << c.pattern;
+            EXPECT_EQ(err.found, c.found) << c.pattern;
+        }
+        Lines free(c.lines);
+        Slots t(c.pattern);
+        EXPECT_TRUE(t.read(free, err)) << c.pattern;
+    }
+}
+
+// The shortest digits that read back as the value, with the exponent as
+// the engine prints it.
+TEST(RdFreeLimit, RealDigitsShowTheValue) {
+    const std::pair<double, const char*> cases[] = {
+        {1e30, "1E+30"}, {1.0000001e30, "1.0000001E+30"}, {-1.5e31, "-1.5E+31"}, {2e200, "2E+200"},
+        {1e-300, "1E-300"}, {0.1, "1E-01"}, {123.25, "1.2325E+02"}};
+    for (const auto& [x, text] : cases) {
+        EXPECT_EQ(real_digits(x), text) << text;
+        EXPECT_EQ(std::strtod(real_digits(x).c_str(), nullptr), x) << text;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The three-dimensional laterally loaded pile: against the closed-form beam
 // on an elastic foundation, against the same difference system assembled and
-// solved densely, the non-closure rule and the coupling of the two planes,
-// the moment-curvature sets of both bending planes and the closure
-// tolerance against the secant iteration on the dense system.
+// solved densely (the initial moduli below the ground line too), the
+// non-closure rule and the coupling of the two planes, the moment-curvature
+// sets of both bending planes and the closure tolerance, tip included,
+// against the secant iteration on the dense system.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,49 +184,69 @@ TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     EXPECT_NEAR(r.M2, e2.M, 1e-11 * std::fabs(e2.M));
 }
 
-// The first solution runs on the initial moduli: 0 above the top of the soil
-// profile, k times the depth below the ground line from it down.  A node
-// exactly at the profile top counts as below it (the lower layer's modulus).
-// The soil starts 60 below the head (node 6 of 12-in increments), or 1e-7
-// above or below that node; with MAXITP = 1 the head forces are those of the
-// first solution, against the dense difference system on the same moduli.
-TEST(Llp3d, InitialModuliStartAtANodeExactlyAtTheProfileTop) {
+// The first solution (MAXITP = 1) of a pinned pile of 20 increments of 12
+// with its head gtop below the origin, the ground line gfree below the head
+// and the elastic subgrade (k = 50) from depth `top` down, against the dense
+// difference system on the initial moduli: 0 above the top of the soil
+// profile, k times the depth below the ground line from it down.
+void first_solution_against_dense(double gtop, double gfree, double top) {
     const int n = 20;
     const double h = 12.0, k = 50.0;
-    for (double top : {60.0, 60.0 - 1e-7, 60.0 + 1e-7}) {
-        test::fresh_run();
-        test::pile_defaults();
-        test::TempDir dir;
-        ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
-        ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
-        test::set_uniform(1, n * h, n, EI0);
-        test::set_profile({test::SoilLayer{12, top, 1000.0, k, 0.04, 0.0, 0.02, 0.0}});
-        ASSERT_EQ(test::set_pile3d(2, 1, 0.0), 0);
-        ICONN(2) = ICONNZ(2) = 1;
-        MAXITP = 1;
-        const Heads r = solve(2, 0.4, 0.0, -0.1, 0.0, 0.0);
-        io::close_unit(io::F_RESLT);
-        io::close_unit(io::F_RUNTM);
-        ASSERT_EQ(r.ierr, 0);
-        test::PlaneData d1, d2;
-        for (int j = 0; j <= n; ++j) {
-            const double z = h * j;
-            const double es = z >= top ? k * z : 0.0;
-            for (test::PlaneData* d : {&d1, &d2}) {
-                d->EI.push_back(EI0);
-                d->Es.push_back(es);
-                d->w.push_back(0.0);
-            }
+    test::fresh_run();
+    test::pile_defaults();
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+    ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+    test::set_uniform(1, n * h, n, EI0);
+    test::set_profile({test::SoilLayer{12, top, 1000.0, k, 0.04, 0.0, 0.02, 0.0}});
+    ASSERT_EQ(test::set_pile3d(2, 1, gtop), 0);
+    GFREE(2) = gfree;
+    ICONN(2) = ICONNZ(2) = 1;
+    MAXITP = 1;
+    const Heads r = solve(2, 0.4, 0.0, -0.1, 0.0, 0.0);
+    io::close_unit(io::F_RESLT);
+    io::close_unit(io::F_RUNTM);
+    ASSERT_EQ(r.ierr, 0);
+    test::PlaneData d1, d2;
+    for (int j = 0; j <= n; ++j) {
+        const double z = gtop + h * j;
+        const double es = z >= top ? k * (z - gtop - gfree) : 0.0;
+        for (test::PlaneData* d : {&d1, &d2}) {
+            d->EI.push_back(EI0);
+            d->Es.push_back(es);
+            d->w.push_back(0.0);
         }
-        d1.code = d2.code = 1;
-        d1.yh = 0.4;
-        d2.yh = -0.1;
-        d1.slope = d2.slope = d1.Ks = d2.Ks = 0.0;
-        const test::PlaneResult e1 = test::dense_plane(d1, n, h, 0.0);
-        const test::PlaneResult e2 = test::dense_plane(d2, n, h, 0.0);
-        EXPECT_NEAR(r.V1, e1.V, 1e-10 * std::fabs(e1.V)) << "top " << top;
-        EXPECT_NEAR(r.M1, e1.M, 1e-10 * std::fabs(e1.V) * h) << "top " << top;
-        EXPECT_NEAR(r.V2, e2.V, 1e-10 * std::fabs(e2.V)) << "top " << top;
+    }
+    d1.code = d2.code = 1;
+    d1.yh = 0.4;
+    d2.yh = -0.1;
+    d1.slope = d2.slope = d1.Ks = d2.Ks = 0.0;
+    const test::PlaneResult e1 = test::dense_plane(d1, n, h, 0.0);
+    const test::PlaneResult e2 = test::dense_plane(d2, n, h, 0.0);
+    EXPECT_NEAR(r.V1, e1.V, 1e-10 * std::fabs(e1.V));
+    EXPECT_NEAR(r.M1, e1.M, 1e-10 * std::fabs(e1.V) * h);
+    EXPECT_NEAR(r.V2, e2.V, 1e-10 * std::fabs(e2.V));
+}
+
+// A node exactly at the profile top counts as below it (the lower layer's
+// modulus).  The soil starts 60 below the head (node 6), or 1e-7 above or
+// below that node.
+TEST(Llp3d, InitialModuliStartAtANodeExactlyAtTheProfileTop) {
+    for (double top : {60.0, 60.0 - 1e-7, 60.0 + 1e-7}) {
+        SCOPED_TRACE(top);
+        first_solution_against_dense(0.0, 0.0, top);
+    }
+}
+
+// The initial modulus grows with the depth below the ground line, not below
+// the head: the ground 18 above the head (the head node has its spring), or
+// 30 below it between two nodes (the profile starting there), the head 36
+// below the origin.
+TEST(Llp3d, InitialModuliGrowWithTheDepthBelowTheGroundLine) {
+    const double gtop = 36.0;
+    for (double gfree : {-18.0, 30.0}) {
+        SCOPED_TRACE(gfree);
+        first_solution_against_dense(gtop, gfree, gtop + gfree);
     }
 }
 
@@ -429,20 +450,34 @@ struct Closure {
     double least_margin = 1.0;  // smallest |change - tol| / tol met on the way
 };
 
-Closure reference_closure(int n, double h, double yh, double k, double tol) {
+// The plane of a head with connection code `code` displaced by yh, on n
+// increments of EI0 without loads; its moduli are set by soft_solution.
+test::PlaneData soft_plane(int n, int code, double yh) {
     test::PlaneData d;
-    d.code = 2;
+    d.code = code;
     d.yh = yh;
     d.slope = 0.0;
     d.Ks = 0.0;
     d.EI.assign(static_cast<std::size_t>(n + 1), EI0);
     d.w.assign(static_cast<std::size_t>(n + 1), 0.0);
+    return d;
+}
+
+// The next solution of the secant iteration on the dense system: the moduli
+// of the soft curves at the deflections y of the last solution (by node).
+test::PlaneResult soft_solution(test::PlaneData& d, const std::vector<double>& y, int n, double h,
+                                double k) {
+    d.Es.clear();
+    for (double v : y) d.Es.push_back(soft_modulus(k, v));
+    return test::dense_plane(d, n, h, 0.0);
+}
+
+Closure reference_closure(int n, double h, double yh, double k, double tol) {
+    test::PlaneData d = soft_plane(n, 2, yh);
     std::vector<double> y(static_cast<std::size_t>(n + 1), 0.0);
     Closure c;
     for (int m = 1; m <= 200; ++m) {
-        d.Es.clear();
-        for (double v : y) d.Es.push_back(soft_modulus(k, v));
-        const test::PlaneResult r = test::dense_plane(d, n, h, 0.0);
+        const test::PlaneResult r = soft_solution(d, y, n, h, k);
         double change = 0.0;
         for (std::size_t j = 0; j < y.size(); ++j) change = std::max(change, std::fabs(r.y[j] - y[j]));
         y = r.y;
@@ -494,6 +529,45 @@ TEST(Llp3d, ClosesAtTheFirstSolutionWithinTheClosureTolerance) {
     io::close_unit(io::F_RUNTM);
     // The tolerance decides: tighter ones need more solutions.
     EXPECT_LT(counts.front(), counts.back());
+}
+
+// A short stiff pile with a pinned head turns about its head, which is
+// held: from one solution to the next its tip moves most.  With TOLDEF
+// between the tip's change and the largest change of the other nodes at the
+// second solution (from the same iteration on the dense system) the pile has
+// not closed there, and MAXITP = 2 leaves it open; with TOLDEF above the
+// tip's change it closes there.
+TEST(Llp3d, TheTipTakesPartInTheClosureTest) {
+    const int n = 10;
+    const double L = 60.0, h = L / n, k = 800.0, yh = 0.4;
+    test::PlaneData d = soft_plane(n, 1, yh);
+    const std::vector<double> y1 = soft_solution(d, std::vector<double>(static_cast<std::size_t>(n + 1), 0.0), n, h, k).y;
+    const std::vector<double> y2 = soft_solution(d, y1, n, h, k).y;
+    const std::size_t last = static_cast<std::size_t>(n);
+    const double tip = std::fabs(y2[last] - y1[last]);
+    double others = 0.0;
+    for (std::size_t j = 0; j < last; ++j) others = std::max(others, std::fabs(y2[j] - y1[j]));
+    ASSERT_GT(tip, 1.05 * others);
+    test::TempDir dir;
+    for (auto [tol, closes] : {std::pair{std::sqrt(tip * others), false}, {2.0 * tip, true}}) {
+        SCOPED_TRACE(tol);
+        test::fresh_run();
+        ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+        ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+        test::pile_defaults();
+        set_soft_pyset(k);
+        test::set_uniform(1, L, n, EI0);
+        ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+        ICONN(2) = ICONNZ(2) = 1;
+        TOLDEF = tol;
+        MAXITP = 2;
+        const Heads r = solve(2, yh, 0.0, 0.0, 0.0, 0.0);
+        io::close_unit(io::F_RESLT);
+        io::close_unit(io::F_RUNTM);
+        EXPECT_EQ(r.ierr, 0);
+        EXPECT_EQ(KSTAT, closes ? 0 : 1) << (closes ? "not closed" : "closed")
+                                         << " with the tip's change " << tip << " against TOLDEF " << tol;
+    }
 }
 
 }  // namespace

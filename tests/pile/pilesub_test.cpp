@@ -185,6 +185,30 @@ TEST(Pysecm, SecantModuliInterpolatedAlongTheCurvesAndInDepth) {
     EXPECT_EQ(KSTAT, 0);
 }
 
+// With a soil movement the solvers hand over the deflection relative to the
+// soil: the curves are taken at |rho| whatever the movement, fsm is the
+// modulus times the movement's magnitude and the reaction acts against rho.
+TEST(Pysecm, MovementLeavesTheSpringAtTheRelativeDeflection) {
+    test::pile_defaults();
+    test::set_uniform(1, 40.0, 4, 1.0e6);
+    ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    pysecm_set(true);
+    NSMOV = 2;
+    PileSlots rho, Es, my, mz, fsm, prc;
+    rho(6) = -1.0;  // z = 20, between curves 1 and 2
+    rho(7) = 1.0;   // z = 30, curve 2 alone
+    my(3) = 0.3;
+    mz(3) = -0.4;
+    my(4) = 2.0;
+    PYSECM(2, rho, Es, my, mz, fsm, prc);
+    EXPECT_NEAR(Es(6), 200.0, 1e-12);  // (100 + 300)/2
+    EXPECT_NEAR(fsm(6), 200.0 * 0.5, 1e-12);
+    EXPECT_DOUBLE_EQ(prc(6), 300.0);
+    EXPECT_NEAR(Es(7), 300.0, 1e-12);
+    EXPECT_NEAR(fsm(7), 300.0 * 2.0, 1e-12);
+    EXPECT_DOUBLE_EQ(prc(7), -300.0);
+}
+
 TEST(Pysecm, ReductionFactorsAlongDepthAreTakenBelowTheOrigin) {
     test::pile_defaults();
     test::set_uniform(1, 20.0, 2, 1.0e6);

@@ -2,10 +2,13 @@
 // stop message, the summary assembly and the closing of the files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "io/files.h"
+#include "io/format.h"
+#include "run/endcodes.h"
 #include "model/run_state.h"
 #include "run/endrun.h"
 #include "run/steps.h"
@@ -75,6 +78,9 @@ TEST_F(EndRun, EveryEndCodePrintsItsRecords) {
         {41, ERR + "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n"},
         {42, ERR + "     READ ERROR IN THE INPUT DATA FILE\n"},
         {43, ERR + "     A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE\n"},
+        {47, ERR + "     A FILE OF THE RUN COULD NOT BE WRITTEN\n"},
+        {48, ERR + "     MEMORY EXHAUSTED\n"},
+        {49, ERR + "     INTERNAL ERROR OF THE ENGINE\n"},
         // codes without a row of their own
         {17, ERR + "     17, UNKNOWN CODE\n"},
         {5, ERR + "     5, UNKNOWN CODE\n"},
@@ -159,6 +165,45 @@ TEST_F(EndRun, SummaryScratchIsCopiedIntoTheSummary) {
               "  CASE 1\n" +
                   a100 + std::string(20, 'B') + "\n \n \n \nlast line without end\n");
     EXPECT_EQ(read_file("scratch").substr(0, 12), "  CASE 1   \n");  // only read
+}
+
+TEST_F(EndRun, SummaryScratchOfOneEndlessLineEndsTheCopy) {
+    ASSERT_TRUE(test::write_sparse("scratch", test::TWO_GB));
+    FSUMSC.set("scratch");
+    io::open_unit(io::F_SUMRY, "summary");
+    int IERR = 0;
+    ENDRUN(IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(read_file("summary"),
+              "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
+}
+
+// A file whose output was refused is named in the runtime log before the
+// end message; it turns 0 into the write code and leaves an earlier code.
+TEST_F(EndRun, FileThatCouldNotBeWrittenIsNamedAndEndsTheRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const struct {
+        int code, ends;
+    } rows[] = {{0, IERR_WRITE}, {IERR_READ, IERR_READ}, {IERR_STOPPED, IERR_STOPPED}};
+    for (const auto& row : rows) {
+        io::clear_write_faults();
+        io::open_unit(io::F_RUNTM, "log");
+        io::open_output(io::F_RESLT, "/dev/full", io::Records::Text, true);
+        io::open_output(io::F_SUMRY, "summary");
+        fmt::write(io::F_RESLT, "('RESULTS')");
+        int IERR = row.code;
+        ENDRUN(IERR);
+        EXPECT_EQ(IERR, row.ends) << row.code;
+        const std::string log = read_file("log");
+        EXPECT_EQ(log.rfind("     CANNOT WRITE FILE 16: '/dev/full'\n     \n", 0), 0u) << log;
+        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+    }
+    // The runtime log itself: nothing to name it in, the code still tells.
+    io::clear_write_faults();
+    io::open_output(io::F_RUNTM, "/dev/full");
+    int IERR = 0;
+    ENDRUN(IERR);
+    EXPECT_EQ(IERR, IERR_WRITE);
 }
 
 TEST_F(EndRun, StopMessageGoesToResultsAndSummary) {

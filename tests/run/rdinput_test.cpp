@@ -629,7 +629,7 @@ TEST_F(RdInputRules, OtherAnalysisTypeReadsOnlyThePileTitle) {
     EXPECT_EQ(NPROPI, 0);
 }
 
-TEST_F(RdInputRules, NonlinearSectionWithoutBarsAndNegativeCounts) {
+TEST_F(RdInputRules, NonlinearSectionWithoutBars) {
     Input in;
     in.part["sects"] =
         "CROSS SECTIONS\n1\n0 0 0 1\nSHAFT\n"
@@ -639,14 +639,14 @@ TEST_F(RdInputRules, NonlinearSectionWithoutBarsAndNegativeCounts) {
         "NONE\n"
         "0 0 0 0 0 0.79 1.0 3.0 29.0E6 60000.0 0\n"
         "0 0 0 0 0 0 0.0 0.0 0.0 0.0\n"
-        "0 0 0 0 -2 0.0 0.0 0.0 0.0 0.0\n"
-        "-1 0 0 0.0 0.0\n"
+        "0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n"
+        "0 0 0 0.0 0.0\n"
         "0 0 7 8 0 0 0 0 0.0 0.0 0.0\n";
     in.part["secmp"] = "SECTION CURVES\n0\n";
     ASSERT_EQ(read_text(in.text()), 0);
     EXPECT_EQ(SECNLI(1, 9), 0);
-    EXPECT_EQ(SECNLI(1, 21), -2);
-    EXPECT_EQ(SECNLI(1, 22), -1);
+    EXPECT_EQ(SECNLI(1, 21), 0);
+    EXPECT_EQ(SECNLI(1, 22), 0);
     EXPECT_EQ(SECNLI(1, 27), 7);
     EXPECT_EQ(SECNLI(1, 28), 8);
     EXPECT_EQ(SECVAL(1, 32), 1.0e11);

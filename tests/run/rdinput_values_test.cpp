@@ -6,97 +6,20 @@
 // below run to the end with no "NaN" or "Inf" in any file of the run.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "run/endcodes.h"
-#include "run/ikesta.h"
-#include "tests/run/run_fixture.h"
-#include "tests/support/tempdir.h"
-#include "tests/support/text.h"
+#include "tests/run/row2d_edits.h"
 
 namespace kesta {
 namespace {
 
-using test::read_file;
-using test::write_file;
-
-const std::string kExample = std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat";
-
-// The example with some of its lines (1-based) replaced.
-struct Edit {
-    int line;
-    std::string text;
-};
-
-std::string edited(const std::vector<Edit>& edits) {
-    std::vector<std::string> lines = test::lines_of(read_file(kExample));
-    for (const Edit& e : edits) lines.at(static_cast<std::size_t>(e.line - 1)) = e.text;
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
-// Lines of the example that the cases change.
-constexpr int L_STEPS = 10;    // C2: TOLCAP TOLDEF FINC FINCMIN
-constexpr int L_LOAD = 17;     // C9 of the case: the concentrated load
-constexpr int L_PROP = 35;     // S8 read 3: increments, length, type
-constexpr int L_XS_E1 = 41;    // S9 E1: the dimensions
-constexpr int L_XS_E2 = 42;    // S9 E2: shear modulus, area, inertias, ..., modulus
-constexpr int L_ROW2 = 30;     // S7 second row: spring, spacing, multipliers, axial load factor
-constexpr int L_KIND = 12;     // C4 of the case: load type, stiffness estimation, ...
-constexpr int L_NSTLEV = 19;   // C12 of the case: the count of the estimation values
-
-const std::string kE1 = "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0";
-// E2 with item k (1-based) replaced.
-std::string e2_with(int item, const std::string& v) {
-    std::vector<std::string> items = {"7.7E7",    "23831.0", "1.0632E9", "1.0632E9",
-                                      "0.0",      "1.637E5", "1133.0",   "1787.0",
-                                      "2.0E8",    "0.0",     "0"};
-    items.at(static_cast<std::size_t>(item - 1)) = v;
-    std::string s;
-    for (const std::string& x : items) s += (s.empty() ? "" : " ") + x;
-    return s;
-}
-
-class InputValues : public ::testing::Test {
-protected:
-    int run(const std::string& input) {
-        write_file("run.dat", input);
-        test::write_names(test::names_records());
-        return IKESTA(KESTA_RUN_REQUEST);
-    }
-
-    // Every file of the run that holds a NaN or an infinity as written.
-    std::vector<std::string> files_with_nan() const {
-        const std::regex bad(R"((^|[^A-Za-z])(NaN|nan|Inf|inf|Infinity|INF)([^A-Za-z]|$))");
-        std::vector<std::string> v;
-        for (const std::string& f : test::files_in(dir.path()))
-            if (f != "run.dat" && std::regex_search(read_file(f), bad)) v.push_back(f);
-        return v;
-    }
-    test::TempDir dir;
-};
-
-// ---- refused ------------------------------------------------------------------
-
-struct Refused {
-    const char* name;
-    std::vector<Edit> edits;
-    const char* message;  // the runtime-log line, after "     "
-};
-
-void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
-
-class InputValuesRefused : public InputValues, public ::testing::WithParamInterface<Refused> {};
+using namespace test;
 
 TEST_P(InputValuesRefused, EndsAtReadingWithTheSectionLineAndItem) {
     const Refused& c = GetParam();
     EXPECT_EQ(run(edited(c.edits)), IERR_READ);
-    const std::vector<std::string> log = test::lines_of(read_file("run.log"));
+    const std::vector<std::string> log = lines_of(read_file("run.log"));
     bool found = false;
     for (const std::string& l : log) found = found || l == std::string("     ") + c.message;
     EXPECT_TRUE(found) << read_file("run.log");
@@ -162,6 +85,7 @@ const std::string kSearchLevel0 =
 const std::string kFactorHuge = beyond_message("S7 (PILE ARRANGEMENT)", L_ROW2, 5, "1E+300");
 const std::string kLoadHuge = beyond_message("S4 (LOAD CASES)", L_LOAD, 2, "-1.5E+31");
 const std::string kModulusHuge = beyond_message("S9 (CROSS SECTIONS)", L_XS_E2, 9, "2E+200");
+const std::string kLoadJustBeyond = beyond_message("S4 (LOAD CASES)", L_LOAD, 2, "1.0000001E+30");
 
 INSTANTIATE_TEST_SUITE_P(
     Row2d, InputValuesRefused,
@@ -186,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AxialLoadFactorHuge", {{L_ROW2, "0.0 1.5 0.8 1.0 1E+300"}}, kFactorHuge.c_str()},
         Refused{"LoadHuge", {{L_LOAD, "1500.0 -1.5E31 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}},
                 kLoadHuge.c_str()},
+        // Just beyond the bound: its digits show why it was refused.
+        Refused{"LoadJustBeyond", {{L_LOAD, "1500.0 1.0000001E+30 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}},
+                kLoadJustBeyond.c_str()},
         Refused{"ModulusHuge", {{L_XS_E2, e2_with(9, "2.0D200")}}, kModulusHuge.c_str()},
         // A search's error is relative to its target: 0/0 otherwise.
         Refused{"SearchTargetZero", search("1.0", "2", "0.0"), kSearchTarget0.c_str()},
@@ -198,15 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- accepted -----------------------------------------------------------------
-
-struct Accepted {
-    const char* name;
-    std::vector<Edit> edits;
-};
-
-void PrintTo(const Accepted& c, std::ostream* os) { *os << c.name; }
-
-class InputValuesAccepted : public InputValues, public ::testing::WithParamInterface<Accepted> {};
 
 TEST_P(InputValuesAccepted, RunsWithoutNanOrInfinityInAnyFile) {
     const Accepted& c = GetParam();
@@ -229,9 +147,9 @@ std::vector<Edit> middle_section_without_diameter() {
 INSTANTIATE_TEST_SUITE_P(
     Row2d, InputValuesAccepted,
     ::testing::Values(
-        // An inertia below 1e-10 takes the default of the diameter.
+        // An inertia below 1e-10 takes the default of the diameter (a
+        // negative one is refused, rdinput_refusals_test.cpp).
         Accepted{"InertiaZero", {{L_XS_E2, e2_with(3, "0.0")}}},
-        Accepted{"InertiaNegative", {{L_XS_E2, e2_with(3, "-1.0632E9")}}},
         // No capacity: no demand ratio; no torsional rigidity, no shear modulus.
         Accepted{"MomentCapacityZero", {{L_XS_E2, e2_with(7, "0.0")}}},
         Accepted{"ShearCapacityZero", {{L_XS_E2, e2_with(8, "0.0")}}},

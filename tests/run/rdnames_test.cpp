@@ -72,6 +72,20 @@ TEST_F(RdNames, NamesKeepEmbeddedBlanksAndLoseTrailingOnes) {
     EXPECT_EQ(read_file(progress), " - ANALYSIS STARTED\n\n");
 }
 
+// A stop-request file that would hold the run: one endless line, or more
+// blank lines before its value than the poll reads.
+TEST_F(RdNames, StopRequestFileThatNeverEndsIsNoRequest) {
+    FSTOP.set("stop request");
+    ASSERT_TRUE(test::write_sparse("stop request", test::TWO_GB));
+    EXPECT_FALSE(POLLSTOP());
+    EXPECT_EQ(KSTOP, 0);
+    EXPECT_FALSE(io::is_open(io::F_STOP));
+    write_file("stop request", std::string(io::LINE_LIMIT, '\n') + "1\n");
+    EXPECT_FALSE(POLLSTOP());
+    write_file("stop request", std::string(io::LINE_LIMIT - 2, '\n') + "1\n");
+    EXPECT_TRUE(POLLSTOP());
+}
+
 TEST_F(RdNames, StopRequestOnlyWhenTheFirstValueIsOne) {
     FSTOP.set("stop request");
     const struct {

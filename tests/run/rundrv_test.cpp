@@ -3,9 +3,15 @@
 // process, the faults of "Names.dat" and of the long-lived files, and the
 // library's exported symbols.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <omp.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -14,12 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "io/files.h"
 #include "model/input.h"
 #include "model/run_state.h"
 #include "run/endcodes.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
+
+extern char** environ;
 
 namespace kesta {
 namespace {
@@ -187,6 +196,9 @@ TEST_F(RunDriver, FileInAMissingDirectoryEndsWithTheOpenCode) {
     write_file("run.dat", test::MINIMAL_INPUT);
     write_file("run.ech", "old echo\n");
     EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN);
+    EXPECT_NE(read_file("run.log").find("     CANNOT OPEN THE FILE OF RECORD 7 OF NAMES.DAT: "
+                                        "'missing/run.out'\n     \n"),
+              std::string::npos);
     EXPECT_TRUE(log_ends_with(read_file("run.log"),
                               escaped("     * ERROR IN ANALYSIS *\n"
                                       "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n")));
@@ -200,9 +212,131 @@ TEST_F(RunDriver, MissingInputFileIsNotCreated) {
     test::write_names(test::names_records());
     EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN);
     EXPECT_FALSE(std::filesystem::exists("run.dat"));
+    EXPECT_EQ(read_file("run.log").rfind("     CANNOT OPEN THE FILE OF RECORD 5 OF NAMES.DAT: 'run.dat'\n     \n", 0),
+              0u);
     EXPECT_TRUE(log_ends_with(read_file("run.log"),
                               escaped("     * ERROR IN ANALYSIS *\n"
                                       "     A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n")));
+}
+
+// A full disk under the results file (buffered), the status file or the
+// runtime log: the run ends with the write code, never with 0, and the
+// runtime log, when it can be written, names the file.
+TEST_F(RunDriver, FileOnAFullDeviceEndsWithTheWriteCode) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const struct {
+        int record, unit;
+    } rows[] = {{7, 16}, {11, 19}, {10, 10}};
+    for (const auto& row : rows) {
+        std::vector<std::string> records = test::names_records();
+        records[static_cast<std::size_t>(row.record - 1)] = "/dev/full";
+        test::write_names(records);
+        write_file("run.dat", test::MINIMAL_INPUT);
+        std::filesystem::remove("run.log");
+        EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_WRITE) << "record " << row.record;
+        if (row.unit != 10) {
+            const std::string log = read_file("run.log");
+            EXPECT_NE(log.find("\n     CANNOT WRITE FILE " + std::to_string(row.unit) + ": '/dev/full'\n     \n"),
+                      std::string::npos)
+                << log;
+            EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
+                                                   "     A FILE OF THE RUN COULD NOT BE WRITTEN\n")));
+        }
+        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+    }
+    // The next run starts without the faults of this one.
+    test::prepare_run();
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
+}
+
+TEST_F(RunDriver, InputOfOneEndlessLineEndsWithTheReadCode) {
+    test::write_names(test::names_records());
+    ASSERT_TRUE(test::write_sparse("run.dat", test::TWO_GB));
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_READ);
+    const std::string log = read_file("run.log");
+    EXPECT_NE(log.find(", LINE 1: LONGER THAN 1048576 CHARACTERS, TEXT LINE EXPECTED\n"), std::string::npos)
+        << log;
+    EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
+                                           "     READ ERROR IN THE INPUT DATA FILE\n")));
+}
+
+// A stop-request file and a summary scratch of one endless line each (left
+// by someone else; this run writes no case into the scratch): no stop
+// request, the copy of the scratch ends at once, the run completes.
+TEST_F(RunDriver, StopFileAndSummaryScratchOfOneEndlessLineLetTheRunComplete) {
+    test::prepare_run();
+    ASSERT_TRUE(test::write_sparse("run.stp", test::TWO_GB));
+    ASSERT_TRUE(test::write_sparse("run.sms", test::TWO_GB));
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
+    const std::string summary = read_file("run.sum");
+    ASSERT_GE(summary.size(), HEADING.size());
+    EXPECT_EQ(summary.substr(summary.size() - HEADING.size()), HEADING);
+    EXPECT_TRUE(log_ends_with(read_file("run.log"), escaped("     ANALYSIS COMPLETED\n")));
+}
+
+TEST_F(RunDriver, NamesRecordBeyondTheLineLimitEndsWithTheNamesCode) {
+    std::vector<std::string> records = test::names_records();
+    records[2] = std::string(io::LINE_LIMIT + 1, 'd');
+    test::write_names(records);
+    write_file("run.dat", test::MINIMAL_INPUT);
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_NAMES);
+    EXPECT_FALSE(std::filesystem::exists("run.log"));
+}
+
+// Memory that runs out inside the run: the entry returns the memory code
+// instead of letting std::bad_alloc end the process.  The run is made by a
+// fresh copy of this test program (a heap of its own, without the free
+// space of earlier tests), whose address space is held at what it uses
+// when the run starts; large blocks are taken from the system, so the
+// megabyte title line cannot be read.
+TEST_F(RunDriver, MemoryExhaustedEndsWithItsCodeNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing an allocation";
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing an allocation";
+#endif
+#endif
+    constexpr const char* CHILD = "KESTA_TEST_MEMORY_RUN_DIR";
+    if (const char* run_dir = std::getenv(CHILD)) {
+        if (chdir(run_dir) != 0) _exit(100);
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+        malloc_trim(0);
+        long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        if (pages <= 0) _exit(101);
+        const rlim_t bytes = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit limit{bytes, bytes};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(102);
+        const int code = IKESTA(KESTA_RUN_REQUEST);
+        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit)
+            if (io::is_open(unit)) _exit(103);
+        _exit(code);
+    }
+    test::prepare_run();
+    std::string input = test::MINIMAL_INPUT;
+    input.insert(0, std::string(900000, 'T'));  // a title line of most of a megabyte
+    write_file("run.dat", input);
+
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=RunDriver.MemoryExhaustedEndsWithItsCodeNotAnAbort";
+    std::string brief = "--gtest_brief=1";
+    char* argv[] = {self.data(), filter.data(), brief.data(), nullptr};
+    std::vector<std::string> env_s = {std::string(CHILD) + "=" + dir.path().string()};
+    for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
+    std::vector<char*> env;
+    for (std::string& e : env_s) env.push_back(e.data());
+    env.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run did not end normally: status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), IERR_MEMORY);
 }
 
 TEST_F(RunDriver, MissingMomentCurvatureReportIsCreatedEmpty) {

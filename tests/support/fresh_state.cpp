@@ -172,6 +172,7 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
 void fresh_run() {
     if (!fresh.recorded) record();
     io::close_all_units();
+    io::clear_write_faults();
     for (Table& t : fresh.tables) {
         if (t.reset)
             t.reset();

@@ -81,7 +81,8 @@ TEST(FreshState, WhatATestLeavesIsUndone) {
     ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("run.out")));
     PALCUR(MXPIL1, MXNODE, NPALQ) = 1.0;  // the last byte of a large table
     PALMAX(1, 1, 1) = 2.0;                // its first
-    for (int e = 1; e <= MXSELM; e += 97) ESTIF(e, 1, 1) = 3.0;
+    ESTIF.size_to(300);
+    for (int e = 1; e <= 300; e += 97) ESTIF(e, 1, 1) = 3.0;
     XEQ(2, 3) = 4.0;
     NPILES = 7;
     NPOINTS = 5;
@@ -89,7 +90,7 @@ TEST(FreshState, WhatATestLeavesIsUndone) {
     test::fresh_run();
     EXPECT_EQ(PALCUR(MXPIL1, MXNODE, NPALQ), 0.0);
     EXPECT_EQ(PALMAX(1, 1, 1), 0.0);
-    for (int e = 1; e <= MXSELM; e += 97) EXPECT_EQ(ESTIF(e, 1, 1), 0.0);
+    EXPECT_EQ(ESTIF.rows(), 0);
     EXPECT_EQ(XEQ(2, 3), 0.0);
     EXPECT_EQ(NPILES, 0);
     EXPECT_EQ(NPOINTS, 1);
@@ -123,7 +124,7 @@ TEST(FreshState, TheRunStartClearingClearsEveryTableItDoesNotKeep) {
         else if (test::mark_table(t.name))
             marked.push_back(t.name);
     }
-    ASSERT_GT(marked.size(), 500u);
+    ASSERT_GT(marked.size(), 400u);
     const std::vector<std::string> before = test::changed_tables();
     EXPECT_EQ(before.size(), marked.size());
     CLRRUN();

@@ -2,6 +2,7 @@
 // test runs (the engine reads "Names.dat" from the current directory).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,5 +47,16 @@ inline void write_file(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);
     out << content;
 }
+
+// A file of `bytes` zero bytes that takes no room on the disk (a sparse
+// file): one endless line without a line end.
+inline bool write_sparse(const std::string& path, std::uintmax_t bytes) {
+    { std::ofstream out(path, std::ios::binary); }
+    std::error_code ec;
+    std::filesystem::resize_file(path, bytes, ec);
+    return !ec;
+}
+
+inline constexpr std::uintmax_t TWO_GB = std::uintmax_t{2} << 30;
 
 }  // namespace kesta::test

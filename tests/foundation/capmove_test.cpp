@@ -1,0 +1,316 @@
+// Rigid caps on piles in soft clay dragged by a soil movement.  A
+// two-dimensional and a three-dimensional input and their mirror images
+// (geometry, movement and loads reflected), and the three-dimensional one
+// turned a quarter turn about the vertical, give the same results with the
+// signs and axes mapped.  A single battered pile dragged across its batter
+// completes its analysis, and its closed solution satisfies the pile's
+// difference equations on the springs at its own relative displacements;
+// so do those of a 3 x 3 group with battered corner piles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "curves/pycurve.h"
+#include "curves/soilmov.h"
+#include "foundation/cap2d.h"
+#include "foundation/cap3d.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/piles.h"
+#include "model/results.h"
+#include "model/run_state.h"
+#include "model/soilmov.h"
+#include "run/units.h"
+#include "run/ikesta.h"
+#include "run/steps.h"
+#include "tests/foundation/capfixture.h"
+#include "tests/pile/axfixture.h"
+#include "tests/pile/fdreference.h"
+#include "tests/pile/pilefixture.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/fresh_state.h"
+
+namespace kesta {
+namespace {
+
+const double PI = std::acos(-1.0);
+
+// One analysis point on the files of the cap fixture, outside the test
+// framework's own fixture so that one test can run several inputs.
+class Point : public test::CapTest {
+public:
+    void open() { SetUp(); }
+    void TestBody() override {}
+    std::string file(const char* name) { return out(name); }
+    int cap3d(const Vec6& P) {
+        Vec6 p = P, L{}, B{};
+        int ierr = 0;
+        CAP3D(0, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+        return ierr;
+    }
+    int cap2d(const Vec6& P) {
+        KANTYP = 2;
+        COLHEAD(2);
+        Vec6 p = P, L{}, B{};
+        int ierr = 0;
+        CAP2D(0, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+        return ierr;
+    }
+    Vec6 displacement() const { return disprec; }
+};
+
+// The movement table (depth, along Y, along Z) as the input gives it.
+void movement(const std::vector<std::array<double, 3>>& m) {
+    NSMOV = static_cast<int>(m.size());
+    for (int k = 1; k <= NSMOV; ++k) {
+        const auto& r = m[static_cast<std::size_t>(k - 1)];
+        SMDEP(k) = r[0];
+        SMOVY(k) = SMOVY0(k) = r[1];
+        SMOVZ(k) = SMOVZ0(k) = r[2];
+    }
+}
+
+// Axial and torsional head curves; the torsional one is odd, as a twist
+// changes its sign in a mirror.
+void head_curves() {
+    test::head_curve_defaults();
+    test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {-1e-6, -0.5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
+    test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-0.01, -4.0e6}, {0.0, 0.0}, {0.01, 4.0e6}, {1.0, 5.0e7}});
+}
+
+void close_tolerances() {
+    TOLDEF = 1.0e-12;
+    TOLCAP = 1.0e-12;
+    MAXITP = 100;
+    MAXITF = 100;
+}
+
+// ---- two dimensions --------------------------------------------------------------
+
+// Two rows of three piles in soft clay, the second battered; mirror = -1
+// reflects the horizontal axis.  Movement 1.5 at the ground line falling to
+// 0 12 ft below it, 90 kips sideways.
+Vec6 rows_2d(double mirror, Point& pt) {
+    test::fresh_run();
+    pt.open();
+    test::rows_of_piles(2, 3, true);
+    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 3.0, 0.02, 0.5}});
+    KPYIN = 0;
+    for (int i = 1; i <= NPILES; ++i) {
+        IPYSET(i) = 0;
+        PILEY(i) = PILEYC(i) = mirror * PILEY(i);
+    }
+    GBATR(2) = PALPHA(2) = mirror * 0.2;
+    close_tolerances();
+    movement({{14.0, mirror * 1.5, 0.0}, {14.0 + 144.0, 0.0, 0.0}});
+    EXPECT_EQ(pt.cap2d(Vec6{2.0e5, mirror * 9.0e4, mirror * 1.0e6, 0.0, 0.0, 0.0}), 0);
+    EXPECT_NE(pt.file("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    const Vec6 u = pt.displacement();
+    return {u[0], mirror * u[1], mirror * u[2], 0.0, 0.0, 0.0};
+}
+
+TEST(CapMovement, MirroredRowsGiveTheMirroredDisplacement) {
+    Point a, b;
+    const Vec6 u = rows_2d(1.0, a), m = rows_2d(-1.0, b);
+    EXPECT_GT(std::fabs(u[1]), 0.1);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(m[k], u[k], 1e-9 * std::fabs(u[k])) << k;
+}
+
+// ---- three dimensions ------------------------------------------------------------
+
+// How an input is turned: the map of a global vector (Y, Z) and of the pile
+// azimuth.  A mirror of Z turns moments into minus their mirror.
+struct Turn {
+    const char* name;
+    int kind;  // 0 as given, 1 Z mirrored, 2 a quarter turn about X (Y onto Z)
+    std::array<double, 2> yz(double y, double z) const {
+        if (kind == 1) return {y, -z};
+        if (kind == 2) return {-z, y};
+        return {y, z};
+    }
+    double azimuth(double a) const { return kind == 1 ? -a : kind == 2 ? a + PI / 2.0 : a; }
+    // Forces and translations (X, Y, Z), then moments and rotations.
+    Vec6 vec(const Vec6& v) const {
+        const auto f = yz(v[1], v[2]);
+        const auto m = yz(v[4], v[5]);
+        const double s = kind == 1 ? -1.0 : 1.0;
+        return {v[0], f[0], f[1], s * v[3], s * m[0], s * m[1]};
+    }
+};
+
+// Four piles of which two battered, in soft clay, the movement along both
+// axes; returns the cap displacement and keeps the piles' global head
+// reactions.
+Vec6 group_3d(const Turn& t, Point& pt, std::vector<Vec6>& heads) {
+    test::fresh_run();
+    pt.open();
+    test::pile_defaults();
+    head_curves();
+    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
+    test::set_uniform(1, 600.0, 30, 3.0e10);
+    const double at[4][4] = {{-36.0, -30.0, 0.0, PI / 2.0},
+                             {36.0, -30.0, 0.4, 1.30},
+                             {-36.0, 30.0, 2.2, 1.40},
+                             {40.0, 36.0, 0.0, PI / 2.0}};
+    NPILES = 4;
+    for (int i = 1; i <= NPILES; ++i) {
+        const double* p = at[i - 1];
+        const auto yz = t.yz(p[0], p[1]);
+        PILEY(i) = yz[0];
+        PILEZ(i) = yz[1];
+        PALPHA(i) = t.azimuth(p[2]);
+        PBETA(i) = p[3];
+        PTHETA(i) = 0.0;
+        ICONN(i) = ICONNZ(i) = 2;
+        ILSCUR(i) = ITRCUR(i) = 1;
+        test::set_pile3d(i, 1, 12.0);
+    }
+    close_tolerances();
+    NTHUSR = 2;
+    std::vector<std::array<double, 3>> m;
+    for (const auto& r : {std::array<double, 3>{12.0, 0.8, -0.5}, {120.0, 0.4, -0.2}, {240.0, 0.0, 0.0}}) {
+        const auto yz = t.yz(r[1], r[2]);
+        m.push_back({r[0], yz[0], yz[1]});
+    }
+    movement(m);
+    EXPECT_EQ(pt.cap3d(t.vec(Vec6{3.0e5, 2.0e4, -1.2e4, 2.0e5, -3.0e5, 4.0e5})), 0);
+    EXPECT_NE(pt.file("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    EXPECT_EQ(pt.file("run.log").find("NO CLOSURE"), std::string::npos);
+    heads.clear();
+    for (int i = 1; i <= NPILES; ++i) {
+        Vec6 r;
+        for (int c = 0; c < 6; ++c) r[static_cast<std::size_t>(c)] = PHDCUR(i, 7 + c);
+        heads.push_back(r);
+    }
+    return pt.displacement();
+}
+
+// Agreement of a and b to 1e-9 of the largest translation (force) and of
+// the largest rotation (moment) of a.
+void expect_same(const Vec6& a, const Vec6& b, const std::string& what) {
+    double ft = 0.0, fr = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        ft = std::max(ft, std::fabs(a[k]));
+        fr = std::max(fr, std::fabs(a[k + 3]));
+    }
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(b[k], a[k], 1e-9 * (k < 3 ? ft : fr)) << what << " component " << k;
+}
+
+class CapMovementTurn : public ::testing::TestWithParam<Turn> {};
+
+TEST_P(CapMovementTurn, GivesTheTurnedDisplacementAndHeadReactions) {
+    const Turn t = GetParam();
+    Point a, b;
+    std::vector<Vec6> ha, hb;
+    const Vec6 u = group_3d(Turn{"", 0}, a, ha);
+    const Vec6 v = group_3d(t, b, hb);
+    EXPECT_GT(std::fabs(u[1]), 0.05);
+    EXPECT_GT(std::fabs(u[2]), 0.01);
+    expect_same(t.vec(u), v, "cap");
+    for (std::size_t i = 0; i < ha.size(); ++i) expect_same(t.vec(ha[i]), hb[i], "pile " + std::to_string(i + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, CapMovementTurn,
+                         ::testing::Values(Turn{"MirroredZ", 1}, Turn{"QuarterTurn", 2}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// ---- battered piles in whole runs ------------------------------------------------
+
+struct BatterCase {
+    const char* name;
+    const char* input;  // of tests/foundation/fixtures/runs
+};
+
+// The recorded solution of pile entry G satisfies the difference system of
+// each plane on the curves' moduli at its relative displacements (the node
+// movements of the full step), with the movement loads, the recorded head
+// deflection and slope and the axial force, to TOLDEF.
+void expect_pile_equations(int G) {
+    const int n = NINCR(IPROP(G)), nodes = n + 1;
+    const double h = HINC(IPROP(G));
+    std::vector<double> y(nodes), z(nodes), my(nodes, 0.0), mz(nodes, 0.0), rel(nodes), es(nodes),
+        fsm(nodes), prc(nodes), ei1(nodes), ei2(nodes);
+    SMFACT = 1.0;
+    SOILMOV(G);
+    SMNODY(G, my);
+    SMNODZ(G, mz);
+    for (int j = 0; j < nodes; ++j) {
+        const auto s = static_cast<std::size_t>(j);
+        y[s] = PALCUR(G, j + 4, 2);
+        z[s] = PALCUR(G, j + 4, 3);
+        ei1[s] = PALCUR(G, j + 4, 20);
+        ei2[s] = PALCUR(G, j + 4, 21);
+        rel[s] = std::hypot(y[s] - my[s], z[s] - mz[s]);
+    }
+    EXPECT_GT(*std::max_element(rel.begin(), rel.end()), 0.5) << "pile " << G;
+    ASSERT_EQ(ICONN(G), 2);  // fixed heads
+    ASSERT_EQ(ICONNZ(G), 2);
+    KPYGEN = 0;
+    KPYOP = 0;
+    int ierr = 0;
+    PYCURVE(IPROP(G), ierr, G, G, rel, es, my, mz, fsm, prc);
+    ASSERT_EQ(ierr, 0);
+    const double P = PALCUR(G, 4, 18);
+    const double slope[2] = {PHDCUR(G, 19), -PHDCUR(G, 18)};
+    for (int plane = 0; plane < 2; ++plane) {
+        const std::vector<double>& d = plane == 0 ? y : z;
+        const std::vector<double>& m = plane == 0 ? my : mz;
+        test::PlaneData pd;
+        pd.EI = plane == 0 ? ei1 : ei2;
+        pd.Es = es;
+        pd.w.resize(static_cast<std::size_t>(nodes));
+        for (std::size_t j = 0; j < static_cast<std::size_t>(nodes); ++j) pd.w[j] = es[j] * m[j];
+        pd.code = 2;
+        pd.yh = d[0];
+        pd.slope = slope[plane];
+        pd.Ks = 0.0;
+        const std::vector<double> s = test::dense_deflections(pd, n, h, P);
+        double e = 0.0;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(nodes); ++j) e = std::max(e, std::fabs(s[j + 1] - d[j]));
+        EXPECT_LT(e, TOLDEF) << "pile " << G << " plane " << plane + 1;
+    }
+}
+
+class CapMovementBatter : public ::testing::TestWithParam<BatterCase> {};
+
+// A 60 ft 24-in pipe with a fixed head, battered 10 degrees toward azimuth
+// 225 degrees, in soft clay moving 3.0 in along Y and 1.0 in along Z at
+// 1 ft, 1.0 and 0.4 in at 15 ft and 0 at 30 ft, under V 100, HY 10 and HZ 5
+// kips in one step (and the same at half the movement and load), as a whole
+// run; and nine such piles 6 ft apart under a cap, the corner piles
+// battered outward, in four steps.  Every pile's recorded solution
+// satisfies its equations.
+TEST_P(CapMovementBatter, CompletesAndSatisfiesThePileEquations) {
+    const std::string input = GetParam().input;
+    test::TempDir dir;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    test::write_file(input, test::read_file(std::string(KESTA_SOURCE_DIR) +
+                                            "/tests/foundation/fixtures/runs/" + input));
+    std::vector<std::string> names = test::names_records("run");
+    names[4] = input;
+    test::write_names(names);
+    const int code = IKESTA(KESTA_RUN_REQUEST);
+    std::filesystem::current_path(old);
+    ASSERT_EQ(code, 0);
+    EXPECT_NE(test::read_file(dir.file("run.sta")).find("    1 ANALYSIS COMPLETED"), std::string::npos)
+        << test::read_file(dir.file("run.sta"));
+    EXPECT_EQ(test::read_file(dir.file("run.log")).find("NO CLOSURE"), std::string::npos);
+
+    for (int pile = 1; pile <= NPILES; ++pile) expect_pile_equations(pile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, CapMovementBatter,
+                         ::testing::Values(BatterCase{"Full", "battered1.dat"},
+                                           BatterCase{"Half", "battered1_half.dat"},
+                                           BatterCase{"Group3x3", "group3x3_battered.dat"}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace kesta
