@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "foundation/ptdefn.h"
+#include "pile/matinv.h"
 
 namespace kesta {
 

@@ -3,7 +3,7 @@
 // summary files, and a stiffness matrix on the graphics results file.
 #pragma once
 
-#include "foundation/ptdefn.h"
+#include "pile/matinv.h"
 
 namespace kesta {
 

@@ -12,6 +12,7 @@
 #include "curves/claydef.h"
 #include "model/input.h"
 #include "model/working.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 
 namespace kesta {
@@ -22,7 +23,6 @@ using Ten = std::array<double, NTZPT>;
 
 constexpr double SMALL = double(1e-10f);  // side and tip thresholds
 
-constexpr int E_E50 = 32, E_COHESION = 33;
 
 bool cohesive_side(int code) {
     switch (code) {
@@ -251,7 +251,7 @@ bool QWCURVE(int kptype, const TipValues& tip, double D, double Dt, double PHIL,
             return true;
         }
         const double e50 = tip.e50;
-        if (!TIPZERO(e50, qmax, E_E50, E_COHESION, "LS", ierr)) return false;
+        if (!TIPZERO(e50, qmax, IERR_LSE50, IERR_LSCOHES, "LS", ierr)) return false;
         const double k = 0.5 * qmax / std::sqrt(2.0 * Dt * e50);
         const double r = qmax / k;
         const double wmax = r * r;

@@ -16,6 +16,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 #include "run/units.h"
 
@@ -62,7 +63,7 @@ public:
         if (KERR != 0) return false;
         if (n.i != n.first && phi_ < 1e-10) {
             py::warn_both(ZERO_PHI);
-            KERR = 30;
+            KERR = IERR_SANDPHI;
             return false;
         }
         k_ = SPK(n.z);

@@ -12,13 +12,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 
 #include "model/input.h"
 #include "model/pages.h"
 #include "model/pycache.h"
 #include "model/table.h"
 #include "model/working.h"
+#include "run/endcodes.h"
 
 namespace kesta {
 
@@ -57,10 +57,10 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
              std::span<const double> SMY, std::span<const double> SMZ, std::span<double> FSM,
              std::span<double> P) {
     // The status word may be shared by the threads of a pile loop: this call
-    // works on its own copy and stores a code it found with one atomic store.
-    std::atomic_ref<int> status(KERR);
-    const int entry = status.load(std::memory_order_relaxed);
-    int kerr = entry;
+    // works on its own copy and stores a code it found (the first code stored
+    // stays).
+    StatusWord status(KERR);
+    int kerr = status.get();
 
     if (KPYOP == 0 || KPYOP == 1) GGROUND(G) = GFREE(G) + GTOP(G);
     const int nodes = NPNODE(G);
@@ -87,7 +87,7 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
             block->capdiam = KCAPDIAM;
         }
     }
-    if (kerr != entry) status.store(kerr, std::memory_order_relaxed);
+    if (kerr != 0) status.set(kerr);
     if (kerr != 0) return;
 
 #ifdef KESTA_BOUNDS_CHECK

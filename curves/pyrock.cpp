@@ -15,6 +15,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 #include "run/units.h"
 
@@ -64,7 +65,7 @@ public:
         q_ = qu / 2.0;
         if (n.i != n.first && q_ < 1e-10) {
             py::warn_both(ZERO_STRENGTH);
-            KERR = 21;
+            KERR = IERR_ROCKC;
             return false;
         }
         gamma_ = SPGAMAVG(n.z, KERR);

@@ -19,6 +19,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 #include "run/units.h"
 
@@ -101,13 +102,13 @@ public:
             if (KERR != 0) return false;
             if (n.i != n.first && phi_ < 1e-10) {
                 py::warn_both(ZERO_PHI);
-                KERR = 28;
+                KERR = IERR_SILTPHI;
                 return false;
             }
             const double cp = std::cos(phi_);
             if (1.0 - cp * cp < double(1e-10f)) {
                 py::warn_both(SLOPE);
-                KERR = 29;
+                KERR = IERR_SILTSLP;
                 return false;
             }
         }

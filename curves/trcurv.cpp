@@ -16,6 +16,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 
 namespace kesta {
@@ -25,7 +26,6 @@ namespace {
 constexpr double TOL = double(1e-4f);  // convergence of a segment, radians
 constexpr int MAXPASS = 100;           // passes of one segment
 constexpr double GJMIN = 1e-6;         // floor of the torsional rigidity
-constexpr int E_E50 = 34, E_COHESION = 35;
 
 // Torsional rigidity profile: 2 x NSECT points (distance below the head, GJ).
 struct GJProfile {
@@ -97,7 +97,7 @@ bool tip_check(int p, int direction, int s, int& ierr) {
         if (Q < double(1e-10f)) Q = 9.0 * c * A;
     }
     if (KPTYPE(p) == 1 && (clay_tip(ct) || ct == 6)) {
-        return TIPZERO(e50, Q, E_E50, E_COHESION, "TR", ierr);
+        return TIPZERO(e50, Q, IERR_TRE50, IERR_TRCOHES, "TR", ierr);
     }
     return true;
 }

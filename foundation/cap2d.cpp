@@ -31,6 +31,7 @@
 #include "model/working.h"
 #include "pile/matinv.h"
 #include "pile/pilestat.h"
+#include "run/endcodes.h"
 #include "run/progress.h"
 #include "run/units.h"
 
@@ -207,7 +208,7 @@ CapIter iterate(Cap2& c) {
     KSTAT = 0;
     progress_iteration(c);
     if (POLLSTOP()) {
-        c.ierr = 4;
+        c.ierr = IERR_STOPPED;
         return CapIter::Return;
     }
     CAPWARNEVAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });

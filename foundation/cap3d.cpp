@@ -235,7 +235,7 @@ CapIter iterate(Cap& c) {
     NWBEAR = NWPULL = NWTORS = 0;
     progress_iteration(c);
     if (POLLSTOP()) {
-        c.ierr = 4;
+        c.ierr = IERR_STOPPED;
         return CapIter::Return;
     }
     if (KGRPF > 0) group_factors(c);

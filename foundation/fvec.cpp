@@ -7,7 +7,6 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "foundation/pilesum.h"
@@ -21,6 +20,7 @@
 #include "pile/paxial.h"
 #include "pile/matinv.h"
 #include "pile/piltran.h"
+#include "run/endcodes.h"
 
 namespace kesta {
 
@@ -79,7 +79,7 @@ void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
         Vec6 Fh{};
         PILEFRC(i, Fh, uh, IERR);
         // After a failure no pile adds anything more.
-        if (std::atomic_ref<int>(IERR).load(std::memory_order_relaxed) != 0) return;
+        if (StatusWord(IERR).get() != 0) return;
         const Vec6 f0 = mul6(ET, Fh);
         for (std::size_t k = 0; k < 6; ++k) part[k] += f0[k];
     });
@@ -132,7 +132,7 @@ void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
         double V = 0.0, M = 0.0;
         LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q);
         // After a failure no pile adds anything more.
-        if (std::atomic_ref<int>(IERR).load(std::memory_order_relaxed) != 0) return;
+        if (StatusWord(IERR).get() != 0) return;
         const double n = PNUM(i);
         const std::array<double, 3> f{n * P, n * V, n * M};
         std::array<double, 3> f0{};

@@ -6,19 +6,12 @@
 #include <array>
 
 #include "model/text.h"
+#include "pile/matinv.h"
 
 namespace kesta {
 
-using Mat12 = std::array<double, 144>;  // 12 x 12, stored by columns
-using Vec12 = std::array<double, 12>;
-using Mat6 = std::array<double, 36>;    // 6 x 6, stored by columns
-using Vec6 = std::array<double, 6>;
-using Vec3 = std::array<double, 3>;
 using Flags6 = std::array<int, 6>;      // 0 displacement given, 1 load given
 using Marks6 = std::array<Text<1>, 6>;
-
-// Column-major element (i, j) of an n x n matrix, 1-based.
-constexpr int CM(int i, int j, int n) { return (i - 1) + (j - 1) * n; }
 
 void KMIX12(Mat12& A, const Mat6& K, const Vec3& xyz, const Flags6& flags);
 void RMIX12(Vec12& r, Vec12& v, const Vec6& R, const Vec6& F, const Vec6& B, const Vec6& u,

@@ -62,6 +62,7 @@
 #include "frontend/runenv.h"
 #include "frontend/status.h"
 #include "frontend/text.h"
+#include "run/endcodes.h"
 #include "run/ikesta.h"
 
 namespace fs = std::filesystem;
@@ -69,22 +70,28 @@ namespace front = kesta::front;
 
 namespace {
 
-constexpr int EXIT_USAGE = 64;
-constexpr int EXIT_NOINPUT = 66;
-constexpr int EXIT_SOFTWARE = 70;
-constexpr int EXIT_CANTCREAT = 73;
-// The engine ended with 0, but not every analysis of the run completed.
-constexpr int EXIT_INCOMPLETE = 80;
+// The end codes and exit statuses (run/endcodes.h).
+using kesta::EXIT_CANTCREAT;
+using kesta::EXIT_INCOMPLETE;
+using kesta::EXIT_NOINPUT;
+using kesta::EXIT_SOFTWARE;
+using kesta::EXIT_USAGE;
+using kesta::IERR_COMPLETED;
+using kesta::IERR_LIMIT;
+using kesta::IERR_NAMES;
+using kesta::IERR_NOTAVAIL;
+using kesta::IERR_OPEN;
+using kesta::IERR_PLATE;
+using kesta::IERR_READ;
+using kesta::IERR_REFERENCE;
+using kesta::IERR_STOPPED;
+using kesta::IERR_WRITE;
+using kesta::IERR_MEMORY;
+using kesta::IERR_INTERNAL;
 
 constexpr std::string_view VERSION = "KESTA 1.0";
 constexpr std::size_t NAME_WIDTH = 256;  // the engine reads a name as its first 256 characters
 constexpr int MAX_THREADS = 4096;
-
-// End codes the engine reports without its runtime log, or with lines of
-// it that name a file.
-constexpr int CODE_NAMES = 40;
-constexpr int CODE_OPEN = 41;
-constexpr int CODE_WRITE = 47;
 
 // The stop-request file of the run (an absolute path, set before the
 // SIGINT handler is installed and kept until the end of main).
@@ -258,18 +265,18 @@ void show_progress(const fs::path& progress, std::string& shown, Console& consol
 
 std::string meaning(int code) {
     switch (code) {
-        case 0: return "    ANALYSIS COMPLETED";
-        case 4: return "     *** ANALYSIS STOPPED BY USER ***";
-        case CODE_NAMES: return "    NAMES.DAT IS MISSING OR INCOMPLETE";
-        case CODE_OPEN: return "    A FILE NAMED IN NAMES.DAT CANNOT BE OPENED";
-        case 42: return "    READ ERROR IN THE INPUT DATA FILE";
-        case 43: return "    A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE";
-        case 44: return "    AN INPUT VALUE NAMES AN ENTRY THAT DOES NOT EXIST";
-        case 45: return "    ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION";
-        case 46: return "    PLATE MODEL OF THE FLEXIBLE CAP REFUSED";
-        case CODE_WRITE: return "    A FILE OF THE RUN COULD NOT BE WRITTEN";
-        case 48: return "    MEMORY EXHAUSTED";
-        case 49: return "    INTERNAL ERROR OF THE ENGINE";
+        case IERR_COMPLETED: return "    ANALYSIS COMPLETED";
+        case IERR_STOPPED: return "     *** ANALYSIS STOPPED BY USER ***";
+        case IERR_NAMES: return "    NAMES.DAT IS MISSING OR INCOMPLETE";
+        case IERR_OPEN: return "    A FILE NAMED IN NAMES.DAT CANNOT BE OPENED";
+        case IERR_READ: return "    READ ERROR IN THE INPUT DATA FILE";
+        case IERR_LIMIT: return "    A COUNT IN THE INPUT DATA FILE EXCEEDS ITS TABLE";
+        case IERR_REFERENCE: return "    AN INPUT VALUE NAMES AN ENTRY THAT DOES NOT EXIST";
+        case IERR_NOTAVAIL: return "    ANALYSIS OPTION NOT AVAILABLE IN THIS VERSION";
+        case IERR_PLATE: return "    PLATE MODEL OF THE FLEXIBLE CAP REFUSED";
+        case IERR_WRITE: return "    A FILE OF THE RUN COULD NOT BE WRITTEN";
+        case IERR_MEMORY: return "    MEMORY EXHAUSTED";
+        case IERR_INTERNAL: return "    INTERNAL ERROR OF THE ENGINE";
         default: return "    END CODE " + std::to_string(code);
     }
 }
@@ -312,12 +319,12 @@ std::vector<std::string> unopenable_files(const Run& run) {
 // code's meaning when the log holds none (and, for 41, the files that the
 // front end finds cannot be opened).
 void show_end(const Run& run, int code) {
-    if (code != CODE_NAMES) {
+    if (code != IERR_NAMES) {
         if (std::optional<std::string> text = read_text(run.name(".log"))) {
             const std::vector<std::string> lines = front::lines_of(*text);
             for (std::size_t k = lines.size(); k-- > 0;) {
                 if (lines[k] != "     ") continue;
-                if (code != 0 && code != 4)
+                if (code != IERR_COMPLETED && code != IERR_STOPPED)
                     for (std::size_t j = 0; j < k; ++j)
                         if (names_the_fault(lines[j])) std::cout << lines[j] << "\n";
                 for (std::size_t j = k + 1; j < lines.size(); ++j) std::cout << lines[j] << "\n";
@@ -326,9 +333,9 @@ void show_end(const Run& run, int code) {
             }
         }
     }
-    if (code == CODE_OPEN)
+    if (code == IERR_OPEN)
         for (const std::string& line : unopenable_files(run)) std::cout << line << "\n";
-    if (code != 0 && code != 4) std::cout << "     * ERROR IN ANALYSIS *\n";
+    if (code != IERR_COMPLETED && code != IERR_STOPPED) std::cout << "     * ERROR IN ANALYSIS *\n";
     std::cout << " " << meaning(code) << "\n" << std::flush;
 }
 
@@ -338,20 +345,20 @@ void show_end(const Run& run, int code) {
 // of the analysis.
 int show_status(const Run& run, int code) {
     const fs::path status = run.dir / run.name(".sta");
-    const std::optional<std::string> text = code == CODE_NAMES || code == CODE_OPEN
+    const std::optional<std::string> text = code == IERR_NAMES || code == IERR_OPEN
                                                 ? std::nullopt
                                                 : read_text(status);
     if (!text) return code;
     const std::string log = read_text(run.dir / run.name(".log")).value_or("");
-    front::StatusSummary summary = front::summarize_status(*text, log, code == 0);
+    front::StatusSummary summary = front::summarize_status(*text, log, code == IERR_COMPLETED);
     const std::string echo = read_text(run.dir / run.name(".ech")).value_or("");
     front::add_searches(summary, front::searches_at_limit(log, echo));
-    if (code != 0 && summary.analyses == 0 && summary.unfinished.empty()) return code;
+    if (code != IERR_COMPLETED && summary.analyses == 0 && summary.unfinished.empty()) return code;
     const fs::path results = run.dir / run.name(".out");
     std::cout << front::format_summary(summary, status.string(), results.string())
               << front::format_warnings(front::capacity_warnings(read_text(results).value_or("")))
               << std::flush;
-    if (code == 0 && !summary.all_completed()) return EXIT_INCOMPLETE;
+    if (code == IERR_COMPLETED && !summary.all_completed()) return EXIT_INCOMPLETE;
     return code;
 }
 

@@ -7,7 +7,6 @@
 // rows of PHDCUR/PHDMIN/PHDMAX, PALCUR/PALMIN/PALMAX, EQSTOP, EQSPOS, EQSLAT.
 #include "pile/llp2d.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "curves/pycurve.h"
@@ -23,6 +22,7 @@
 #include "pile/matinv.h"
 #include "pile/pilesub.h"
 #include "pile/presult.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 
 namespace kesta {
@@ -31,14 +31,12 @@ namespace {
 
 const double EPS14 = double(1e-14f);
 
-int status_of(int& IERR) { return std::atomic_ref<int>(IERR).load(std::memory_order_relaxed); }
-
 // p-y curves at the node deflections ny: moduli into nes.  False when the
 // curves left a non-zero status word.
 bool evaluate_curves(int pile, int b, int nodes, Llp2dWork& w, int& IERR) {
     PYCURVE(b, IERR, pile, pile, w.ny.slice(1, nodes), w.nes.slice(1, nodes), w.smy.slice(1, nodes),
             w.smz.slice(1, nodes), w.nfsm.slice(1, nodes), w.nprc.slice(1, nodes));
-    return status_of(IERR) == 0;
+    return StatusWord(IERR).get() == 0;
 }
 
 // New secant moduli from the deflections of the solution, the curves taken

@@ -6,7 +6,6 @@
 // p-y curves, and the non-closure warning on the results file and the log.
 #include "pile/llp3d.h"
 
-#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -22,13 +21,12 @@
 #include "model/working.h"
 #include "pile/pilesub.h"
 #include "pile/presult.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 
 namespace kesta {
 
 namespace {
-
-int status_of(int& IERR) { return std::atomic_ref<int>(IERR).load(std::memory_order_relaxed); }
 
 // Free-field soil movement at the nodes in both lateral directions (and the
 // node soil reactions cleared).
@@ -88,7 +86,7 @@ bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
         PYCURVE(b, IERR, pile, pile, w.ny.slice(1, nodes), w.nes.slice(1, nodes),
                 w.smy.slice(1, nodes), w.smz.slice(1, nodes), w.nfsm.slice(1, nodes),
                 w.nprc.slice(1, nodes));
-        if (status_of(IERR) != 0) return false;
+        if (StatusWord(IERR).get() != 0) return false;
         for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
     }
     if (NSMOV > 0) {

@@ -1,16 +1,27 @@
-// Small dense-matrix routines shared by the cap solutions, the stiffness
-// estimates and the pile solvers: an in-place inverse by Gauss-Jordan
-// elimination with full pivoting, and products of a fixed-size square matrix
-// with a set of vectors.
+// Small dense vectors and matrices and their routines, shared by the pile
+// solvers, the cap solutions, the stiffness estimates and the flexible cap:
+// the 3-, 6- and 12-vectors and the 6 x 6 and 12 x 12 matrices, an in-place
+// inverse by Gauss-Jordan elimination with full pivoting, and products of a
+// fixed-size square matrix with a set of vectors.
 //
 // Every matrix is a flat column-major array (first index fastest): element
 // a(i, j) of a matrix with leading dimension ld, indices from 1, is
 // A[(i - 1) + (j - 1) * ld].
 #pragma once
 
+#include <array>
 #include <span>
 
 namespace kesta {
+
+using Mat12 = std::array<double, 144>;  // 12 x 12, stored by columns
+using Vec12 = std::array<double, 12>;
+using Mat6 = std::array<double, 36>;    // 6 x 6, stored by columns
+using Vec6 = std::array<double, 6>;
+using Vec3 = std::array<double, 3>;
+
+// Column-major element (i, j) of an n x n matrix, 1-based.
+constexpr int CM(int i, int j, int n) { return (i - 1) + (j - 1) * n; }
 
 // Largest order MATINV inverts (its pivot bookkeeping is fixed storage).
 constexpr int MXMINV = 50;

@@ -15,6 +15,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
+#include "run/endcodes.h"
 
 namespace kesta {
 
@@ -34,7 +35,7 @@ void below_profile(int p, int& IERR, int code) {
         fmt::write(io::F_RESLT, layout, PLEN(p), ULLEN3);
         fmt::write(io::F_RUNTM, layout, PLEN(p), ULLEN3);
     }
-    std::atomic_ref<int>(IERR).store(code, std::memory_order_relaxed);
+    StatusWord(IERR).set(code);
 }
 
 void set_up(int i, double head, int code, int& IERR) {
@@ -87,8 +88,8 @@ void set_up(int i, double head, int code, int& IERR) {
 
 }  // namespace
 
-void NODE(int i, int& IERR) { set_up(i, PILEX(i), 3, IERR); }
+void NODE(int i, int& IERR) { set_up(i, PILEX(i), IERR_BELOW, IERR); }
 
-void NODE2D(int i, int& IERR) { set_up(i, GTOP(i), 13, IERR); }
+void NODE2D(int i, int& IERR) { set_up(i, GTOP(i), IERR_BELOW2D, IERR); }
 
 }  // namespace kesta

@@ -6,7 +6,6 @@
 // that did not converge on the results file and the runtime log.
 #include "pile/paxial.h"
 
-#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -18,6 +17,7 @@
 #include "model/working.h"
 #include "pile/pilestat.h"
 #include "pile/pilewarn.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 
 namespace kesta {
@@ -79,7 +79,7 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
            cv.TZDEP);
     QWTIP(i, p, d, kerr, cv.TZT, cv.TZZ, cv.TZFMAX, cv.TZPHI, cv.EAVAL, cv.EADEP, cv.TZDEP,
           cv.QWQ, cv.QWW);
-    if (kerr != 0) std::atomic_ref<int>(IERR).store(kerr, std::memory_order_relaxed);
+    if (kerr != 0) StatusWord(IERR).set(kerr);
     AXSOLV(i, p, d, kerr, W, Q, cv.TZT, cv.TZZ, cv.TZNPT, cv.TZDEP, cv.QWW, cv.QWQ, cv.EADEP,
            cv.EAVAL);
     F = std::abs(d) < double(1.0e-25f) ? d : Q(4);

@@ -7,7 +7,6 @@
 // status word and the pile-warning file.
 #include "pile/piltran.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "model/input.h"
@@ -17,6 +16,7 @@
 #include "pile/node.h"
 #include "pile/paxial.h"
 #include "pile/ptorq.h"
+#include "run/endcodes.h"
 
 namespace kesta {
 
@@ -72,7 +72,7 @@ void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& I
     NODE(i, IERR);
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
     LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q);
-    if (std::atomic_ref<int>(IERR).load(std::memory_order_relaxed) != 0) return;
+    if (StatusWord(IERR).get() != 0) return;
 
     const double n = PNUM(i);
     const Vec6 f{n * -P, n * -V1, n * -V2, n * -T, n * M2, n * -M1};

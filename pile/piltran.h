@@ -12,10 +12,9 @@
 #include <array>
 #include <span>
 
-namespace kesta {
+#include "pile/matinv.h"
 
-using Mat6 = std::array<double, 36>;
-using Vec6 = std::array<double, 6>;
+namespace kesta {
 
 inline double& at6(Mat6& A, int i, int j) { return A[static_cast<std::size_t>((i - 1) + 6 * (j - 1))]; }
 inline double at6(const Mat6& A, int i, int j) { return A[static_cast<std::size_t>((i - 1) + 6 * (j - 1))]; }

@@ -5,6 +5,9 @@
 
 namespace kesta {
 
+// Step of the run (run/steps.h): the input echo and the working tables.
+void ECHOINP(int& IERR);
+
 void ECHOA();   // opening: run options
 void ECHOB();   // table B: pile cap options, the cap width in use
 void ECHOC();   // table C: load cases, combinations, control parameters

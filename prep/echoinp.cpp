@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "prep/echo.h"
-#include "run/steps.h"
 
 namespace kesta {
 

@@ -33,7 +33,6 @@
 #include "run/endcodes.h"
 #include "run/headers.h"
 #include "run/rdinput.h"
-#include "run/steps.h"
 #include "run/units.h"
 
 namespace kesta {

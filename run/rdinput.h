@@ -27,6 +27,11 @@
 
 namespace kesta {
 
+// Steps of the run (run/steps.h): reads "Names.dat" and opens the run's
+// files; reads the input data file.
+void RDNAMES(int& IERR);
+void RDINPUT(int& IERR);
+
 // Clears the input tables for a run: every count, flag and value of the
 // input data file, the rows the previous run filled and the rows the current
 // counts cover (see InputExtents), back to zeros and blanks.

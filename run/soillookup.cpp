@@ -16,15 +16,12 @@
 #include "io/format.h"
 #include "model/input.h"
 #include "model/working.h"
+#include "run/endcodes.h"
 #include "run/lookups.h"
 
 namespace kesta {
 
 namespace {
-
-// End codes of the lookups.
-constexpr int E_GAMMA = 22, E_COHESION = 23, E_PHI = 24, E_SIDE = 25, E_TIP = 26,
-              E_PHIB = 27;
 
 // Curve names of the warning.
 constexpr std::string_view N_GAMMA = "THE INPUT CURVE FOR UNIT WEIGHT";
@@ -198,10 +195,10 @@ double SPE50(double x) { return mean_step(SP_E50, x); }
 double SPCOL10(double x) { return mean_step(SP_J, x); }
 double SPCOL10B(double x) { return mean_step(SP_J, x); }
 
-double SPPHI(double x, int& KERR) { return point_lookup(SP_PHI, x, Step::Mean, N_PHI, E_PHI, KERR); }
+double SPPHI(double x, int& KERR) { return point_lookup(SP_PHI, x, Step::Mean, N_PHI, IERR_XPHI, KERR); }
 
 double SPC(double x, int& KERR) {
-    return point_lookup(SP_C, x, Step::Deeper, N_STRENGTH, E_COHESION, KERR);
+    return point_lookup(SP_C, x, Step::Deeper, N_STRENGTH, IERR_XCOHES, KERR);
 }
 
 double SPKDEF(double x) {
@@ -233,12 +230,12 @@ double SPFMAX(double x, int& KERR) {
     if (segment_rule(SP_SIDE, x, v)) return v;
     const int n = NPRF;
     beyond_warning(x, Form::Long, N_TRANSFER, Lead{true, n, n >= 1 ? X(n) : 0.0});
-    KERR = E_SIDE;
+    KERR = IERR_XSIDE;
     return 0.0;
 }
 
-double SPTIPMAX(double x, int& KERR) { return segment_lookup(SP_TIP, x, E_TIP, KERR); }
-double SPPHIB(double x, int& KERR) { return segment_lookup(SP_PHI, x, E_PHIB, KERR); }
+double SPTIPMAX(double x, int& KERR) { return segment_lookup(SP_TIP, x, IERR_XTIP, KERR); }
+double SPPHIB(double x, int& KERR) { return segment_lookup(SP_PHI, x, IERR_XPHIB, KERR); }
 
 double SPGAMAVG(double x, int& KERR) {
     const double top = XTOP(1);
@@ -267,7 +264,7 @@ double SPGAMAVG(double x, int& KERR) {
     }
     if (m >= 1 && Y(m) >= x) return sum;
     beyond_warning(x, Form::Long, N_GAMMA);
-    KERR = E_GAMMA;
+    KERR = IERR_XGAMMA;
     return 0.0;
 }
 

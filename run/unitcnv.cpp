@@ -13,7 +13,6 @@
 // depths, reduction-factor and soil-movement depths), NPILES and NPYSETS.
 // Converting twice would scale twice: the input is read afresh every run.
 #include "model/input.h"
-#include "run/steps.h"
 #include "run/units.h"
 
 namespace kesta {

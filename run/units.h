@@ -23,4 +23,7 @@ double SIDIV1E12(double x);
 void UNITLBL(int mode, int kips);
 void COLHEAD(int kantyp);
 
+// Step of the run (run/steps.h): the stored input to internal units.
+void UNITCNV(int& IERR);
+
 }  // namespace kesta

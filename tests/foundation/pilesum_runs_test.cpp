@@ -7,12 +7,8 @@
 // not spin against the other tests.  The generated group needs python3;
 // without it that test skips.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -21,9 +17,8 @@
 #include <vector>
 
 #include "tests/run/run_fixture.h"
+#include "tests/support/frontend_run.h"
 #include "tests/support/tempdir.h"
-
-extern char** environ;
 
 namespace kesta {
 namespace {
@@ -72,41 +67,12 @@ std::string without_varying_lines(const std::string& text) {
     return out;
 }
 
-// Runs in/run.dat with the front end into the directory out; returns the
-// exit status (-1 when it did not exit normally).
-int run_frontend() {
-    std::vector<std::string> args = {KESTA_FRONTEND, "in/run.dat", "--dir", "out"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    bool policy = false;
-    for (char** e = environ; *e; ++e) {
-        env.push_back(*e);
-        if (std::strncmp(*e, "OMP_WAIT_POLICY=", 16) == 0) policy = true;
-    }
-    std::string passive = "OMP_WAIT_POLICY=passive";
-    if (!policy) env.push_back(passive.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The files of a run of `input`, without the lines that may vary.
 std::map<std::string, std::string> run_files(const std::string& input) {
     fs::create_directories("in");
     fs::create_directories("out");
     write_file("in/run.dat", input);
-    EXPECT_EQ(run_frontend(), 0) << read_file("out/run.log");
+    EXPECT_EQ(test::run_frontend({"in/run.dat", "--dir", "out"}), 0) << read_file("out/run.log");
     std::map<std::string, std::string> files;
     for (const std::string& name : test::files_in("out")) {
         if (name == "Names.dat") continue;

@@ -1,0 +1,46 @@
+# Refuses an include that runs against the floors (cmake/floors.cmake): every
+# "folder/file" include of an engine or front-end file must name a file of
+# its own floor or of a floor below.  Run by the build (kesta_check_floors):
+#   cmake -DKESTA_SOURCE_ROOT=<tree> -DSTAMP=<file> -P cmake/checkfloors.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/floors.cmake)
+
+set(level 0)
+foreach(floor IN LISTS KESTA_FLOORS)
+  kesta_floor_files(${floor} files)
+  set(KESTA_FLOOR_FILES_OF_${floor} ${files})
+  foreach(file IN LISTS files)
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    set(level_of_${key} ${level})
+    set(floor_of_${key} ${floor})
+  endforeach()
+  math(EXPR level "${level} + 1")
+endforeach()
+
+set(faults)
+foreach(floor IN LISTS KESTA_FLOORS)
+  foreach(file IN LISTS KESTA_FLOOR_FILES_OF_${floor})
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    set(own ${level_of_${key}})
+    file(STRINGS ${KESTA_SOURCE_ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
+      if(target MATCHES "\\.\\.")
+        list(APPEND faults "${file}: relative include \"${target}\"")
+        continue()
+      endif()
+      string(MAKE_C_IDENTIFIER "${target}" tkey)
+      if(NOT DEFINED level_of_${tkey})
+        list(APPEND faults "${file}: \"${target}\" is no file of a floor")
+      elseif(level_of_${tkey} GREATER own)
+        list(APPEND faults
+          "${file} (floor ${floor}) includes ${target} of the higher floor ${floor_of_${tkey}}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes against the floors:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})
