@@ -332,10 +332,10 @@ TEST_F(Cap3dTest, DebugRecordsOfEveryIteration) {
     for (int it = 1; it <= 2; ++it) {
         const std::size_t b = static_cast<std::size_t>(14 * (it - 1));
         EXPECT_EQ(dbg[b], "");
-        EXPECT_EQ(dbg[b + 1], " " + std::to_string(it));
+        EXPECT_EQ(dbg[b + 1], std::string(" ").append(std::to_string(it)));
         for (int i = 1; i <= 6; ++i) {
             const std::string& rec = dbg[b + 1 + static_cast<std::size_t>(i)];
-            EXPECT_EQ(rec.substr(0, 5), "SS  " + std::to_string(i));
+            EXPECT_EQ(rec.substr(0, 5), std::string("SS  ").append(std::to_string(i)));
             ASSERT_EQ(rec.size(), 5u + 6 * 13);
             if (it > 1) continue;
             const std::vector<double> row = fields(rec, 5, 13, 6);

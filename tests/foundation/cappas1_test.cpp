@@ -203,14 +203,15 @@ TEST_F(CapSpring, TraceOfOneEvaluation) {
     const double fy = fy1 + e2 * y2 * h / 2, fz = fz1 + e2 * z2 * h / 2;
     const double my = my1 + (e2 * y2) * (h / 2) * (0.75 * h);
     const double mz = mz1 - (e2 * z2) * (h / 2) * (0.75 * h);
-    const std::string want =
-        "\n" + fmt::list_string("REACTIONS CAP") + "\n" + fmt::list_string(4, e1, h) + "\n" +
-        fmt::list_string("DISP  ", 0.2, -0.1) + "\n" + fmt::list_string("RES   ", e1 * 0.2, e1 * -0.1) +
-        "\n" + fmt::list_string("FORCE ", 0.0, 0.0) + "\n" + fmt::list_string("MOMENT", 0.0, 0.0) +
-        "\n" + fmt::list_string(5, e2, h) + "\n" + fmt::list_string("DISP  ", y2, z2) + "\n" +
-        fmt::list_string("RES   ", e2 * y2, e2 * z2) + "\n" + fmt::list_string("FORCE ", fy1, fz1) +
-        "\n" + fmt::list_string("MOMENT", my1, mz1) + "\n" + fmt::list_string("FORCE ", fy, fz) +
-        "\n" + fmt::list_string("MOMENT", my, mz) + "\n";
+    std::string want = "\n";
+    for (const std::string& line :
+         {fmt::list_string("REACTIONS CAP"), fmt::list_string(4, e1, h), fmt::list_string("DISP  ", 0.2, -0.1),
+          fmt::list_string("RES   ", e1 * 0.2, e1 * -0.1), fmt::list_string("FORCE ", 0.0, 0.0),
+          fmt::list_string("MOMENT", 0.0, 0.0), fmt::list_string(5, e2, h), fmt::list_string("DISP  ", y2, z2),
+          fmt::list_string("RES   ", e2 * y2, e2 * z2), fmt::list_string("FORCE ", fy1, fz1),
+          fmt::list_string("MOMENT", my1, mz1), fmt::list_string("FORCE ", fy, fz),
+          fmt::list_string("MOMENT", my, mz)})
+        want += line + "\n";
     EXPECT_EQ(results(), want);
     EXPECT_DOUBLE_EQ(Qy, -fy);
     EXPECT_DOUBLE_EQ(My, -mz);
