@@ -106,7 +106,7 @@ void condensed_chain(int i, int flag, std::span<double, ND * ND> S) {
 
 void PHSTF2D(int i, int flag, int /*unused*/, std::span<double, 9> K) {
     std::fill(K.begin(), K.end(), 0.0);
-    diagnostic_block(i, NINCR(IPROP(i)) + 1, false);
+    diagnostic_block(i, NPNODE(i), false);
     condensed_chain<3>(i, flag, K);
     head_release(K, 3, 2, 3, ICONN(i), PSPRING(i));
     at(K, 3, 1, 1) = EQKTOP(i, 1);
@@ -114,7 +114,7 @@ void PHSTF2D(int i, int flag, int /*unused*/, std::span<double, 9> K) {
 
 void PHSTF3D(int i, int flag, int /*unused*/, std::span<double, 36> K) {
     std::fill(K.begin(), K.end(), 0.0);
-    diagnostic_block(i, NINCR(IPROP(i)) + 1, true);
+    diagnostic_block(i, NPNODE(i), true);
     condensed_chain<6>(i, flag, K);
     head_release(K, 6, 2, 6, ICONN(i), PSPRING(i));
     head_release(K, 6, 3, 5, ICONNZ(i), PSPRY(i));

@@ -5,7 +5,7 @@
 #
 #   model       the global tables
 #   io          files, record writers, free-format reading, the pile-loop
-#               record blocks (model/pileloop.h)
+#               record blocks (model/pileloop.h and its list)
 #   input       run/'s input side: Names.dat, the reader, unit conversion and
 #               labels, lookups, progress and stop polls, the end codes
 #   curves      soil response curves
@@ -34,7 +34,7 @@ set(KESTA_FLOOR_DIRS_front frontend)
 # Files that sit on another floor than their folder's: the record blocks of
 # the pile loops are io's; CAP3D calls FLEXCAP; the driver's files of run/,
 # and ANALYS, which calls the cap solutions and the stiffness estimates.
-set(KESTA_FLOOR_FILES_io model/pileloop.h)
+set(KESTA_FLOOR_FILES_io model/pileloop.h model/pileloop.inc)
 set(KESTA_FLOOR_FILES_flexcap foundation/cap3d.h foundation/cap3d.cpp)
 set(KESTA_FLOOR_FILES_run run/clrrun.cpp run/endrun.cpp run/endrun.h run/ikesta.cpp run/ikesta.h
   run/rundrv.cpp run/steps.h foundation/analys.cpp)
@@ -52,10 +52,10 @@ function(kesta_floor_files floor var)
   foreach(dir IN LISTS KESTA_FLOOR_DIRS_${floor})
     if(CMAKE_SCRIPT_MODE_FILE)
       file(GLOB found RELATIVE ${KESTA_SOURCE_ROOT}
-        ${KESTA_SOURCE_ROOT}/${dir}/*.h ${KESTA_SOURCE_ROOT}/${dir}/*.cpp)
+        ${KESTA_SOURCE_ROOT}/${dir}/*.h ${KESTA_SOURCE_ROOT}/${dir}/*.inc ${KESTA_SOURCE_ROOT}/${dir}/*.cpp)
     else()
       file(GLOB found RELATIVE ${KESTA_SOURCE_ROOT} CONFIGURE_DEPENDS
-        ${KESTA_SOURCE_ROOT}/${dir}/*.h ${KESTA_SOURCE_ROOT}/${dir}/*.cpp)
+        ${KESTA_SOURCE_ROOT}/${dir}/*.h ${KESTA_SOURCE_ROOT}/${dir}/*.inc ${KESTA_SOURCE_ROOT}/${dir}/*.cpp)
     endif()
     list(APPEND files ${found})
   endforeach()

@@ -150,13 +150,13 @@ bool FSDRILLED(int code, double x, double zp, double zbeta, double& f, int& ierr
     return true;
 }
 
-bool TZSIDE(int KPTYPE, int code, double x, double zp, double zbeta, double& TMAX, double& PHI,
+bool TZSIDE(int kptype, int code, double x, double zp, double zbeta, double& TMAX, double& PHI,
             int& ierr) {
     double f = SPFMAX(x, ierr);
     if (ierr != 0) return false;
     if (f < SMALL) {
-        if (KPTYPE == 1 && !FSDRIVEN(code, x, zp, f, ierr)) return false;
-        if (KPTYPE == 2 && !FSDRILLED(code, x, zp, zbeta, f, ierr)) return false;
+        if (kptype == 1 && !FSDRIVEN(code, x, zp, f, ierr)) return false;
+        if (kptype == 2 && !FSDRILLED(code, x, zp, zbeta, f, ierr)) return false;
     }
     TMAX = f;
     const double phib = SPPHIB(x, ierr);
@@ -183,7 +183,7 @@ void E50DEF(double c, double& e50, int code, int units) {
     }
 }
 
-bool QWTIPMAX(int KPTYPE, int ct, double xt, double zt, double A, TipE50 deflt, TipValues& tip,
+bool QWTIPMAX(int kptype, int ct, double xt, double zt, double A, TipE50 deflt, TipValues& tip,
               int& ierr) {
     double e50 = SPE50(xt);
     const double c = SPC(xt, ierr);
@@ -206,7 +206,7 @@ bool QWTIPMAX(int KPTYPE, int ct, double xt, double zt, double A, TipE50 deflt, 
             const double nq = bearing_nq(phid);
             const double gamma = SPGAMAVG(xt, ierr);
             if (ierr != 0) return false;
-            if (KPTYPE == 1) {
+            if (kptype == 1) {
                 qmax = nq * gamma * zt * A;
             } else {
                 qmax = drilled_sand_tip(phi, A);
@@ -223,10 +223,10 @@ bool QWTIPMAX(int KPTYPE, int ct, double xt, double zt, double A, TipE50 deflt, 
     return true;
 }
 
-bool QWCURVE(int KPTYPE, const TipValues& tip, double D, double Dt, double PHIL, CurvePts W,
+bool QWCURVE(int kptype, const TipValues& tip, double D, double Dt, double PHIL, CurvePts W,
              CurvePts Q, int& ierr) {
-    if (KPTYPE != 1 && KPTYPE != 2) return true;
-    const bool driven = KPTYPE == 1;
+    if (kptype != 1 && kptype != 2) return true;
+    const bool driven = kptype == 1;
     const int ct = tip.ct;
     const double qmax = tip.qmax;
     const bool sandlike = ct == 4 || ct == 7 || ct == 8 || ct == 9 || ct == 11 || ct == 12 || ct > 14;

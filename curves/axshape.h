@@ -63,11 +63,11 @@ bool FSDRIVEN(int code, double x, double& zp, double& f, int& ierr);
 // the beta factor (usually zp).
 bool FSDRILLED(int code, double x, double zp, double zbeta, double& f, int& ierr);
 
-// The rule at depth x for a pile of type KPTYPE: the input maximum from the
+// The rule at depth x for a pile of type kptype: the input maximum from the
 // profile, or the estimate of the pile's own type when it is below 1e-10,
 // and the friction angle PHI of the curve in degrees.  Returns false when a
 // lookup stored an end code in ierr.
-bool TZSIDE(int KPTYPE, int code, double x, double zp, double zbeta, double& TMAX, double& PHI,
+bool TZSIDE(int kptype, int code, double x, double zp, double zbeta, double& TMAX, double& PHI,
             int& ierr);
 
 // ---- tip ---------------------------------------------------------------------
@@ -89,7 +89,7 @@ struct TipValues {
 // The tip-resistance rule at tip depth xt (below the origin), zt below the
 // ground line, tip soil code ct, tip area A.  Returns false when a lookup
 // stored an end code in ierr.
-bool QWTIPMAX(int KPTYPE, int ct, double xt, double zt, double A, TipE50 deflt, TipValues& tip,
+bool QWTIPMAX(int kptype, int ct, double xt, double zt, double A, TipE50 deflt, TipValues& tip,
               int& ierr);
 
 // The q-w curve from the tip values: D the shaft diameter, Dt the tip
@@ -97,7 +97,7 @@ bool QWTIPMAX(int KPTYPE, int ct, double xt, double zt, double A, TipE50 deflt, 
 // driven pile in clay with zero e50 stores 32, with zero tip resistance 33,
 // writes its warning to the results file and runtime log and returns false.
 // W and Q stay as they are for a pile type other than 1 or 2.
-bool QWCURVE(int KPTYPE, const TipValues& tip, double D, double Dt, double PHIL, CurvePts W,
+bool QWCURVE(int kptype, const TipValues& tip, double D, double Dt, double PHIL, CurvePts W,
              CurvePts Q, int& ierr);
 
 // ---- estimates for the echo ---------------------------------------------------

@@ -39,9 +39,9 @@ void TZLAYERS(TZTable& tab, double G) {
     }
 }
 
-void TZSHAPES(TZTable& tab, int KPTYPE, double D) {
+void TZSHAPES(TZTable& tab, int kptype, double D) {
     for (std::size_t k = 0; k < static_cast<std::size_t>(tab.n); ++k) {
-        const TZShape shape = TZCHOOSE(KPTYPE, tab.code[k], tab.phi[k]);
+        const TZShape shape = TZCHOOSE(kptype, tab.code[k], tab.phi[k]);
         TZSHAPE(shape, D, tab.tmax[k], tab.phi[k], tab.t[k], tab.z[k]);
     }
 }

@@ -37,7 +37,7 @@ void TZLAYERS(TZTable& tab, double G);
 
 // Fills the points of every curve with the shape of its pile type and soil
 // code, D the diameter of every curve.
-void TZSHAPES(TZTable& tab, int KPTYPE, double D);
+void TZSHAPES(TZTable& tab, int kptype, double D);
 
 // The zero checks of a driven pile's clay tip: e50 first (end code
 // e50code), then the tip resistance q (qcode); each writes its warning,

@@ -63,7 +63,7 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
     int kerr = status.get();
 
     if (KPYOP == 0 || KPYOP == 1) GGROUND(G) = GFREE(G) + GTOP(G);
-    const int nodes = NINCR(IPROP(G)) + 1;
+    const int nodes = NPNODE(G);
     py::NodeArrays arrays{Y, ES, SMY, SMZ, FSM, P};
     // Analysis mode within an analysis point: the pile's depth-only block.
     PyPile* block = PYPOINT != 0 && KPYGEN == 0 && KPYOP == 0 ? &PYBLK(G) : nullptr;

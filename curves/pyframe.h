@@ -303,7 +303,7 @@ inline double secant_at_epsdef(double pu, double y50, double e) {
 
 // Spacing of the nodes of pile entry G below node i (above it at the tip).
 inline double spacing_below(int G, int i) {
-    const int tip = NINCR(IPROP(G)) + 1;
+    const int tip = NPNODE(G);
     const int j = i < tip ? i : i - 1;
     return ZNODE(G, j + 1) - ZNODE(G, j);
 }

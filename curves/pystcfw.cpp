@@ -66,7 +66,7 @@ public:
     void begin_pass(const py::Node& f) override {
         s_ = 0.0;
         PUSUM(f.G, f.L) = 0.0;
-        const int last = NINCR(IPROP(f.G)) + 1;
+        const int last = NPNODE(f.G);
         // Spacing at the layer's first node (the one before it at the tip).
         const int i = f.first < last ? f.first : f.first - 1;
         dz_ = ZNODE(f.G, i + 1) - ZNODE(f.G, i);

@@ -120,7 +120,7 @@ void PYUSER(int p, int L, int G, int k, const py::NodeArrays& a) {
     // (the last node of a shorter pile), unmultiplied, interpolated by depth.
     if (KCAPPR == 1) {
         UserCurves curves(s);
-        const int nodes = NINCR(IPROP(G)) + 1;
+        const int nodes = NPNODE(G);
         const double y = std::max(std::fabs(py::at(a.Y, std::min(4, nodes))), EPSDEF);
         const Bracket b = curves.bracket(double(0.99f) * GTOP(G));
         CAPRES(G) = by_depth(b, user_p(s, b.lo, y), user_p(s, b.hi, y));

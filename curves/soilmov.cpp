@@ -20,8 +20,6 @@ namespace {
 // Profile points closer than this count as one depth (single-precision 1e-5).
 constexpr double SAME_DEPTH = double(1e-5f);
 
-int node_count(int G) { return NINCR(IPROP(G)) + 1; }
-
 double& at(std::span<double> a, int i) {
 #ifdef KESTA_BOUNDS_CHECK
     if (i < 1 || static_cast<std::size_t>(i) > a.size())
@@ -33,7 +31,7 @@ double& at(std::span<double> a, int i) {
 // Movement of profile row G (column values V) at every node of G, times
 // SMFACT; 0 above the ground line and outside the profile.
 void movement_at_nodes(int G, const Arr2<double, MXPIL1, MXSMV>& V, std::span<double> M) {
-    const int n = node_count(G);
+    const int n = NPNODE(G);
     const int N = NSMOV;
     const double ground = GTOP(G) + GFREE(G);
     for (int i = 1; i <= n; ++i) {
@@ -91,7 +89,7 @@ void SMNODY(int G, std::span<double> M) { movement_at_nodes(G, SMVY, M); }
 void SMNODZ(int G, std::span<double> M) { movement_at_nodes(G, SMVZ, M); }
 
 void CLRNODE(int G, std::span<double> A) {
-    const int n = node_count(G);
+    const int n = NPNODE(G);
     for (int i = 1; i <= n; ++i) at(A, i) = 0.0;
 }
 

@@ -198,8 +198,8 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR) {
     keyword(u, "TITLE");
     keyword(u, "TEST OF KESTA5_FC");
 
-    const int NPOIN = (2 * NX + 1) * (NY + 1) + NY * (NX + 1);
-    fmt::write(u.deck, "(20I8)", NPOIN, NX * NY, 1, 8, 2, 0, 0, 0, 0, 0, couple ? 9 : 1, 0, 0, 0, NPILES, 1);
+    const int npoin = (2 * NX + 1) * (NY + 1) + NY * (NX + 1);
+    fmt::write(u.deck, "(20I8)", npoin, NX * NY, 1, 8, 2, 0, 0, 0, 0, 0, couple ? 9 : 1, 0, 0, 0, NPILES, 1);
     const double dtmin = smallest_increment();
     fmt::write(u.deck, "(4F10.4,I10,E13.5)", FINC, 0.0, 1.0, dtmin, MAXITF, TOLCAP);
 

@@ -400,8 +400,8 @@ void copy_case_control(int i) {
     FINCMIN = LCFINCMIN(i);
     TOLDSP2 = LCTOLDSP2(i);
     TOLROT2 = LCTOLROT2(i);
-    RFBEND = 1.0;
-    RFSHEAR = 1.0;
+    RFBEND = RFNONE;
+    RFSHEAR = RFNONE;
     KSTIF = LCKSTIF(i);
     NLEV = NSTLEV(i);
 }

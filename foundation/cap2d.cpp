@@ -6,7 +6,8 @@
 // bordered six-row system of a point of definition; then the point ends in
 // its flexibility records, its target block or its results pass.
 // Writes the cap results, the status line, the scratch records, KPYOP,
-// SMFACT, SMOVY/SMOVZ, KSTAT, KFLAG, KFIRST, KPYGEN and the level words.
+// SMFACT, SMOVY/SMOVZ, KSTAT, KFLAG, KFIRST, KPYGEN, KINFVEC, the
+// pile-warning counters and the level words.
 #include "foundation/cap2d.h"
 
 #include <cmath>

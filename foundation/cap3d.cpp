@@ -4,7 +4,8 @@
 // and tangent (FVEC, STIFF), plus the passive cap resistance; then the point
 // ends in its flexibility records, its target block or its results pass.
 // Writes the cap results, the status line, the scratch records, SMFACT,
-// SMOVY/SMOVZ, the group factors, KSTAT, KFLAG, KFIRST and the level words.
+// SMOVY/SMOVZ, the group factors, KSTAT, KFLAG, KFIRST, KCAPDIAM, KPYGEN,
+// KINFVEC, the pile-warning counters and the level words.
 #include "foundation/cap3d.h"
 
 #include <cmath>

@@ -311,7 +311,7 @@ void write_results(int kind, int nenv, bool three_d) {
     const double t0 = omp_get_wtime();
     pile_loop_records(NPILES, TEAMSIZE(NTHUSR, NPILES, 0), [&](int i) {
         const int p = IPROP(i);
-        const PileOutput o{i,        NINCR(p) + 4, kind,    level, interval,
+        const PileOutput o{i,        TIPSLOT(NINCR(p)), kind,    level, interval,
                            HINC(p),  three_d,      head_vectors(b, i, three_d),
                            b.along.entry(i)};
         section_graphics(o);
@@ -341,7 +341,7 @@ void write_eqstf(bool three_d) {
         WRBLNK(Q, 6);
         WRREAL(Q, 16, 8, EQSTOP(i, three_d ? 4 : 3));
         WREOL(Q);
-        for (int n = 4; n <= NINCR(p) + 4; ++n) {
+        for (int n = 4; n <= TIPSLOT(NINCR(p)); ++n) {
             WRBLNK(Q, 6);
             WRREAL(Q, 16, 8, EQSPOS(i, n));
             WRREAL(Q, 17, 8, EQSLAT(i, n));

@@ -331,11 +331,6 @@ int log10_estimate(double a) {
 
 }  // namespace
 
-bool fixed_digits_short(double a, int q, std::uint64_t& n) {
-    if (q < 0 || !(a >= 0.0) || !(a <= DBL_MAX)) return false;
-    return round_scaled(a, q, n);
-}
-
 bool sig_digits_short(double a, int p, std::uint64_t& n, int& x10) { return sig_short(a, p, n, x10); }
 
 int sig_digits_exact(double a, int p, char* digits) {

@@ -31,8 +31,6 @@ void put_gen_exact(char* out, int w, int d, int e, int scale, double v);
 
 // Digit strings behind the fields, a >= 0.  The short paths give up
 // (false) on values they do not cover.
-//   a * 10**q rounded to the nearest integer (ties to even), q >= 0.
-bool fixed_digits_short(double a, int q, std::uint64_t& n);
 //   a > 0 rounded to p <= 18 significant digits: the p digits of n,
 //   a ~ 0.n * 10**x10.
 bool sig_digits_short(double a, int p, std::uint64_t& n, int& x10);

@@ -8,21 +8,7 @@
 
 namespace kesta {
 
-// ---- load-settlement curve of a pile property (NLSPT points: uplift points,
-// the origin, compression points) -------------------------------------------
-inline int NLSPT = 0;
-inline Arr2<double, MXPIL1, MXUPT> LSTOPM, LSTOPL, LSTIPM, LSTIPL;
-
-// ---- axial load-displacement curves: user curve u, generated curve g --------
-inline Arr1<int, MXUCV> NLSUPT;
-inline Arr2<double, MXUCV, MXUPT> LSUDSP, LSULOD;
-inline Arr1<int, MXGCV> NLSGPT;
-inline Arr2<double, MXGCV, MXUPT> LSGDSP, LSGLOD;
-
-// ---- torque-rotation curves: user curve u, generated curve g ----------------
-inline Arr1<int, MXUCV> NTRUPT;
-inline Arr2<double, MXUCV, MXUPT> TRUROT, TRUTRQ;
-inline Arr1<int, MXGCV> NTRPT;
-inline Arr2<double, MXGCV, MXUPT> TRROT, TRTORQ;
+#define KESTA_TABLES "model/axial.inc"
+#include "model/declare.inc"
 
 }  // namespace kesta

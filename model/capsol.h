@@ -8,10 +8,7 @@
 
 namespace kesta {
 
-inline int KFIRST = 0;  // 1 from the entry of a cap solution to its first force evaluation
-
-// ---- passive cap resistance (lateral-load method) --------------------------
-inline double CAPGAV = 0.0;  // mean GGROUND of the piles
-inline double CAPDAV = 0.0;  // mean CAPRES of the piles
+#define KESTA_TABLES "model/capsol.inc"
+#include "model/declare.inc"
 
 }  // namespace kesta

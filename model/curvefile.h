@@ -8,16 +8,7 @@
 
 namespace kesta {
 
-// Status of requested curve q: 0 can be generated, 1 the one curve at pile
-// cap level, 2 a further cap-level curve, 3 at or above the ground line,
-// 4 below the tip, 5 above the top of the cap, 6 at or above the head.
-inline Arr1<int, MXPYC> PYSTAT;
-
-inline int NPLPT = 0;        // points per curve of the writer that runs
-inline double PLSEG = 0.0;   // length of a plot segment
-inline int KPYBG0 = 0;       // below-ground word of the node above
-// The node curve being written, the half-segment curve carried to the next
-// node, and a work copy.
-inline Arr1<double, MXPLD> PYNODY, PYNODP, PYHLFY, PYHLFP, PYWRKY, PYWRKP;
+#define KESTA_TABLES "model/curvefile.inc"
+#include "model/declare.inc"
 
 }  // namespace kesta

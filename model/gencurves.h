@@ -8,9 +8,7 @@
 
 namespace kesta {
 
-inline int NLSENT = 0;               // generated load-displacement curves
-inline Arr1<int, MXGCV> LSGPIL;      // pile entry of generated curve h
-inline int NTRENT = 0;               // generated torque-rotation curves
-inline Arr1<int, MXGCV> TRGPIL;      // pile entry of generated curve h
+#define KESTA_TABLES "model/gencurves.inc"
+#include "model/declare.inc"
 
 }  // namespace kesta

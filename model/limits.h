@@ -25,6 +25,10 @@ constexpr int MXLVAL = 10;    // values per soil property record
 constexpr int MXPRF = 80;     // soil profile points
 constexpr int MXINC = 100;    // increments per pile
 constexpr int MXNODE = 107;   // along-pile slots (increments + 7)
+// The along-pile slots of a pile of n increments: three slots above the
+// head, node j in slot j + 3 (the head in slot 4), the tip in slot n + 4,
+// three slots below it.
+constexpr int TIPSLOT(int n) { return n + 4; }
 constexpr int MXPYC = 50;     // printed p-y curves
 constexpr int MXPYD = 25;     // deflections per printed p-y curve
 constexpr int MXPYS = 50;     // input p-y sets

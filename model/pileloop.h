@@ -20,11 +20,7 @@ struct alignas(64) PileSum {
     std::array<double, MXSUM> v{};
 };
 
-// PILESUM(i): the contribution of pile entry i to the loop that ran last.
-inline Arr1<PileSum, MXPIL1> PILESUM;
-// PILEREC(k): the records written while the k-th pile entry of the loop's
-// window (pile entry k when the loop has a single window) was handled, held
-// until the window has ended (empty between loops).
-inline Arr1<io::RecordBlock, MXPIL1> PILEREC;
+#define KESTA_TABLES "model/pileloop.inc"
+#include "model/declare.inc"
 
 }  // namespace kesta

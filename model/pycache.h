@@ -38,9 +38,6 @@ struct PyPile {
     std::array<PyEntry, MXPYE> e{};
 };
 
-// Every member starts at zero, so the table takes no room in the library
-// file and no page of it is committed before a pile uses it.
-inline Arr1<PyPile, MXPIL1> PYBLK;
 // The flexural rigidities of a pile entry's slots as its section table gives
 // them at the node depths (before any moment-curvature update), in both
 // bending planes: recorded by the first lateral solution of the entry in an
@@ -51,15 +48,8 @@ struct EiPile {
     int planes = 0;       // bending planes it holds
     std::array<double, MXNODE> ei1{}, ei2{};
 };
-inline Arr1<EiPile, MXPIL1> EIBLK;
 
-// Analysis point whose blocks are in use (0: none, every evaluation
-// computes its parameters), and the points numbered so far.
-inline long long PYPOINT = 0;
-inline long long NPYPNT = 0;
-// Pile entries whose blocks have been written on the main thread since the
-// process started: the first write of a page taken in a pile loop makes every
-// thread wait on the page tables, so the blocks are first written before it.
-inline int NPYTCH = 0;
+#define KESTA_TABLES "model/pycache.inc"
+#include "model/declare.inc"
 
 }  // namespace kesta

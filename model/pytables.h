@@ -10,9 +10,7 @@
 
 namespace kesta {
 
-inline Arr1<int, MXPYS> NPYTAB;
-inline Arr2<int, MXPYS, MXPYCV> NPYP;
-inline Arr2<double, MXPYS, MXPYCV> PYZTAB;
-inline Arr3<double, MXPYS, MXPYCV, MXPYPT> PYTABY, PYTABP;
+#define KESTA_TABLES "model/pytables.inc"
+#include "model/declare.inc"
 
 }  // namespace kesta

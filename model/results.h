@@ -43,26 +43,8 @@ private:
     Table<double, Dim<1, MXPIL1>, Dim<1, NPALQ>, Dim<1, MXNODE>> t_;
 };
 
-// ---- current block ----------------------------------------------------------
-inline Arr2<double, MXPIL1, NPHDCOL> PHDCUR;
-inline AlongPileTable PALCUR;
-
-// ---- envelope blocks --------------------------------------------------------
-inline Arr1<double, NCAPENV> CAPENVMN, CAPENVMX;
-inline Arr2<double, MXPIL1, NPHDCOL> PHDMIN, PHDMAX;
-inline AlongPileTable PALMIN, PALMAX;
-
-// Equivalent stiffnesses recorded by the stiffness pass of a
-// stiffness-estimation point: per pile entry the head values (axial force,
-// axial stiffness, torsional stiffness, node spacing; in two dimensions
-// force, stiffness, spacing) and per node slot the position along the pile
-// and the lateral stiffnesses of the two bending planes.
-inline Arr2<double, MXPIL1, 4> EQSTOP;
-inline Arr2<double, MXPIL1, MXNODE> EQSPOS, EQSLAT, EQSLAZ;
-
-// Analysed points since the last reset; 1 tells the storing routines to
-// initialise the envelopes from the current values.
-inline int NCASEDONE = 0;
+#define KESTA_TABLES "model/results.inc"
+#include "model/declare.inc"
 
 // The envelope rule for one value: the current block takes x; the first
 // analysed point sets both envelopes, later points widen them (signed).

@@ -8,9 +8,7 @@
 
 namespace kesta {
 
-inline double SMFACT = 0.0;  // factor on the node movements of the current load step
-inline Arr2<double, MXPIL1, MXSMV> SMVDEP;  // depth of point k below the origin
-inline Arr2<double, MXPIL1, MXSMV> SMVY;    // movement along the first lateral axis
-inline Arr2<double, MXPIL1, MXSMV> SMVZ;    // movement along the second lateral axis
+#define KESTA_TABLES "model/soilmov.inc"
+#include "model/declare.inc"
 
 }  // namespace kesta

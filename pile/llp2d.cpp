@@ -43,7 +43,7 @@ bool evaluate_curves(int pile, int b, int nodes, Llp2dWork& w, int& IERR) {
 // at the deflection relative to the soil movement; the soil-movement load
 // follows the moduli.
 bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR) {
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
     const int nodes = n + 1;
     if (KPYIN == 1 && IPYSET(pile) > 0) {
         for (int k = 4; k <= t; ++k) w.rel(k) = llp_relative(w.p.y(k), w.smy(k - 3));
@@ -67,7 +67,7 @@ bool set_up(int pile, double yh, double th, double P, const PileSlots& axd, cons
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
     const int nodes = n + 1;
     w.axd = axd;
     w.axf = axf;
@@ -116,7 +116,7 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
     PlaneResults r;
     plane_results(w.p, w.Es, h, t, r);
 
@@ -175,7 +175,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
 
     Llp2dWork w;  // every slot starts at zero
     if (!set_up(pile, yh, th, P, axd, axf, w, IERR)) return;

@@ -106,7 +106,7 @@ void set_up(int pile, double yh, double th1, double zh, double th2, double P, co
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
     const int nodes = n + 1;
     w.axd = axd;
     w.axf = axf;
@@ -165,7 +165,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
 
     Llp3dWork w;  // every slot starts at zero
     set_up(pile, yh, th1, zh, th2, P, axd, axf, w);

@@ -60,7 +60,7 @@ using SetLookup = int (*)(int, int, double);
 
 void eimph(SetLookup set_at, int pile, double P, PileSlots& EI, const PileSlots& y) {
     const int b = IPROP(pile);
-    const int t = NINCR(b) + 4;
+    const int t = TIPSLOT(NINCR(b));
     const double h = HINC(b);
     const double h2 = h * h;
     for (int k = 4; k <= t; ++k) {
@@ -142,7 +142,7 @@ void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, 
     if (KPYOP == 0 || KPYOP == 1) GGROUND(pile) = GFREE(pile) + GTOP(pile);
     const int s = std::abs(IPYSET(pile));
     const int b = IPROP(pile);
-    const int t = NINCR(b) + 4;
+    const int t = TIPSLOT(NINCR(b));
     const double h = HINC(b);
     const int ncurves = NPYTAB(s);
     int j = 2;  // deeper bracketing curve; only ever moves deeper
@@ -197,7 +197,7 @@ void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, 
 }
 
 void GETPNOD(int pile, PileSlots& v) {
-    const int nodes = NINCR(IPROP(pile)) + 1;
+    const int nodes = NPNODE(pile);
     for (int j = 1; j <= nodes; ++j) v(j) = EQKNOD(pile, j);
 }
 

@@ -1,5 +1,6 @@
-// The pile-warning scratch file (file 25) and its three counters.  While the
-// cap solution evaluates the pile forces of an iteration it opens the file
+// The pile-warning scratch file (file 25) and its three counters (in
+// model/warnings.h).  While the cap solution evaluates the pile forces of an
+// iteration it opens the file
 // and sets KINFVEC to 1; the axial and torsional pile-head responses then
 // record every displacement beyond an end of a curve as one warning of three
 // records and count it.  Writers run on every thread of the parallel pile
@@ -11,13 +12,9 @@
 
 #include "model/limits.h"
 #include "model/table.h"
+#include "model/warnings.h"
 
 namespace kesta {
-
-inline int KINFVEC = 0;  // 1: warnings are recorded
-inline int NWPULL = 0;   // pull-out warnings on the file
-inline int NWBEAR = 0;   // bearing warnings on the file
-inline int NWTORS = 0;   // torsion warnings on the file
 
 // The warnings of the pile-head responses, one per text of the file.
 enum class PileWarning {

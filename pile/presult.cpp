@@ -120,7 +120,7 @@ void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2,
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = n + 4;
+    const int t = TIPSLOT(n);
     PlaneResults r1, r2;
     plane_results(w.p1, w.Es, h, t, r1);
     plane_results(w.p2, w.Es, h, t, r2);

@@ -66,17 +66,17 @@ void build_profile() {
         for (int p = 1; p <= 2; ++p) {
             const int i = 2 * l - 2 + p;
             auto in = [l, p](int q) { return SOILIN(l, p, q); };
-            SOILPRF(i, 4) = SOILPRF(i, 8) = p == 1 ? XTOP(l) : XBOT(l);
-            SOILPRF(i, 3) = in(1);
-            SOILPRF(i, 9) = in(9);
-            SOILPRF(i, 11) = in(8);
-            SOILPRF(i, 5) = keep.c ? in(2) : 0.0;
-            SOILPRF(i, 7) = keep.e50 ? in(6) : 0.0;
-            if (LSOIL(l) == 6) SOILPRF(i, 7) = double(0.0005f);
-            SOILPRF(i, 10) = keep.j ? in(7) : 0.0;
-            SOILPRF(i, 1) = keep.k ? in(4) : 0.0;
-            SOILPRF(i, 2) = keep.er ? in(5) : 0.0;
-            SOILPRF(i, 6) = keep.phi ? in(3) * PI / 180.0 : 0.0;
+            SOILPRF(i, SP_DEP) = SOILPRF(i, SP_DEPG) = p == 1 ? XTOP(l) : XBOT(l);
+            SOILPRF(i, SP_GAM) = in(1);
+            SOILPRF(i, SP_TIP) = in(9);
+            SOILPRF(i, SP_SIDE) = in(8);
+            SOILPRF(i, SP_C) = keep.c ? in(2) : 0.0;
+            SOILPRF(i, SP_E50) = keep.e50 ? in(6) : 0.0;
+            if (LSOIL(l) == 6) SOILPRF(i, SP_E50) = double(0.0005f);
+            SOILPRF(i, SP_J) = keep.j ? in(7) : 0.0;
+            SOILPRF(i, SP_K) = keep.k ? in(4) : 0.0;
+            SOILPRF(i, SP_ER) = keep.er ? in(5) : 0.0;
+            SOILPRF(i, SP_PHI) = keep.phi ? in(3) * PI / 180.0 : 0.0;
         }
     }
 }
@@ -223,8 +223,8 @@ void subgrade_line(int l, MarkSet& used) {
     std::array<int, 2> df{}, cf{};
     for (int p = 0; p < 2; ++p) {
         const int i = 2 * l - 1 + p;
-        KLAYR(SOILPRF(i, 5), SOILPRF(i, 6), SOILPRF(i, 3), SOILPRF(i, 1), ks[p], kc[p], IUNITS,
-              code, df[p], cf[p]);
+        KLAYR(SOILPRF(i, SP_C), SOILPRF(i, SP_PHI), SOILPRF(i, SP_GAM), SOILPRF(i, SP_K), ks[p],
+              kc[p], IUNITS, code, df[p], cf[p]);
     }
     label(" P-Y SUBGRADE MODULUS          ", Unit::PerInch3);
     value_record({KIPDIV(ks[0]), df[0] == 1 ? 'K' : '\0'}, {KIPDIV(ks[1]), df[1] == 1 ? 'K' : '\0'},
@@ -238,7 +238,7 @@ void e50_line(int l, MarkSet& used) {
     std::array<int, 2> f{};
     for (int p = 0; p < 2; ++p) {
         const int i = 2 * l - 1 + p;
-        E50LAYR(SOILPRF(i, 5), SOILPRF(i, 7), e[p], IUNITS, LSOIL(l), f[p]);
+        E50LAYR(SOILPRF(i, SP_C), SOILPRF(i, SP_E50), e[p], IUNITS, LSOIL(l), f[p]);
     }
     plain_label(" STRAIN AT 50% STRESS          ", "            ");
     value_record({e[0], f[0] == 1 ? 'E' : '\0'}, {e[1], f[1] == 1 ? 'E' : '\0'}, used);
@@ -257,7 +257,7 @@ void estimate_line(int l, int col, const Estimate& t, const Estimate& b, char dm
                    PileTypes types, MarkSet& used) {
     auto conv = [](double v) { return KIPDIV(ENGMUL144(v)); };
     const double it = conv(SOILPRF(2 * l - 1, col)), ib = conv(SOILPRF(2 * l, col));
-    label(col == 11 ? " ULTIMATE UNIT SIDE FRICTION   " : " ULTIMATE UNIT TIP RESISTANCE  ",
+    label(col == SP_SIDE ? " ULTIMATE UNIT SIDE FRICTION   " : " ULTIMATE UNIT TIP RESISTANCE  ",
           Unit::PerArea);
     const bool d = types.driven;
     auto first = [&](const Estimate& e, double input) -> Shown {
@@ -273,7 +273,7 @@ void estimate_line(int l, int col, const Estimate& t, const Estimate& b, char dm
 bool print_layer(int l, PileTypes types, bool estimate, MarkSet& used, int& IERR) {
     const int code = LSOIL(l);
     const int top = 2 * l - 1, bot = 2 * l;
-    const bool stress = SOILPRF(top, 5) > 0.0 || SOILPRF(bot, 5) > 0.0;
+    const bool stress = SOILPRF(top, SP_C) > 0.0 || SOILPRF(bot, SP_C) > 0.0;
     fmt::write(E, "(/,9X,'LAYER',I3)", l);
     if (const char* text = description(code, stress)) fmt::write(E, "(9X,A)", text);
     fmt::write(E, "(9X,'                              ',15X,' TOP OF LAYER    BOTTOM OF LAYER ')");
@@ -281,40 +281,40 @@ bool print_layer(int l, PileTypes types, bool estimate, MarkSet& used, int& IERR
     label(" X COORDINATE                  ", Unit::Length);
     value_record({ENGDIV12(XTOP(l)), 0}, {ENGDIV12(XBOT(l)), 0}, used);
     label(" EFFECTIVE UNIT WEIGHT         ", Unit::PerVol);
-    input_line(l, [](int i) { return KIPDIV(ENGMUL1728(SOILPRF(i, 3))); }, used);
+    input_line(l, [](int i) { return KIPDIV(ENGMUL1728(SOILPRF(i, SP_GAM))); }, used);
     if (has_code(code, {1, 2, 3, 7, 10, 13, 14})) {
         label(" UNDRAINED COHESION, C         ", Unit::PerArea);
-        input_line(l, [](int i) { return KIPDIV(ENGMUL144(SOILPRF(i, 5))); }, used);
+        input_line(l, [](int i) { return KIPDIV(ENGMUL144(SOILPRF(i, SP_C))); }, used);
     }
     if (code == 6 || code == 9) {
         label(" UNIAXIAL COMPRESSIVE STRENGTH ", Unit::PerInch2);
-        input_line(l, [](int i) { return KIPDIV(SOILPRF(i, 5)); }, used);
+        input_line(l, [](int i) { return KIPDIV(SOILPRF(i, SP_C)); }, used);
     }
     if (has_code(code, {4, 7, 8})) {
         plain_label(" FRICTION ANGLE                ", "  (DEGREES) ");
-        input_line(l, [](int i) { return SOILPRF(i, 6) * 180.0 / PI; }, used);
+        input_line(l, [](int i) { return SOILPRF(i, SP_PHI) * 180.0 / PI; }, used);
     }
     if (has_code(code, {2, 4, 7, 8, 10, 14})) subgrade_line(l, used);
     if (has_code(code, {1, 2, 3, 7, 10, 13, 14})) e50_line(l, used);
     if (code == 9) {
         label(" YOUNG MODULUS,ER              ", Unit::PerInch2);
-        input_line(l, [](int i) { return KIPDIV(SOILPRF(i, 2)); }, used);
+        input_line(l, [](int i) { return KIPDIV(SOILPRF(i, SP_ER)); }, used);
         plain_label(" KRM                           ", "            ");
-        input_line(l, [](int i) { return SOILPRF(i, 7); }, used);
+        input_line(l, [](int i) { return SOILPRF(i, SP_E50); }, used);
         plain_label(" RQD                           ", "        (%) ");
-        input_line(l, [](int i) { return SOILPRF(i, 10); }, used);
+        input_line(l, [](int i) { return SOILPRF(i, SP_J); }, used);
     }
     if (code == 12) {
         if (stress) {
             label(" MAXIMUM STRESS TRANSFER       ", Unit::PerArea);
-            input_line(l, [](int i) { return KIPDIV(ENGMUL144(SOILPRF(i, 5))); }, used);
+            input_line(l, [](int i) { return KIPDIV(ENGMUL144(SOILPRF(i, SP_C))); }, used);
         }
         label(" ELASTIC SUBGRADE MODULUS      ", Unit::PerInch3);
-        input_line(l, [](int i) { return KIPDIV(SOILPRF(i, 1)); }, used);
+        input_line(l, [](int i) { return KIPDIV(SOILPRF(i, SP_K)); }, used);
     }
     if (code == 13 || code == 14) {
         plain_label(" J FACTOR                      ", "            ");
-        input_line(l, [](int i) { return SOILPRF(i, 10); }, used);
+        input_line(l, [](int i) { return SOILPRF(i, SP_J); }, used);
     }
 
     std::array<Estimate, 2> side{}, tip{};
@@ -325,9 +325,9 @@ bool print_layer(int l, PileTypes types, bool estimate, MarkSet& used, int& IERR
             if (IERR != 0) return false;
         }
     }
-    estimate_line(l, 11, side[0], side[1], 'P', 'S', types, used);
+    estimate_line(l, SP_SIDE, side[0], side[1], 'P', 'S', types, used);
     if (!holds_tip(l)) tip = {};
-    estimate_line(l, 9, tip[0], tip[1], 'R', 'T', types, used);
+    estimate_line(l, SP_TIP, tip[0], tip[1], 'R', 'T', types, used);
     return true;
 }
 

@@ -108,7 +108,8 @@ void log_unopened(const Unopened& failed) {
     for (int k = 0; k < failed.count; ++k) {
         const int record = failed.record[static_cast<std::size_t>(k)];
         const Text<256>& name = *names[static_cast<std::size_t>(record - 5)];
-        const std::string path = name.blank() ? "(NO NAME)" : "'" + std::string(name.trimmed()) + "'";
+        std::string path = "(NO NAME)";
+        if (!name.blank()) path = std::string(1, '\'').append(name.trimmed()).append(1, '\'');
         fmt::write(io::F_RUNTM, "(5X,'CANNOT OPEN THE FILE OF RECORD ',A,' OF NAMES.DAT: ',A)",
                    std::to_string(record), path);
     }

@@ -23,10 +23,6 @@ namespace kesta {
 
 namespace {
 
-// Profile columns.
-constexpr int C_K = 1, C_ER = 2, C_GAM = 3, C_DEP = 4, C_C = 5, C_PHI = 6, C_E50 = 7,
-              C_DEPG = 8, C_TIP = 9, C_J = 10, C_SIDE = 11;
-
 // Curve names of the warning.
 constexpr std::string_view N_GAMMA = "THE INPUT CURVE FOR UNIT WEIGHT";
 constexpr std::string_view N_STRENGTH = "THE INPUT STRENGTH CURVE";
@@ -68,7 +64,7 @@ void beyond_warning(double x, Form form, std::string_view name, Lead lead = {}) 
     if (form != Form::Average) fmt::write(io::F_RUNTM, layout, x, name);
 }
 
-double X(int i) { return SOILPRF(i, C_DEP); }
+double X(int i) { return SOILPRF(i, SP_DEP); }
 
 // Rule at a step (x on the shared depth of points i and i+1).
 enum class Step { Mean, Deeper };
@@ -157,7 +153,7 @@ double point_lookup(int col, double x, Step step, std::string_view name, int cod
 double segment_lookup(int col, double x, int code, int& KERR) {
     double v = 0.0;
     if (segment_rule(col, x, v)) return v;
-    beyond_warning(x, Form::Long, col == C_PHI ? N_PHIB : N_TRANSFER);
+    beyond_warning(x, Form::Long, col == SP_PHI ? N_PHIB : N_TRANSFER);
     KERR = code;
     return 0.0;
 }
@@ -193,24 +189,24 @@ double depth_ratio(int i, int b, double x) {
 
 }  // namespace
 
-double SPK(double x) { return mean_step(C_K, x); }
-double SPCOL2(double x) { return mean_step(C_ER, x); }
-double SPE50(double x) { return mean_step(C_E50, x); }
-double SPCOL10(double x) { return mean_step(C_J, x); }
-double SPCOL10B(double x) { return mean_step(C_J, x); }
+double SPK(double x) { return mean_step(SP_K, x); }
+double SPCOL2(double x) { return mean_step(SP_ER, x); }
+double SPE50(double x) { return mean_step(SP_E50, x); }
+double SPCOL10(double x) { return mean_step(SP_J, x); }
+double SPCOL10B(double x) { return mean_step(SP_J, x); }
 
-double SPPHI(double x, int& KERR) { return point_lookup(C_PHI, x, Step::Mean, N_PHI, IERR_XPHI, KERR); }
+double SPPHI(double x, int& KERR) { return point_lookup(SP_PHI, x, Step::Mean, N_PHI, IERR_XPHI, KERR); }
 
 double SPC(double x, int& KERR) {
-    return point_lookup(C_C, x, Step::Deeper, N_STRENGTH, IERR_XCOHES, KERR);
+    return point_lookup(SP_C, x, Step::Deeper, N_STRENGTH, IERR_XCOHES, KERR);
 }
 
 double SPKDEF(double x) {
     if (x < X(1)) return 0.0;
-    const double k = mean_step(C_K, x);
+    const double k = mean_step(SP_K, x);
     if (std::fabs(k) > double(1e-4f)) return k;
     double c = 0.0;
-    if (!point_rule(C_C, x, Step::Deeper, c)) {
+    if (!point_rule(SP_C, x, Step::Deeper, c)) {
         beyond_warning(x, Form::Short, N_STRENGTH);
         c = 0.0;
     }
@@ -231,23 +227,23 @@ double SPKDEF(double x) {
 
 double SPFMAX(double x, int& KERR) {
     double v = 0.0;
-    if (segment_rule(C_SIDE, x, v)) return v;
+    if (segment_rule(SP_SIDE, x, v)) return v;
     const int n = NPRF;
     beyond_warning(x, Form::Long, N_TRANSFER, Lead{true, n, n >= 1 ? X(n) : 0.0});
     KERR = IERR_XSIDE;
     return 0.0;
 }
 
-double SPTIPMAX(double x, int& KERR) { return segment_lookup(C_TIP, x, IERR_XTIP, KERR); }
-double SPPHIB(double x, int& KERR) { return segment_lookup(C_PHI, x, IERR_XPHIB, KERR); }
+double SPTIPMAX(double x, int& KERR) { return segment_lookup(SP_TIP, x, IERR_XTIP, KERR); }
+double SPPHIB(double x, int& KERR) { return segment_lookup(SP_PHI, x, IERR_XPHIB, KERR); }
 
 double SPGAMAVG(double x, int& KERR) {
     const double top = XTOP(1);
     if (x < top) return 0.0;
     const int m = NPRFG;
     const double d = x - top;
-    auto Y = [](int i) { return SOILPRF(i, C_DEPG); };
-    auto g = [](int i) { return SOILPRF(i, C_GAM); };
+    auto Y = [](int i) { return SOILPRF(i, SP_DEPG); };
+    auto g = [](int i) { return SOILPRF(i, SP_GAM); };
     if (d < 1.0e-6) {
         for (int i = 1; i <= m; ++i) {
             if (g(i) > 0.0) return g(i);
@@ -277,7 +273,7 @@ double SPCAVG(double x, int& KERR) {
     if (x < top) return 0.0;
     const int m = NPRF;
     const double d = x - top;
-    auto c = [](int i) { return SOILPRF(i, C_C); };
+    auto c = [](int i) { return SOILPRF(i, SP_C); };
     if (d < 1.0e-6) return SPC(x, KERR);
     double sum = 0.0;
     for (int i = 2; i <= m; ++i) {

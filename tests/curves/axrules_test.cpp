@@ -101,7 +101,7 @@ TEST_P(AxSideRule, MaximumUnitSideResistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AxRules, AxSideRule, ::testing::ValuesIn(side_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& c) { return c.param.name; });
 
 TEST(AxRules, SideRuleBeyondTheProfileStopsWithTheLookupCode) {
     test::TempDir dir;
@@ -203,7 +203,7 @@ TEST_P(AxTipRule, MaximumTipResistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AxRules, AxTipRule, ::testing::ValuesIn(tip_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& c) { return c.param.name; });
 
 TEST(AxRules, TipSoftDefaultServesEveryCode) {
     test::set_axial_profile({AxLayer{3, 0.0, 4000.0, 0.04, 2.0, 0.0, 0.0, 0.0, 0.0}});
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"DrilledLimestone", 2, 6, WDR, QDR_CLAY},
         TableCase{"DrivenUser", 1, 5, {0, 0.002, 0.013, 0.042, 0.073, 0.1, 0.12, 0.15, 0.18, 0.2},
                   {0, 0.25, 0.5, 0.75, 0.9, 1, 1, 1, 1, 1}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& c) { return c.param.name; });
 
 TEST(AxRules, DrivenClayTipCurveIsTheSquareRootCurve) {
     for (int units : {1, 2}) {

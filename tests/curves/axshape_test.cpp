@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"DPNR_SI", TZShape::DPNR, 2, 0.45,
                   times({0, 0.0016, 0.0031, 0.0057, 0.008, 0.01, 0.02, 0.03, 0.05, 0.1}, 0.45),
                   {0, 0.3, 0.5, 0.75, 0.9, 1.0, 0.8, 0.8, 0.8, 0.8}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& c) { return c.param.name; });
 
 // SI movements: the single-precision inch values times single 0.0254.
 TEST(AxShape, ClaySiMovementsAreSinglePrecisionValues) {

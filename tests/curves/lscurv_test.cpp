@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarchCase{"BatteredNotProjected",
                   with({[](Pile& p) { p.batter = 30.0 * 3.14159265358979 / 180.0; }})},
         MarchCase{"WideShaft", with({[](Pile& p) { p.D = 60.0; }})}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& c) { return c.param.name; });
 
 // Without side resistance the head carries the tip load and moves by the
 // tip movement plus the elastic shortening Q L / EA.

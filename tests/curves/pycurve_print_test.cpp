@@ -6,6 +6,7 @@
 #include "curves/pycurve.h"
 #include "io/files.h"
 #include "tests/curves/pyfixture.h"
+#include "tests/support/labels.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -13,17 +14,6 @@ namespace {
 
 using test::PileArrays;
 using test::SoftClayRef;
-
-void english_labels() {
-    ULLNG2 = Text<2>("FT");
-    ULSHT2 = Text<2>("IN");
-    ULCAP3 = Text<3>("LBS");
-    ULSLSH = Text<1>("/");
-    ULPOW = Text<2>("**");
-    ULTWO = Text<1>("2");
-    ULTHR = Text<3>("3");
-    ULLEN2 = Text<2>("IN");
-}
 
 // A requested curve at depth d: node 1 moved there, the only node of layer 1.
 void single_depth(int G, double d) {
@@ -40,7 +30,7 @@ TEST(PyCurvePrint, HeadingPointsAndSmallDeflectionWarning) {
     ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
     ASSERT_TRUE(io::open_unit(io::F_PLOT, dir.file("plot.txt")));
     test::py_defaults();
-    english_labels();
+    test::english_labels();
     test::set_profile({test::SoilLayer{13, 0.0, 720.0, 0.0, 0.03, 3.0, 0.01, 0.25}});
     test::set_property(1, 600.0, 50, 24.0);
     ASSERT_EQ(test::set_pile(1, 1, 0.0, 0.0), 0);

@@ -12,21 +12,11 @@
 #include "model/labels.h"
 #include "tests/curves/casename.h"
 #include "tests/curves/pycriteria.h"
+#include "tests/support/labels.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
-
-void english_labels() {
-    ULLNG2 = Text<2>("FT");
-    ULSHT2 = Text<2>("IN");
-    ULCAP3 = Text<3>("LBS");
-    ULSLSH = Text<1>("/");
-    ULPOW = Text<2>("**");
-    ULTWO = Text<1>("2");
-    ULTHR = Text<3>("3");
-    ULLEN2 = Text<2>("IN");
-}
 
 // Prints the curve of node 11 (120 in below the ground line) of a one-layer
 // pile with one deflection y and returns the echo file.
@@ -35,7 +25,7 @@ std::string printed(const test::SoilLayer& s, double er, double y) {
     io::open_unit(io::F_ECHO, dir.file("echo.txt"));
     io::open_unit(io::F_PLOT, dir.file("plot.txt"));
     test::py_defaults();
-    english_labels();
+    test::english_labels();
     test::one_pile({s}, 50, 12.0, 24.0);
     SOILPRF(1, 2) = SOILPRF(2, 2) = er;
     LNODE1(1, 1) = LNODE2(1, 1) = 11;

@@ -14,23 +14,13 @@
 #include "model/working.h"
 #include "tests/curves/casename.h"
 #include "tests/curves/pyfixture.h"
+#include "tests/support/labels.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
 
 const std::string kFixtures = std::string(KESTA_SOURCE_DIR) + "/tests/curves/fixtures/";
-
-void english_labels() {
-    ULLNG2 = Text<2>("FT");
-    ULSHT2 = Text<2>("IN");
-    ULCAP3 = Text<3>("LBS");
-    ULSLSH = Text<1>("/");
-    ULPOW = Text<2>("**");
-    ULTWO = Text<1>("2");
-    ULTHR = Text<3>("3");
-    ULLEN2 = Text<2>("IN");
-}
 
 struct Request {
     int G;
@@ -53,7 +43,7 @@ void set_requests(const std::vector<Request>& r) {
 // property 1 (600 long, 50 increments, diameter 24).
 void set_up(const std::vector<test::SoilLayer>& layers) {
     test::py_defaults();
-    english_labels();
+    test::english_labels();
     test::set_profile(layers);
     NLAYERS = NLAYER;
     test::set_property(1, 600.0, 50, 24.0);

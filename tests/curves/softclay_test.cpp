@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0.0, 12.0 - 0.99e-6},
         SoftCase{"ground_line_just_below_a_node", 1, 1, 3.0, 0.03, 0.01, 0.0, 0.0, 0.01, -1.0, 1,
                  0.0, 12.0 - 1.01e-6}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& c) { return c.param.name; });
 
 TEST(SoftClay, ZeroCohesionGivesZeroCurveAndFiniteModulus) {
     SoftCase sc{"c0", 1, 0, 0.0, 0.03, 0.01, 0.0, 0.0, 0.01, -1.0};

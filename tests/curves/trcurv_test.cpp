@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(TrCurves, TrCurveMarch,
                                            TCase{"HeadAboveGround", tp(60.0, 20, 1.0e11)},
                                            TCase{"OneSegment", tp(0.0, 1, 1.0e11)},
                                            TCase{"SoftTwist", tp(0.0, 12, 2.0e8)}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& c) { return c.param.name; });
 
 // A uniform unit transfer along the whole embedded length: the head torque
 // is q L and the head rotation the tip rotation plus q L^2 / (2 GJ).

@@ -139,8 +139,8 @@ TEST_F(FlexCapTest, AStiffPlateOnFourPilesApproachesTheRigidCap) {
             Mat6 ET, Em, RT, R;
             PILTRAN(k, ET, Em, RT, R);
             Vec6 F{};
-            int ierr = 0;
-            PILEFRC(k, F, y, ierr);
+            int pierr = 0;
+            PILEFRC(k, F, y, pierr);
             const Vec6 f0 = mul6(ET, F);
             for (std::size_t c = 0; c < 6; ++c) sum[c] += f0[c];
         }

@@ -21,7 +21,9 @@
 #include "run/endcodes.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/pipe_group.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -95,25 +97,8 @@ std::string input(const Plate& p) {
         s << "2 2 1 0 0 0 1 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " << yz[0] << " " << yz[1]
           << " 0.0 90.0 0.0 0.0\n";
     }
-    s << "PILE PROPERTIES\n1\n1 1\n40 45.0 1\n0.0 45.0 1\n"
-         "CROSS SECTIONS\n1\n1 0 1 0\n'PIPE 24 X 0.5 IN'\n"
-         "24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-         "11.2E6 36.91 2549.4 2549.4 0.0 5.711E10 9.94E6 398600.0 29.0E6 0.0 0\n"
-         "0 0 0.5 0 0\nNONE\n"
-         "SOIL LAYERS\n1\n1 4\n0.0 70.0\n2 9\n"
-         "60.0 0.0 32.0 60.0 0.0 0.0 0.0 800.0 40000.0\n"
-         "62.0 0.0 36.0 60.0 0.0 0.0 0.0 1200.0 60000.0\n"
-         "GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n"
-         "GENERATED TORQUE-ROTATION CURVES\n1\n1\n"
-         "SECTION MOMENT-CURVATURE DATA\n0\n";
+    s << test::PIPE_GROUP_SECTIONS;
     return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
 }
 
 std::vector<double> numbers(const std::string& line) {
@@ -126,7 +111,7 @@ std::vector<double> numbers(const std::string& line) {
 // The global head displacements (0..5) and reactions (6..11) of every pile
 // in the graphics results file, in pile order.
 std::vector<std::vector<double>> pile_heads(const std::string& gph) {
-    const auto lines = lines_of(read_file(gph));
+    const auto lines = test::lines_of(read_file(gph));
     std::vector<std::vector<double>> heads;
     for (std::size_t k = 0; k + 1 < lines.size(); ++k)
         if (lines[k].find("* PILE TOP DISP. AND REACT. GLOBAL") != std::string::npos)
@@ -138,7 +123,7 @@ std::vector<std::vector<double>> pile_heads(const std::string& gph) {
 // eight couple points (plate x = Z, y = Y, values UX = FZ, UY = FY), which
 // lie just before the npiles pile points at the deck's end.
 double deck_torque(std::size_t npiles) {
-    const auto lines = lines_of(read_file("run.fcd"));
+    const auto lines = test::lines_of(read_file("run.fcd"));
     double T = 0.0;
     for (std::size_t k = lines.size() - npiles - 8; k < lines.size() - npiles; ++k) {
         const auto d = numbers(lines[k]);
@@ -337,7 +322,7 @@ TEST_F(FlexRun, PilePointOffItsNodeConverges) {
     const auto finer = pile_heads("run.gph");
     // Node spacing 1.5 ft: the points move by 4.5 in along both plate axes.
     const auto move = [] {
-        auto lines = lines_of(read_file("run.fcd"));
+        auto lines = test::lines_of(read_file("run.fcd"));
         const std::size_t n = lines.size();
         for (std::size_t k = n - 10; k < n; ++k) {
             auto v = numbers(lines[k]);

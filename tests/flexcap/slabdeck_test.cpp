@@ -20,16 +20,10 @@
 #include "model/working.h"
 #include "run/endcodes.h"
 #include "tests/flexcap/plate_fixture.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
-
-std::vector<std::string> lines_of(const std::string& path) {
-    std::istringstream in(test::read_file(path));
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 std::vector<double> numbers(std::string line) {
     if (!line.empty() && line[0] == '*') line[0] = ' ';
@@ -135,7 +129,7 @@ TEST_P(SlabDeckMesh, DeckIsAcceptedWithItsNodesAndElements) {
     ASSERT_EQ(ierr, 0) << files.printed();
     // The keyword file lists the nodes from corner c; the deck starts the
     // same counter-clockwise cycle at corner t (position 4 of the list).
-    const auto kw = block(lines_of(dir.file("run.fck")), "ELEMENT_DATA");
+    const auto kw = block(test::lines_of(test::read_file(dir.file("run.fck"))), "ELEMENT_DATA");
     ASSERT_EQ(kw.size(), mc.elements.size());
     const int from[8] = {3, 0, 1, 2, 7, 4, 5, 6};
     for (std::size_t e = 0; e < mc.elements.size(); ++e) {
@@ -197,9 +191,9 @@ TEST_P(SlabDeckCouple, MomentBecomesEightPointsWithoutResultant) {
     int ierr = 0;
     SLABDECK({0.0, 0.0, 0.0, P4, 0.0, 0.0}, ierr);
     ASSERT_EQ(ierr, 0);
-    const std::vector<std::string> deck = lines_of("run.fcd");
+    const std::vector<std::string> deck = test::lines_of(test::read_file("run.fcd"));
     EXPECT_EQ(numbers(deck[1])[10], GetParam().nclod);
-    const auto kw = block(lines_of("run.fck"), "CONCENTRATED_LOAD_DATA");
+    const auto kw = block(test::lines_of(test::read_file("run.fck")), "CONCENTRATED_LOAD_DATA");
     ASSERT_EQ(int(kw.size()), GetParam().nclod);
     // Deck load records follow the material record: 3 head records,
     // 1 element, 8 nodes, 1 material.
@@ -251,8 +245,8 @@ TEST_P(SlabDeckIncrement, SmallestIncrementIsUsable) {
     SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr);
     ASSERT_EQ(ierr, 0);
     const std::string record = std::string("    0.1000    0.0000    1.0000") + GetParam().written + "        50  0.12346E-02";
-    EXPECT_EQ(lines_of("run.fcd")[2], record);
-    const auto kw = lines_of("run.fck");
+    EXPECT_EQ(test::lines_of(test::read_file("run.fcd"))[2], record);
+    const auto kw = test::lines_of(test::read_file("run.fck"));
     EXPECT_NE(std::find(kw.begin(), kw.end(), record), kw.end());
     io::close_unit(io::F_RUNTM);
     const bool warned = test::read_file("run.log").find("SMALLEST LOAD INCREMENT") != std::string::npos;
@@ -290,7 +284,7 @@ TEST_P(SlabNames, NamesFollowTheResultsFile) {
     EXPECT_EQ(deck.trimmed(), GetParam().deck);
     const std::string stem = GetParam().deck.substr(0, GetParam().deck.size() - 4);
     EXPECT_EQ(kw.trimmed(), stem + ".fck");
-    const std::vector<std::string> list = lines_of(SLAB_LIST);
+    const std::vector<std::string> list = test::lines_of(test::read_file(SLAB_LIST));
     ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[4], (stem + ".fcl") + std::string(75 - stem.size() - 4, ' '));
 }

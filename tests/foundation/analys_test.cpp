@@ -21,7 +21,9 @@
 #include "run/ikesta.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/pipe_group.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -90,30 +92,13 @@ std::string group_input(const Group& g) {
          "PILE ARRANGEMENT\n2\n"
          "2 2 1 0 0 0 1 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n3.0 -3.0 0.0 0.0 90.0 0.0 0.0\n"
          "2 2 1 0 0 0 1 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n3.0 3.0 0.0 0.0 90.0 0.0 0.0\n"
-         "PILE PROPERTIES\n1\n1 1\n40 45.0 1\n0.0 45.0 1\n"
-         "CROSS SECTIONS\n1\n1 0 1 0\n'PIPE 24 X 0.5 IN'\n"
-         "24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-         "11.2E6 36.91 2549.4 2549.4 0.0 5.711E10 9.94E6 398600.0 29.0E6 0.0 0\n"
-         "0 0 0.5 0 0\nNONE\n"
-         "SOIL LAYERS\n1\n1 4\n0.0 70.0\n2 9\n"
-         "60.0 0.0 32.0 60.0 0.0 0.0 0.0 800.0 40000.0\n"
-         "62.0 0.0 36.0 60.0 0.0 0.0 0.0 1200.0 60000.0\n"
-         "GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n"
-         "GENERATED TORQUE-ROTATION CURVES\n1\n1\n"
-         "SECTION MOMENT-CURVATURE DATA\n0\n";
+      << test::PIPE_GROUP_SECTIONS;
     return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
 }
 
 // The status-file lines from "COMPUTATION RESULTS" on, without the title.
 std::vector<std::string> analysis_status(const std::string& file) {
-    const auto all = lines_of(read_file(file));
+    const auto all = test::lines_of(read_file(file));
     std::vector<std::string> v;
     bool on = false;
     for (std::size_t k = 0; k < all.size(); ++k) {
@@ -233,7 +218,7 @@ TEST_F(AnalysisLoop, HeadReactionsCarriedToTheOriginBalanceTheLoad) {
     g.ncomb = 0;
     g.envelopes = 0;
     ASSERT_EQ(run(g), IERR_COMPLETED) << read_file("run.log");
-    const auto lines = lines_of(read_file("run.gph"));
+    const auto lines = test::lines_of(read_file("run.gph"));
     std::size_t at = 0;
     const auto P = values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
     ASSERT_EQ(P.size(), 6u);
@@ -329,7 +314,7 @@ TEST_F(AnalysisLoop, TwoDimensionalRowReactionsBalanceTheLoad) {
     write_file("run.dat", ROWS_2D);
     test::write_names(test::names_records());
     ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED) << read_file("run.log");
-    const auto lines = lines_of(read_file("run.gph"));
+    const auto lines = test::lines_of(read_file("run.gph"));
     std::size_t at = 0;
     const auto P = values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
     ASSERT_EQ(P.size(), 3u);
@@ -451,7 +436,7 @@ std::string without_times(const std::string& text) {
 std::vector<std::string> run_outputs() {
     std::vector<std::string> v;
     for (const char* ext : {".out", ".sum", ".gph", ".sta", ".ech", ".plt", ".log"})
-        for (const std::string& l : lines_of(without_times(read_file(std::string("run") + ext))))
+        for (const std::string& l : test::lines_of(without_times(read_file(std::string("run") + ext))))
             v.push_back(std::string(ext) + ": " + l);
     return v;
 }
@@ -473,7 +458,7 @@ TEST_F(AnalysisLoop, SecondRunInTheProcessWritesTheSameFiles) {
 
 // The cap displacement at the origin of case 1, from the graphics file.
 std::vector<double> cap_displacement() {
-    const auto lines = lines_of(read_file("run.gph"));
+    const auto lines = test::lines_of(read_file("run.gph"));
     std::size_t at = 0;
     return values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
 }

@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"FlexibilityPoint", 0, 4, 2, 0,
                      "- ANALYSIS FOR LOAD CASE   1/  3 ( 2/ 8 proc.)\n"
                      " DOF:  2/  4 STEP:    1 TCUR:    0.2500 ITERATION:    1\n\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 std::string fixture(const char* name) {
     return test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/foundation/fixtures/cap2d/" + name);

@@ -21,6 +21,7 @@
 #include "pile/pilewarn.h"
 #include "prep/grpf.h"
 #include "tests/foundation/cap3dfixture.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -30,13 +31,6 @@ using test::group_force;
 using test::group_tangent;
 using test::pile_group;
 using test::solve6;
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
 
 // Numbers of a record: fields of width w after a prefix of p characters.
 std::vector<double> fields(const std::string& rec, std::size_t p, std::size_t w, std::size_t n) {
@@ -139,7 +133,7 @@ TEST_F(Cap3dTest, CapacityWarningsAreReadBackFromTheScratchFile) {
     const std::size_t at = res.find(head);
     ASSERT_NE(at, std::string::npos) << res;
     EXPECT_NE(log.find("     ** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!\n"), std::string::npos);
-    const std::vector<std::string> wrn = lines_of(test::read_file(dir.file("run.wrn")));
+    const std::vector<std::string> wrn = test::lines_of(test::read_file(dir.file("run.wrn")));
     ASSERT_EQ(wrn.size(), 9u);
     std::string copy;
     for (std::string l : wrn) copy += l.append(256 - l.size(), ' ') + "\n";
@@ -174,7 +168,7 @@ TEST_P(Cap3dFlexibility, RecordsOfTheStiffnessAndFlexibilityScratchFiles) {
     }
     ASSERT_EQ(run(c.failed ? Vec6{3.0e5, 2.0e4, -1.5e4, 4.0e5, 6.0e5, -3.0e5} : VERTICAL), 0);
     KSTEST = 0;
-    const std::vector<std::string> ssc = lines_of(out("run.ssc")), fsc = lines_of(out("run.fsc"));
+    const std::vector<std::string> ssc = test::lines_of(out("run.ssc")), fsc = test::lines_of(out("run.fsc"));
     ASSERT_EQ(ssc.size(), 2u);
     ASSERT_EQ(fsc.size(), 1u);
     EXPECT_EQ(ssc[0].size(), 12u + 7 * 21);
@@ -211,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlexCase{"PerUnitLoad", 1, true, false},
                       FlexCase{"NoLoadInTheDofGivesDisplacements", 2, false, false},
                       FlexCase{"FirstStepFailed", 2, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // Outcomes without results: a pile solution that never closes (6) and a
 // singular cap stiffness (7, a cap on no pile: a zero matrix), here in the
@@ -247,7 +241,7 @@ TEST_P(Cap3dFailure, StatusCodeAndFailureRecords) {
     EXPECT_EQ(res.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO") != std::string::npos, c.singular);
     // The no-convergence warning is left out after a singular matrix only.
     EXPECT_EQ(res.find("PILE CAP DISPL DOES NOT CONVERGE") == std::string::npos, c.singular);
-    const std::vector<std::string> ssc = lines_of(out("run.ssc")), fsc = lines_of(out("run.fsc"));
+    const std::vector<std::string> ssc = test::lines_of(out("run.ssc")), fsc = test::lines_of(out("run.fsc"));
     ASSERT_EQ(ssc.size(), 2u);
     EXPECT_EQ(ssc[0].substr(0, 12), "        -2  ");
     ASSERT_EQ(fsc.size(), 1u);
@@ -257,7 +251,7 @@ TEST_P(Cap3dFailure, StatusCodeAndFailureRecords) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, Cap3dFailure,
                          ::testing::Values(FailCase{"PilesDoNotClose", false, "    6 NO CONVERGENCE ON PILES   "},
                                            FailCase{"SingularMatrix", true, "    7 SINGULAR STIFFNESS MATRIX "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // ---- target block -------------------------------------------------------------------
 
@@ -286,7 +280,7 @@ TEST_P(Cap3dTarget, JudgesTheStepAndWritesTheEquivalentStiffness) {
     EXPECT_NEAR(TGTDSP, u[0], 1e-6 * std::fabs(u[0]));
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(loadrec[k], VERTICAL[k]);
     EXPECT_NE(out("run.log").find(c.log), std::string::npos) << out("run.log");
-    const std::vector<std::string> eqk = lines_of(out("run.eqk"));
+    const std::vector<std::string> eqk = test::lines_of(out("run.eqk"));
     const std::string sta = out("run.sta");
     EXPECT_EQ(out("run.out").find("* TABLE L *"), std::string::npos);
     if (!c.stiffness_pass) {
@@ -320,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"LastAllowedAnalysis", 1, 2.0, 1, true,
                    "     STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "},
         TargetCase{"SingleAnalysis", 3, 2.0, 0, true, "     GLOBAL ITERATIONS"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- iteration debug file ----------------------------------------------------------
 
@@ -329,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Cap3dTest, DebugRecordsOfEveryIteration) {
     pile_group(9, true);
     ASSERT_EQ(run(VERTICAL), 0);
-    const std::vector<std::string> dbg = lines_of(out("run.dbg"));
+    const std::vector<std::string> dbg = test::lines_of(out("run.dbg"));
     ASSERT_EQ(dbg.size(), 2u * 14u);
     const Mat6 K0 = group_tangent(Vec6{}, 1e-3);
     double kmax = 0.0;
@@ -338,10 +332,10 @@ TEST_F(Cap3dTest, DebugRecordsOfEveryIteration) {
     for (int it = 1; it <= 2; ++it) {
         const std::size_t b = static_cast<std::size_t>(14 * (it - 1));
         EXPECT_EQ(dbg[b], "");
-        EXPECT_EQ(dbg[b + 1], " " + std::to_string(it));
+        EXPECT_EQ(dbg[b + 1], std::string(" ").append(std::to_string(it)));
         for (int i = 1; i <= 6; ++i) {
             const std::string& rec = dbg[b + 1 + static_cast<std::size_t>(i)];
-            EXPECT_EQ(rec.substr(0, 5), "SS  " + std::to_string(i));
+            EXPECT_EQ(rec.substr(0, 5), std::string("SS  ").append(std::to_string(i)));
             ASSERT_EQ(rec.size(), 5u + 6 * 13);
             if (it > 1) continue;
             const std::vector<double> row = fields(rec, 5, 13, 6);
@@ -368,7 +362,7 @@ TEST_F(Cap3dTest, DebugRecordsOfTheMixedRoute) {
     KPTDEF(1) = 1;
     Vec6 p = VERTICAL, B{};
     ASSERT_EQ(run_point(p, VERTICAL, B, Vec3{1.0, 2.0, 3.0}, Flags6{1, 1, 1, 1, 1, 1}), 0);
-    const std::vector<std::string> dbg = lines_of(out("run.dbg"));
+    const std::vector<std::string> dbg = test::lines_of(out("run.dbg"));
     ASSERT_EQ(dbg.size() % 26u, 0u);
     ASSERT_GE(dbg.size(), 52u);
     const char* names[6] = {"DDUV ", "DFUV ", "UDUV ", "DUV  ", "FFUV ", "RUV  "};
@@ -453,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"FromTheCapMovement", 1, 0.0, 0.0, "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"},
         GroupCase{"InputTables", 2, 0.0, 0.0, "ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"},
         GroupCase{"PredefinedDirection", 3, 3.0, 4.0, "USING A PREDEFINED MOVEMENT"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

@@ -51,7 +51,7 @@ const Vec6 LOAD{3.0e5, 2.0e4, -1.5e4, 4.0e5, 6.0e5, -3.0e5};
 class Cap3dLinear : public Cap3dTest, public ::testing::WithParamInterface<Vec6> {};
 
 TEST_P(Cap3dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
-    const Vec6 LOAD = GetParam();
+    const Vec6 load = GetParam();
     pile_group(9, true);
     // The stiffness of the linear group from unit displacements of the piles.
     Mat6 K{};
@@ -63,9 +63,9 @@ TEST_P(Cap3dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
         for (int i = 0; i < 6; ++i) K[static_cast<std::size_t>(i + 6 * j)] = f[static_cast<std::size_t>(i)] / d;
     }
     Vec6 minusP{};
-    for (std::size_t k = 0; k < 6; ++k) minusP[k] = -LOAD[k];
+    for (std::size_t k = 0; k < 6; ++k) minusP[k] = -load[k];
     const Vec6 want = test::solve_dense<6>(K, minusP);
-    ASSERT_EQ(run(LOAD), 0);
+    ASSERT_EQ(run(load), 0);
     double scale = 0.0;
     for (double x : want) scale = std::max(scale, std::fabs(x));
     for (std::size_t k = 0; k < 6; ++k)
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "NUMBER OF GLOBAL ITERATIONS =    2"},
         StepCase{"NoConvergenceInOneIteration", 1.0, 0.3, 0, true, 1e-10, "    3 NO CONVERGENCE ON PILE CAP",
                  "PILE CAP DISPL DOES NOT CONVERGE AFTER,    0  ITERATIONS"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // Ten increments of 0.1 sum to 1 less a rounding (0.9999999999999999),
 // which is the full load within EPSDEF: the tenth step is the last, and the

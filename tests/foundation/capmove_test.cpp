@@ -218,7 +218,7 @@ TEST_P(CapMovementTurn, GivesTheTurnedDisplacementAndHeadReactions) {
 
 INSTANTIATE_TEST_SUITE_P(Turns, CapMovementTurn,
                          ::testing::Values(Turn{"MirroredZ", 1}, Turn{"QuarterTurn", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // ---- battered piles in whole runs ------------------------------------------------
 
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Loads, CapMovementBatter,
                          ::testing::Values(BatterCase{"Full", "battered1.dat"},
                                            BatterCase{"Half", "battered1_half.dat"},
                                            BatterCase{"Group3x3", "group3x3_battered.dat"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

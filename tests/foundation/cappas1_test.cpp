@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileCase{"TranslationAndRotation", 4, 0.2, 0.01, -0.1, 0.02, 80.0},
                       ProfileCase{"OneIncrement", 1, 0.2, 0.01, -0.1, 0.02, 50.0},
                       ProfileCase{"EightIncrements", 8, -0.1, 0.004, 0.3, -0.01, 80.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // A rigid translation against uniform springs: the face reaction b k y T
 // and its moment about the cap top at mid-thickness.
@@ -203,14 +203,15 @@ TEST_F(CapSpring, TraceOfOneEvaluation) {
     const double fy = fy1 + e2 * y2 * h / 2, fz = fz1 + e2 * z2 * h / 2;
     const double my = my1 + (e2 * y2) * (h / 2) * (0.75 * h);
     const double mz = mz1 - (e2 * z2) * (h / 2) * (0.75 * h);
-    const std::string want =
-        "\n" + fmt::list_string("REACTIONS CAP") + "\n" + fmt::list_string(4, e1, h) + "\n" +
-        fmt::list_string("DISP  ", 0.2, -0.1) + "\n" + fmt::list_string("RES   ", e1 * 0.2, e1 * -0.1) +
-        "\n" + fmt::list_string("FORCE ", 0.0, 0.0) + "\n" + fmt::list_string("MOMENT", 0.0, 0.0) +
-        "\n" + fmt::list_string(5, e2, h) + "\n" + fmt::list_string("DISP  ", y2, z2) + "\n" +
-        fmt::list_string("RES   ", e2 * y2, e2 * z2) + "\n" + fmt::list_string("FORCE ", fy1, fz1) +
-        "\n" + fmt::list_string("MOMENT", my1, mz1) + "\n" + fmt::list_string("FORCE ", fy, fz) +
-        "\n" + fmt::list_string("MOMENT", my, mz) + "\n";
+    std::string want = "\n";
+    for (const std::string& line :
+         {fmt::list_string("REACTIONS CAP"), fmt::list_string(4, e1, h), fmt::list_string("DISP  ", 0.2, -0.1),
+          fmt::list_string("RES   ", e1 * 0.2, e1 * -0.1), fmt::list_string("FORCE ", 0.0, 0.0),
+          fmt::list_string("MOMENT", 0.0, 0.0), fmt::list_string(5, e2, h), fmt::list_string("DISP  ", y2, z2),
+          fmt::list_string("RES   ", e2 * y2, e2 * z2), fmt::list_string("FORCE ", fy1, fz1),
+          fmt::list_string("MOMENT", my1, mz1), fmt::list_string("FORCE ", fy, fz),
+          fmt::list_string("MOMENT", my, mz)})
+        want += line + "\n";
     EXPECT_EQ(results(), want);
     EXPECT_DOUBLE_EQ(Qy, -fy);
     EXPECT_DOUBLE_EQ(My, -mz);

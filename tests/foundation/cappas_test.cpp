@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaceCase{"Triangular", -10.0, -14.0, 300.0, 500.0, 20.0, 30.0},
                       FaceCase{"Trapezoidal", -40.0, -50.0, 300.0, 500.0, 20.0, 30.0},
                       FaceCase{"NotEmbedded", 2.0, -1.0, 300.0, 500.0, 20.0, 30.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 class CapPassive : public ::testing::Test {
 protected:

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColCase{"Combination2D", 2, 0, 1, 2, {3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23}},
         ColCase{"Case2DNoAxial", 2, 0, 0, 0,
                 {1, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 18, 21, 23, 24, 25}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ColumnSelection, CopiesTheFlagsOfTheCaseOrCombinationOrEnvelope) {
     LCQSEL(3, 2) = 1;

@@ -95,10 +95,10 @@ void expect_same_files_on_any_thread_count(const std::string& input, int control
             continue;
         }
         ASSERT_EQ(files.size(), one.size()) << t << " threads";
-        for (const auto& [name, text] : one) {
+        for (const auto& [name, want] : one) {
             const auto it = files.find(name);
             ASSERT_NE(it, files.end()) << name;
-            EXPECT_TRUE(it->second == text) << name << " differs on " << t << " threads";
+            EXPECT_TRUE(it->second == want) << name << " differs on " << t << " threads";
         }
     }
 }
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Example{"row2d", "examples/row2d.dat", 1},
                       Example{"row2d_envelopes",
                               "tests/foundation/fixtures/runs/row2d_envelopes.dat", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(GeneratedGroupOnAnyThreadCount, WritesTheSameFiles) {
     if (std::system("command -v python3 > /dev/null 2>&1") != 0)

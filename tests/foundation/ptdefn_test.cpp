@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MixedCase{"AllDisplacements", {0, 0, 0, 0, 0, 0}, {2.0, -3.0, 4.0}},
                       MixedCase{"Mixed", {0, 1, 0, 1, 0, 1}, {-1.5, 2.5, 0.5}},
                       MixedCase{"AboveOrigin", {1, 0, 1, 1, 1, 1}, {5.0, 0.0, 0.0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(MixedSystem, LoadsOnlyBordersKWithAnIdentity) {
     const Mat6 K = spd_matrix(3);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvCase{"SignChange", {3.0, -4.0}, -4.0, 3.0, -4.0},
                       EnvCase{"AllNegative", {-1.0, -3.0, -2.0}, -3.0, -1.0, -2.0},
                       EnvCase{"Repeated", {0.0, 0.0}, 0.0, 0.0, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(EnvelopeRule, SkippedFirstCaseContributesNothing) {
     // A skipped case stores nothing and leaves the counter at 1, so the

@@ -25,6 +25,7 @@
 #include "frontend/runenv.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 extern char** environ;
 
@@ -95,14 +96,6 @@ Outcome run_frontend(const std::vector<std::string>& args) {
     return finish_frontend(start_frontend(args));
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(text.substr(start, nl - start));
-    return lines;
-}
-
 class Frontend : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,7 +117,7 @@ TEST_F(Frontend, RunsTheInputInTheRunDirectory) {
     EXPECT_NE(r.output.find("     ANALYSIS COMPLETED\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Execution Time"), std::string::npos) << r.output;
 
-    const std::vector<std::string> names = lines_of(read_file("out/Names.dat"));
+    const std::vector<std::string> names = test::lines_of(read_file("out/Names.dat"));
     ASSERT_EQ(names.size(), 27u);
     EXPECT_EQ(names[0], "KESTA 1.0");
     EXPECT_EQ(names[4], fs::canonical("in/small.dat").string());
@@ -372,7 +365,7 @@ TEST_F(Frontend, SearchAtItsLimitOutsideItsToleranceDidNotComplete) {
     EXPECT_NE(r.output.find(listed), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("     5 x  1 ANALYSIS COMPLETED\n"), std::string::npos) << r.output;
 
-    std::vector<std::string> lines = lines_of(read_file(fixture));
+    std::vector<std::string> lines = test::lines_of(read_file(fixture));
     ASSERT_EQ(lines.at(41), "5.0");  // the search's tolerance (%)
     lines.at(41) = "12.0";
     std::string wide;
@@ -494,12 +487,18 @@ TEST_F(Frontend, ThreadCapHoldsInEveryLoop) {
     const std::string input = four_rows();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
+    // The process holds the main thread, the thread of the run and whatever
+    // a tool adds (a sanitizer's own thread); the engine starts the
+    // runtime's n - 1 other threads of the team on top of the one-thread run.
+    int one = 0;
     for (int n : {1, 2, 3}) {
         const Watched w = watch_frontend({"in/rows.dat", "--dir", "out", "--threads", std::to_string(n)});
         EXPECT_EQ(w.outcome.status, 0) << w.outcome.output;
-        // The main thread, the thread of the run, and the runtime's n - 1
-        // other threads of the team.
-        EXPECT_EQ(w.threads, n + 1) << "--threads " << n;
+        if (n == 1) {
+            one = w.threads;
+            EXPECT_GE(one, 2);
+        }
+        EXPECT_EQ(w.threads - one, n - 1) << "--threads " << n;
         const std::string log = read_file("out/rows.log");
         const std::string line = "     Number Processors :  " + std::to_string(n) + "/ " + std::to_string(n) + "\n";
         EXPECT_NE(log.find(line), std::string::npos) << log;

@@ -152,8 +152,8 @@ TEST_P(AxsolvClosedForm, HeadAndTipAgreeWithTheScalarEquation) {
         EXPECT_NEAR(Q(tip), sign * tip_load(wt), 1e-3 * tip_load(wt) + 1e-9);
         // The load grows by t U Dl per increment from the tip up.
         for (int j = 1; j <= NI + 1; ++j) {
-            const double x = (j - 1) * (PL / NI);
-            EXPECT_NEAR(Q(j + 3), sign * (tip_load(wt) + cf.t * cf.U() * (PL - x)),
+            const double depth = (j - 1) * (PL / NI);
+            EXPECT_NEAR(Q(j + 3), sign * (tip_load(wt) + cf.t * cf.U() * (PL - depth)),
                         1e-3 * cf.head_load(wt));
         }
         for (int s = 1; s <= 3; ++s) EXPECT_EQ(W(s), 0.0);
@@ -311,7 +311,7 @@ TEST_P(AxsolvGenerated, StoredHeadMovementsOfTheGeneratedCurveGiveItsTipMovement
 INSTANTIATE_TEST_SUITE_P(Heads, AxsolvGenerated,
                          ::testing::Values(GeneratedCase{"AtTheOrigin", 0.0, 0.0},
                                            GeneratedCase{"BelowTheOriginAboveTheGround", 60.0, 36.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

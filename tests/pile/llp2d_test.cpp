@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Heads, Llp2dClosedForm,
                          ::testing::Values(HeadCase{"pinned", 1, 0.5, 0.0, 0.0},
                                            HeadCase{"fixed_sloped", 2, -0.3, 0.002, 0.0},
                                            HeadCase{"spring", 3, 0.4, -0.001, 2.0e9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // Tapered sections, an axial load, a distributed load and a spring head.
 void dense_row(int n, double L, double gtop, test::PlaneData& d) {

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HeadCase{"pinned_fixed", 1, 0.5, 0.0, 0.0, 2, -0.3, 0.002, 0.0},
                       HeadCase{"spring_pinned", 3, 0.4, -0.001, 2.0e9, 1, 0.2, 0.0, 0.0},
                       HeadCase{"fixed_spring", 2, 0.1, -0.003, 0.0, 0, -0.25, -0.002, 5.0e8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Llp3d, SpringHeadLimitsArePinnedAndFixed) {
     auto run = [](int code, double ks) {

@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"FixedHeadDeepMovement", {{0.0, 0.0, 0.0}, {120.0, 0.4, -0.2}, {300.0, 0.0, 0.0}}, 2, 0.05, 0.0, false},
         MoveCase{"RowFixedHeadBehindATopMovement", {{0.0, 0.5, 0.0}, {120.0, 0.25, 0.0}, {240.0, 0.0, 0.0}}, 2, 0.1, 0.0, true},
         MoveCase{"RowPinnedHeadDeepMovement", {{0.0, 0.0, 0.0}, {120.0, 0.4, 0.0}, {300.0, 0.0, 0.0}}, 1, 0.05, 0.0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"BeyondCompressionMaxLoad", 2.5, 1, 98765.4321, 1, 0},
                       ForceCase{"BeyondUplift", -3.0, 0, 0.0, 0, 1},
                       ForceCase{"BeyondUpliftMaxLoad", -3.0, 1, -1234.5, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Paxial, CurveWithoutPointsCountsAsBeyondTheCompressionEnd) {
     test::TempDir dir;

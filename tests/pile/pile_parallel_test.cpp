@@ -48,7 +48,8 @@ Outcome run(int threads, int kwmax, const test::TempDir& dir) {
     piles();
     KWMAX = kwmax;
     KINFVEC = 1;
-    const std::string file = dir.file("w" + std::to_string(threads) + std::to_string(kwmax) + ".wrn");
+    const std::string file =
+        dir.file(std::string("w") + std::to_string(threads) + std::to_string(kwmax) + ".wrn");
     io::open_unit(io::F_WARNS, file);
     Outcome out;
     out.forces.assign(2 * NPILE, 0.0);

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StfCase{"vertical_fixed", 2, 0.0, 0.0, std::acos(-1.0) / 2.0, 0.0},
                       StfCase{"battered_fixed", 2, 0.0, 0.7, 1.25, 0.3},
                       StfCase{"battered_spring", 3, 5.0e9, -2.2, 1.1, -0.4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Pilestf, TwoPilesInTheEntryDoubleForcesAndStiffness) {
     linear_pile(4, 3, 1.0e9, 0.5, 1.2, 0.1);

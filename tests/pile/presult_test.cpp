@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, PileResultsGlobal,
                          ::testing::Values(Orientation{"vertical", 0.0, PI / 2.0, 0.0},
                                            Orientation{"battered", 0.3, 1.2, 0.1},
                                            Orientation{"raked", -2.0, 0.9, 0.7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // A vertical pile stores the pile-axis values as the global ones.
 TEST(PileResults, VerticalPileStoresItsComponentsAsTheGlobalOnes) {
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, PileResultsDemand,
                                            DemandCase{"round_combination", 1, 3, 4.0e7},
                                            DemandCase{"box_combination", 2, 1, 4.0e7},
                                            DemandCase{"no_moment_capacity", 0, 2, 0.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // ---- the envelope rule -------------------------------------------------------------
 
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvelopeCase{"first_skipped", {1}, {3.0}, 3.0, 3.0, 3.0},
                       EnvelopeCase{"three_cases", {1, 2, 3}, {1.0, 4.0, 2.0}, 2.0, 1.0, 4.0},
                       EnvelopeCase{"reset_again", {1, 2, 1}, {-5.0, 6.0, 0.5}, 0.5, 0.5, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PileResults, MinAndMaxUpdatesLeaveTheValueWhenTheComparisonFails) {
     struct Row {

@@ -60,7 +60,7 @@ TEST_P(PtorqCase, TorqueAndWarning) {
         curves();
         KWMAX = c.kwmax;
         KINFVEC = record;
-        const std::string file = dir.file("t" + std::to_string(record) + ".wrn");
+        const std::string file = dir.file(std::string("t") + std::to_string(record) + ".wrn");
         io::open_unit(io::F_WARNS, file);
         EXPECT_EQ(torque(9, c.theta), c.torque);
         io::close_unit(io::F_WARNS);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TwistCase{"BeyondUpperMax", 0.03, 1, 300.0, true},
                       TwistCase{"BeyondLower", -0.03, 0, 0.0, true},
                       TwistCase{"BeyondLowerMax", -0.03, 1, -300.0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

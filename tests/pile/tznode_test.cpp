@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SandTipCase{"EstimatedSand", 4, 0.2, 20.0, 0.0, 0.5},
                       SandTipCase{"SiltWithoutCohesionTerm", 7, 0.2, 20.0, 0.0, 0.5},
                       SandTipCase{"ElasticSubgradeEstimated", 12, 0.2, 20.0, 0.0, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Qwtip, ClayAtTheTipOfASandLayerTakesTheSquareRootCurve) {
     // c above 0.1 and no friction: code 3 whatever the layer's code; no e50

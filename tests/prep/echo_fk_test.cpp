@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileCase{11, {N, N, N, N, N, N}}, ProfileCase{12, {Y, Y, Y, Y, Y, Y}},
                       ProfileCase{13, {Y, Y, Y, N, N, N}}, ProfileCase{14, {Y, Y, Y, Y, N, N}},
                       ProfileCase{15, {Y, Y, Y, Y, Y, Y}}),
-    [](const auto& info) { return "Code" + std::to_string(info.param.code); });
+    [](const auto& c) { return "Code" + std::to_string(c.param.code); });
 
 TEST(SoilTable, SandGivenCohesionAndE50ShowsNeither) {
     test::TempDir dir;
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {NOTE_E}},
         MarkCase{"SoftClayE50AtTop", 1, 0.0, 26.0, 14.0, 24.0, {NOTES, NOTE_E}, {NOTE_K, NOTE_C}},
         MarkCase{"SandKAtTop", 4, 0.0, 0.0, 0.0, 24.0, {NOTES, NOTE_K}, {NOTE_C, NOTE_E}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SoilTable, StiffClayWithoutKAtTheBottomMatchesTheFixture) {
     test::TempDir dir;
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                          NUMPCV(1) = 0;
                      },
                      IERR_REFERENCE, "MOMENT-CURVATURE SET 1 OF AXIS 1 HAS NO CURVES"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

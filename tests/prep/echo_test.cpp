@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/prep/echo_fixture.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -49,22 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EchoCase{"Row2d", test::EXAMPLES + "row2d.dat", "row2d.ech"},
                       EchoCase{"AllOptions3d", test::PREP_FIXTURES + "allopt3d.dat", "allopt3d.ech"},
                       EchoCase{"AllOptions2d", test::PREP_FIXTURES + "allopt2d.dat", "allopt2d.ech"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(EchoFixture, EveryRecordGfortranPrintedIsInTheFixtures) {
     std::vector<std::string> all;
     for (const char* f : {"group3d.ech", "row2d.ech", "allopt3d.ech", "allopt2d.ech", "marks.ech"}) {
-        auto l = lines_of(test::read_file(test::PREP_FIXTURES + f));
+        auto l = test::lines_of(test::read_file(test::PREP_FIXTURES + f));
         all.insert(all.end(), l.begin(), l.end());
     }
-    const auto settled = lines_of(test::read_file(test::PREP_FIXTURES + "settle.out"));
+    const auto settled = test::lines_of(test::read_file(test::PREP_FIXTURES + "settle.out"));
     ASSERT_GE(settled.size(), 40u);
     for (const std::string& s : settled) {
         if (s.find_first_not_of(' ') == std::string::npos) continue;

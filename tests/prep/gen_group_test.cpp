@@ -107,7 +107,10 @@ TEST_P(GeneratedGroup, IsReadAndEchoedAsDescribed) {
 INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedGroup,
                          ::testing::Values(GroupCase{4, "fix", 2, 2, 2}, GroupCase{9, "pin", 1, 3, 3},
                                            GroupCase{5, "fix", 2, 3, 2}),
-                         [](const auto& info) { return "N" + std::to_string(info.param.n); });
+                         [](const auto& c) {
+                             const std::string n = std::to_string(c.param.n);
+                             return "N" + n;
+                         });
 
 TEST(GeneratedRows, TwoDimensionalRowsWithTheirIncrementsAreReadAsDescribed) {
     if (std::system("command -v python3 > /dev/null 2>&1") != 0)

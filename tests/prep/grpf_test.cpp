@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"SkewLeading", 2.0, 3.0, 1.0, skew(2.0, 3.0, 1.0)},
                       PairCase{"SkewTrailing", 2.0, -3.0, -1.0, skew(2.0, -3.0, -1.0)},
                       PairCase{"SkewBeyond8", 6.0, 6.0, 1.0, 1.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PairFactor, SpecimenValuesOfTheLaws) {
     EXPECT_NEAR(GRPPAIR(0.0, 3.0, 1.0), 0.9298, 5e-5);

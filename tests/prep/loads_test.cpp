@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                {{{100, 10, -4}, {1, 2, 3}, {1, 2, 3}},
                 {{-50, 7, 9}, {-4, 5, 6}, {-2, 0.25, 4}},
                 {{0, 0, 0}, {8, 0, 0}, {5, 5, 5}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(EqLoad, SpecifiedCaseFromTheListGivesTheListedVector) {
     // 2-D: V = 100, H = 10 at (0, 2), scale 1.5.

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CapCase{"ThreeDSoilAboveTheCap", 3, {36.0, 18.0, 24.0}, 48.0, -60.0, -30.0, -30.0},
                       CapCase{"TwoDRows", 2, {1.0, 0.8}, 1.2, 0.0, 0.8 - 1.2, 1.2 - 0.8},
                       CapCase{"NoPiles", 3, {}, 48.0, 6.0, -48.0, 54.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(TableD, TwoDRowKeepsItsSlopeInRadiansAndItsRowTables) {
     io::close_all_units();

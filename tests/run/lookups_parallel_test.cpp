@@ -13,6 +13,7 @@
 #include "model/working.h"
 #include "run/lookups.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -83,20 +84,13 @@ Result lookups_of(int g) {
     return r;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 // Parses a file of warning blocks: each block is an empty record, the
 // heading, the depth record and the curve name, on the results file the
 // side-friction block led by its free-format record.  Returns the blocks by
 // curve name, or fails the test at the first malformed record.
 std::map<std::string, int> parse_blocks(const std::string& text, bool results) {
     std::map<std::string, int> count;
-    const auto l = lines_of(text);
+    const auto l = test::lines_of(text);
     const std::string head = std::string(29, ' ') + "**** WARNING ****";
     const std::string lead = "     THE VALUE OF X =";
     const std::string tail = " IS BEYOND THE EXTENT OF";

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"FincJustBeyondTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 9.0E-6 1.0E-6"}}, m(19)},
         Refused{"FincMinBeyondTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 0.5 1.0E-12"}}, m(20)},
         Refused{"Modulus1E80", {{L_XS_E2, e2_with(9, "1E-80")}}, m(21)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- accepted -------------------------------------------------------------------
 
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         // FINCMIN 2**-16: 65536 steps at the smallest increment.
         Accepted{"FincMinWithinTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 1.0 1.52587890625E-5"}}},
         Accepted{"FirstSectionWithoutDiameter", first_section_without_diameter()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // The results of the case from table L on.
 std::string results_of(const std::string& out) {

@@ -20,6 +20,7 @@
 #include "run/endcodes.h"
 #include "run/steps.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -59,17 +60,10 @@ int read_text(const std::string& text) {
     return read_input("input.dat");
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
 // The runtime log lines that start with "READING".
 std::vector<std::string> reading_lines(const std::string& log) {
     std::vector<std::string> out;
-    for (const std::string& l : lines_of(log))
+    for (const std::string& l : test::lines_of(log))
         if (l.rfind("     READING ", 0) == 0) out.push_back(l);
     return out;
 }
@@ -351,7 +345,7 @@ TEST_F(RdInputExample, TwoDimensionalMinimal) {
 TEST_F(RdInputExample, LogShowsThePresentSectionsInOrder) {
     ASSERT_EQ(read_input(kExamples + "group3d.dat"), 0);
     const std::string log = read_file("run.log");
-    const std::vector<std::string> lines = lines_of(log);
+    const std::vector<std::string> lines = test::lines_of(log);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1], "            KESTA for Windows, Version TEST        ");
 
@@ -723,7 +717,7 @@ TEST_P(RdInputFaults, EndsTheRunWithAMessage) {
 
     // The line the message names.
     int line = 0;
-    const std::vector<std::string> lines = lines_of(text);
+    const std::vector<std::string> lines = test::lines_of(text);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i] == c.at) {
             line = static_cast<int>(i) + 1;
@@ -733,7 +727,7 @@ TEST_P(RdInputFaults, EndsTheRunWithAMessage) {
     const std::string want = std::string("LINE ") + std::to_string(line) + c.message;
 
     // The message is the last line of the log: the reader stopped at once.
-    const std::vector<std::string> log = lines_of(read_file("run.log"));
+    const std::vector<std::string> log = test::lines_of(read_file("run.log"));
     ASSERT_FALSE(log.empty());
     const std::string& last = log.back();
     EXPECT_EQ(last.rfind("     INPUT ERROR IN SECTION S", 0), 0u) << last;
@@ -1169,7 +1163,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 1 1 4 0 0 1.0 0 0.0",
                   ", ITEM 4: END_PILE = 4 NAMES AN ENTRY THAT DOES NOT EXIST; IT MUST BE AT MOST "
                   "1"}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.label); });
 
 // The valid references the fault cases start from are accepted.
 TEST(RdInputReferences, ReferencesWithinTheirTablesAreAccepted) {
@@ -1204,7 +1198,7 @@ TEST(RdInputReferences, GeneratedMomentCurvatureSetsMustFitTheirTable) {
             EXPECT_EQ(code, 0) << read_file("run.log");
         } else {
             EXPECT_EQ(code, IERR_LIMIT);
-            EXPECT_EQ(lines_of(read_file("run.log")).back(),
+            EXPECT_EQ(test::lines_of(read_file("run.log")).back(),
                       "     INPUT ERROR IN SECTION S17 (SECTION MOMENT-CURVATURE DATA): 151 "
                       "MOMENT-CURVATURE SETS EXCEED THEIR TABLE LIMIT OF 150");
         }
@@ -1218,9 +1212,9 @@ TEST(RdInputFaultsEnd, EndOfFileBeforeASectionTitle) {
     in.part["lists"] = "";
     const std::string text = in.text();
     EXPECT_EQ(read_text(text), IERR_READ);
-    const std::vector<std::string> log = lines_of(read_file("run.log"));
+    const std::vector<std::string> log = test::lines_of(read_file("run.log"));
     EXPECT_EQ(log.back(), "     INPUT ERROR IN SECTION S13 (CURVE-SET LISTS), AFTER LINE " +
-                              std::to_string(lines_of(text).size()) +
+                              std::to_string(test::lines_of(text).size()) +
                               ": END OF FILE, SECTION TITLE LINE EXPECTED");
 }
 

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"E50Negative", {{55, "9.0 100.0 0.0 135000.0 0.0 -0.005 0.0 50.0 900.0"}},
                 "INPUT ERROR IN SECTION S10 (SOIL LAYERS), LINE 55, ITEM 6: E50 OR KRM = -0.005 OF "
                 "LAYER 2 MUST NOT BE BELOW 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- accepted -----------------------------------------------------------------
 
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The largest magnitude taken, of either sign.
         Accepted{"AxialLoadFactorAtTheLimit", {{L_ROW2, "0.0 1.5 0.8 1.0 1E+30"}}},
         Accepted{"AxialLoadFactorAtMinusTheLimit", {{L_ROW2, "0.0 1.5 0.8 1.0 -1.0E30"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

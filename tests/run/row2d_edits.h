@@ -16,17 +16,11 @@
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta::test {
 
 inline const std::string kExample = std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat";
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
 
 // The example with some of its lines (1-based) replaced.
 struct Edit {

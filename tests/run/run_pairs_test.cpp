@@ -152,24 +152,6 @@ TEST(RunPairs, EveryRunAfterAnotherWritesTheFilesOfItsRunAlone) {
     }
 }
 
-// The header of every table of model/, from the test-state helper's list.
-std::map<std::string, std::string> header_of_tables() {
-    std::istringstream in(test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/support/model_tables.inc"));
-    std::map<std::string, std::string> header;
-    std::string line, current;
-    while (std::getline(in, line)) {
-        if (line.rfind("// ", 0) == 0 && line.size() > 5 && line.substr(line.size() - 2) == ".h") {
-            current = line.substr(3);
-            continue;
-        }
-        for (std::size_t at = 0; (at = line.find("MODEL_TABLE(", at)) != std::string::npos;) {
-            at += 12;
-            header[line.substr(at, line.find(')', at) - at)] = current;
-        }
-    }
-    return header;
-}
-
 // After any of the runs, the clearing at the start of the next leaves every
 // working table as the process had it at its start.  What it may leave:
 // the input, which the reader clears itself; the file names and the clocks
@@ -178,14 +160,10 @@ std::map<std::string, std::string> header_of_tables() {
 // numbered on through the process, so no later point reads a block of an
 // earlier one); and the pile loops' slots, which each loop writes first.
 TEST(RunPairs, TheStartOfARunLeavesNoTableOfThePreviousOne) {
-    const std::map<std::string, std::string> header = header_of_tables();
-    ASSERT_EQ(header.at("PALCUR"), "model/results.h");
-    const std::set<std::string> kept = {
-        "VERSTR", "FINPUT", "FECHO",  "FRESLT", "FSUMRY", "FPLOT",  "FRUNTM", "FSTATUS", "FGRAPH",
-        "FPROGR", "FAXCRV", "FFLXSC", "FSTFSC", "FENVSC", "FSTOP",  "FEQSTF", "FSTFMX",  "FWARNS",
-        "FDEBUG", "FTZDET", "FCURVE", "FDIAG",  "FSUMSC", "FMPHI",  "TTOTAL", "TCASE",   "TLAP",
-        "TPARAL", "TSERIAL", "TPRINT", "NPROC", "NTHMAX", "NTHMX2", "PYBLK",  "EIBLK", "NPYPNT",  "NPYTCH",
-        "PILESUM", "PILEREC"};
+    std::set<std::string> left_alone;
+    for (const test::ModelTable& t : test::restored_tables())
+        if (t.kept || t.header == "model/input.h") left_alone.insert(t.name);
+    ASSERT_TRUE(left_alone.count("PYBLK") && left_alone.count("LNPILE") && !left_alone.count("XEQ"));
     test::TempDir dir;
     for (int k = 0; k < static_cast<int>(INPUTS.size()); ++k) {
         test::fresh_run();
@@ -193,8 +171,7 @@ TEST(RunPairs, TheStartOfARunLeavesNoTableOfThePreviousOne) {
         CLRRUN();
         std::string left;
         for (const std::string& t : test::changed_tables()) {
-            const std::string& h = header.at(t);
-            if (h != "model/input.h" && h != "model/input_lines.h" && !kept.count(t)) left += " " + t;
+            if (!left_alone.count(t)) left += " " + t;
         }
         EXPECT_EQ(left, "") << INPUTS[static_cast<std::size_t>(k)].base << ": tables left by the run";
     }

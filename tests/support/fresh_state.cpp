@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "io/files.h"
@@ -35,7 +36,7 @@
 #include "model/slab.h"
 #include "model/soilmov.h"
 #include "model/working.h"
-#include "pile/pilewarn.h"
+#include "model/warnings.h"
 
 namespace kesta::test {
 
@@ -43,6 +44,8 @@ namespace {
 
 struct Table {
     const char* name;
+    const char* header;                // the header of model/ that declares it
+    bool kept;                         // left as it is by the run-start clearing
     unsigned char* bytes;
     std::size_t size;
     bool zero = false;                 // all zero at the start: cleared, not copied
@@ -71,13 +74,61 @@ bool all_zero(const unsigned char* b, std::size_t n) {
     return true;
 }
 
+// A table of the lists of model/ or of the plate model's list.
+#define MODEL_TABLE_OF(t, header, kept)                                                                \
+    if constexpr (std::is_trivially_copyable_v<decltype(t)>)                                          \
+        fresh.tables.push_back({#t, header, kept, reinterpret_cast<unsigned char*>(&t), sizeof(t), false, {}}); \
+    else                                                                                               \
+        fresh.tables.push_back({#t, header, kept, nullptr, 0, false, {}, [] { t = decltype(t){}; }});
+
 void record() {
     fresh.tables.clear();
-#define MODEL_TABLE(t)                                                                     \
-    if constexpr (std::is_trivially_copyable_v<decltype(t)>)                               \
-        fresh.tables.push_back({#t, reinterpret_cast<unsigned char*>(&t), sizeof(t), false, {}}); \
-    else                                                                                   \
-        fresh.tables.push_back({#t, nullptr, 0, false, {}, [] { t = decltype(t){}; }});
+    const char* header = "";
+#define VALUE(extent, type, name, value) MODEL_TABLE_OF(name, header, std::string_view(#extent) == "kept")
+#define TABLE(extent, name, ...) MODEL_TABLE_OF(name, header, std::string_view(#extent) == "kept")
+#define MODEL_LIST(name) header = "model/" name ".h";
+    MODEL_LIST("axial")
+#include "model/axial.inc"
+    MODEL_LIST("capsol")
+#include "model/capsol.inc"
+    MODEL_LIST("control")
+#include "model/control.inc"
+    MODEL_LIST("curvefile")
+#include "model/curvefile.inc"
+    MODEL_LIST("gencurves")
+#include "model/gencurves.inc"
+    MODEL_LIST("input")
+#include "model/input.inc"
+    MODEL_LIST("input_lines")
+#include "model/input_lines.inc"
+    MODEL_LIST("labels")
+#include "model/labels.inc"
+    MODEL_LIST("loads")
+#include "model/loads.inc"
+    MODEL_LIST("pile_work")
+#include "model/pile_work.inc"
+    MODEL_LIST("pileloop")
+#include "model/pileloop.inc"
+    MODEL_LIST("piles")
+#include "model/piles.inc"
+    MODEL_LIST("pycache")
+#include "model/pycache.inc"
+    MODEL_LIST("pytables")
+#include "model/pytables.inc"
+    MODEL_LIST("results")
+#include "model/results.inc"
+    MODEL_LIST("run_state")
+#include "model/run_state.inc"
+    MODEL_LIST("soilmov")
+#include "model/soilmov.inc"
+    MODEL_LIST("warnings")
+#include "model/warnings.inc"
+    MODEL_LIST("working")
+#include "model/working.inc"
+#undef VALUE
+#undef TABLE
+#undef MODEL_LIST
+#define MODEL_TABLE(t) MODEL_TABLE_OF(t, "model/slab.h", false)
 #include "tests/support/model_tables.inc"
 #undef MODEL_TABLE
     for (Table& t : fresh.tables) {
@@ -135,11 +186,21 @@ void fresh_run() {
     omp_set_num_threads(fresh.threads);
 }
 
-std::vector<std::string> restored_tables() {
+std::vector<ModelTable> restored_tables() {
     if (!fresh.recorded) record();
-    std::vector<std::string> names;
-    for (const Table& t : fresh.tables) names.emplace_back(t.name);
-    return names;
+    std::vector<ModelTable> tables;
+    for (const Table& t : fresh.tables) tables.push_back({t.name, t.header, t.kept});
+    return tables;
+}
+
+bool mark_table(const std::string& name) {
+    if (!fresh.recorded) record();
+    for (Table& t : fresh.tables)
+        if (name == t.name && !t.reset && t.size > 0) {
+            t.bytes[0] ^= 0x80;
+            return true;
+        }
+    return false;
 }
 
 std::vector<std::string> changed_tables() {

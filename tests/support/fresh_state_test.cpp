@@ -15,6 +15,7 @@
 #include "model/results.h"
 #include "model/slab.h"
 #include "model/working.h"
+#include "run/rdinput.h"
 #include "run/steps.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
@@ -54,19 +55,25 @@ std::set<std::string> declared(const std::filesystem::path& header) {
     return names;
 }
 
+// The lists of model/ name every table they declare; the plate model's
+// tables, declared without a list, must be in the helper's own list.
 TEST(FreshState, EveryTableOfTheModelIsRestored) {
     namespace fs = std::filesystem;
-    const fs::path src(KESTA_SOURCE_DIR);
-    std::set<std::string> want = declared(src / "pile" / "pilewarn.h");
-    for (const auto& e : fs::directory_iterator(src / "model"))
+    std::set<std::string> unlisted;
+    for (const auto& e : fs::directory_iterator(fs::path(KESTA_SOURCE_DIR) / "model"))
         if (e.path().extension() == ".h")
-            for (const std::string& n : declared(e.path())) want.insert(n);
-    const std::vector<std::string> list = test::restored_tables();
-    const std::set<std::string> have(list.begin(), list.end());
-    EXPECT_EQ(have.size(), list.size()) << "a table is listed twice";
-    for (const std::string& n : want) EXPECT_TRUE(have.count(n)) << n << " is not in tests/support/model_tables.inc";
-    for (const std::string& n : have) EXPECT_TRUE(want.count(n)) << n << " is declared nowhere in model/";
-    EXPECT_TRUE(have.count("XEQ") && have.count("PALCUR") && have.count("KINFVEC"));
+            for (const std::string& n : declared(e.path())) unlisted.insert(n);
+    const std::vector<test::ModelTable> list = test::restored_tables();
+    std::set<std::string> have;
+    for (const test::ModelTable& t : list) {
+        EXPECT_TRUE(have.insert(t.name).second) << t.name << " is listed twice";
+        if (t.header == "model/slab.h") {
+            EXPECT_TRUE(unlisted.count(t.name)) << t.name << " is declared nowhere in model/slab.h";
+        }
+    }
+    for (const std::string& n : unlisted)
+        EXPECT_TRUE(have.count(n)) << n << " is declared outside a list and not in tests/support/model_tables.inc";
+    EXPECT_TRUE(have.count("XEQ") && have.count("PALCUR") && have.count("KINFVEC") && have.count("ESTIF"));
 }
 
 TEST(FreshState, WhatATestLeavesIsUndone) {
@@ -92,6 +99,39 @@ TEST(FreshState, WhatATestLeavesIsUndone) {
     // The results file was closed: it can be opened again.
     EXPECT_TRUE(io::open_unit(io::F_RESLT, dir.file("run.out")));
     io::close_all_units();
+}
+
+// The run-start clearing (CLRRUN, then the reader's CLRINPUT) takes every
+// table that it does not keep back to its fresh value: every table marked
+// in the first byte of its first row (every count then covers that row) is
+// found cleared.
+// What it keeps is only what a run sets before it reads it: the file names,
+// the clocks and thread counts, the p-y blocks (tagged with the analysis
+// point they were filled for), the pile loops' slots and the input lines.
+TEST(FreshState, TheRunStartClearingClearsEveryTableItDoesNotKeep) {
+    const std::set<std::string> may_keep = {
+        "VERSTR",  "FINPUT",  "FECHO",    "FRESLT",  "FSUMRY",   "FPLOT",    "FRUNTM",  "FSTATUS",
+        "FGRAPH",  "FPROGR",  "FAXCRV",   "FFLXSC",  "FSTFSC",   "FENVSC",   "FSTOP",   "FEQSTF",
+        "FSTFMX",  "FWARNS",  "FDEBUG",   "FTZDET",  "FCURVE",   "FDIAG",    "FSUMSC",  "FMPHI",
+        "TTOTAL",  "TCASE",   "TLAP",     "TPARAL",  "TSERIAL",  "TPRINT",   "NPROC",   "NTHMAX",
+        "NTHMX2",  "PYBLK",   "EIBLK",    "PYPOINT", "NPYPNT",   "NPYTCH",   "PILESUM", "PILEREC",
+        "LNDLROW", "LNCCASE", "LNPILE",   "LNPRSEC", "LNSECN12", "LNSECVAL", "LNPYCUR", "LNLSGPI",
+        "LNTRGPI"};
+    std::vector<std::string> marked;
+    for (const test::ModelTable& t : test::restored_tables()) {
+        if (t.kept)
+            EXPECT_TRUE(may_keep.count(t.name)) << t.name << " is kept across runs";
+        else if (test::mark_table(t.name))
+            marked.push_back(t.name);
+    }
+    ASSERT_GT(marked.size(), 400u);
+    const std::vector<std::string> before = test::changed_tables();
+    EXPECT_EQ(before.size(), marked.size());
+    CLRRUN();
+    CLRINPUT();
+    std::string left;
+    for (const std::string& t : test::changed_tables()) left += " " + t;
+    EXPECT_EQ(left, "") << "tables the run-start clearing left";
 }
 
 // The state a process starts in is the one the engine's run-start clearing

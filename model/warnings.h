@@ -1,0 +1,13 @@
+// The pile-warning counters: whether the pile-head responses record their
+// beyond-the-curve warnings on the pile-warning scratch file (file 25), and
+// how many of each kind it holds.  Set by the cap solutions around their
+// force evaluations; counted under the pile-warning lock by PILEWARN
+// (pile/pilewarn.h) on every thread of the parallel pile loops.
+#pragma once
+
+namespace kesta {
+
+#define KESTA_TABLES "model/warnings.inc"
+#include "model/declare.inc"
+
+}  // namespace kesta
