@@ -15,7 +15,6 @@ namespace kesta::front {
 
 namespace {
 
-bool starts(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
 // The word after `label` in a line ("" when the line holds no label).
 std::string word_after(const std::string& line, std::string_view label) {
@@ -33,30 +32,6 @@ bool number(const std::string& text, double& v) {
     char* end = nullptr;
     v = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size();
-}
-
-// The heading of a load case or combination at lines[k] of the runtime log
-// or the results file: "LOAD CASE :" or "LOAD COMB. :" with its number,
-// then its name on the next line.
-struct Heading {
-    bool combination = false;
-    int number = 0;
-    std::string name;
-};
-
-bool heading_at(const std::vector<std::string>& lines, std::size_t k, Heading& h) {
-    const std::string line = trimmed(lines[k]);
-    const bool cases = starts(line, "LOAD CASE :");
-    if (!cases && !starts(line, "LOAD COMB. :")) return false;
-    h.combination = !cases;
-    h.number = std::atoi(line.substr(cases ? 11 : 12).c_str());
-    h.name.clear();
-    if (k + 1 < lines.size()) {
-        const std::string next = trimmed(lines[k + 1]);
-        const std::string_view label = cases ? "CASE NAME :" : "COMB. NAME :";
-        if (starts(next, label)) h.name = trimmed(std::string_view(next).substr(label.size()));
-    }
-    return true;
 }
 
 // The tolerance (per cent) of the target search of each load case in the
@@ -88,10 +63,6 @@ int* counter_of(const std::string& line, CaseWarnings& w) {
         return &w.pullout;
     if (line.find("IN TORSION") != std::string::npos) return &w.torsion;
     return nullptr;
-}
-
-std::string what_of(const Heading& h) {
-    return std::string(h.combination ? "LOAD COMB. " : "LOAD CASE ") + std::to_string(h.number);
 }
 
 // The load case number of a summary entry, or 0 for any other entry

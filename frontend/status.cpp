@@ -24,15 +24,6 @@ namespace kesta::front {
 
 namespace {
 
-bool starts(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
-
-// The integer after "label :" of a heading, or -1.
-int number_after(std::string_view line, std::string_view head) {
-    std::istringstream in(std::string(line.substr(head.size())));
-    int n = -1;
-    in >> n;
-    return in ? n : -1;
-}
 
 // The result code that opens a line, or -1 when the line holds none.
 int result_code(const std::string& line) {
@@ -51,13 +42,9 @@ struct Names {
 Names names_of(const std::string& log) {
     Names names;
     const std::vector<std::string> lines = lines_of(log);
-    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
-        const std::string head = trimmed(lines[k]), next = trimmed(lines[k + 1]);
-        if (starts(head, "LOAD CASE :") && starts(next, "CASE NAME :"))
-            names.cases[number_after(head, "LOAD CASE :")] = trimmed(next.substr(11));
-        else if (starts(head, "LOAD COMB. :") && starts(next, "COMB. NAME :"))
-            names.combinations[number_after(head, "LOAD COMB. :")] = trimmed(next.substr(12));
-    }
+    Heading h;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+        if (heading_at(lines, k, h) && h.named) (h.combination ? names.combinations : names.cases)[h.number] = h.name;
     return names;
 }
 
@@ -162,15 +149,12 @@ PlateNotes plate_notes(const std::string& log) {
     PlateNotes notes;
     std::string point;  // the case or combination whose heading came last
     const std::vector<std::string> lines = lines_of(log);
+    Heading h;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string line = trimmed(lines[k]);
-        const std::string next = k + 1 < lines.size() ? trimmed(lines[k + 1]) : std::string();
-        if (starts(line, "LOAD CASE :") || starts(line, "LOAD COMB. :")) {
-            const bool cases = starts(line, "LOAD CASE :");
-            point = std::string(cases ? "LOAD CASE " : "LOAD COMB. ") +
-                    std::to_string(number_after(line, cases ? "LOAD CASE :" : "LOAD COMB. :"));
-            if (starts(next, cases ? "CASE NAME :" : "COMB. NAME :"))
-                point += " (" + trimmed(next.substr(cases ? 11 : 12)) + ")";
+        if (heading_at(lines, k, h)) {
+            point = what_of(h);
+            if (h.named) point += " (" + h.name + ")";
         } else if (starts(line, "PLATE MODEL WRITTEN: ")) {
             // Every point of a generation run rewrites the same two files.
             const std::string file = line.substr(21);

@@ -1,7 +1,9 @@
-// Text helpers of the front end: the lines of a file's text and a line
-// without its blanks at either end.
+// Text helpers of the front end: the lines of a file's text, a line without
+// its blanks at either end, and the heading of a load case or combination
+// that the runtime log and the results file repeat.
 #pragma once
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,6 +27,47 @@ inline std::string trimmed(std::string_view s) {
     if (a == std::string_view::npos) return {};
     const std::size_t b = s.find_last_not_of(' ');
     return std::string(s.substr(a, b - a + 1));
+}
+
+inline bool starts(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+
+// The integer after `head` at the start of `line`, or -1.
+inline int number_after(std::string_view line, std::string_view head) {
+    std::istringstream in(std::string(line.substr(head.size())));
+    int n = -1;
+    in >> n;
+    return in ? n : -1;
+}
+
+// The heading of a load case or combination at lines[k]: "LOAD CASE :" or
+// "LOAD COMB. :" with its number, then its name on the next line.
+struct Heading {
+    bool combination = false;
+    int number = 0;
+    bool named = false;  // the next line holds the name
+    std::string name;
+};
+
+inline bool heading_at(const std::vector<std::string>& lines, std::size_t k, Heading& h) {
+    const std::string line = trimmed(lines[k]);
+    const bool cases = starts(line, "LOAD CASE :");
+    if (!cases && !starts(line, "LOAD COMB. :")) return false;
+    h.combination = !cases;
+    h.number = number_after(line, cases ? "LOAD CASE :" : "LOAD COMB. :");
+    h.named = false;
+    h.name.clear();
+    if (k + 1 < lines.size()) {
+        const std::string next = trimmed(lines[k + 1]);
+        const std::string_view label = cases ? "CASE NAME :" : "COMB. NAME :";
+        h.named = starts(next, label);
+        if (h.named) h.name = trimmed(std::string_view(next).substr(label.size()));
+    }
+    return true;
+}
+
+// "LOAD CASE 2", "LOAD COMB. 1": what the summary calls the heading's entry.
+inline std::string what_of(const Heading& h) {
+    return std::string(h.combination ? "LOAD COMB. " : "LOAD CASE ") + std::to_string(h.number);
 }
 
 }  // namespace kesta::front
