@@ -42,6 +42,9 @@ enum PlateFile : int {
 constexpr int PLSTEPMAX = 1000;
 // The refusal text of a failed deck read of `record` (e.g. "NODE RECORD 3").
 std::string DECKFAULT(const std::string& record, const io::ReadError& err);
+// A deck refusal's message to the plate log, the printed results and the
+// standard error stream.
+void DECKREFUSE(const std::string& what);
 // Reads deck records 4 to 16 from file 5 (positioned after the time-stepping
 // record; the control values already set), echoes them to file 6, locates
 // the three point lists, sets the Gauss rule and runs both checks.

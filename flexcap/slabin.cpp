@@ -29,13 +29,6 @@ namespace kesta {
 
 namespace {
 
-// A refusal message to the plate log, the printed results and the
-// standard error stream.
-void refusal(const std::string& what) {
-    for (int unit : {int(F_PLLOG), int(F_PLPRT), int(F_PLERR)})
-        fmt::write(unit, "(/,' *** PLATE DECK REFUSED: ',A)", what);
-}
-
 std::string record_name(const char* block, int k) { return std::string(block) + " RECORD " + std::to_string(k); }
 
 // One free-format read of a deck record; a failure refuses the deck.
@@ -44,7 +37,7 @@ bool deck_read(const char* block, int k, int& IERR, A&&... items) {
     io::ReadError err;
     io::UnitLines src(F_PLDECK, io::RDREALMAX);
     if (io::RDFREE(src, err, std::forward<A>(items)...)) return true;
-    refusal(DECKFAULT(record_name(block, k), err));
+    DECKREFUSE(DECKFAULT(record_name(block, k), err));
     IERR = IERR_PLATE;
     return false;
 }
@@ -52,7 +45,7 @@ bool deck_read(const char* block, int k, int& IERR, A&&... items) {
 // An index of a record outside lo..hi.
 bool out_of_range(const char* block, int k, const char* what, int v, int lo, int hi, bool& refused) {
     if (v >= lo && v <= hi) return false;
-    refusal(record_name(block, k) + ": " + what + " " + std::to_string(v) + " OUTSIDE " + std::to_string(lo) +
+    DECKREFUSE(record_name(block, k) + ": " + what + " " + std::to_string(v) + " OUTSIDE " + std::to_string(lo) +
             " TO " + std::to_string(hi));
     refused = true;
     return true;
@@ -93,7 +86,7 @@ bool point_block(const char* block, int n, Sized2<double, 2>& pos, Sized2<double
     LOCPNT(n, pos, kel);
     for (int k = 1; k <= n; ++k) {
         if (kel(k) != 0) continue;
-        refusal(record_name(block, k) + ": THE POINT (" + fmt::list_string(pos(k, 1), pos(k, 2)) +
+        DECKREFUSE(record_name(block, k) + ": THE POINT (" + fmt::list_string(pos(k, 1), pos(k, 2)) +
                 " ) LIES IN NO ELEMENT");
         refused = true;
     }
@@ -166,16 +159,16 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
         // The drilling stiffness divides by the thickness, the plate
         // rigidity by 1 - (Poisson's ratio) squared.
         if (!(v[0] > 0.0)) {
-            refusal(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS NOT ABOVE 0");
+            DECKREFUSE(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS NOT ABOVE 0");
             refused = true;
         }
         if (!(std::fabs(v[1]) < 1.0)) {
-            refusal(record_name("MATERIAL", k) + ": POISSON RATIO" + fmt::list_string(v[1]) +
+            DECKREFUSE(record_name("MATERIAL", k) + ": POISSON RATIO" + fmt::list_string(v[1]) +
                     " IS NOT BELOW 1 IN MAGNITUDE");
             refused = true;
         }
         if (!(v[2] > 0.0)) {
-            refusal(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS NOT ABOVE 0");
+            DECKREFUSE(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS NOT ABOVE 0");
             refused = true;
         }
     }
@@ -212,6 +205,11 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
 
 }  // namespace
 
+void DECKREFUSE(const std::string& what) {
+    for (int unit : {int(F_PLLOG), int(F_PLPRT), int(F_PLERR)})
+        fmt::write(unit, "(/,' *** PLATE DECK REFUSED: ',A)", what);
+}
+
 std::string DECKFAULT(const std::string& record, const io::ReadError& err) {
     if (err.beyond)
         return record + ": FIELD " + std::to_string(err.item) + ", VALUE " + err.found + " IS BEYOND " +
@@ -242,20 +240,20 @@ void SLABIN(int& IERR, std::uintmax_t deck_chars) {
     const bool shapes = NNODE == 4 || NNODE == 8 || NNODE == 9;
     if (!read_blocks(shapes, refused, IERR)) return;
     if (!shapes) {
-        refusal("COUNT RECORD: NNODE = " + std::to_string(NNODE) + ", ONLY 4, 8 OR 9 NODES PER ELEMENT");
+        DECKREFUSE("COUNT RECORD: NNODE = " + std::to_string(NNODE) + ", ONLY 4, 8 OR 9 NODES PER ELEMENT");
         refused = true;
     }
     if (!(DT > 0.0)) {
-        refusal("TIME-STEPPING RECORD: DT =" + fmt::list_string(DT) + " IS NOT ABOVE 0");
+        DECKREFUSE("TIME-STEPPING RECORD: DT =" + fmt::list_string(DT) + " IS NOT ABOVE 0");
         refused = true;
     }
     if (!(DTMIN > 0.0)) {
-        refusal("TIME-STEPPING RECORD: DTMIN =" + fmt::list_string(DTMIN) + " IS NOT ABOVE 0");
+        DECKREFUSE("TIME-STEPPING RECORD: DTMIN =" + fmt::list_string(DTMIN) + " IS NOT ABOVE 0");
         refused = true;
     }
     // The stepping from TINI to TEND in increments of DT.
     if (DT > 0.0 && (TINI + DT == TINI || (TEND - TINI) / DT > PLSTEPMAX)) {
-        refusal("TIME-STEPPING RECORD: DT =" + fmt::list_string(DT) + " FROM TINI =" + fmt::list_string(TINI) +
+        DECKREFUSE("TIME-STEPPING RECORD: DT =" + fmt::list_string(DT) + " FROM TINI =" + fmt::list_string(TINI) +
                 " TO TEND =" + fmt::list_string(TEND) + " NEEDS MORE THAN " + std::to_string(PLSTEPMAX) +
                 " LOAD STEPS");
         refused = true;

@@ -2,14 +2,15 @@
 // size, SLABBYTES): every table
 // of model/slab.h that holds nodes, elements, records or points is sized
 // from the deck's counts when a plate analysis has read its head, and
-// released at its end.  Writes those tables only.
+// released at its end.  Writes those tables and, on a refusal, the plate
+// log, the printed results and the error stream.
 //
 // Before anything is allocated the counts are checked against what they
 // can address and against the deck itself: a block of n records of v
 // values needs at least 2v - 1 characters a record (a digit and a
 // separator a value), so a deck of b characters cannot hold more; a count
 // beyond that is refused, and so is a count of variables (NPOIN x NDOFN)
-// or of element entries beyond an int.  A table that still cannot be had
+// beyond an int.  A table that still cannot be had
 // from the system refuses the analysis instead of ending the process.
 #include <climits>
 #include <cstddef>
@@ -24,11 +25,6 @@
 namespace kesta {
 
 namespace {
-
-void refusal(const std::string& what) {
-    for (int unit : {int(F_PLLOG), int(F_PLPRT), int(F_PLERR)})
-        fmt::write(unit, "(/,' *** PLATE DECK REFUSED: ',A)", what);
-}
 
 // The characters that n records of v values take at the least.
 std::uintmax_t record_chars(int n, int v) {
@@ -50,17 +46,17 @@ bool counts_fit(std::uintmax_t deck_chars) {
         const std::uintmax_t need = record_chars(b.count, b.values);
         total += need;
         if (need <= deck_chars) continue;
-        refusal(std::string(b.name) + " = " + std::to_string(b.count) + " RECORDS CANNOT STAND IN A DECK OF " +
+        DECKREFUSE(std::string(b.name) + " = " + std::to_string(b.count) + " RECORDS CANNOT STAND IN A DECK OF " +
                 std::to_string(deck_chars) + " CHARACTERS");
         fit = false;
     }
     if (fit && total > deck_chars) {
-        refusal("THE COUNT RECORD ASKS FOR MORE RECORDS THAN A DECK OF " + std::to_string(deck_chars) +
+        DECKREFUSE("THE COUNT RECORD ASKS FOR MORE RECORDS THAN A DECK OF " + std::to_string(deck_chars) +
                 " CHARACTERS HOLDS");
         fit = false;
     }
     if (static_cast<long long>(NPOIN) * NDOFN > INT_MAX) {
-        refusal("NPOIN = " + std::to_string(NPOIN) + " NODES HAVE MORE VARIABLES THAN AN INDEX HOLDS");
+        DECKREFUSE("NPOIN = " + std::to_string(NPOIN) + " NODES HAVE MORE VARIABLES THAN AN INDEX HOLDS");
         fit = false;
     }
     return fit;
@@ -93,7 +89,7 @@ void SLABSIZE(std::uintmax_t deck_chars, int& IERR) {
         plate_tables([](auto& t, int n) { t.size_to(n); });
     } catch (const std::bad_alloc&) {
         SLABFREE();
-        refusal("THE PLATE TABLES OF NELEM = " + std::to_string(NELEM) + " AND NPOIN = " + std::to_string(NPOIN) +
+        DECKREFUSE("THE PLATE TABLES OF NELEM = " + std::to_string(NELEM) + " AND NPOIN = " + std::to_string(NPOIN) +
                 " CANNOT BE ALLOCATED");
         IERR = IERR_PLATE;
     }

@@ -26,6 +26,7 @@
 // the tables the lists keep) and the pile-warning counters.
 #include <algorithm>
 
+#include "flexcap/plate.h"
 #include "model/axial.h"
 #include "model/capsol.h"
 #include "model/control.h"
@@ -70,22 +71,12 @@ RunExtents run_extents() {
     return e;
 }
 
-// The plate model (its tables are not in a list): the tables its deck
-// sized are released.
-template <class... T>
-void release_all(T&... t) {
-    (t.release(), ...);
-}
-
 void clear_plate() {
     NPOIN = NELEM = NMATS = NNODE = NGAUS = NVFIX = 0;
     NNLOD = NNSTI = NDLOD = NDSTI = NCLOD = NCSTI = NELOD = NESTI = NCTSTI = KPILE = 0;
     DT = TINI = TEND = DTMIN = PLTOL = 0.0;
     MAXITER = NDOFN = NDIME = NSTRE = NPROP = NTYPE = NCASE = NEVAB = MAXFRONT = 0;
-    release_all(ELNODE, ELPROP, ELNUM, XYNODE, NDNUM, NODF, CODF, FIXVAL, MATPRP);
-    release_all(PLNNOD, PKNNOD, PLNVAL, PKNVAL, PLDELM, PKDELM, PLDVAL, PKDVAL);
-    release_all(PLCXY, PKCXY, PTSXY, PLCVAL, PKCVAL, KELPTL, KELPTK, KELPTP);
-    release_all(PLEINT, PKEINT, PLEVAL, PKEVAL, ESTIF, ELOAD, ASDIS, TSDIS, DSDIS, REACT, STRSUM, STRWGT, STRFIX);
+    SLABFREE();  // the tables its deck sized
     clear_all(GPOS, GWGT, KERRCK);
     clear_all(ELXY, SHPVAL, SHPDRV, SHPCAR, GPXY, DMEM, DPLT, BMEM, DBMEM, BPLT, DBPLT);
     clear_all(SRREC.DBP, SRREC.DBM, SRREC.GXY);
