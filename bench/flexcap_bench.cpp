@@ -134,7 +134,7 @@ void meshes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-// The meshes beyond the plate tables of fixed size, under nine piles.
+// Finer meshes, up to 48 x 48 elements, under nine piles.
 void fine_meshes(benchmark::internal::Benchmark* b) {
     for (int n : {10, 30, 48}) b->Args({n, 9});
     b->Unit(benchmark::kMillisecond);

@@ -109,8 +109,10 @@ void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
     KSTAT = 0;
     PlateEnd end;
     SLABFE(IERR, end);
-    if (IERR == 0) load_check(deck, P, end.loads);
-    if (IERR == 0) plate_outcome(end, IERR);
+    if (IERR == 0) {
+        load_check(deck, P, end.loads);
+        plate_outcome(end, IERR);
+    }
     // The plate tables served the final pile pass too.
     SLABFREE();
 }

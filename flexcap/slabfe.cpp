@@ -464,10 +464,6 @@ void SLABFE(int& IERR, PlateEnd& end) {
         return;
     }
     PLTOL = double(1.0e-4f);
-    const int nvar = NPOIN * NDOFN;
-    VECFILL(DSDIS, nvar, 0.0);
-    VECFILL(ASDIS, nvar, 0.0);
-    VECFILL(TSDIS, nvar, 0.0);
     deck_loads(end.loads, IERR);
     if (IERR != 0) {
         close_files();

@@ -148,10 +148,6 @@ using Arr2 = Table<T, Dim<1, N1>, Dim<1, N2>>;
 template <class T, int N1, int N2, int N3>
 using Arr3 = Table<T, Dim<1, N1>, Dim<1, N2>, Dim<1, N3>>;
 
-}  // namespace kesta
-
-namespace kesta {
-
 // Tables whose first dimension is sized at run time: rows 1..rows(), each a
 // fixed-size table of the remaining dimensions (or one value).  They hold no
 // storage until sized, and release it when sized to 0.  Sizing is the only
@@ -165,7 +161,7 @@ public:
     int rows() const { return static_cast<int>(v_.size()); }
     // n rows, all cleared; 0 releases the storage.
     void size_to(int n) {
-        std::vector<Row>().swap(v_);
+        release();
         if (n > 0) v_.resize(static_cast<std::size_t>(n));
     }
     void release() { std::vector<Row>().swap(v_); }
@@ -199,7 +195,6 @@ public:
     void fill_rows(const T& x, int first, int count) {
         for (int i = first; i < first + count; ++i) fill_row(row(i), x);
     }
-    void fill_planes(const T& x, int first, int count) { fill_rows(x, first, count); }
     void fill(const T& x, int first, int count) { fill_rows(x, first, count); }
 
     // One-dimensional tables: entries first..first+count-1 as a span.
