@@ -393,14 +393,11 @@ std::string real_digits(double x) {
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
     std::string t(buf, r.ptr);
-    // d.ddde+XX as the engine prints exponents: E, the sign, no leading zeros.
+    // d.ddde+XX, the exponent's sign and at least two digits as written, as
+    // the engine prints exponents with E.
     const std::size_t e = t.find('e');
-    if (e == std::string::npos) return t;
-    std::string mant = t.substr(0, e), ex = t.substr(e + 1);
-    const char sign = ex[0] == '-' ? '-' : '+';
-    if (ex[0] == '-' || ex[0] == '+') ex.erase(0, 1);
-    while (ex.size() > 2 && ex[0] == '0') ex.erase(0, 1);
-    return mant + "E" + sign + ex;
+    if (e != std::string::npos) t[e] = 'E';
+    return t;
 }
 
 bool read_text_line(LineSource& src, char* dst, std::size_t n, ReadError& err) {

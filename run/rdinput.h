@@ -16,7 +16,6 @@
 // properties use (IERR_READ).
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
