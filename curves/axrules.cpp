@@ -23,7 +23,6 @@ using Ten = std::array<double, NTZPT>;
 
 constexpr double SMALL = double(1e-10f);  // side and tip thresholds
 
-
 bool cohesive_side(int code) {
     switch (code) {
         case 1:

@@ -87,8 +87,10 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
             block->capdiam = KCAPDIAM;
         }
     }
-    if (kerr != 0) status.set(kerr);
-    if (kerr != 0) return;
+    if (kerr != 0) {
+        status.set(kerr);
+        return;
+    }
 
 #ifdef KESTA_BOUNDS_CHECK
     if (ES.size() < static_cast<std::size_t>(nodes)) table_index_fault(nodes, 1, static_cast<int>(ES.size()));

@@ -75,7 +75,6 @@ bool set_up(int pile, double yh, double th, double P, const PileSlots& axd, cons
     // Soil movement along the plane only.
     if (NSMOV > 0) {
         SOILMOV(pile);
-        CLRNODE(pile, w.nprc.slice(1, nodes));
         CLRNODE(pile, w.smy.slice(1, nodes));
         CLRNODE(pile, w.smz.slice(1, nodes));
         SMNODY(pile, w.smy.slice(1, nodes));

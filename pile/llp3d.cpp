@@ -28,11 +28,9 @@ namespace kesta {
 
 namespace {
 
-// Free-field soil movement at the nodes in both lateral directions (and the
-// node soil reactions cleared).
+// Free-field soil movement at the nodes in both lateral directions.
 void soil_movement(int pile, int nodes, Llp3dWork& w) {
     SOILMOV(pile);
-    CLRNODE(pile, w.nprc.slice(1, nodes));
     CLRNODE(pile, w.smy.slice(1, nodes));
     CLRNODE(pile, w.smz.slice(1, nodes));
     SMNODY(pile, w.smy.slice(1, nodes));
@@ -59,17 +57,11 @@ void subgrade_moduli(int pile, int n, PileSlots& Es) {
     }
 }
 
-// The displacement of every node relative to the soil movement: slot-
-// indexed into rho (input curves) or node-indexed into ny.
-void relative_displacement(int n, Llp3dWork& w, bool slots) {
-    for (int j = 1; j <= n + 1; ++j) {
-        const double r = llp_relative(w.p1.y(j + 3), w.smy(j), w.p2.y(j + 3), w.smz(j));
-        if (slots) {
-            w.rho(j + 3) = r;
-        } else {
-            w.ny(j) = r;
-        }
-    }
+// The displacement of every node relative to the soil movement, into rho
+// (slot-indexed: node j at slot j + 3).
+void relative_displacement(int n, Llp3dWork& w) {
+    for (int j = 1; j <= n + 1; ++j)
+        w.rho(j + 3) = llp_relative(w.p1.y(j + 3), w.smy(j), w.p2.y(j + 3), w.smz(j));
 }
 
 // New secant moduli from the deflections of both planes, the curves taken
@@ -78,12 +70,11 @@ void relative_displacement(int n, Llp3dWork& w, bool slots) {
 // non-zero status word.
 bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
     const int nodes = n + 1;
+    relative_displacement(n, w);
     if (KPYIN == 1 && IPYSET(pile) > 0) {
-        relative_displacement(n, w, true);
         PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
     } else {
-        relative_displacement(n, w, false);
-        PYCURVE(b, IERR, pile, pile, w.ny.slice(1, nodes), w.nes.slice(1, nodes),
+        PYCURVE(b, IERR, pile, pile, w.rho.slice(4, nodes), w.nes.slice(1, nodes),
                 w.smy.slice(1, nodes), w.smz.slice(1, nodes), w.nfsm.slice(1, nodes),
                 w.nprc.slice(1, nodes));
         if (StatusWord(IERR).get() != 0) return false;
@@ -124,7 +115,7 @@ void set_up(int pile, double yh, double th1, double zh, double th2, double P, co
 
     // Initial secant moduli.
     if (KPYIN == 1 && IPYSET(pile) > 0) {
-        relative_displacement(n, w, true);
+        relative_displacement(n, w);
         PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
     } else {
         subgrade_moduli(pile, n, w.Es);

@@ -15,10 +15,10 @@ namespace kesta {
 struct Llp3dWork {
     LlpPlane p1, p2;        // first plane (y, about axis 3), second plane (z, about axis 2)
     PileSlots Es;           // secant soil modulus (slot-indexed)
-    PileSlots rho;          // displacement relative to the soil movement (slot-indexed, input curves)
+    PileSlots rho;          // displacement relative to the soil movement (slot-indexed)
     PileSlots fsm, prc;     // modulus times movement, soil reaction (slot-indexed)
     PileSlots smy, smz;     // soil movement (node-indexed)
-    PileSlots ny, nes, nfsm, nprc;  // node-indexed p-y arguments and results
+    PileSlots nes, nfsm, nprc;  // node-indexed p-y results
     PileSlots load;         // node-indexed distributed-load buffer
     PileSlots axd, axf;     // axial movement and force along the pile (slot-indexed)
 };

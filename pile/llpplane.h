@@ -66,7 +66,7 @@ bool llp_closed(const LlpPlane& pl, int t);
 double llp_head_moment(const LlpPlane& pl, double h);
 double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t);
 
-// Displacement of node j relative to the soil movement, as the p-y curves
+// Displacement of a node relative to the soil movement, as the p-y curves
 // take it: in one bending plane the signed y - my, in two the magnitude of
 // (y - my, z - mz).  Without movement my and mz hold zero.
 inline double llp_relative(double y, double my) { return y - my; }

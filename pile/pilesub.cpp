@@ -86,9 +86,8 @@ void eimph(SetLookup set_at, int pile, double P, PileSlots& EI, const PileSlots&
 // position is its distance from the head along the axis, accumulated from
 // the increment length as the table's distances are.
 void dload(const decltype(DLY)& q, int pile, PileSlots& w) {
-    const int b = IPROP(pile);
-    const int nodes = NINCR(b) + 1;
-    const double h = HINC(b);
+    const int nodes = NPNODE(pile);
+    const double h = HINC(IPROP(pile));
     const int N = NDLNOD(pile);
     int m = 2;
     double x = 0.0;

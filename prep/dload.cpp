@@ -62,7 +62,7 @@ void load_pile(int lc, int r, double factor, int pile) {
     const double fy = DLFAC(lc, r, 1), fz = DLFAC(lc, r, 2);
 
     const int p = IPROP(pile);
-    const int n = NINCR(p) + 1;
+    const int n = NPNODE(pile);
     const double h = PLEN(p) / NINCR(p);
     NDLNOD(pile) = n;
 
