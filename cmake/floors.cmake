@@ -49,14 +49,15 @@ function(kesta_floor_files floor var)
     endif()
   endforeach()
   set(files ${KESTA_FLOOR_FILES_${floor}})
+  # A configure run globs again when a folder changes; the include check,
+  # which runs as a script, globs once.
+  set(depends)
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set(depends CONFIGURE_DEPENDS)
+  endif()
   foreach(dir IN LISTS KESTA_FLOOR_DIRS_${floor})
-    if(CMAKE_SCRIPT_MODE_FILE)
-      file(GLOB found RELATIVE ${KESTA_SOURCE_ROOT}
-        ${KESTA_SOURCE_ROOT}/${dir}/*.h ${KESTA_SOURCE_ROOT}/${dir}/*.inc ${KESTA_SOURCE_ROOT}/${dir}/*.cpp)
-    else()
-      file(GLOB found RELATIVE ${KESTA_SOURCE_ROOT} CONFIGURE_DEPENDS
-        ${KESTA_SOURCE_ROOT}/${dir}/*.h ${KESTA_SOURCE_ROOT}/${dir}/*.inc ${KESTA_SOURCE_ROOT}/${dir}/*.cpp)
-    endif()
+    file(GLOB found RELATIVE ${KESTA_SOURCE_ROOT} ${depends}
+      ${KESTA_SOURCE_ROOT}/${dir}/*.h ${KESTA_SOURCE_ROOT}/${dir}/*.inc ${KESTA_SOURCE_ROOT}/${dir}/*.cpp)
     list(APPEND files ${found})
   endforeach()
   if(moved)

@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "io/files.h"
+#include "run/endcodes.h"
 #include "model/input.h"
 #include "model/run_state.h"
 #include "run/ikesta.h"
@@ -63,7 +64,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t MAX_INPUT = 12000;
+constexpr std::size_t INPUT_BYTES_MAX = 12000;
 constexpr std::string_view DECK_MARK = "*** PLATE DECK ***";
 
 // The extensions of "Names.dat" records 5 to 27 (the files run.<ext>).
@@ -108,11 +109,13 @@ int open_descriptors() {
     return n;
 }
 
-// The end codes an input can give.  Memory exhausted (48) and an exception
-// reaching the entry (49) are documented too, but findings here.
+// The end codes an input can give.  Memory exhausted and an exception
+// reaching the entry are documented too, but findings here.
 bool documented(int code) {
-    return code == 0 || code == 1 || code == 3 || code == 4 || code == 13 ||
-           (code >= 21 && code <= 36) || (code >= 40 && code <= 47);
+    using namespace kesta;
+    return code == IERR_COMPLETED || code == IERR_REFUSED || code == IERR_BELOW || code == IERR_STOPPED ||
+           code == IERR_BELOW2D || (code >= IERR_ROCKC && code <= IERR_AXCONV) ||
+           (code >= IERR_NAMES && code <= IERR_WRITE);
 }
 
 // Makes the run directory empty and writes "Names.dat", the input data file
@@ -487,7 +490,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > MAX_INPUT) return -1;
+    if (size > INPUT_BYTES_MAX) return -1;
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     std::string_view input = all, deck;
     bool has_deck = false;

@@ -17,6 +17,7 @@
 #include "foundation/cap3d.h"
 #include "foundation/fvec.h"
 #include "io/files.h"
+#include "io/format.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/run_state.h"
@@ -416,16 +417,7 @@ TEST_F(FlexCapTest, APointWithOtherLoadsThanTheDeckIsWarnedAbout) {
     // forces are (E12.4 of KIPDIV).
     const auto row = [](const char* label, const Vec6& v) {
         std::string r = label;
-        for (double x : v) {
-            x = KIPDIV(x);
-            int e = x == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
-            double m = x == 0.0 ? 0.0 : x / std::pow(10.0, e);
-            if (std::fabs(m) >= 0.99995) m /= 10.0, ++e;
-            char f[32];
-            std::snprintf(f, sizeof f, "%s0.%04.0fE%c%02d", m < 0 ? "-" : " ", std::fabs(m) * 1e4, e < 0 ? '-' : '+',
-                          std::abs(e));
-            r += std::string(12 - std::string(f).size(), ' ') + f;
-        }
+        for (double x : v) r += fmt::edit_e(KIPDIV(x), 12, 4);
         return r;
     };
     const std::string deck = row("DECK  LOADS", LOAD), point = row("POINT LOADS", other);
