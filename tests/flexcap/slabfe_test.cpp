@@ -13,6 +13,7 @@
 #include "io/files.h"
 #include "run/endcodes.h"
 #include "tests/flexcap/slab_deck.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -22,23 +23,14 @@ struct StepLine {
     double tcur, dt;
 };
 
-std::vector<std::string> lines(const std::string& text);
-
 // The step lines "STEP n   TCUR   = t  DT = d" of a plate log.
 std::vector<StepLine> step_lines(const std::string& log) {
     std::vector<StepLine> out;
-    for (const std::string& l : lines(log)) {
+    for (const std::string& l : test::lines_of(log)) {
         if (l.rfind("STEP ", 0) != 0 || l.size() < 48) continue;
         out.push_back({std::stoi(l.substr(5, 5)), std::stod(l.substr(21, 10)), std::stod(l.substr(38, 10))});
     }
     return out;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> v;
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
 }
 
 std::vector<double> numbers(const std::string& line) {
@@ -235,7 +227,7 @@ TEST_F(SlabFeTest, OneElementStressesExtremesAndAverages) {
     d.cload.push_back({3.0, 1.0, 0.0, 0.0, 5.0, 0.0, 0.0, 0.0});
     d.cload.push_back({3.0, 2.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0});
     ASSERT_EQ(run(d), 0);
-    const std::vector<std::string> out = lines(file("plate.out"));
+    const std::vector<std::string> out = test::lines_of(file("plate.out"));
     // The last step's stress block.
     std::size_t k = 0;
     for (std::size_t i = 0; i < out.size(); ++i)
@@ -277,7 +269,7 @@ TEST_F(SlabFeTest, OneElementStressesExtremesAndAverages) {
     check(mn + 3, false);
 
     // Nodal averages of the last step from the printed rows.
-    const std::vector<std::string> stp = lines(file("plate.stp"));
+    const std::vector<std::string> stp = test::lines_of(file("plate.stp"));
     ASSERT_GE(stp.size(), 3u);
     EXPECT_EQ(stp[0], "STEP_DATA");
     EXPECT_EQ(stp[1], "14");

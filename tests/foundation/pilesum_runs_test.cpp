@@ -19,6 +19,7 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/frontend_run.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -31,9 +32,7 @@ using test::write_file;
 // set to t: a record of seven whole numbers (the third is the count)
 // followed by the record of four tolerances.  n: the records changed.
 std::string with_threads(const std::string& input, int t, int& n) {
-    std::vector<std::string> lines;
-    std::istringstream in(input);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<std::string> lines = test::lines_of(input);
     const std::regex control(R"(^\s*(-?\d+)\s+(-?\d+)\s+-?\d+((\s+-?\d+){4})\s*$)");
     const std::regex tolerances(R"(^\s*(\S*[.Ee]\S*\s+){3}\S*[.Ee]\S*\s*$)");
     n = 0;
