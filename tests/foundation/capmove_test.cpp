@@ -339,6 +339,20 @@ int whole_run(const std::string& input, std::string& sta, std::string& log) {
     return code;
 }
 
+// The sections from the load cases to the distributed-load sets of a run of
+// one static load case (tolerances and load step in `control`, one
+// concentrated load) and no combination.
+std::string one_case(const char* control, const char* name, const char* load) {
+    std::ostringstream s;
+    s << "LOAD CASES\n1 0 0 1 0\n0 0 0 1 0 100 100\n"
+      << control << "\n" << name << "\n"
+      << "0 0 0 0 0 0 0 0\n1 10 1.0 0 0.0 0.0 0 0 0\n0\n"
+         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n"
+      << load << "\n0\n0\n"
+         "LOAD COMBINATIONS\n0 0 0 1 0\nSETS OF DISTRIBUTED LOAD\n0\n";
+    return s.str();
+}
+
 // The soil layers of the single-pile runs: one layer from 0 to 80 ft.
 const char* const SUBGRADE_LAYER =  // elastic subgrade, k = 100 pci: Es = 24 k = 2400 psi
     "1 12\n0.0 80.0\n2 9\n"
@@ -361,24 +375,9 @@ std::string single_pile_input(int n, const char* layer, bool moved, double my, d
          "1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 " << (moved ? 1 : 0) << " 0 0\n"
          "PILE CAP\n"
          "4.0 4.0 3.0 0.0 0.0 0\n"
-         "LOAD CASES\n"
-         "1 0 0 1 0\n"
-         "0 0 0 1 0 100 100\n"
-         "1.0E-10 1.0E-10 0.1 0.01\n"
-         "AXIAL LOAD ONLY\n"
-         "0 0 0 0 0 0 0 0\n"
-         "1 10 1.0 0 0.0 0.0 0 0 0\n"
-         "0\n"
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
-         "1\n"
-         "20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-         "0\n"
-         "0\n"
-         "LOAD COMBINATIONS\n"
-         "0 0 0 1 0\n"
-         "SETS OF DISTRIBUTED LOAD\n"
-         "0\n"
-         "PILE ARRANGEMENT\n"
+      << one_case("1.0E-10 1.0E-10 0.1 0.01", "AXIAL LOAD ONLY",
+                  "20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0")
+      << "PILE ARRANGEMENT\n"
          "1\n"
          "2 2 1 0 0 0 0 0 1 1\n"
          "0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
@@ -458,24 +457,8 @@ std::string rows_input(bool moved, double m) {
          "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 " << (moved ? 1 : 0) << " 0 0\n"
          "PILE CAP\n"
          "3.0 4.5 1.0 0.0 0.0 0\n"
-         "LOAD CASES\n"
-         "1 0 0 1 0\n"
-         "0 0 0 1 0 100 100\n"
-         "1.0E-12 1.0E-10 1.0 0.01\n"
-         "SIDE LOAD\n"
-         "0 0 0 0 0 0 0 0\n"
-         "1 1 1.0 0 0.0 0.0 0 0 0\n"
-         "0\n"
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
-         "1\n"
-         "0.0 10.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
-         "0\n"
-         "0\n"
-         "LOAD COMBINATIONS\n"
-         "0 0 0 1 0\n"
-         "SETS OF DISTRIBUTED LOAD\n"
-         "0\n"
-         "PILE ROWS\n"
+      << one_case("1.0E-12 1.0E-10 1.0 0.01", "SIDE LOAD", "0.0 10.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0")
+      << "PILE ROWS\n"
          "2\n"
          "2 3 1 0 0 0 1\n"
          "0.0 1.5 1.0 1.0 1.0\n"
