@@ -49,6 +49,10 @@ void plate_outcome(const PlateEnd& end, int& IERR) {
                        end.singular);
     } else if (end.failed) {
         CAPNOCONV(MAXITER);
+        // A pile that did not converge failed its plate iteration, which cut
+        // the step; after converged steps the outcome is the part of the
+        // load they carried, not the pile's failure.
+        if (end.step > 1 && KSTAT == 1) KSTAT = 0;
     }
     fmt::write(io::F_RUNTM,
                "(/,5X,'PLATE ANALYSIS OF THE PILE CAP: ',I5,' LOAD STEPS CONVERGED, ',F8.2,"

@@ -165,8 +165,8 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
             DECKREFUSE(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS NOT ABOVE 0");
             refused = true;
         } else if (v[0] < RDPOSMIN) {
-            DECKREFUSE(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS BELOW" +
-                       fmt::list_string(RDPOSMIN));
+            DECKREFUSE(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS BELOW " +
+                       REALTEXT(RDPOSMIN));
             refused = true;
         }
         if (!(std::fabs(v[1]) < 1.0)) {
@@ -178,8 +178,8 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
             DECKREFUSE(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS NOT ABOVE 0");
             refused = true;
         } else if (v[2] < RDPOSMIN) {
-            DECKREFUSE(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS BELOW" +
-                       fmt::list_string(RDPOSMIN));
+            DECKREFUSE(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS BELOW " +
+                       REALTEXT(RDPOSMIN));
             refused = true;
         }
     }
@@ -222,7 +222,7 @@ void spring_floors(bool& refused) {
         for (std::size_t j = 0; j < v.size(); ++j) {
             if (v[j] == 0.0 || std::fabs(v[j]) >= RDPOSMIN) continue;
             DECKREFUSE(record_name(block, k) + ": VALUE " + std::to_string(j + 1) + fmt::list_string(v[j]) +
-                       " IS BELOW" + fmt::list_string(RDPOSMIN) + " IN MAGNITUDE");
+                       " IS BELOW " + REALTEXT(RDPOSMIN) + " IN MAGNITUDE");
             refused = true;
         }
     };

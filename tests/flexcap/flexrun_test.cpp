@@ -501,6 +501,7 @@ TEST_F(FlexRun, AnOverflowingPlateIterationIsAFailedStep) {
     replace("\n0.0 0.0 6 6 3.6E6 0.2\n", "\n0.0 0.0 10 10 3.6E6 0.2\n");
     replace("\n0 0 0 1 0 100 100\n", "\n0 0 0 1 0 200 100\n");
     replace("\n900000.0 20000.0 ", "\n9000000.0 200000.0 ");
+    std::filesystem::create_directory("out");
     for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
         std::string t = text;
         t.replace(t.find("\n1 3 0 1 0"), 10, mode);
