@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
+#include "input/progress.h"
 #include "io/format.h"
 #include "io/records.h"
-#include "run/endcodes.h"
-#include "run/progress.h"
 
 namespace kesta {
 

@@ -40,6 +40,7 @@
 
 #include "flexcap/flexcap.h"
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
@@ -47,7 +48,6 @@
 #include "model/piles.h"
 #include "model/run_state.h"
 #include "model/working.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -23,10 +23,10 @@
 #include <string>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
+#include "input/rdinput.h"
 #include "io/format.h"
 #include "io/rdfree.h"
-#include "run/endcodes.h"
-#include "run/rdinput.h"
 
 namespace kesta {
 
