@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "curves/axcurves.h"
@@ -12,10 +13,12 @@
 #include "model/gencurves.h"
 #include "model/input.h"
 #include "model/piles.h"
+#include "model/run_state.h"
 #include "model/working.h"
 #include "prep/echo.h"
 #include "prep/loads.h"
 #include "run/endcodes.h"
+#include "run/sidecopy.h"
 #include "tests/prep/echo_fixture.h"
 
 namespace kesta {
@@ -288,6 +291,54 @@ TEST_P(MomentCurvatureSets, EmptySetOfAUsedSectionIsRefused) {
     EXPECT_NE(e.find("* TABLE J *"), std::string::npos);
     EXPECT_EQ(e.find("INTERNALLY GENERATED MOMENT CURVATURE"), std::string::npos);
     EXPECT_EQ(e.find("* TABLE K *"), std::string::npos);
+}
+
+// The moment-curvature report is copied into the echo within the bound of
+// a side source: a report beyond it (a file that another program keeps
+// writing) leaves the echo cut at the bound and ends the run with the write
+// code; a stop request is honoured during the copy.
+TEST(MomentCurvatureReport, CopyEndsAtTheBoundOfASideSource) {
+    test::TempDir dir;
+    ASSERT_EQ(test::read_input(test::EXAMPLES + "group3d.dat"), 0);
+    const struct {
+        std::size_t lines;
+        bool stop;
+        int ierr;
+        std::size_t copied;
+    } rows[] = {
+        {SIDE_COPY_LINES, false, 0, SIDE_COPY_LINES},
+        {SIDE_COPY_LINES + 1, false, IERR_WRITE, SIDE_COPY_LINES},
+        {3 * SIDE_POLL_LINES, true, IERR_STOPPED, SIDE_POLL_LINES},
+    };
+    for (const auto& row : rows) {
+        std::string report;
+        for (std::size_t k = 0; k < row.lines; ++k) report += "M\n";
+        test::write_file("report.mph", report);
+        test::write_file("stop", row.stop ? "1\n" : "");
+        FMPHI.set("report.mph");
+        FSTOP.set("stop");
+        io::close_all_units();
+        std::filesystem::remove("again.ech");
+        std::filesystem::remove("again.log");
+        io::open_unit(io::F_ECHO, "again.ech");
+        io::open_unit(io::F_RUNTM, "again.log");
+        io::open_unit(io::F_MPHI, "report.mph");
+        int ierr = 0;
+        ECHOINP(ierr);
+        io::close_all_units();
+        EXPECT_EQ(ierr, row.ierr) << row.lines;
+        const std::string e = test::read_file("again.ech");
+        std::size_t copied = 0;
+        for (std::size_t at = e.find("\nM \n"); at != std::string::npos; at = e.find("\nM \n", at + 3)) ++copied;
+        EXPECT_EQ(copied, row.copied) << row.lines;
+        EXPECT_EQ(e.find("* TABLE K *") != std::string::npos, row.ierr == 0) << row.lines;
+        const std::string log = test::read_file("again.log");
+        EXPECT_EQ(log.find("     CANNOT WRITE FILE 32 WHOLE: ITS COPY OF FILE 33 'report.mph' ENDED AT THE "
+                           "BOUND OF 1000000 LINES OR 256 MIB\n") != std::string::npos,
+                  row.ierr == IERR_WRITE)
+            << log;
+    }
+    FSTOP.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(

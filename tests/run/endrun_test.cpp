@@ -11,6 +11,7 @@
 #include "run/endcodes.h"
 #include "model/run_state.h"
 #include "run/endrun.h"
+#include "run/sidecopy.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
@@ -176,6 +177,54 @@ TEST_F(EndRun, SummaryScratchOfOneEndlessLineEndsTheCopy) {
     EXPECT_EQ(IERR, 0);
     EXPECT_EQ(read_file("summary"),
               "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
+}
+
+// A summary scratch that holds more lines than any run writes (another
+// program keeps writing it): the copy ends at the bound of a side source,
+// the summary below it, and the run ends with the write code; a stop
+// request is honoured during the copy.
+TEST_F(EndRun, SummaryScratchBeyondTheBoundEndsTheCopyThere) {
+    const std::string heading =
+        "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
+    const std::string stop = "      \n      *** ANALYSIS STOPPED BY USER ***\n";
+    const auto lines = [](std::size_t n) {
+        std::string text;
+        for (std::size_t k = 0; k < n; ++k) text += "S\n";
+        return text;
+    };
+    const struct {
+        std::size_t lines;
+        bool stop;
+        int ends;
+        std::size_t copied;
+    } rows[] = {
+        {SIDE_COPY_LINES, false, 0, SIDE_COPY_LINES},
+        {SIDE_COPY_LINES + 1, false, IERR_WRITE, SIDE_COPY_LINES},
+        {3 * SIDE_POLL_LINES, true, IERR_STOPPED, SIDE_POLL_LINES},
+    };
+    for (const auto& row : rows) {
+        write_file("scratch", lines(row.lines));
+        write_file("stop", row.stop ? "1\n" : "");
+        FSUMSC.set("scratch");
+        FSTOP.set("stop");
+        io::clear_write_faults();
+        io::open_unit(io::F_RUNTM, "log");
+        io::open_unit(io::F_RESLT, "results");
+        io::open_unit(io::F_SUMRY, "summary");
+        int IERR = 0;
+        ENDRUN(IERR);
+        EXPECT_EQ(IERR, row.ends) << row.lines;
+        const std::string want = heading + lines(row.copied) + (row.stop ? stop : "");
+        const std::string summary = read_file("summary");
+        EXPECT_EQ(summary.size(), want.size()) << row.lines;
+        EXPECT_TRUE(summary == want) << row.lines;
+        EXPECT_EQ(read_file("results"), row.stop ? stop : "") << row.lines;
+        const std::string log = read_file("log");
+        const std::string bound = "     CANNOT WRITE FILE 18 WHOLE: ITS COPY OF FILE 30 'scratch' ENDED AT THE "
+                                  "BOUND OF 1000000 LINES OR 256 MIB\n     \n";
+        EXPECT_EQ(log.rfind(bound, 0) == 0, row.ends == IERR_WRITE) << log.substr(0, 300);
+    }
+    FSTOP.clear();
 }
 
 // A file whose output was refused is named in the runtime log before the
