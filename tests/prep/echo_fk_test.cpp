@@ -20,6 +20,7 @@
 #include "run/endcodes.h"
 #include "run/sidecopy.h"
 #include "tests/prep/echo_fixture.h"
+#include "tests/run/sidecopy_cases.h"
 
 namespace kesta {
 namespace {
@@ -300,20 +301,8 @@ TEST_P(MomentCurvatureSets, EmptySetOfAUsedSectionIsRefused) {
 TEST(MomentCurvatureReport, CopyEndsAtTheBoundOfASideSource) {
     test::TempDir dir;
     ASSERT_EQ(test::read_input(test::EXAMPLES + "group3d.dat"), 0);
-    const struct {
-        std::size_t lines;
-        bool stop;
-        int ierr;
-        std::size_t copied;
-    } rows[] = {
-        {SIDE_COPY_LINES, false, 0, SIDE_COPY_LINES},
-        {SIDE_COPY_LINES + 1, false, IERR_WRITE, SIDE_COPY_LINES},
-        {3 * SIDE_POLL_LINES, true, IERR_STOPPED, SIDE_POLL_LINES},
-    };
-    for (const auto& row : rows) {
-        std::string report;
-        for (std::size_t k = 0; k < row.lines; ++k) report += "M\n";
-        test::write_file("report.mph", report);
+    for (const test::SideCopyCase& row : test::SIDE_COPY_CASES) {
+        test::write_file("report.mph", test::repeated_lines(row.lines, "M"));
         test::write_file("stop", row.stop ? "1\n" : "");
         FMPHI.set("report.mph");
         FSTOP.set("stop");
@@ -326,16 +315,16 @@ TEST(MomentCurvatureReport, CopyEndsAtTheBoundOfASideSource) {
         int ierr = 0;
         ECHOINP(ierr);
         io::close_all_units();
-        EXPECT_EQ(ierr, row.ierr) << row.lines;
+        EXPECT_EQ(ierr, row.ends) << row.lines;
         const std::string e = test::read_file("again.ech");
         std::size_t copied = 0;
         for (std::size_t at = e.find("\nM \n"); at != std::string::npos; at = e.find("\nM \n", at + 3)) ++copied;
         EXPECT_EQ(copied, row.copied) << row.lines;
-        EXPECT_EQ(e.find("* TABLE K *") != std::string::npos, row.ierr == 0) << row.lines;
+        EXPECT_EQ(e.find("* TABLE K *") != std::string::npos, row.ends == 0) << row.lines;
         const std::string log = test::read_file("again.log");
         EXPECT_EQ(log.find("     CANNOT WRITE FILE 32 WHOLE: ITS COPY OF FILE 33 'report.mph' ENDED AT THE "
                            "BOUND OF 1000000 LINES OR 256 MIB\n") != std::string::npos,
-                  row.ierr == IERR_WRITE)
+                  row.ends == IERR_WRITE)
             << log;
     }
     FSTOP.clear();

@@ -14,6 +14,7 @@
 #include "run/sidecopy.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
+#include "tests/run/sidecopy_cases.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -187,23 +188,8 @@ TEST_F(EndRun, SummaryScratchBeyondTheBoundEndsTheCopyThere) {
     const std::string heading =
         "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
     const std::string stop = "      \n      *** ANALYSIS STOPPED BY USER ***\n";
-    const auto lines = [](std::size_t n) {
-        std::string text;
-        for (std::size_t k = 0; k < n; ++k) text += "S\n";
-        return text;
-    };
-    const struct {
-        std::size_t lines;
-        bool stop;
-        int ends;
-        std::size_t copied;
-    } rows[] = {
-        {SIDE_COPY_LINES, false, 0, SIDE_COPY_LINES},
-        {SIDE_COPY_LINES + 1, false, IERR_WRITE, SIDE_COPY_LINES},
-        {3 * SIDE_POLL_LINES, true, IERR_STOPPED, SIDE_POLL_LINES},
-    };
-    for (const auto& row : rows) {
-        write_file("scratch", lines(row.lines));
+    for (const test::SideCopyCase& row : test::SIDE_COPY_CASES) {
+        write_file("scratch", test::repeated_lines(row.lines, "S"));
         write_file("stop", row.stop ? "1\n" : "");
         FSUMSC.set("scratch");
         FSTOP.set("stop");
@@ -214,7 +200,7 @@ TEST_F(EndRun, SummaryScratchBeyondTheBoundEndsTheCopyThere) {
         int IERR = 0;
         ENDRUN(IERR);
         EXPECT_EQ(IERR, row.ends) << row.lines;
-        const std::string want = heading + lines(row.copied) + (row.stop ? stop : "");
+        const std::string want = heading + test::repeated_lines(row.copied, "S") + (row.stop ? stop : "");
         const std::string summary = read_file("summary");
         EXPECT_EQ(summary.size(), want.size()) << row.lines;
         EXPECT_TRUE(summary == want) << row.lines;
