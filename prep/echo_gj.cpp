@@ -13,13 +13,15 @@
 // would take through an empty moment-curvature set, end the echo with
 // IERR_REFERENCE; the copy of the moment-curvature report ends it with
 // IERR_STOPPED on a stop request and with IERR_WRITE beyond the bound of a
-// side source (run/sidecopy.h).
+// side source (input/sidecopy.h).
 #include <algorithm>
 #include <array>
 #include <span>
 #include <string>
 
 #include "curves/axcurves.h"
+#include "input/endcodes.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -33,9 +35,7 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/endcodes.h"
-#include "run/sidecopy.h"
-#include "run/units.h"
+#include "input/sidecopy.h"
 
 namespace kesta {
 

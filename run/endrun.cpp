@@ -8,7 +8,7 @@
 // output the operating system refused (io::write_faults) is named in the
 // runtime log before its end message, and turns an end code of 0 into
 // IERR_WRITE.  The copy of the summary scratch is bounded and polls the
-// stop request (run/sidecopy.h), so it too may set the end code.  The order
+// stop request (input/sidecopy.h), so it too may set the end code.  The order
 // of each file's own records is that of the end-of-run steps.
 #include <array>
 #include <cstdint>
@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/run_state.h"
-#include "run/endcodes.h"
 #include "run/endrun.h"
-#include "run/sidecopy.h"
+#include "input/sidecopy.h"
 #include "run/steps.h"
 
 namespace kesta {
@@ -134,7 +134,7 @@ void stop_message() {
 // Appends the summary scratch file to the summary file: each line as its
 // first 120 characters without trailing blanks, a blank line as one blank.
 // A line beyond the file table's line limit is a read error: the copy ends
-// there.  The copy is one of a side source (run/sidecopy.h): a stop request
+// there.  The copy is one of a side source (input/sidecopy.h): a stop request
 // during it ends the run with IERR_STOPPED and the stop message, a scratch
 // beyond the bound leaves the summary cut with IERR_WRITE (an earlier end
 // code stays).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "curves/axcurves.h"
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "model/axial.h"
 #include "model/gencurves.h"
@@ -17,10 +18,9 @@
 #include "model/working.h"
 #include "prep/echo.h"
 #include "prep/loads.h"
-#include "run/endcodes.h"
-#include "run/sidecopy.h"
+#include "input/sidecopy.h"
 #include "tests/prep/echo_fixture.h"
-#include "tests/run/sidecopy_cases.h"
+#include "tests/input/sidecopy_cases.h"
 
 namespace kesta {
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
-#include "run/endcodes.h"
 #include "model/run_state.h"
 #include "run/endrun.h"
-#include "run/sidecopy.h"
+#include "input/sidecopy.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
-#include "tests/run/sidecopy_cases.h"
+#include "tests/input/sidecopy_cases.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {

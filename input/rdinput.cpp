@@ -1,0 +1,497 @@
+// The input data file reader: the run of the sections, the reading frame,
+// and the sections from the title to the load combinations.
+//
+// RDINPUT clears the input tables, writes the report headers, stores the run
+// constants and reads the twenty sections of the input data file in order,
+// each present exactly when its switch says.  Nothing read is checked but
+// the counts that index the tables, the values that name entries of other
+// tables and the values the analysis could not go on with (load increments
+// that never reach the full load or take more than MXLSTEP steps to it,
+// lengths and section values it divides by or takes the root of); a
+// malformed or refused value, a count below 0 or an early end of the file
+// ends the run with IERR_READ, a count beyond its table with IERR_LIMIT, a
+// reference to an entry that does not exist with IERR_REFERENCE.
+// Writes: the input tables (model/input.h) and the lines of their
+// references (model/input_lines.h), the six group-multiplier tables (preset
+// to 1), the unit labels and column headings, the runtime log lines of the
+// sections.  Opens the curve data file (28).
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "input/endcodes.h"
+#include "input/headers.h"
+#include "input/rdinput.h"
+#include "input/units.h"
+#include "io/files.h"
+#include "io/format.h"
+#include "model/input.h"
+#include "model/input_lines.h"
+#include "model/run_state.h"
+#include "model/working.h"
+
+namespace kesta {
+
+// ---- reading frame --------------------------------------------------------
+
+namespace {
+
+void log_error(const std::string& message) {
+    fmt::write(io::F_RUNTM, "(5X,A)", message);
+    io::flush_unit(io::F_RUNTM);
+}
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+std::string expected_text(const io::ReadError& err) {
+    if (err.expected == "real") return "REAL NUMBER";
+    return upper(err.expected.empty() ? std::string_view("value") : err.expected);
+}
+
+}  // namespace
+
+std::string SHOWN(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F) {
+            out += ch;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
+void RDFAULT(InSection& s, const io::ReadError& err, const char* what) {
+    const std::string expected = what ? std::string(what) : expected_text(err);
+    std::string m = "INPUT ERROR IN SECTION " + std::string(s.name) + ", ";
+    if (err.overlong) {
+        m += "LINE " + std::to_string(err.line) + ": LONGER THAN " + std::to_string(io::LINE_LIMIT) +
+             " CHARACTERS, " + expected + " EXPECTED";
+    } else if (err.beyond) {
+        m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": VALUE " + err.found +
+             " IS BEYOND " + io::real_digits(io::RDREALMAX) + " IN MAGNITUDE, MORE THAN THE ANALYSIS CAN CARRY";
+    } else if (err.eof) {
+        m += "AFTER LINE " + std::to_string(err.line) + ": END OF FILE, " + expected +
+             " EXPECTED";
+        if (!what) m += " (ITEM " + std::to_string(err.item) + " OF THE READ)";
+    } else {
+        m += "LINE " + std::to_string(err.line) + ", ITEM " + std::to_string(err.item) + ": " +
+             expected + " EXPECTED, FOUND '" + SHOWN(err.found) + "'" + (err.found_cut ? "..." : "");
+    }
+    log_error(m);
+    s.IERR = IERR_READ;
+}
+
+bool RDLINE(InSection& s, Text<80>& line) {
+    io::ReadError err;
+    if (io::RDTEXT(io::F_INPUT, err, line)) return true;
+    RDFAULT(s, err, "TEXT LINE");
+    return false;
+}
+
+bool RDSECT(InSection& s) {
+    Text<80> title;
+    io::ReadError err;
+    if (!io::RDTEXT(io::F_INPUT, err, title)) {
+        RDFAULT(s, err, "SECTION TITLE LINE");
+        return false;
+    }
+    fmt::write(io::F_RUNTM, "(5X,'READING ',A80)", title);
+    return true;
+}
+
+bool COUNT(InSection& s, int& count, int limit, const char* name, int* used) {
+    if (count < 0) {
+        REFUSE(s, std::string(name) + " = " + std::to_string(count) + ": A COUNT MUST NOT BE BELOW 0");
+        count = 0;
+        return false;
+    }
+    if (count > limit) {
+        log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
+                  std::to_string(io::line_number(io::F_INPUT)) + ": " + name + " = " +
+                  std::to_string(count) + " EXCEEDS ITS TABLE LIMIT OF " +
+                  std::to_string(limit));
+        count = 0;
+        s.IERR = IERR_LIMIT;
+        return false;
+    }
+    if (used) *used = std::max(*used, count);
+    return true;
+}
+
+bool REFUSE(InSection& s, const std::string& what) {
+    log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
+              std::to_string(LASTLINE()) + ": " + what);
+    s.IERR = IERR_READ;
+    return false;
+}
+
+bool LEAST(InSection& s, int value, int least, const char* name) {
+    if (value >= least) return true;
+    return REFUSE(s, std::string(name) + " = " + std::to_string(value) + " MUST BE AT LEAST " +
+                         std::to_string(least));
+}
+
+bool REFUSEAT(const char* section, int line, int item, const std::string& what, int& IERR) {
+    log_error("INPUT ERROR IN SECTION " + std::string(section) + ", LINE " + std::to_string(line) +
+              ", ITEM " + std::to_string(item) + ": " + what);
+    IERR = IERR_READ;
+    return false;
+}
+
+bool REFUSEITEM(InSection& s, int item, const std::string& what) {
+    return REFUSEAT(s.name, LASTLINE(), item, what, s.IERR);
+}
+
+std::string REALTEXT(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6G", value);
+    return text;
+}
+
+bool ABOVE0(InSection& s, int item, const char* name, double value, const char* what) {
+    if (value > 0.0) return true;
+    return REFUSEITEM(s, item, std::string(name) + " = " + REALTEXT(value) + ": " + what +
+                                   " MUST BE ABOVE 0");
+}
+
+bool ATLEASTMIN(InSection& s, int item, const char* name, double value, const char* what) {
+    if (!ABOVE0(s, item, name, value, what)) return false;
+    if (value >= RDPOSMIN) return true;
+    return REFUSEITEM(s, item, std::string(name) + " = " + REALTEXT(value) + ": " + what +
+                                   " MUST NOT BE BELOW " + REALTEXT(RDPOSMIN));
+}
+
+int LASTLINE() { return io::line_number(io::F_INPUT); }
+
+bool REFOK(const char* section, int line, int item, const char* name, int value, int lo, int hi,
+           int& IERR, bool magnitude) {
+    const long long v = magnitude && value < 0 ? -static_cast<long long>(value) : value;
+    if ((lo == REF_ANY || v >= lo) && v <= hi) return true;
+    std::string m = "INPUT ERROR IN SECTION " + std::string(section) + ", LINE " +
+                    std::to_string(line) + ", ITEM " + std::to_string(item) + ": " + name +
+                    " = " + std::to_string(value) + " NAMES AN ENTRY THAT DOES NOT EXIST; ";
+    if (lo != REF_ANY && hi < lo)
+        m += "THERE IS NO ENTRY TO NAME";
+    else if (lo == REF_ANY)
+        m += "IT MUST BE AT MOST " + std::to_string(hi);
+    else
+        m += std::string(magnitude ? "ITS MAGNITUDE" : "IT") + " MUST LIE IN " +
+             std::to_string(lo) + " TO " + std::to_string(hi);
+    log_error(m);
+    IERR = IERR_REFERENCE;
+    return false;
+}
+
+// ---- S1 title ---------------------------------------------------------------
+
+void RDTITLE(int& IERR) {
+    InSection s{"S1 (TITLE)", IERR};
+    if (!RDLINE(s, TITLE)) return;
+    if (!RDLINE(s, TITLE2)) return;
+
+    // The title as twenty 4-character words.
+    std::array<std::string_view, 20> words;
+    for (int i = 0; i < 20; ++i) words[i] = TITLE.view().substr(4 * i, 4);
+    std::apply([](const auto&... w) { fmt::write(io::F_RUNTM, "(/,12X,20A4,/,/)", w...); },
+               words);
+    fmt::write(io::F_RUNTM, "(5X,'READING * TITLE AND VERSION')");
+}
+
+// ---- S2 control record ------------------------------------------------------
+
+void RDCTRL(int& IERR) {
+    InSection s{"S2 (CONTROL RECORD)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, IUNITS, KANTYP, KCAPPR, KFLEXC, KPYIN, KLSUSR, KTRUSR, KGRPF, NMPSET, KAXFAC,
+            KPYOP, io::unused, KAVGDIA, KBATDEP, KGENLS, KWMAX, KKIPS, KPMULT, KSMOV, KPLOT,
+            KPLOTBIN))
+        return;
+    // Every conversion, label and default soil parameter is given for the
+    // two unit systems only.
+    if (IUNITS != 1 && IUNITS != 2) {
+        REFUSEITEM(s, 1, "IUNITS = " + std::to_string(IUNITS) +
+                             ": THE UNIT SYSTEM MUST BE 1 (ENGLISH) OR 2 (SI)");
+        return;
+    }
+
+    GRPDIR(1) = 1.0;
+    GRPDIR(2) = 1.0;
+    if (KGRPF == 3 && !RD(s, GRPDIR(1), GRPDIR(2))) return;
+
+    NPLQW = 19;
+    KSTIF = 1;
+
+    // The curve data file is opened on every run, also when it is not asked
+    // for; when it is asked for, it must be writable.
+    const io::Records curve_records = KPLOTBIN != 0 ? io::Records::Raw : io::Records::Text;
+    if (KPLOT == 1) {
+        if (!io::open_output(io::F_CURVE, FCURVE.trimmed(), curve_records)) {
+            log_error("THE CURVE DATA FILE CANNOT BE OPENED FOR WRITING: " +
+                      std::string(FCURVE.trimmed()));
+            IERR = IERR_OPEN;
+            return;
+        }
+    } else {
+        io::open_unit(io::F_CURVE, FCURVE.trimmed(), curve_records);
+    }
+
+    UNITLBL(IUNITS == 2 ? -1 : (IUNITS == 1 ? 1 : 0), KKIPS);
+    COLHEAD(KANTYP);
+}
+
+// ---- S3 pile cap ------------------------------------------------------------
+
+void RDCAP(int& IERR) {
+    InSection s{"S3 (PILE CAP)", IERR};
+    if (!RDSECT(s)) return;
+    int block = 0;
+    if (!RD(s, CAPLEN, CAPWID, CAPTHK, CAPDEQ, CAPRSV, block)) return;
+
+    // A nested block that is read and not used.
+    if (block == 1) {
+        int n = 0;
+        if (!RD(s, n)) return;
+        for (int i = 1; i <= n; ++i) {
+            int m = 0;
+            if (!RD(s, m)) return;
+            for (int j = 1; j <= m; ++j)
+                if (!RD(s, io::unused)) return;
+        }
+    }
+
+    KCAPPM = 0;
+    if (KCAPPR > 1) {
+        if (!RD(s, KCAPPM, KCAPMOD, CAPINC, CAPK50, CAPFULT, CAPYMAX)) return;
+        // The cap pseudo-pile has as many nodes as a pile.
+        if (!COUNT(s, CAPINC, MXINC, "CAPINC")) return;
+        // The lateral-spring method divides the cap into CAPINC increments.
+        if (KCAPPM == 1 && !LEAST(s, CAPINC, 1, "CAPINC")) return;
+    }
+    if (KFLEXC <= 0) return;
+    if (!RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+    // The plate rigidity divides by 1 - FCPOIS squared.
+    if (!ABOVE0(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
+    if (!(std::fabs(FCPOIS) < 1.0))
+        REFUSEITEM(s, 6, "FCPOIS = " + REALTEXT(FCPOIS) +
+                             ": THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE");
+}
+
+// ---- S4 load cases ----------------------------------------------------------
+
+namespace {
+
+// The load stepping of a case or combination starts at the factor FINC with
+// the increment FINC, adds the increment after a converged step and halves
+// it after a failed one, ending when the halved increment is below FINCMIN.
+// Every increment it uses is FINC or a halving of it that is not below
+// FINCMIN, so it reaches the full load, and halving ends, exactly when
+// both move a load factor of 1 in double precision: anything at or below
+// 2**-53 (0 and negative values among them) leaves the factor where it is
+// and repeats the same step for ever.  The increment never grows again, so
+// at the smallest halving that FINCMIN allows the full load takes 1 over
+// that increment steps: more than MXLSTEP is refused, FINC when FINC alone
+// takes more, else FINCMIN.  FINC above 1 makes no step, so FINCMIN is then
+// not used.  Items 3 and 4 of the read.
+std::string steps(double increment) {
+    return std::to_string(static_cast<long long>(std::ceil(1.0 / increment)));
+}
+
+bool stepping_ok(InSection& s, double finc, double fincmin) {
+    constexpr double least_step = 0x1p-53;
+    const std::string rule = " MUST EXCEED " + REALTEXT(least_step) +
+                             " FOR THE LOAD STEPS TO REACH THE FULL LOAD";
+    if (!(finc > least_step))
+        return REFUSEITEM(s, 3, "FINC = " + REALTEXT(finc) + ": THE LOAD INCREMENT" + rule);
+    if (finc > 1.0) return true;
+    if (!(fincmin > least_step))
+        return REFUSEITEM(s, 4, "FINCMIN = " + REALTEXT(fincmin) +
+                                    ": THE SMALLEST LOAD INCREMENT" + rule);
+    const std::string bound = " STEPS TO REACH THE FULL LOAD, MORE THAN " +
+                              std::to_string(MXLSTEP);
+    if (1.0 / finc > MXLSTEP)
+        return REFUSEITEM(s, 3, "FINC = " + REALTEXT(finc) + ": THE LOAD INCREMENT TAKES " +
+                                    steps(finc) + bound);
+    // At most 53 halvings: FINC is at most 1 and FINCMIN above 2**-53.
+    double smallest = finc;
+    while (smallest / 2.0 >= fincmin) smallest /= 2.0;
+    if (1.0 / smallest > MXLSTEP)
+        return REFUSEITEM(s, 4, "FINCMIN = " + REALTEXT(fincmin) +
+                                    ": THE SMALLEST LOAD INCREMENT IT ALLOWS, " +
+                                    REALTEXT(smallest) + ", TAKES " +
+                                    steps(smallest) + bound);
+    return true;
+}
+
+// A target search of the level method (LCKSTIF > 10, mode 1) compares the
+// target-DOF displacement with the target times the level and prints the
+// error relative to it: the DOF must be one of the cap's and neither the
+// target nor a level may be 0.
+bool search_target_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& line) {
+    const int n = NSTLEV(lc);
+    const int L = n > 12 ? n - 12 : n;
+    if (LCKSTIF(lc) <= 10 || L + 2 > n || static_cast<int>(STLEV(lc, L + 1)) != 1) return true;
+    const auto at = [&](int k) { return line[static_cast<std::size_t>(k)]; };
+    int dof = static_cast<int>(STLEV(lc, L + 2));
+    if (KANTYP == 2 && dof == 6) dof = 3;
+    if (dof < 1 || dof > 6 || L + 2 + dof > n)
+        return REFUSEAT(s.name, at(L + 2), 1,
+                        "THE TARGET DOF OF A SEARCH, " + REALTEXT(STLEV(lc, L + 2)) +
+                            ", NAMES NO TARGET VALUE OF THE CASE",
+                        s.IERR);
+    if (STLEV(lc, L + 2 + dof) == 0.0)
+        return REFUSEAT(s.name, at(L + 2 + dof), 1,
+                        "THE TARGET DISPLACEMENT OF A SEARCH IS 0: ITS ERROR IS RELATIVE TO IT",
+                        s.IERR);
+    for (int k = 1; k <= L; ++k)
+        if (STLEV(lc, k) == 0.0)
+            return REFUSEAT(s.name, at(k), 1,
+                            "LEVEL " + std::to_string(k) + " OF A SEARCH IS 0: ITS TARGET WOULD BE 0",
+                            s.IERR);
+    return true;
+}
+
+// Reads C1 to C17 of load case lc.
+bool read_case(InSection& s, int lc) {
+    if (!RD(s, io::unused, io::unused, LCNTHUSR(lc), LCKSTATC(lc), LCCYCLES(lc), LCMAXITF(lc),
+            LCMAXITP(lc)))
+        return false;
+    if (!RD(s, LCTOLCAP(lc), LCTOLDEF(lc), LCFINC(lc), LCFINCMIN(lc))) return false;
+    if (!stepping_ok(s, LCFINC(lc), LCFINCMIN(lc))) return false;
+    if (!RDLINE(s, LCNAME(lc))) return false;
+    if (!RD(s, LCTYPE(lc), LCKSTIF(lc), LCSTOPT(lc, 1), LCSTOPT(lc, 2), io::unused, io::unused,
+            KDLAXH(lc), KPTDEF(lc)))
+        return false;
+    if (!RD(s, LCKPRINT(lc), LCNPREVY(lc), LCSCALE(lc), LCKALTOL(lc), LCTOLDSP2(lc),
+            LCTOLROT2(lc), LCKAXVAR(lc), LCSKIP(lc), LCKEIPRV(lc)))
+        return false;
+    if (!RD(s, io::unused)) return false;
+    if (!RD(s, LCQSEL.row(lc).slice(1, MXFLG))) return false;
+
+    if (!RD(s, NCLOAD(lc)) || !COUNT(s, NCLOAD(lc), MXCLD, "NCLOAD")) return false;
+    for (int i = 1; i <= NCLOAD(lc); ++i)
+        if (!RD(s, CLOADS.row(lc, i).slice(1, 9))) return false;
+
+    if (!RD(s, NDLROW(lc)) || !COUNT(s, NDLROW(lc), MXDLR, "NDLROW")) return false;
+    for (int r = 1; r <= NDLROW(lc); ++r) {
+        if (!RD(s, io::unused, DLROW.row(lc, r).slice(1, 5), DLFAC(lc, r, 1), DLROW(lc, r, 6),
+                DLFAC(lc, r, 2)))
+            return false;
+        LNDLROW(lc, r) = LASTLINE();
+    }
+
+    if (!RD(s, NSTLEV(lc)) || !COUNT(s, NSTLEV(lc), MXSTL, "NSTLEV")) return false;
+    std::array<int, MXSTL + 1> level_line{};
+    for (int k = 1; k <= NSTLEV(lc); ++k) {
+        if (!RD(s, STLEV(lc, k))) return false;
+        level_line[static_cast<std::size_t>(k)] = LASTLINE();
+    }
+    if (!search_target_ok(s, lc, level_line)) return false;
+
+    if (KPTDEF(lc) == 1) {
+        if (!RD(s, KPTDOF.row(lc).slice(1, 6))) return false;
+        if (!RD(s, PTDATA.row(lc).slice(1, 6))) return false;
+        if (!RD(s, PTDATA.row(lc).slice(7, 6))) return false;
+        if (!RD(s, PTDATA.row(lc).slice(13, 3))) return false;
+    }
+    return true;
+}
+
+// Reads B1 to B9 of combination k.
+bool read_combination(InSection& s, int k) {
+    if (!RD(s, io::unused, io::unused, CBNTHUSR(k), CBKSTATC(k), CBCYCLES(k), CBMAXITF(k),
+            CBMAXITP(k)))
+        return false;
+    if (!RD(s, CBTOLCAP(k), CBTOLDEF(k), CBFINC(k), CBFINCMIN(k))) return false;
+    if (!stepping_ok(s, CBFINC(k), CBFINCMIN(k))) return false;
+    if (!RDLINE(s, CBNAME(k))) return false;
+    if (!RD(s, CBRFBEND(k), CBRFSHEAR(k), NCCASE(k))) return false;
+    // The capacity ratios of the combination's piles divide by its
+    // resistance factors.
+    if (!ABOVE0(s, 1, "CBRFBEND", CBRFBEND(k), "THE BENDING RESISTANCE FACTOR") ||
+        !ABOVE0(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "THE SHEAR RESISTANCE FACTOR"))
+        return false;
+    if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
+            CBSKIP(k), CBKEIPRV(k)))
+        return false;
+    if (!RD(s, io::unused)) return false;
+    if (!RD(s, CBQSEL.row(k).slice(1, MXFLG))) return false;
+    // The count of B4 is replaced by this one.
+    if (!RD(s, NCCASE(k)) || !COUNT(s, NCCASE(k), MXCCB, "NCCASE")) return false;
+    for (int j = 1; j <= NCCASE(k); ++j) {
+        if (!RD(s, CCASE(k, j), CFACT(k, j))) return false;
+        LNCCASE(k, j) = LASTLINE();
+    }
+    return true;
+}
+
+}  // namespace
+
+void RDCASES(int& IERR) {
+    InSection s{"S4 (LOAD CASES)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, NLCASE, KENVLC, KENPLC, NENDLC, io::unused)) return;
+    if (!COUNT(s, NLCASE, MXCASE, "NLCASE", &RDUSED.cases)) return;
+    if (KENVLC > 0 && !RD(s, IENCLC.slice(1, MXFLG))) return;
+    for (int lc = 1; lc <= NLCASE; ++lc)
+        if (!read_case(s, lc)) return;
+}
+
+// ---- S5 load combinations ---------------------------------------------------
+
+void RDCOMBS(int& IERR) {
+    InSection s{"S5 (LOAD COMBINATIONS)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, NLCOMB, KENVCB, KENPCB, NENDCB, io::unused)) return;
+    if (!COUNT(s, NLCOMB, MXCOMB, "NLCOMB", &RDUSED.combs)) return;
+    if (KENVCB > 0 && !RD(s, IENCCB.slice(1, MXFLG))) return;
+    for (int k = 1; k <= NLCOMB; ++k)
+        if (!read_combination(s, k)) return;
+}
+
+// ---- the reader ---------------------------------------------------------------
+
+void RDINPUT(int& IERR) {
+    IERR = 0;
+    CLRINPUT();
+    PRHEAD();
+
+    // Values stored before the first section.
+    PI = double(3.14159f);
+    ENDMARK.set("END ");
+    DLTOL = 1.0e-5;
+    EPSDEP = 1.0e-6;
+    EPSDEF = 1.0e-14;
+    for (auto* t : {&PMULTP, &PMULTY, &PMULTPY, &PMULTYY, &PMULTPZ, &PMULTYZ})
+        t->fill(1.0, 1, MXPIL1);
+
+    using Section = void (*)(int&);
+    constexpr Section sections[] = {RDTITLE, RDCTRL,  RDCAP,   RDCASES, RDCOMBS,
+                                    RDDLSET, RDPILES, RDPROPS, RDXSECT, RDSOIL,
+                                    RDPYPRT, RDPYIN,  RDGENLS, RDLSUSR, RDTRUSR,
+                                    RDMPSET, RDSECMP, RDPMULT, RDSMOV,  RDPLOPT};
+    for (const Section read_section : sections) {
+        read_section(IERR);
+        if (IERR != 0) return;
+    }
+    RDREFS(IERR);
+    if (IERR != 0) return;
+    RDVALS(IERR);
+    if (IERR != 0) return;
+    IERR = 0;
+}
+
+}  // namespace kesta

@@ -1,0 +1,205 @@
+// The input data file reader: distributed-load sets, pile arrangement, pile
+// properties, cross sections and soil layers.
+//
+// Refuses a negative pile count of a two-dimensional row, a y-multiplier of
+// 0 on input p-y curves, a pile length below RDPOSMIN and a negative e50.
+// Writes: the S6 to S10 tables of model/input.h, in input units, and the
+// lines of their references (model/input_lines.h).
+#include "input/rdinput.h"
+#include "model/input.h"
+#include "model/input_lines.h"
+
+namespace kesta {
+
+// ---- S6 sets of distributed load --------------------------------------------
+
+void RDDLSET(int& IERR) {
+    InSection s{"S6 (DISTRIBUTED-LOAD SETS)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, NDLSET) || !COUNT(s, NDLSET, MXDLS, "NDLSET", &RDUSED.dlsets)) return;
+    for (int set = 1; set <= NDLSET; ++set) {
+        if (!RD(s, NDLSPT(set)) || !COUNT(s, NDLSPT(set), MXDLP, "NDLSPT")) return;
+        for (int k = 1; k <= NDLSPT(set); ++k)
+            if (!RD(s, DLSDEP(set, k), DLSVAL(set, k))) return;
+    }
+}
+
+// ---- S7 pile arrangement ----------------------------------------------------
+
+namespace {
+
+// The input p-y curves divide their reaction by the y-multiplier: a pile
+// that names a curve set (item `set` of its first read, as read) must give
+// one other than 0 (item `item` of the read just made).
+bool y_multiplier_ok(InSection& s, int set, int item, double ym) {
+    if (KPYIN != 1 || set == 0 || ym != 0.0) return true;
+    return REFUSEITEM(s, item, "Y-MULTIPLIER = 0 OF A PILE ON INPUT P-Y CURVES: THEIR SECANT "
+                               "MODULUS DIVIDES BY IT");
+}
+
+}  // namespace
+
+void RDPILES(int& IERR) {
+    InSection s{"S7 (PILE ARRANGEMENT)", IERR};
+    if (!RDSECT(s)) return;
+    if (KANTYP == 2) {
+        // One entry per pile group row.
+        if (!RD(s, NPIL2D) || !COUNT(s, NPIL2D, MXPIL, "NPIL2D", &RDUSED.piles)) return;
+        for (int m = 1; m <= NPIL2D; ++m) {
+            if (!RD(s, GRP2DI.row(m).slice(1, 7))) return;
+            LNPILE(m) = LASTLINE();
+            // The row's forces are its pile's times its pile count.
+            if (GRP2DI(m, 2) < 0) {
+                REFUSEITEM(s, 2, "PILE COUNT = " + std::to_string(GRP2DI(m, 2)) + " OF ROW " +
+                                     std::to_string(m) + " MUST NOT BE BELOW 0");
+                return;
+            }
+            if (!RD(s, GRP2DIN.row(m).slice(1, 5)) ||
+                !y_multiplier_ok(s, GRP2DI(m, 4), 4, GRP2DIN(m, 4)))
+                return;
+            if (!RD(s, GRP2DIN.row(m).slice(6, 4))) return;
+        }
+    } else if (KANTYP == 3) {
+        // One entry per pile.
+        if (!RD(s, NPIL3D) || !COUNT(s, NPIL3D, MXPIL, "NPIL3D", &RDUSED.piles)) return;
+        for (int m = 1; m <= NPIL3D; ++m) {
+            if (!RD(s, GRP3DI.row(m).slice(1, 10))) return;
+            LNPILE(m) = LASTLINE();
+            if (!RD(s, GRP3DIN.row(m).slice(1, 7)) ||
+                !y_multiplier_ok(s, GRP3DI(m, 4), 4, GRP3DIN(m, 4)) ||
+                !y_multiplier_ok(s, GRP3DI(m, 4), 6, GRP3DIN(m, 6)))
+                return;
+            if (!RD(s, GRP3DIN.row(m).slice(8, 7))) return;
+        }
+    }
+}
+
+// ---- S8 pile properties -----------------------------------------------------
+
+void RDPROPS(int& IERR) {
+    InSection s{"S8 (PILE PROPERTIES)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, NPROPI) || !COUNT(s, NPROPI, MXPRPI, "NPROPI", &RDUSED.props)) return;
+    for (int p = 1; p <= NPROPI; ++p) {
+        if (!RD(s, io::unused, PRNSEC(p)) || !COUNT(s, PRNSEC(p), MXSEC, "PRNSEC")) return;
+        if (!RD(s, PRNINC(p), PRLEN(p), PRTYPE(p))) return;
+        // The increment length is the length over the increments.
+        if (!ATLEASTMIN(s, 2, "PRLEN", PRLEN(p), "THE PILE LENGTH")) return;
+        // The increments size the node tables of every pile of the property.
+        if (!LEAST(s, PRNINC(p), 1, "PRNINC") || !COUNT(s, PRNINC(p), MXINC, "PRNINC")) return;
+        for (int t = 1; t <= PRNSEC(p); ++t) {
+            if (!RD(s, PRSTOP(p, t), PRSBOT(p, t), PRSNUM(p, t))) return;
+            LNPRSEC(p, t) = LASTLINE();
+        }
+    }
+}
+
+// ---- S9 cross sections ------------------------------------------------------
+
+namespace {
+
+// E1 to E6: an elastic section.
+bool read_elastic(InSection& s, int n) {
+    if (!RD(s, SECVAL.row(n).slice(1, 8))) return false;
+    LNSECVAL(n, 1) = LASTLINE();
+    if (!RD(s, SECVAL.row(n).slice(9, 10), SECTAP(n))) return false;
+    LNSECVAL(n, 2) = LASTLINE();
+    if (SECTAP(n) >= 1) {
+        if (!RD(s, SECVAL.row(n).slice(19, 8))) return false;
+        LNSECVAL(n, 3) = LASTLINE();
+        if (!RD(s, SECVAL.row(n).slice(27, 10))) return false;
+        LNSECVAL(n, 4) = LASTLINE();
+    } else {
+        // Not tapered: the bottom of the section equals its top.
+        for (int k = 1; k <= 18; ++k) SECVAL(n, k + 18) = SECVAL(n, k);
+        LNSECVAL(n, 3) = LNSECVAL(n, 1);
+        LNSECVAL(n, 4) = LNSECVAL(n, 2);
+    }
+    if (!RD(s, SECAIS(n), io::unused, SECVAL(n, 37), SECDFL(n), io::unused)) return false;
+    return RD(s, SECANM(n));
+}
+
+// N1 to N12: a nonlinear section.
+bool read_nonlinear(InSection& s, int n) {
+    auto val = [n](int first, int count) { return SECVAL.row(n).slice(first, count); };
+    auto nli = [n](int first, int count) { return SECNLI.row(n).slice(first, count); };
+    auto nlv = [n](int first, int count) { return SECNLV.row(n).slice(first, count); };
+
+    if (!RD(s, SECVAL(n, 1), val(10, 3), val(14, 4))) return false;
+    for (int k = 1; k <= 4; ++k) LNSECVAL(n, k) = LASTLINE();
+    // The same values at the top and at the bottom.
+    SECVAL(n, 19) = SECVAL(n, 1);
+    for (int k = 10; k <= 12; ++k) SECVAL(n, k + 18) = SECVAL(n, k);
+    for (int k = 14; k <= 17; ++k) SECVAL(n, k + 18) = SECVAL(n, k);
+
+    if (!RD(s, SECNLI(n, 0), nlv(1, 10))) return false;
+    if (!RD(s, nlv(11, 6), nli(1, 4))) return false;
+    if (!RD(s, SECNNM(n))) return false;
+    if (!RD(s, nli(5, 5), nlv(17, 5), SECNLI(n, 10))) return false;
+    if (!COUNT(s, SECNLI(n, 9), MXBAR, "NUMBER OF BARS")) return false;
+    if (!RD(s, nli(11, 6), nlv(22, 4))) return false;
+    for (int j = 1; j <= SECNLI(n, 9); ++j)
+        if (!RD(s, SECLP1(n, j, 1), SECLP1(n, j, 2))) return false;
+    if (!RD(s, nli(17, 5), nlv(26, 5))) return false;
+    if (!COUNT(s, SECNLI(n, 21), MXBAR, "NUMBER OF STRANDS")) return false;
+    for (int j = 1; j <= SECNLI(n, 21); ++j)
+        if (!RD(s, SECLP2(n, j, 1), SECLP2(n, j, 2))) return false;
+    if (!RD(s, nli(22, 3), nlv(31, 2))) return false;
+    if (!COUNT(s, SECNLI(n, 22), MXBAR, "LENGTH OF LIST 3")) return false;
+    for (int j = 1; j <= SECNLI(n, 22); ++j)
+        if (!RD(s, SECLS3(n, j))) return false;
+    if (!RD(s, nli(25, 8), nlv(33, 3))) return false;
+    LNSECN12(n) = LASTLINE();
+    return true;
+}
+
+}  // namespace
+
+void RDXSECT(int& IERR) {
+    InSection s{"S9 (CROSS SECTIONS)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, NSECTI) || !COUNT(s, NSECTI, MXXSEC, "NSECTI", &RDUSED.sects)) return;
+    if (NSECTI > 0) {
+        SECVAL.fill_rows(0.0, 1, NSECTI);
+        SECNLV.fill_rows(0.0, 1, NSECTI);
+        SECLP1.fill_planes(0.0, 1, NSECTI);
+        SECLP2.fill_planes(0.0, 1, NSECTI);
+        SECLS3.fill_rows(0.0, 1, NSECTI);
+    }
+    for (int n = 1; n <= NSECTI; ++n) {
+        if (!RD(s, io::unused, io::unused, SECETY(n), SECNLF(n))) return;
+        if (!RD(s, SECNAM(n))) return;
+        if (!(SECNLF(n) == 0 ? read_elastic(s, n) : read_nonlinear(s, n))) return;
+    }
+}
+
+// ---- S10 soil layers --------------------------------------------------------
+
+void RDSOIL(int& IERR) {
+    InSection s{"S10 (SOIL LAYERS)", IERR};
+    if (!RDSECT(s)) return;
+    if (!RD(s, NLAYERS) || !COUNT(s, NLAYERS, MXLAYI, "NLAYERS", &RDUSED.layers)) return;
+    for (int l = 1; l <= NLAYERS; ++l) {
+        if (!RD(s, LAYNOI(l), LSOILI(l))) return;
+        if (!RD(s, XTOPI(l), XBOTI(l))) return;
+        if (!RD(s, NLPNTI(l), NLPRPI(l))) return;
+        if (!COUNT(s, NLPNTI(l), MXLREC, "NLPNTI") || !COUNT(s, NLPRPI(l), MXLVAL, "NLPRPI"))
+            return;
+        for (int f = 1; f <= NLPNTI(l); ++f) {
+            // A record of no values is still its own line.
+            const bool ok = NLPRPI(l) > 0 ? RD(s, SOILIN.row(l, f).slice(1, NLPRPI(l)))
+                                          : RD(s);
+            if (!ok) return;
+            // A strain or rock constant below 0 has no meaning (0 asks for the
+            // default); the axial tip curve of a code without a default would
+            // take its root.
+            if (NLPRPI(l) >= 6 && SOILIN(l, f, 6) < 0.0) {
+                REFUSEITEM(s, 6, "E50 OR KRM = " + REALTEXT(SOILIN(l, f, 6)) + " OF LAYER " +
+                                     std::to_string(l) + " MUST NOT BE BELOW 0");
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace kesta

@@ -1,0 +1,175 @@
+// Whole runs of the two-dimensional example with values that have no meaning
+// or that the analysis cannot carry: negative counts, inertias and pile
+// counts, a y-multiplier of 0 on input p-y curves, lengths, diameters and
+// areas far below any physical value, load increments whose full load takes
+// too many steps and bytes that a message cannot show as they are.  Each is
+// refused at reading with end code 42 and a runtime-log line naming the
+// section, the line and the item (the table of cases); the same values at
+// their floor, and a first pile section whose diameters are left zero, run
+// to the end without a NaN or an infinity in any file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "input/rdinput.h"
+#include "tests/run/row2d_edits.h"
+
+namespace kesta {
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+
+std::string at(const std::string& section, int line, int item, const std::string& what) {
+    return "INPUT ERROR IN SECTION " + section + ", LINE " + std::to_string(line) +
+           (item > 0 ? ", ITEM " + std::to_string(item) : std::string()) + ": " + what;
+}
+
+const std::string S4 = "S4 (LOAD CASES)", S7 = "S7 (PILE ARRANGEMENT)", S8 = "S8 (PILE PROPERTIES)",
+                  S9 = "S9 (CROSS SECTIONS)", S18 = "S18 (REDUCTION FACTORS ALONG DEPTH)";
+const std::string FLOOR = REALTEXT(RDPOSMIN);
+
+std::string section_value(int line, int item, const std::string& what) {
+    return at(S9, line, item,
+              what + " OF CROSS SECTION 1, USED BY SECTION 1 OF PILE PROPERTY 1, MUST NOT BE BELOW " +
+                  FLOOR);
+}
+std::string length(const std::string& v) {
+    return at(S8, L_PROP, 2,
+              "PRLEN = " + REALTEXT(std::stod(v)) + ": THE PILE LENGTH MUST NOT BE BELOW " + FLOOR);
+}
+std::vector<Edit> pile_length(const std::string& v) {
+    return {{L_PROP, "50 " + v + " 1"}, {36, "0.0 " + v + " 1"}};
+}
+std::string dimensions(const std::string& d) { return d + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0"; }
+
+const std::string kBound = " STEPS TO REACH THE FULL LOAD, MORE THAN 100000";
+std::string finc(const std::string& v, const std::string& steps) {
+    return at(S4, L_STEPS, 3, "FINC = " + REALTEXT(std::stod(v)) + ": THE LOAD INCREMENT TAKES " +
+                                  steps + kBound);
+}
+
+// Input p-y curves switched on (KPYIN, item 5 of the control record) and
+// the first row naming curve set 1; S12 itself is not reached.
+const std::string kCtrlPyIn = "2 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+// The same with reduction factors along depth (KPMULT, item 18), S12 with
+// no curve set and S18 with one set of two depths, the second y-factor 0.
+std::vector<Edit> y_factor_zero() {
+    return {{4, "2 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0"},
+            {56, "9.5 150.0 0.0 135000.0 0.0 0.004 0.0 75.0 1350.0\nINPUT P-Y CURVES\n0"},
+            {61, "0\nREDUCTION FACTORS\n1\n1 2\n0.0 1.0 1.0\n10.0 1.0 0.0"}};
+}
+
+// Kept alive for the table's pointers.
+const std::vector<std::string> kMessages = {
+    // 0-2: counts below 0, at the count.
+    at(S4, 8, 0, "NLCASE = -1: A COUNT MUST NOT BE BELOW 0"),
+    at(S4, 16, 0, "NCLOAD = -1: A COUNT MUST NOT BE BELOW 0"),
+    at(S7, 25, 0, "NPIL2D = -2: A COUNT MUST NOT BE BELOW 0"),
+    // 3-6: values the analysis divides by or that have no meaning.
+    at(S7, 29, 2, "PILE COUNT = -2 OF ROW 2 MUST NOT BE BELOW 0"),
+    at(S9, L_XS_E2, 3,
+       "MOMENT OF INERTIA = " + REALTEXT(-2.0e9) +
+           " OF CROSS SECTION 1, USED BY SECTION 1 OF PILE PROPERTY 1, MUST NOT BE BELOW 0"),
+    at(S7, 27, 4,
+       "Y-MULTIPLIER = 0 OF A PILE ON INPUT P-Y CURVES: THEIR SECANT MODULUS DIVIDES BY IT"),
+    at(S18, 68, 3, "Y-FACTOR = 0 BESIDE INPUT P-Y CURVES: THEIR SECANT MODULUS DIVIDES BY IT"),
+    // 7: a NUL inside a number, shown escaped.
+    at(S4, L_LOAD, 1, "REAL NUMBER EXPECTED, FOUND '1500\\x00.0'"),
+    // 8-16: lengths, diameters and areas far below their floor.
+    length("1E-40"), length("1E-80"), length("1E-300"),
+    section_value(L_XS_E1, 1, "DIAMETER = " + REALTEXT(1e-40)),
+    section_value(L_XS_E1, 1, "DIAMETER = " + REALTEXT(1e-80)),
+    section_value(L_XS_E1, 1, "DIAMETER = " + REALTEXT(1e-300)),
+    section_value(L_XS_E2, 2, "AREA = " + REALTEXT(1e-40)),
+    section_value(L_XS_E2, 2, "AREA = " + REALTEXT(1e-80)),
+    section_value(L_XS_E2, 2, "AREA = " + REALTEXT(1e-300)),
+    // 17-20: load increments whose full load takes too many steps (1 over
+    // the increment, at the smallest halving of FINC not below FINCMIN:
+    // 0.5 halved 38 times, 2**-39, is the last not below 1E-12).
+    finc("1E-12", "1000000000000"), finc("1.2E-16", "8333333333333333"),
+    finc("9E-6", "111112"),
+    at(S4, L_STEPS, 4,
+       "FINCMIN = " + REALTEXT(1e-12) + ": THE SMALLEST LOAD INCREMENT IT ALLOWS, " +
+           REALTEXT(std::ldexp(1.0, -39)) + ", TAKES 549755813888" + kBound),
+    // 21: a modulus below its floor.
+    section_value(L_XS_E2, 9, "YOUNG'S MODULUS = " + REALTEXT(1e-80)),
+};
+const char* m(std::size_t k) { return kMessages.at(k).c_str(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Row2dRefusals, InputValuesRefused,
+    ::testing::Values(
+        Refused{"LoadCaseCountNegative", {{8, "-1 0 0 1 0"}}, m(0)},
+        Refused{"ConcentratedLoadCountNegative", {{16, "-1"}}, m(1)},
+        Refused{"RowCountNegative", {{25, "-2"}}, m(2)},
+        Refused{"PileCountOfARowNegative", {{29, "2 -2 1 0 0 0 1"}}, m(3)},
+        Refused{"InertiaNegative", {{L_XS_E2, e2_with(3, "-2.0E9")}}, m(4)},
+        Refused{"YMultiplierZeroOnInputCurves",
+                {{4, kCtrlPyIn}, {26, "2 2 1 1 0 0 1"}, {27, "0.0 1.5 1.0 0.0 1.0"}}, m(5)},
+        Refused{"YFactorAlongDepthZeroBesideInputCurves", y_factor_zero(), m(6)},
+        Refused{"NulInsideANumber",
+                {{L_LOAD, "1500\0.0 150.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"s}}, m(7)},
+        Refused{"PileLength1E40", pile_length("1E-40"), m(8)},
+        Refused{"PileLength1E80", pile_length("1E-80"), m(9)},
+        Refused{"PileLength1E300", pile_length("1E-300"), m(10)},
+        Refused{"Diameter1E40", {{L_XS_E1, dimensions("1E-40")}}, m(11)},
+        Refused{"Diameter1E80", {{L_XS_E1, dimensions("1E-80")}}, m(12)},
+        Refused{"Diameter1E300", {{L_XS_E1, dimensions("1E-300")}}, m(13)},
+        Refused{"Area1E40", {{L_XS_E2, e2_with(2, "1E-40")}}, m(14)},
+        Refused{"Area1E80", {{L_XS_E2, e2_with(2, "1E-80")}}, m(15)},
+        Refused{"Area1E300", {{L_XS_E2, e2_with(2, "1E-300")}}, m(16)},
+        Refused{"Finc1E12", {{L_STEPS, "1.0E-5 1.0E-5 1.0E-12 0.01"}}, m(17)},
+        Refused{"FincAndFincMin1E16", {{L_STEPS, "1.0E-5 1.0E-5 1.2E-16 1.2E-16"}}, m(18)},
+        Refused{"FincJustBeyondTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 9.0E-6 1.0E-6"}}, m(19)},
+        Refused{"FincMinBeyondTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 0.5 1.0E-12"}}, m(20)},
+        Refused{"Modulus1E80", {{L_XS_E2, e2_with(9, "1E-80")}}, m(21)}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// ---- accepted -------------------------------------------------------------------
+
+// Two sections, 0-5 m of a cross section whose diameters are left zero (its
+// inertias given) and 5-15 m of the pipe: every diameter of the first
+// section, the pile head's too, is the last section's.
+std::vector<Edit> first_section_without_diameter() {
+    return {{34, "1 2"},
+            {36, "0.0 5.0 2\n5.0 15.0 1"},
+            {38, "2"},
+            {44, "NONE\n1 0 1 0\n'NO DIAMETER'\n0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n" +
+                     e2_with(1, "7.7E7") + "\n0 0 12.7 0 0\nNONE"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Row2dAtTheFloor, InputValuesAccepted,
+    ::testing::Values(
+        Accepted{"PileLengthAtTheFloor", pile_length("1.0E-6")},
+        Accepted{"DiameterAtTheFloor", {{L_XS_E1, dimensions("1.0E-6")}}},
+        Accepted{"AreaAtTheFloor", {{L_XS_E2, e2_with(2, "1.0E-6")}}},
+        Accepted{"ModulusAtTheFloor", {{L_XS_E2, e2_with(9, "1.0E-6")}}},
+        // FINCMIN 2**-16: 65536 steps at the smallest increment.
+        Accepted{"FincMinWithinTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 1.0 1.52587890625E-5"}}},
+        Accepted{"FirstSectionWithoutDiameter", first_section_without_diameter()}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// The results of the case from table L on.
+std::string results_of(const std::string& out) {
+    const std::size_t k = out.find("* TABLE L *");
+    return k == std::string::npos ? std::string() : out.substr(k);
+}
+
+// The first section's cross section differs from the pipe in its diameters
+// only, and every one of them takes the pipe's: the results are the
+// example's, digit for digit.
+TEST_F(InputValues, FirstSectionWithoutDiameterGivesTheResultsOfThePipe) {
+    ASSERT_EQ(run(edited({})), IERR_COMPLETED);
+    const std::string pipe = results_of(read_file("run.out"));
+    ASSERT_EQ(run(edited(first_section_without_diameter())), IERR_COMPLETED) << read_file("run.log");
+    const std::string two_sections = results_of(read_file("run.out"));
+    ASSERT_FALSE(pipe.empty());
+    EXPECT_EQ(two_sections, pipe);
+}
+
+}  // namespace
+}  // namespace kesta

@@ -1,0 +1,361 @@
+// Reading "Names.dat", the first progress message and the stop-request poll.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "input/endcodes.h"
+#include "input/progress.h"
+#include "io/files.h"
+#include "model/run_state.h"
+#include "run/steps.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+using test::read_file;
+using test::write_file;
+
+class RdNames : public ::testing::Test {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(RdNames, ReadsTheListOpensTheFilesAndStartsTheProgress) {
+    test::prepare_run();
+    write_file("run.prg", "OLD PROGRESS LINE ONE\nOLD PROGRESS LINE TWO\nTHREE\n");
+    METHOD = KBATTR = 0;
+    int IERR = 0;
+    RDNAMES(IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(METHOD, 2);
+    EXPECT_EQ(KBATTR, 1);
+    EXPECT_EQ(VERSTR.view(), "KESTA TEST  ");
+    EXPECT_EQ(FINPUT.trimmed(), "run.dat");
+    EXPECT_EQ(FSTOP.trimmed(), "run.stp");
+    EXPECT_EQ(FMPHI.trimmed(), "run.mph");
+    for (int unit : {15, 32, 16, 18, 17, 10, 19, 14, 20, 33, 26, 27, 29, 30})
+        EXPECT_TRUE(io::is_open(unit)) << unit;
+    for (int unit : {11, 12, 13, 21, 22, 23, 24, 25, 28, 31}) EXPECT_FALSE(io::is_open(unit)) << unit;
+    EXPECT_EQ(read_file("run.prg"), " - ANALYSIS STARTED\n\n");
+    EXPECT_EQ(read_file("run.stp"), "");  // created by the poll
+}
+
+TEST_F(RdNames, NamesKeepEmbeddedBlanksAndLoseTrailingOnes) {
+    std::vector<std::string> records = test::names_records();
+    records[0] = "VERSION TEXT LONGER THAN TWELVE";
+    records[5] = "my echo.ech   ";
+    records[6] = "run.out\t";  // a tab is no blank
+    records[12] = "sub/" + std::string(296, 'p');  // cut to 256 characters
+    test::write_names(records, "\r\n");    // a list written with CR LF line ends
+    write_file("run.dat", test::MINIMAL_INPUT);
+    std::filesystem::create_directory("sub");
+    const std::string progress = "sub/" + std::string(252, 'p');
+    int IERR = 0;
+    RDNAMES(IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(VERSTR.view(), "VERSION TEXT");
+    EXPECT_EQ(FECHO.trimmed(), "my echo.ech");
+    EXPECT_EQ(FRESLT.trimmed(), "run.out\t");
+    EXPECT_EQ(FPROGR.trimmed(), progress);
+    EXPECT_EQ(FSUMSC.trimmed(), "run.sms");
+    io::close_all_units();
+    EXPECT_TRUE(std::filesystem::exists("my echo.ech"));
+    EXPECT_FALSE(std::filesystem::exists("my echo.ech   "));
+    EXPECT_EQ(read_file(progress), " - ANALYSIS STARTED\n\n");
+}
+
+// A stop-request file that would hold the run: one endless line, or more
+// blank lines before its value than the poll reads.
+TEST_F(RdNames, StopRequestFileThatNeverEndsIsNoRequest) {
+    FSTOP.set("stop request");
+    ASSERT_TRUE(test::write_sparse("stop request", test::TWO_GB));
+    EXPECT_FALSE(POLLSTOP());
+    EXPECT_EQ(KSTOP, 0);
+    EXPECT_FALSE(io::is_open(io::F_STOP));
+    write_file("stop request", std::string(io::LINE_LIMIT, '\n') + "1\n");
+    EXPECT_FALSE(POLLSTOP());
+    write_file("stop request", std::string(io::LINE_LIMIT - 2, '\n') + "1\n");
+    EXPECT_TRUE(POLLSTOP());
+}
+
+TEST_F(RdNames, StopRequestOnlyWhenTheFirstValueIsOne) {
+    FSTOP.set("stop request");
+    const struct {
+        const char* content;
+        bool stop;
+        int kstop;
+    } cases[] = {
+        {"1\n", true, 1},     {"1", true, 1},       {"  1 , 7\n", true, 1}, {"\n\n 1\n", true, 1},
+        {"2\n", false, 2},    {"0\n", false, 0},    {"-1\n", false, -1},    {"abc\n", false, 0},
+        {"1.5\n", false, 0},  {"", false, 0},       {"\n", false, 0},       {",1\n", false, 0},
+        {"/\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        write_file("stop request", c.content);
+        KSTOP = 99;
+        EXPECT_EQ(POLLSTOP(), c.stop) << '"' << c.content << '"';
+        EXPECT_EQ(KSTOP, c.kstop) << '"' << c.content << '"';
+        EXPECT_FALSE(io::is_open(io::F_STOP));
+        EXPECT_EQ(read_file("stop request"), c.content);  // never written
+    }
+}
+
+TEST_F(RdNames, MissingStopFileIsCreatedEmpty) {
+    FSTOP.set("run.stp");
+    EXPECT_FALSE(POLLSTOP());
+    EXPECT_EQ(KSTOP, 0);
+    ASSERT_TRUE(std::filesystem::exists("run.stp"));
+    EXPECT_EQ(read_file("run.stp"), "");
+    FSTOP.clear();  // no name: no request, nothing created
+    EXPECT_FALSE(POLLSTOP());
+}
+
+TEST_F(RdNames, ProgressFileHoldsOnlyTheLatestMessage) {
+    FPROGR.set("run.prg");
+    WRPROGF("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' STARTED',/,/)", 2, 10);
+    EXPECT_EQ(read_file("run.prg"), "- ANALYSIS FOR LOAD CASE   2/ 10 STARTED\n\n\n");
+    WRPROG({"ONE"});
+    EXPECT_EQ(read_file("run.prg"), "ONE\n");
+    EXPECT_FALSE(io::is_open(io::F_PROGR));
+    FPROGR.set("missing/run.prg");  // cannot be opened: skipped
+    WRPROG({"TWO"});
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    EXPECT_EQ(read_file("run.prg"), "ONE\n");
+}
+
+// Named pipes made for a test; if an open of one waits (the fault the test
+// is after), both ends are opened without waiting after a few seconds, so
+// that the test fails instead of holding the test binary.
+class Pipes {
+public:
+    bool make(const std::string& path) {
+        if (mkfifo(path.c_str(), 0600) != 0) return false;
+        const std::lock_guard<std::mutex> hold(lock_);
+        paths_.push_back(path);
+        return true;
+    }
+    Pipes()
+        : guard_([this] {
+              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+              while (!done_ && std::chrono::steady_clock::now() < until)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              while (!done_) {
+                  {
+                      const std::lock_guard<std::mutex> hold(lock_);
+                      for (const std::string& p : paths_)
+                          for (int flags : {O_RDONLY | O_NONBLOCK, O_WRONLY | O_NONBLOCK})
+                              if (const int fd = open(p.c_str(), flags); fd >= 0) close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~Pipes() {
+        done_ = true;
+        guard_.join();
+    }
+    Pipes(const Pipes&) = delete;
+    Pipes& operator=(const Pipes&) = delete;
+
+private:
+    std::mutex lock_;
+    std::vector<std::string> paths_;
+    std::atomic<bool> done_{false};
+    std::thread guard_;
+};
+
+TEST_F(RdNames, StopRequestFileThatIsNoRegularFileIsNoRequest) {
+    Pipes pipes;
+    ASSERT_TRUE(pipes.make("stop pipe"));
+    FSTOP.set("stop pipe");
+    EXPECT_FALSE(POLLSTOP());  // no writer: the open does not wait
+    const int w = open("stop pipe", O_RDWR);  // a writer that has written a request
+    ASSERT_GE(w, 0);
+    ASSERT_EQ(write(w, "1\n", 2), 2);
+    EXPECT_FALSE(POLLSTOP());
+    EXPECT_EQ(KSTOP, 0);
+    close(w);
+    std::filesystem::create_symlink("/dev/zero", "stop device");
+    FSTOP.set("stop device");
+    EXPECT_FALSE(POLLSTOP());
+    EXPECT_FALSE(io::is_open(io::F_STOP));
+}
+
+// Names.dat records that cannot name files of the run: what is not a
+// regular file (the null device excepted; the stop-request file may be
+// anything), and one file named by two records.
+struct NamesCase {
+    const char* what;
+    std::function<void(std::vector<std::string>&, Pipes&)> prepare;
+    int ierr;
+    std::vector<std::string> logged;
+};
+
+class RefusedNames : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(RefusedNames, EndTheRunWithTheirRecordsBeforeAnyOpen) {
+    const NamesCase& c = GetParam();
+    test::TempDir dir;
+    std::vector<std::string> records = test::names_records();
+    write_file("run.dat", test::MINIMAL_INPUT);
+    Pipes pipes;
+    c.prepare(records, pipes);
+    test::write_names(records);
+    int IERR = 0;
+    RDNAMES(IERR);
+    io::close_all_units();
+    EXPECT_EQ(IERR, c.ierr) << c.what;
+    const std::string log = read_file("run.log");
+    for (const std::string& line : c.logged) EXPECT_NE(log.find(line + "\n"), std::string::npos) << c.what << "\n" << log;
+    if (c.ierr == 0) {
+        EXPECT_EQ(log, "") << c.what;
+    } else {
+        EXPECT_EQ(log.find("CANNOT OPEN"), log.rfind("CANNOT OPEN")) << c.what << ": one line\n" << log;
+        if (!std::filesystem::is_fifo("run.prg")) {
+            EXPECT_EQ(read_file("run.prg"), "") << c.what;  // nothing started
+        }
+    }
+}
+
+const std::string REFUSED = "     CANNOT OPEN THE FILE OF RECORD ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedNames,
+    ::testing::Values(
+        NamesCase{"a named pipe as results file",
+                  [](auto&, Pipes& p) { p.make("run.out"); }, IERR_OPEN,
+                  {REFUSED + "7 OF NAMES.DAT: 'run.out' IS NOT A REGULAR FILE"}},
+        NamesCase{"a named pipe as input data file",
+                  [](auto& r, Pipes& p) { p.make("pipe.dat"); r[4] = "pipe.dat"; }, IERR_OPEN,
+                  {REFUSED + "5 OF NAMES.DAT: 'pipe.dat' IS NOT A REGULAR FILE"}},
+        NamesCase{"a named pipe as moment-curvature report",
+                  [](auto&, Pipes& p) { p.make("run.mph"); }, IERR_OPEN,
+                  {REFUSED + "27 OF NAMES.DAT: 'run.mph' IS NOT A REGULAR FILE"}},
+        NamesCase{"a named pipe as progress file",
+                  [](auto&, Pipes& p) { p.make("run.prg"); }, IERR_OPEN,
+                  {REFUSED + "13 OF NAMES.DAT: 'run.prg' IS NOT A REGULAR FILE"}},
+        NamesCase{"an endless device as summary scratch",
+                  [](auto&, Pipes&) { std::filesystem::create_symlink("/dev/zero", "run.sms"); },
+                  IERR_OPEN, {REFUSED + "26 OF NAMES.DAT: 'run.sms' IS NOT A REGULAR FILE"}},
+        NamesCase{"a device other than the null device as status file",
+                  [](auto& r, Pipes&) { r[10] = "/dev/full"; }, IERR_OPEN,
+                  {REFUSED + "11 OF NAMES.DAT: '/dev/full' IS NOT A REGULAR FILE"}},
+        NamesCase{"results and summary on one path",
+                  [](auto& r, Pipes&) { r[7] = "run.out"; }, IERR_OPEN,
+                  {REFUSED + "8 OF NAMES.DAT: 'run.out' IS ALSO THE FILE OF RECORD 7"}},
+        NamesCase{"a new file by two spellings",
+                  [](auto& r, Pipes&) {
+                      std::filesystem::create_directory("sub");
+                      r[7] = "./sub/../run.out";
+                  },
+                  IERR_OPEN, {REFUSED + "8 OF NAMES.DAT: './sub/../run.out' IS ALSO THE FILE OF RECORD 7"}},
+        NamesCase{"an existing file by a hard link",
+                  [](auto& r, Pipes&) {
+                      write_file("run.out", "OLD\n");
+                      std::filesystem::create_hard_link("run.out", "linked.sms");
+                      r[25] = "linked.sms";
+                  },
+                  IERR_OPEN, {REFUSED + "26 OF NAMES.DAT: 'linked.sms' IS ALSO THE FILE OF RECORD 7"}},
+        NamesCase{"a link to a file still to be made",
+                  [](auto& r, Pipes&) {
+                      std::filesystem::create_symlink("run.out", "link.plt");
+                      r[8] = "link.plt";
+                  },
+                  IERR_OPEN, {REFUSED + "9 OF NAMES.DAT: 'link.plt' IS ALSO THE FILE OF RECORD 7"}},
+        NamesCase{"the stop-request file as the results file",
+                  [](auto& r, Pipes&) { r[17] = "run.out"; }, IERR_OPEN,
+                  {REFUSED + "18 OF NAMES.DAT: 'run.out' IS ALSO THE FILE OF RECORD 7"}},
+        NamesCase{"the null device for several records, a pipe as stop-request file",
+                  [](auto& r, Pipes& p) {
+                      r[8] = r[21] = r[26] = "/dev/null";
+                      p.make("run.stp");
+                  },
+                  0, {}}),
+    [](const ::testing::TestParamInfo<NamesCase>& p) { return "Case" + std::to_string(p.index); });
+
+// Runs `step` in a child process that has no right to write a read-only
+// file (root's override dropped) and returns the status word it leaves.
+int without_write_override(const std::function<int()>& step) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(step());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(RdNames, OutputFileThatCannotBeWrittenEndsTheRun) {
+    const struct {
+        const char* ext;
+        int code;  // files that are only read may be read-only
+        mode_t mode = 0444;
+    } cases[] = {{".out", IERR_OPEN}, {".log", IERR_OPEN},      {".sms", IERR_OPEN},
+                 {".ech", IERR_OPEN}, {".mph", 0},              {".dat", 0},
+                 {".dat", IERR_OPEN, 0200}};  // an input data file that cannot be read
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    for (const auto& c : cases) {
+        test::prepare_run();
+        const std::string name = std::string("run") + c.ext;
+        if (std::string(c.ext) != ".dat") write_file(name, "KEPT\n");
+        chmod(name.c_str(), c.mode);
+        const int code = without_write_override([] {
+            int IERR = 0;
+            RDNAMES(IERR);
+            io::close_all_units();
+            return IERR;
+        });
+        EXPECT_EQ(code, c.code) << c.ext;
+        if (std::string(c.ext) != ".dat") {
+            EXPECT_EQ(read_file(name), "KEPT\n") << c.ext;
+        }
+        chmod(name.c_str(), 0644);
+        std::filesystem::remove(name);
+    }
+}
+
+TEST_F(RdNames, CurveDataFileThatCannotBeWrittenEndsTheRunWhenAskedFor) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    for (const int kplot : {0, 1}) {
+        test::prepare_run();
+        std::string input = test::MINIMAL_INPUT;
+        if (kplot == 1) {
+            input.replace(input.find("2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"), 41,
+                          "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0");
+            input += "CURVE FILE\n10 0 0\n";
+        }
+        write_file("run.dat", input);
+        write_file("run.crv", "KEPT\n");
+        chmod("run.crv", 0444);
+        const int code = without_write_override([] {
+            int IERR = 0;
+            RDNAMES(IERR);
+            if (IERR == 0) RDINPUT(IERR);
+            io::close_all_units();
+            return IERR;
+        });
+        EXPECT_EQ(code, kplot == 1 ? IERR_OPEN : 0) << "KPLOT " << kplot;
+        EXPECT_EQ(read_file("run.crv"), "KEPT\n");
+        if (kplot == 1) {
+            EXPECT_NE(read_file("run.log").find("THE CURVE DATA FILE CANNOT BE OPENED FOR WRITING"),
+                      std::string::npos);
+        }
+        chmod("run.crv", 0644);
+    }
+}
+
+}  // namespace
+}  // namespace kesta
