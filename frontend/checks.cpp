@@ -17,10 +17,10 @@ namespace {
 
 
 // The word after `label` in a line ("" when the line holds no label).
-std::string word_after(const std::string& line, std::string_view label) {
+std::string word_after(std::string_view line, std::string_view label) {
     const std::size_t k = line.find(label);
-    if (k == std::string::npos) return {};
-    std::istringstream in(line.substr(k + label.size()));
+    if (k == std::string_view::npos) return {};
+    std::istringstream in{std::string(line.substr(k + label.size()))};
     std::string w;
     in >> w;
     return w;
@@ -36,10 +36,10 @@ bool number(const std::string& text, double& v) {
 
 // The tolerance (per cent) of the target search of each load case in the
 // echo, as printed.
-std::map<int, std::string> tolerances(const std::string& echo) {
+std::map<int, std::string> tolerances(std::string_view echo) {
     std::map<int, std::string> tol;
     int lc = 0;
-    for (const std::string& raw : lines_of(echo)) {
+    for (std::string_view raw : lines_of(echo)) {
         const std::string line = trimmed(raw);
         if (starts(line, "LOAD CASE    :"))
             lc = std::atoi(line.substr(14).c_str());
@@ -52,7 +52,7 @@ std::map<int, std::string> tolerances(const std::string& echo) {
 }
 
 // Where a warning of the results file counts, or null for no warning.
-int* counter_of(const std::string& line, CaseWarnings& w) {
+int* counter_of(std::string_view line, CaseWarnings& w) {
     if (line.find("** WARNING **") == std::string::npos) return nullptr;
     if (line.find("NO CLOSURE OF A LLP") != std::string::npos) return &w.closure;
     // The per-pile lines of the warning scratch, not the lines that sum
@@ -74,14 +74,13 @@ int case_number(const Unfinished& u) {
 
 }  // namespace
 
-std::vector<SearchAtLimit> searches_at_limit(const std::string& log, const std::string& echo) {
+std::vector<SearchAtLimit> searches_at_limit(const Lines& lines, std::string_view echo) {
     const std::map<int, std::string> tol = tolerances(echo);
     std::vector<SearchAtLimit> out;
-    const std::vector<std::string> lines = lines_of(log);
     Heading h;
     int lc = 0, point = 0;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::string& line = lines[k];
+        const std::string_view line = lines[k];
         if (heading_at(lines, k, h)) {
             lc = h.combination ? 0 : h.number;
             point = 0;
@@ -122,9 +121,9 @@ void add_searches(StatusSummary& summary, const std::vector<SearchAtLimit>& sear
     }
 }
 
-std::vector<CaseWarnings> capacity_warnings(const std::string& results) {
+std::vector<CaseWarnings> capacity_warnings(std::string_view results) {
     std::vector<CaseWarnings> out;
-    const std::vector<std::string> lines = lines_of(results);
+    const Lines lines = lines_of(results);
     CaseWarnings current;
     bool open = false;
     auto close = [&] {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <omp.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -223,28 +224,36 @@ TEST_F(RunDriver, MissingInputFileIsNotCreated) {
 // A full disk under the results file (buffered), the status file or the
 // runtime log: the run ends with the write code, never with 0, and the
 // runtime log, when it can be written, names the file.
-TEST_F(RunDriver, FileOnAFullDeviceEndsWithTheWriteCode) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const struct {
-        int record, unit;
-    } rows[] = {{7, 16}, {11, 19}, {10, 10}};
-    for (const auto& row : rows) {
-        std::vector<std::string> records = test::names_records();
-        records[static_cast<std::size_t>(row.record - 1)] = "/dev/full";
-        test::write_names(records);
-        write_file("run.dat", test::MINIMAL_INPUT);
-        std::filesystem::remove("run.log");
-        EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_WRITE) << "record " << row.record;
-        if (row.unit != 10) {
-            const std::string log = read_file("run.log");
-            EXPECT_NE(log.find("\n     CANNOT WRITE FILE " + std::to_string(row.unit) + ": '/dev/full'\n     \n"),
-                      std::string::npos)
-                << log;
-            EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
-                                                   "     A FILE OF THE RUN COULD NOT BE WRITTEN\n")));
-        }
-        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+// A file-size limit of the process (its signal ignored, as the front end
+// does): the files that reach it lose their output, the runtime log names
+// each, and the run ends with the write code.
+TEST_F(RunDriver, FileBeyondTheFileSizeLimitEndsWithTheWriteCode) {
+    test::write_names(test::names_records());
+    write_file("run.dat", read_file(std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat"));
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &old), 0);
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit limit = was;
+    limit.rlim_cur = 32 * 1024;  // the axial curve report and the t-z tables are larger
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int code = IKESTA(KESTA_RUN_REQUEST);
+    setrlimit(RLIMIT_FSIZE, &was);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(code, IERR_WRITE);
+    const std::string log = read_file("run.log");
+    const std::string here = std::filesystem::current_path().string();
+    for (const char* file : {"20: '/run.axc'", "27: '/run.tzd'"}) {
+        std::string line = file;
+        line.insert(line.find('/'), here);
+        EXPECT_NE(log.find("\n     CANNOT WRITE FILE " + line + "\n"), std::string::npos) << log;
     }
+    EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
+                                           "     A FILE OF THE RUN COULD NOT BE WRITTEN\n")));
+    EXPECT_LE(std::filesystem::file_size("run.axc"), 32u * 1024u);
+    for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
     // The next run starts without the faults of this one.
     test::prepare_run();
     EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
