@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "foundation/pilesum.h"
+#include "input/endcodes.h"
 #include "io/region.h"
 #include "model/control.h"
 #include "model/input.h"
@@ -17,11 +18,10 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/llp2d.h"
+#include "pile/matinv.h"
 #include "pile/node.h"
 #include "pile/paxial.h"
-#include "pile/matinv.h"
 #include "pile/piltran.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

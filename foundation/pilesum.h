@@ -14,8 +14,8 @@
 #include <span>
 
 #include "io/files.h"
+#include "io/pileloop.h"
 #include "io/region.h"
-#include "model/pileloop.h"
 
 namespace kesta {
 

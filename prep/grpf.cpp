@@ -13,11 +13,11 @@
 #include <cmath>
 #include <vector>
 
+#include "input/lookups.h"
 #include "io/region.h"
 #include "model/input.h"
 #include "model/piles.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

@@ -17,8 +17,8 @@
 #include <stdexcept>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/files.h"
-#include "run/endcodes.h"
 #include "run/endrun.h"
 #include "run/steps.h"
 
