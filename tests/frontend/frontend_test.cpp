@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "frontend/runenv.h"
+#include "io/region.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
@@ -542,18 +543,21 @@ TEST_F(Frontend, EngineEndCodeStaysTheExitStatus) {
     EXPECT_EQ(r.output.find("Status of the analyses"), std::string::npos) << r.output;
 }
 
-// Four rows of piles: the automatic thread count of a case is 4 on four or
-// more processors.
-std::string four_rows() {
+// Rows of piles enough for a team (PARALLEL_MIN_PILES, 1 m apart): the
+// automatic thread count of a case is at least 4 on six or more processors.
+std::string rows_for_a_team() {
     std::string input = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat");
     const std::string rows =
         "2\n2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 -1.0 0.0 0.0\n2 2 1 0 0 0 1\n0.0 1.5 0.8 1.0 1.0\n1.0 1.0 10.0 0.0\n";
     const std::size_t at = input.find(rows);
     if (at == std::string::npos) return {};
-    std::string four = "4\n";
-    for (const char* y : {"-1.5", "-0.5", "0.5", "1.5"})
-        four += "2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 " + std::string(y) + " 0.0 0.0\n";
-    return input.replace(at, rows.size(), four);
+    std::string many = std::to_string(PARALLEL_MIN_PILES) + "\n";
+    for (int k = 0; k < PARALLEL_MIN_PILES; ++k) {
+        char y[32];
+        std::snprintf(y, sizeof y, "%.1f", k - 0.5 * (PARALLEL_MIN_PILES - 1));
+        many += "2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 " + std::string(y) + " 0.0 0.0\n";
+    }
+    return input.replace(at, rows.size(), many);
 }
 
 int task_count(pid_t pid) {
@@ -621,7 +625,7 @@ bool has(const std::vector<std::string>& vars, const std::string& var) {
 
 TEST_F(Frontend, ThreadCapHoldsInEveryLoop) {
     if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "needs four processors";
-    const std::string input = four_rows();
+    const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
     // The process holds the main thread, the thread of the run and whatever
@@ -673,7 +677,7 @@ std::vector<std::string> plain_environment(const std::vector<std::string>& extra
 }
 
 TEST_F(Frontend, IdleThreadsWaitBlockedUnlessTheUserChose) {
-    const std::string input = four_rows();
+    const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
     const struct {
