@@ -28,6 +28,8 @@
 #include <algorithm>
 
 #include "flexcap/plate.h"
+#include "input/cleartables.h"
+#include "io/pileloop.h"
 #include "model/axial.h"
 #include "model/capsol.h"
 #include "model/control.h"
@@ -37,7 +39,6 @@
 #include "model/labels.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
-#include "model/pileloop.h"
 #include "model/piles.h"
 #include "model/pycache.h"
 #include "model/pytables.h"
@@ -47,7 +48,6 @@
 #include "model/soilmov.h"
 #include "model/warnings.h"
 #include "model/working.h"
-#include "run/cleartables.h"
 #include "run/steps.h"
 
 namespace kesta {
