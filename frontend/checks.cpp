@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <istream>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -121,24 +122,38 @@ void add_searches(StatusSummary& summary, const std::vector<SearchAtLimit>& sear
     }
 }
 
-std::vector<CaseWarnings> capacity_warnings(std::string_view results) {
+std::vector<CaseWarnings> capacity_warnings(std::istream& results) {
     std::vector<CaseWarnings> out;
-    const Lines lines = lines_of(results);
     CaseWarnings current;
     bool open = false;
     auto close = [&] {
         if (open && current.bearing + current.pullout + current.torsion + current.closure > 0)
             out.push_back(current);
     };
+    // The file is read a line at a time (it grows with the piles), with
+    // the line after it at hand for a heading's name.
+    const auto next = [&](std::string& line) {
+        if (!std::getline(results, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    };
+    std::string line[2];
+    Lines two;
+    bool more = next(line[0]);
     Heading h;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        if (heading_at(lines, k, h)) {
+    while (more) {
+        more = next(line[1]);
+        two.clear();
+        two.push_back(line[0]);
+        if (more) two.push_back(line[1]);
+        if (heading_at(two, 0, h)) {
             close();
             current = CaseWarnings{what_of(h), h.name};
             open = true;
-        } else if (int* count = open ? counter_of(lines[k], current) : nullptr) {
+        } else if (int* count = open ? counter_of(line[0], current) : nullptr) {
             ++*count;
         }
+        if (more) std::swap(line[0], line[1]);
     }
     close();
     return out;

@@ -5,6 +5,7 @@
 // warnings of every load case and combination (the results file).
 #pragma once
 
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,8 @@ struct CaseWarnings {
 };
 
 // The cases and combinations of the results file that hold a warning, in
-// file order.
-std::vector<CaseWarnings> capacity_warnings(std::string_view results);
+// file order, read from the file's stream.
+std::vector<CaseWarnings> capacity_warnings(std::istream& results);
 
 // The lines the front end prints after the summary; none without warnings.
 std::string format_warnings(const std::vector<CaseWarnings>& warnings);

@@ -442,9 +442,9 @@ int show_status(const Run& run, int code, const Shown& log) {
     }
     if (code != IERR_COMPLETED && summary.analyses == 0 && summary.unfinished.empty()) return code;
     const fs::path results = run.dir / run.name(".out");
+    std::ifstream results_file(results);
     std::cout << front::format_summary(summary, status.string(), results.string(), code == IERR_COMPLETED)
-              << front::format_warnings(front::capacity_warnings(read_text(results).value_or("")))
-              << std::flush;
+              << front::format_warnings(front::capacity_warnings(results_file)) << std::flush;
     if (code == IERR_COMPLETED && !summary.all_completed()) return EXIT_INCOMPLETE;
     return code;
 }

@@ -16,13 +16,13 @@
 #include <filesystem>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "io/region.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/frontend_run.h"
+#include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
 
@@ -55,32 +55,16 @@ std::string with_threads(const std::string& input, int t, int& n) {
     return out;
 }
 
-// Lines that hold the clock, the run directory or the thread counts.
-bool varies(const std::string& line) {
-    for (const char* mark : {"Date: ", "Execution Time", "Number Processors", "processing :",
-                             "proc.)", "Path to file locations"})
-        if (line.find(mark) != std::string::npos) return true;
-    return false;
-}
-
-std::string without_varying_lines(const std::string& text) {
-    std::istringstream in(text);
-    std::string out;
-    for (std::string l; std::getline(in, l);)
-        if (!varies(l)) out += l + "\n";
-    return out;
-}
-
 // The files of a run of `input`, without the lines that may vary.
 std::map<std::string, std::string> run_files(const std::string& input) {
     fs::create_directories("in");
     fs::create_directories("out");
     write_file("in/run.dat", input);
-    EXPECT_EQ(test::run_frontend({"in/run.dat", "--dir", "out"}), 0) << read_file("out/run.log");
+    EXPECT_EQ(test::run_frontend({"in/run.dat", "--dir", "out"}).status, 0) << read_file("out/run.log");
     std::map<std::string, std::string> files;
     for (const std::string& name : test::files_in("out")) {
         if (name == "Names.dat") continue;
-        files[name] = without_varying_lines(read_file("out/" + name));
+        files[name] = test::normalised_report(read_file("out/" + name), fs::current_path().string());
         fs::remove("out/" + name);
     }
     return files;

@@ -3,6 +3,7 @@
 // echo) and the capacity warnings of each case (results file).
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,8 @@ TEST(CapacityWarnings, AreCountedByCaseAndKind) {
         "     LOAD COMB. :     1\n     COMB. NAME : 1.2 DEAD + WIND\n"
         "     ** WARNING **  APPARENT FAILURE IN TORSION        PILE GROUP    1\n"
         "     LOAD CASE ENV : 1\n";
-    const std::vector<CaseWarnings> w = capacity_warnings(results);
+    std::istringstream file(results);
+    const std::vector<CaseWarnings> w = capacity_warnings(file);
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w[0].what, "LOAD CASE 1");
     EXPECT_EQ(w[0].name, "DEAD LOAD");
@@ -134,7 +136,8 @@ TEST(CapacityWarnings, AreCountedByCaseAndKind) {
               "     LOAD CASE 1 (DEAD LOAD): 2 in bearing, 2 in pull-out, 1 in torsion, 1 without "
               "closure of the lateral pile solution\n"
               "     LOAD COMB. 1 (1.2 DEAD + WIND): 1 in torsion\n");
-    EXPECT_EQ(format_warnings(capacity_warnings("     LOAD CASE :     1\n")), "");
+    std::istringstream bare("     LOAD CASE :     1\n");
+    EXPECT_EQ(format_warnings(capacity_warnings(bare)), "");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,109 +25,21 @@
 #include "frontend/runenv.h"
 #include "io/region.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/frontend_run.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
-
-extern char** environ;
 
 namespace kesta {
 namespace {
 
 namespace fs = std::filesystem;
+using test::finish_frontend;
+using test::Outcome;
 using test::read_file;
+using test::run_frontend;
+using test::start_frontend;
+using test::Started;
 using test::write_file;
-
-struct Outcome {
-    int status = -1;     // exit status, -1 when the program did not exit normally
-    std::string output;  // standard output and standard error together
-};
-
-// A started front end: its process and the read end of its output.
-struct Started {
-    pid_t pid = -1;
-    int out = -1;
-};
-
-// A limit of the front end's process (setrlimit).
-struct Limit {
-    int resource;
-    rlim_t value;
-};
-
-// Starts the front end with `args`, without a shell, in the environment
-// `env` (the test's own when null), under `limit` when given.
-Started start_frontend(const std::vector<std::string>& args, char** env = nullptr,
-                       const Limit* limit = nullptr) {
-    std::vector<std::string> argv_s = {KESTA_FRONTEND};
-    argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    Started st;
-    int fd[2];
-    if (pipe(fd) != 0) return st;
-    if (limit) {
-        // Between fork and exec only calls that are safe in the child of a
-        // process with threads.
-        const rlimit lim{limit->value, limit->value};
-        char** envp = env ? env : environ;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fd[1], 1);
-            dup2(fd[1], 2);
-            close(fd[0]);
-            close(fd[1]);
-            if (setrlimit(limit->resource, &lim) != 0) _exit(127);
-            execve(argv[0], argv.data(), envp);
-            _exit(127);
-        }
-        close(fd[1]);
-        if (pid < 0) {
-            close(fd[0]);
-            return st;
-        }
-        st.pid = pid;
-        st.out = fd[0];
-        return st;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fd[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fd[0]);
-    posix_spawn_file_actions_addclose(&actions, fd[1]);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env ? env : environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fd[1]);
-    if (rc != 0) {
-        close(fd[0]);
-        return st;
-    }
-    st.pid = pid;
-    st.out = fd[0];
-    return st;
-}
-
-// Collects the output of a started front end and waits for its exit.
-Outcome finish_frontend(Started st) {
-    Outcome out;
-    if (st.pid < 0) return out;
-    char buf[4096];
-    for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;)
-        out.output.append(buf, static_cast<std::size_t>(n));
-    close(st.out);
-    int status = 0;
-    waitpid(st.pid, &status, 0);
-    if (WIFEXITED(status)) out.status = WEXITSTATUS(status);
-    return out;
-}
-
-Outcome run_frontend(const std::vector<std::string>& args, char** env = nullptr,
-                     const Limit* limit = nullptr) {
-    return finish_frontend(start_frontend(args, env, limit));
-}
 
 // The test's environment with `extra` (NAME=value) added or put in place.
 struct Environment {
@@ -725,31 +636,17 @@ TEST_F(Frontend, ProgressOnATerminalIsOneLineRewrittenInPlace) {
     }
     const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
     ASSERT_GE(slave, 0);
-    std::vector<std::string> argv_s = {KESTA_FRONTEND, std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat",
-                                       "--dir", "out"};
-    std::vector<char*> argv;
-    for (std::string& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, slave, 1);
-    posix_spawn_file_actions_adddup2(&actions, slave, 2);
-    posix_spawn_file_actions_addclose(&actions, master);
-    posix_spawn_file_actions_addclose(&actions, slave);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat", "--dir", "out"},
+                                      nullptr, slave);
     close(slave);
-    ASSERT_EQ(rc, 0);
+    ASSERT_GE(st.pid, 0);
     std::string output;
     char buf[4096];
     // Reading the master ends with an error once the last slave is closed.
     for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
     close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const Outcome r = finish_frontend(st);
+    EXPECT_EQ(r.status, 0) << output;
     const std::size_t end = output.find("     ANALYSIS COMPLETED");
     ASSERT_NE(end, std::string::npos) << output;
     const std::string progress = output.substr(0, end);
