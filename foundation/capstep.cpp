@@ -195,7 +195,8 @@ CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double r
                           m.totR, m.maxR, b.rF,   b.sF,   b.rM,   b.sM};
     if (!CAPFINITE(all)) return CapIter::Failed;
     const bool converged = CAPCONVERGED(iter, m, tiny, late);
-    if (range > 0.0 && m.totD > RUNAWAY * range) return CapIter::Failed;
+    // Iteration 1 of a step is never tested, for a runaway neither.
+    if (iter > 1 && range > 0.0 && m.totD > RUNAWAY * range) return CapIter::Failed;
     if (!converged) return CapIter::Next;
     const bool balanced = b.rF <= TOLEQ * b.sF && b.rM <= TOLEQ * b.sM;
     return balanced ? CapIter::Converged : CapIter::Next;

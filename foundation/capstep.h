@@ -176,8 +176,8 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
                       std::span<const double> F, std::span<const double> K, int nt);
 
 // The verdict of an iteration: Failed when a measure or the balance is not
-// finite (nothing is logged then), or when the step's displacement has run
-// beyond RUNAWAY times range (range > 0); Converged when the measures pass
+// finite (nothing is logged then), or when after iteration 1 the step's
+// displacement has run beyond RUNAWAY times range (range > 0); Converged when the measures pass
 // (CAPCONVERGED, which writes them to the runtime log) and the
 // out-of-balance is within TOLEQ of its scales; Next otherwise.
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,

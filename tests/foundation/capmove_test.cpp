@@ -398,12 +398,12 @@ TEST_P(CapBalanceRun, CompletesWithTheBalancedSolution) {
     for (int k = 0; k < 6; ++k)
         EXPECT_LE(std::fabs(u[static_cast<std::size_t>(k)] - ut[static_cast<std::size_t>(k)]),
                   1.0e-3 * (k < 3 ? tn : rn)) << k;
-    // Head coordinates of the input (ft) from the arrangement read.
+    // Head coordinates of the run's pile tables (in).
     std::array<double, 6> sum{}, scale{};
     for (int i = 1; i <= NPILES; ++i) {
         const auto v = record_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
         ASSERT_GE(v.size(), 12u) << i;
-        const double r[3] = {12.0 * GRP3DIN(i, 8), 12.0 * GRP3DIN(i, 9), 12.0 * GRP3DIN(i, 10)};
+        const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
         const double* F = v.data() + 6;
         const double m[3] = {r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2],
                              r[0] * F[1] - r[1] * F[0]};
