@@ -49,8 +49,8 @@
 #include <system_error>
 #include <vector>
 
+#include "input/endcodes.h"
 #include "io/files.h"
-#include "run/endcodes.h"
 #include "model/input.h"
 #include "model/run_state.h"
 #include "run/ikesta.h"

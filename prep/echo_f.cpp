@@ -13,6 +13,7 @@
 
 #include "curves/axshape.h"
 #include "curves/soildef.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -20,7 +21,6 @@
 #include "model/labels.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/units.h"
 
 namespace kesta {
 

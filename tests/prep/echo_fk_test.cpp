@@ -7,6 +7,7 @@
 #include <string>
 
 #include "curves/axcurves.h"
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "model/axial.h"
 #include "model/gencurves.h"
@@ -15,7 +16,6 @@
 #include "model/working.h"
 #include "prep/echo.h"
 #include "prep/loads.h"
-#include "run/endcodes.h"
 #include "tests/prep/echo_fixture.h"
 
 namespace kesta {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "run/rdinput.h"
+#include "input/rdinput.h"
 #include "tests/run/row2d_edits.h"
 
 namespace kesta {

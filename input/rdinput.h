@@ -14,6 +14,11 @@
 // whole file is read, RDREFS checks every value that names an entry of
 // another table (IERR_REFERENCE) and RDVALS the section values the pile
 // properties use (IERR_READ).
+//
+// The floor input (input/): "Names.dat", the reader of the input data file,
+// unit conversion and labels, the section and soil-profile lookups, progress
+// messages and stop polls, the end codes and the clearing of the input tables;
+// it may use model and io.
 #pragma once
 
 #include <string>

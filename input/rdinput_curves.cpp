@@ -7,9 +7,9 @@
 // and a y-factor of 0 along depth beside input p-y curves.
 // Writes: the S11 to S20 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
+#include "input/rdinput.h"
 #include "model/input.h"
 #include "model/input_lines.h"
-#include "run/rdinput.h"
 
 namespace kesta {
 

@@ -5,9 +5,9 @@
 // 0 on input p-y curves, a pile length below RDPOSMIN and a negative e50.
 // Writes: the S6 to S10 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
+#include "input/rdinput.h"
 #include "model/input.h"
 #include "model/input_lines.h"
-#include "run/rdinput.h"
 
 namespace kesta {
 
