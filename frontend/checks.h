@@ -5,7 +5,9 @@
 // warnings of every load case and combination (the results file).
 #pragma once
 
+#include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/status.h"
@@ -24,7 +26,7 @@ struct SearchAtLimit {
 // The searches of the runtime log's "MAX. ITER. REACHED" lines whose error
 // (in per cent) is above the tolerance of their load case in the echo (or
 // whose tolerance or error cannot be read).
-std::vector<SearchAtLimit> searches_at_limit(const std::string& log, const std::string& echo);
+std::vector<SearchAtLimit> searches_at_limit(const Lines& log, std::string_view echo);
 
 // Lists each search as an analysis of its load case that did not complete.
 void add_searches(StatusSummary& summary, const std::vector<SearchAtLimit>& searches);
@@ -39,8 +41,8 @@ struct CaseWarnings {
 };
 
 // The cases and combinations of the results file that hold a warning, in
-// file order.
-std::vector<CaseWarnings> capacity_warnings(const std::string& results);
+// file order, read from the file's stream.
+std::vector<CaseWarnings> capacity_warnings(std::istream& results);
 
 // The lines the front end prints after the summary; none without warnings.
 std::string format_warnings(const std::vector<CaseWarnings>& warnings);

@@ -4,7 +4,6 @@
 // group, and the refusal of a flexibility point.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +26,7 @@
 #include "pile/matinv.h"
 #include "pile/piltran.h"
 #include "tests/flexcap/pile_grid.h"
+#include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -308,21 +308,6 @@ TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {
               std::string::npos);
 }
 
-// Whether any file of the directory prints a value that is not finite.
-bool prints_non_finite(const std::filesystem::path& dir) {
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        if (!e.is_regular_file()) continue;
-        const std::string text = test::read_file(e.path().string());
-        for (const char* bad : {"NaN", "Inf", "nan", "inf"})
-            for (std::size_t at = text.find(bad); at != std::string::npos; at = text.find(bad, at + 1)) {
-                // "inf" of a word ("information") is not a value.
-                const char next = at + 3 < text.size() ? text[at + 3] : ' ';
-                if (!std::isalpha(static_cast<unsigned char>(next)) || next == 'i') return true;
-            }
-    }
-    return false;
-}
-
 // The generated deck with line `line` (0-based) given as `text`.
 void edit_deck(std::size_t line, const std::string& text) {
     std::istringstream in(test::read_file("run.fcd"));
@@ -355,8 +340,8 @@ TEST_P(FlexCapDeckRefused, BeforeAnyStep) {
     EXPECT_EQ(log.find("STEP "), std::string::npos);
     EXPECT_NE(test::read_file(dir.file("run.fcr")).find(GetParam().message), std::string::npos);
     for (int u : {io::F_RESLT, io::F_SUMRY, io::F_PLOT, io::F_RUNTM, io::F_STATUS}) io::flush_unit(u);
-    EXPECT_FALSE(prints_non_finite(dir.path()));
-    EXPECT_FALSE(prints_non_finite("."));
+    EXPECT_EQ(test::files_with_non_finite(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(test::files_with_non_finite("."), std::vector<std::string>{});
     EXPECT_EQ(ASDIS.rows(), 0);
     EXPECT_EQ(SLABBYTES(), 0u);
 }

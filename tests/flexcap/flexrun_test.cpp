@@ -402,32 +402,44 @@ TEST_F(FlexRun, PlateMaterialOfTheInputIsChecked) {
     EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
 }
 
-// The example of the flexible cap on meshes finer than the plate tables of
-// old allowed: generated and analysed, completed, and its vertical
-// reactions sum to the column load.
-TEST_F(FlexRun, TheExampleIsAnalysedOnFineMeshes) {
-    std::string example = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/flexcap3x3.dat");
+// The example of the flexible cap on a mesh of nx x ny elements, generated
+// and analysed: completed, and its vertical reactions sum to the column
+// load.
+void expect_example_on_mesh(int nx, int ny) {
+    std::string text = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/flexcap3x3.dat");
     const std::string control = "\n1 3 0 1 0", mesh = "\n0.0 0.0 6 6 3.6E6 0.2\n";
-    ASSERT_NE(example.find(control), std::string::npos);
-    ASSERT_NE(example.find(mesh), std::string::npos);
-    for (int n : {32, 48}) {
-        std::string text = example;
-        const std::string count = std::to_string(n);
-        text.replace(text.find(mesh), mesh.size(), "\n0.0 0.0 " + count + " " + count + " 3.6E6 0.2\n");
-        test::write_names(test::names_records());
-        for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
-            std::string t = text;
-            t.replace(t.find(control), control.size(), mode);
-            write_file("run.dat", t);
-            ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << n << read_file("run.log");
-        }
-        EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos) << n;
-        const auto heads = pile_heads("run.gph");
-        ASSERT_EQ(heads.size(), 9u);
-        double sum = 0.0, scale = 0.0;
-        for (const auto& h : heads) sum += h[6], scale += std::fabs(h[6]);
-        EXPECT_NEAR(sum, 900000.0, 1e-6 * scale) << n;
+    ASSERT_NE(text.find(control), std::string::npos);
+    ASSERT_NE(text.find(mesh), std::string::npos);
+    text.replace(text.find(mesh), mesh.size(),
+                 "\n0.0 0.0 " + std::to_string(nx) + " " + std::to_string(ny) + " 3.6E6 0.2\n");
+    test::write_names(test::names_records());
+    for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
+        std::string t = text;
+        t.replace(t.find(control), control.size(), mode);
+        write_file("run.dat", t);
+        ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << nx << " x " << ny << read_file("run.log");
     }
+    EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    const auto heads = pile_heads("run.gph");
+    ASSERT_EQ(heads.size(), 9u);
+    double sum = 0.0, scale = 0.0;
+    for (const auto& h : heads) sum += h[6], scale += std::fabs(h[6]);
+    EXPECT_NEAR(sum, 900000.0, 1e-6 * scale) << nx << " x " << ny;
+}
+
+// A deck beyond the plate tables of old (1,000 elements, 3,500 nodes) in
+// both counts at the cost of a unit test: a strip of 3 x 334 elements
+// (1,002 elements, 3,681 nodes; the piles on the middle nodes of the
+// short side) costs about a third of a 32 x 32 mesh.
+TEST_F(FlexRun, TheExampleIsAnalysedOnALargeDeck) {
+    expect_example_on_mesh(3, 334);
+}
+
+// The example at 48 x 48 elements (7,105 nodes), about a minute: not one of
+// the unit tests, but the ctest label "fine" (scripts/test.sh fine), which
+// CI runs once.
+TEST_F(FlexRun, DISABLED_FineMeshOfTheExample) {
+    expect_example_on_mesh(48, 48);
 }
 
 // Two cases with different loads on a deck generated for a third: each
