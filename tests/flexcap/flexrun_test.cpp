@@ -518,7 +518,7 @@ TEST_F(FlexRun, AnOverflowingPlateIterationIsAFailedStep) {
         std::string t = text;
         t.replace(t.find("\n1 3 0 1 0"), 10, mode);
         write_file("cap.dat", t);
-        const int code = test::run_frontend({"cap.dat", "--dir", "out"});
+        const int code = test::run_frontend({"cap.dat", "--dir", "out"}).status;
         EXPECT_EQ(code, mode[7] == '2' ? 0 : EXIT_INCOMPLETE) << mode << read_file("out/cap.log");
     }
     const std::string sta = read_file("out/cap.sta");

@@ -34,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::finish_frontend;
+using test::Limit;
 using test::Outcome;
 using test::read_file;
 using test::run_frontend;
