@@ -247,6 +247,18 @@ CapIter verdict(const Cap& c) {
                       c.s.range, TINY12, TINY8);
 }
 
+// The safeguarded iteration (CapSteps::safe): the Newton increment du
+// (du12) times damp, which is halved whenever the scaled out-of-balance b
+// has grown over that of the iteration before and else grows by half, up
+// to 1.
+void damped(Cap& c, const CapBalance& b) {
+    const double rho = std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
+    if (c.s.iter > 1) c.s.damp = rho > c.s.resid ? 0.5 * c.s.damp : std::fmin(1.0, 1.5 * c.s.damp);
+    c.s.resid = rho;
+    for (std::size_t k = 0; k < 6; ++k) c.du[k] *= c.s.damp;
+    for (std::size_t k = 0; k < 12; ++k) c.du12[k] *= c.s.damp;
+}
+
 CapIter iterate(Cap& c) {
     KSTAT = 0;
     NWBEAR = NWPULL = NWTORS = 0;
@@ -288,6 +300,7 @@ CapIter iterate(Cap& c) {
         return CapIter::Failed;
     }
     if (!CAPFINITE(c.du)) return CapIter::Failed;
+    if (c.s.safe) damped(c, balance(c));
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.u12, c.ustep12, c.du12);
     debug_vectors(c);
@@ -526,6 +539,7 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     c.s.tcur = FINC;
     c.s.dtcur = FINC;
     c.s.range = CAPRANGE();
+    c.s.guard = true;
     KSTAT = 0;
     KPYGEN = 0;
     KFIRST = 1;

@@ -42,7 +42,14 @@ bool CAPDECIDE(CapSteps& s, CapIter r) {
     }
     if (r == CapIter::Failed) s.iter = MAXITF + 1;
     s.dtcur /= 2.0;
-    if (FINCMIN > s.dtcur) {
+    if (FINCMIN > s.dtcur && s.guard && !s.safe && KSTAT == 0) {
+        // The plain iteration cannot carry the step: once more from the last
+        // converged state, safeguarded, at the first increment.
+        s.safe = true;
+        s.dtcur = std::fmin(FINC, 1.0 - s.tlast);
+        --s.step;
+        s.tcur = s.tlast + s.dtcur;
+    } else if (FINCMIN > s.dtcur) {
         if (KSTAT != 2) CAPNOCONV(MAXITF);
         s.tcur = double(1.1f);
     } else {

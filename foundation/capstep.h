@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -31,6 +32,15 @@ struct CapSteps {
     double range = 0.0;  // CAPRANGE of the point
     int step = 0, iter = 0;
     bool failed = false;  // the last step attempt failed
+    // The safeguarded iteration: a solution that supports it (guard) gets,
+    // when its plain iteration could not carry a step at any allowed
+    // increment, one more stepping from the last converged state at the
+    // first increment with safe on.  Then the Newton increments are taken
+    // at the share damp (1 at the start of a step), halved after an
+    // iteration whose out-of-balance grew and else raised by half up to 1;
+    // resid is the scaled out-of-balance of the iteration before.
+    bool guard = false, safe = false;
+    double damp = 1.0, resid = 0.0;
 };
 
 // Verdict of one iteration: not (yet) converged, converged, failed (a pile
@@ -52,7 +62,9 @@ void CAPSTEPLOG(const CapSteps& s);
 // ended (s.failed tells how).  Iteration 1 of a step is never tested; a
 // failed step halves the increment and is retried from the last converged
 // state unless the halved increment is below FINCMIN, which ends the
-// stepping (TCUR 1.1) after the no-convergence warning.
+// stepping (TCUR 1.1) after the no-convergence warning; with s.guard the
+// first such end of a cap iteration (KSTAT 0) turns the safeguarded
+// iteration on instead and retries the step at the increment FINC.
 bool CAPDECIDE(CapSteps& s, CapIter r);
 // The warning of a stepping that ended without convergence (maxit iterations
 // a step), on the results file and the runtime log.
@@ -71,6 +83,8 @@ bool CAPSTEPPING(CapSteps& s, Start start, Iterate iterate, Accept accept, Resto
         SMFACT = s.tcur;
         CAPSTEPLOG(s);
         s.iter = 0;
+        s.damp = 1.0;
+        s.resid = HUGE_VAL;
         start();
         for (;;) {
             ++s.iter;

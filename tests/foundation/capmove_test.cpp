@@ -11,7 +11,8 @@
 // load (elastic subgrade, sand) moves its cap by the movement
 // and bends nowhere, whatever the number of increments, and a
 // two-dimensional group under a side load moves by its displacement
-// without movement plus the movement.  Two groups whose loads are carried
+// without movement plus the movement.  In soft clay the pile without
+// movement reaches the full load.  Two groups whose loads are carried
 // end at the full load with a solution that balances them.
 #include <gtest/gtest.h>
 
@@ -475,6 +476,10 @@ const char* const SAND_LAYER =
     "1 4\n0.0 80.0\n2 9\n"
     "60.0 0.0 32.0 60.0 0.0 0.0 0.0 800.0 40000.0\n"
     "62.0 0.0 36.0 60.0 0.0 0.0 0.0 1200.0 60000.0\n";
+const char* const CLAY_LAYER =  // soft clay, c = 300 to 1200 psf, eps50 0.02 to 0.01
+    "1 1\n0.0 80.0\n2 9\n"
+    "50.0 300.0 0.0 0.0 0.0 0.02 0.5 300.0 0.0\n"
+    "50.0 1200.0 0.0 0.0 0.0 0.01 0.5 1200.0 0.0\n";
 
 // One vertical fixed-head 24-in pipe pile 20 ft long in n increments, its
 // head at the origin and at the ground line, under 20 kips of axial load
@@ -559,6 +564,36 @@ INSTANTIATE_TEST_SUITE_P(Soils, CapUniformMovement,
                                            TranslationCase{"Sand20", SAND_LAYER, 20},
                                            TranslationCase{"Sand30", SAND_LAYER, 30}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// The same pile in soft clay, whose curve is steepest at no deflection:
+// without movement the axial load settles it at the full load with no
+// rotation and no bending (the lateral noise of the iteration must not
+// grow).
+TEST(CapMovement, SoftClayPileUnderAxialLoadCompletesAtTheFullLoad) {
+    test::fresh_run();
+    std::string sta, log;
+    ASSERT_EQ(whole_run(single_pile_input(20, CLAY_LAYER, false, 0.0, 0.0), sta, log), 0) << log;
+    EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos) << sta;
+    EXPECT_EQ(sta.find("    2 SOLUTION AT"), std::string::npos) << sta;
+    EXPECT_GT(CAPENVMN(7), 0.0);
+    for (int k = 8; k <= 12; ++k) EXPECT_LT(std::fabs(CAPENVMN(k)), 1e-12) << "cap " << k;
+    for (int k = 8; k <= 9; ++k) EXPECT_LT(std::fabs(PHDCUR(1, k)), 1e-5) << "head force " << k;
+    for (int k = 10; k <= 12; ++k) EXPECT_LT(std::fabs(PHDCUR(1, k)), 1e-3) << "head moment " << k;
+}
+
+// Under a uniform movement the soft-clay pile must translate with the soil.
+// Not reached yet: the safeguarded cap iteration stalls at about a third of
+// the load (the lateral tangent of the head is far from the secant of the
+// cube-root curve near no relative deflection).
+TEST(CapMovement, DISABLED_SoftClayPileTranslatesWithTheSoil) {
+    test::fresh_run();
+    std::string sta, log;
+    ASSERT_EQ(whole_run(single_pile_input(20, CLAY_LAYER, true, 3.0, -1.0), sta, log), 0) << log;
+    EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos) << sta;
+    EXPECT_NEAR(CAPENVMN(8), 3.0, 3e-6);
+    EXPECT_NEAR(CAPENVMN(9), -1.0, 1e-6);
+    for (int k = 10; k <= 12; ++k) EXPECT_LT(std::fabs(CAPENVMN(k)), 1e-12) << "rotation " << k;
+}
 
 // Two vertical rows of three 610-mm pipe piles on an elastic subgrade, SI
 // units, 10 kN sideways; with a movement m uniform over the piles.
