@@ -16,7 +16,8 @@
 // result line, and the cases, combinations and envelopes that did not
 // complete (a target-deflection search that ended at its iteration limit
 // outside its tolerance among them, from the runtime log and the echo), and
-// the capacity warnings of each case and combination in the results file.
+// the capacity warnings of each case and combination in the results file
+// and the layers the echo warns of (a soil code not in the table).
 // It exits with the engine's end code; with 80 when the engine ended with 0
 // but an analysis did not complete.
 //
@@ -357,6 +358,7 @@ int show_status(const Run& run, int code) {
     const fs::path results = run.dir / run.name(".out");
     std::cout << front::format_summary(summary, status.string(), results.string())
               << front::format_warnings(front::capacity_warnings(read_text(results).value_or("")))
+              << front::format_soil_warnings(front::soil_code_warnings(echo))
               << std::flush;
     if (code == IERR_COMPLETED && !summary.all_completed()) return EXIT_INCOMPLETE;
     return code;
