@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -282,9 +283,11 @@ TEST(FilesOutput, RefusedRawRecordsAreKeptAsFaultsOfTheirFiles) {
     for (const int unit : {LONG, SHORT}) {
         ASSERT_TRUE(io::open_output(unit, "raw" + std::to_string(unit), io::Records::Raw));
         ASSERT_TRUE(io::write_record(unit, first, sizeof first));
+        std::FILE* stream = io::raw_stream(unit).f;
+        ASSERT_EQ(std::fflush(stream), 0);
         const int full = open("/dev/full", O_WRONLY);
         ASSERT_GE(full, 0);
-        ASSERT_GE(dup2(full, fileno(io::raw_stream(unit).f)), 0);
+        ASSERT_GE(dup2(full, fileno(stream)), 0);
         close(full);
     }
     const std::vector<char> record(64 * 1024, 'R');
