@@ -18,12 +18,12 @@
 
 #include "curves/pycurve.h"
 #include "foundation/fvec.h"
+#include "input/rdinput.h"
 #include "model/axial.h"
 #include "model/control.h"
 #include "model/run_state.h"
 #include "pile/llp3d.h"
 #include "pile/piltran.h"
-#include "run/rdinput.h"
 #include "run/steps.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"

@@ -2,6 +2,9 @@
 // and read-back of the flexibility points, the headings and load-displacement
 // tables of the level points, and the equivalent cap stiffness of a level
 // point at the origin with its report.
+//
+// The floor capstiff (capstiff/): foundation stiffness estimation; it may use
+// the floors model to foundation.
 #pragma once
 
 #include <array>

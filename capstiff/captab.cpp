@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
 #include "model/labels.h"
-#include "run/units.h"
 
 namespace kesta {
 

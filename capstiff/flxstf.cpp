@@ -11,6 +11,7 @@
 
 #include "capstiff/capstiff.h"
 #include "capstiff/captab.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/rdfree.h"
@@ -19,7 +20,6 @@
 #include "model/labels.h"
 #include "model/run_state.h"
 #include "pile/matinv.h"
-#include "run/units.h"
 
 namespace kesta {
 

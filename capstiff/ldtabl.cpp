@@ -7,13 +7,13 @@
 
 #include "capstiff/capstiff.h"
 #include "capstiff/captab.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/rdfree.h"
 #include "io/writers.h"
 #include "model/labels.h"
 #include "model/run_state.h"
-#include "run/units.h"
 
 namespace kesta {
 

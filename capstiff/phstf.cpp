@@ -10,12 +10,12 @@
 #include <mutex>
 
 #include "capstiff/beamk.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/limits.h"
 #include "model/pile_work.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

@@ -5,12 +5,12 @@
 #include <cstddef>
 
 #include "capstiff/capstiff.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
 #include "model/control.h"
 #include "model/labels.h"
-#include "run/units.h"
 
 namespace kesta {
 

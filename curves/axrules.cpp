@@ -10,10 +10,10 @@
 #include "curves/axshape.h"
 #include "curves/axtable.h"
 #include "curves/claydef.h"
+#include "input/endcodes.h"
+#include "input/lookups.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/endcodes.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

@@ -17,12 +17,12 @@
 
 #include "curves/pycurve.h"
 #include "curves/pyprint.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/curvefile.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

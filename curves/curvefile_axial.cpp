@@ -10,10 +10,10 @@
 
 #include "curves/axshape.h"
 #include "curves/curvefile.h"
+#include "input/lookups.h"
 #include "model/curvefile.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

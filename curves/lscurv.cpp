@@ -8,13 +8,13 @@
 
 #include "curves/axcurves.h"
 #include "curves/axtable.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/axial.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

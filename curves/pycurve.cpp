@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <array>
 
+#include "input/endcodes.h"
 #include "model/input.h"
 #include "model/pages.h"
 #include "model/pycache.h"
 #include "model/table.h"
 #include "model/working.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

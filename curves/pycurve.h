@@ -8,6 +8,10 @@
 // Node arrays: element i-1 of each span belongs to node i; they hold at
 // least NINCR(IPROP(G))+1 elements.  Everything here is reentrant: it is
 // called from the parallel pile loops, one pile entry per thread.
+//
+// The floor curves (curves/): the soil response curves (p-y, axial load
+// transfer, load-settlement, torque-rotation) and the curve files; it may use
+// model, io and input.
 #pragma once
 
 #include <array>

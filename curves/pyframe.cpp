@@ -12,14 +12,14 @@
 #include <mutex>
 
 #include "curves/pycurve.h"
+#include "input/lookups.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
 #include "model/input.h"
 #include "model/table.h"
 #include "model/working.h"
-#include "run/lookups.h"
-#include "run/units.h"
 
 namespace kesta::py {
 

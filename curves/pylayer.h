@@ -8,9 +8,9 @@
 #include "curves/claydef.h"
 #include "curves/pycurve.h"
 #include "curves/pyframe.h"
+#include "input/lookups.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta::py {
 

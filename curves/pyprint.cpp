@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "curves/pycurve.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/curvefile.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -14,14 +14,14 @@
 #include "curves/pycurve.h"
 #include "curves/pyframe.h"
 #include "curves/sanddef.h"
+#include "input/endcodes.h"
+#include "input/lookups.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
-#include "run/endcodes.h"
-#include "run/lookups.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -11,13 +11,13 @@
 #include "curves/axcurves.h"
 #include "curves/axtable.h"
 #include "curves/claydef.h"
+#include "input/endcodes.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
-#include "run/endcodes.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -20,13 +20,13 @@
 
 #include "flexcap/plate.h"
 #include "foundation/capstep.h"
+#include "input/endcodes.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/run_state.h"
-#include "run/endcodes.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -1,6 +1,10 @@
 // The driver side of the flexible cap: the entry of an analysis point, the
 // plate model's file list and the generation of the plate model from the
 // run's input.
+//
+// The floor flexcap (flexcap/): the flexible cap, its plate model and the
+// plate analysis coupled to the piles; it may use the floors model to
+// capstiff.
 #pragma once
 
 #include <array>

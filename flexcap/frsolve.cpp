@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/format.h"
 #include "io/records.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/format.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -40,13 +40,13 @@
 
 #include "flexcap/flexcap.h"
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/piles.h"
 #include "model/working.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -40,6 +40,8 @@
 
 #include "flexcap/flexcap.h"
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
+#include "input/progress.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/rdfree.h"
@@ -48,8 +50,6 @@
 #include "model/input.h"
 #include "pile/pilestat.h"
 #include "pile/piltran.h"
-#include "run/endcodes.h"
-#include "run/progress.h"
 
 namespace kesta {
 

@@ -21,9 +21,9 @@
 #include <string>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/format.h"
 #include "io/rdfree.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

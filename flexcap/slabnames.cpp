@@ -22,10 +22,10 @@
 #include <string_view>
 
 #include "flexcap/flexcap.h"
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/run_state.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -12,9 +12,9 @@
 #include <span>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/format.h"
 #include "io/records.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

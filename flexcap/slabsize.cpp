@@ -19,8 +19,8 @@
 #include <string>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/format.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

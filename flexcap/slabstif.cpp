@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/format.h"
 #include "io/records.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -18,6 +18,9 @@
 #include "foundation/capstep.h"
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
+#include "input/endcodes.h"
+#include "input/progress.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -31,9 +34,6 @@
 #include "model/working.h"
 #include "pile/matinv.h"
 #include "pile/pilestat.h"
-#include "run/endcodes.h"
-#include "run/progress.h"
-#include "run/units.h"
 
 namespace kesta {
 

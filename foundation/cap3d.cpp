@@ -11,13 +11,15 @@
 #include <cmath>
 #include <string>
 
-#include "flexcap/flexcap.h"
 #include "curves/pycurve.h"
 #include "foundation/cappas.h"
 #include "foundation/cappas1.h"
 #include "foundation/capstep.h"
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
+#include "input/endcodes.h"
+#include "input/progress.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -31,11 +33,8 @@
 #include "model/working.h"
 #include "pile/matinv.h"
 #include "pile/pilestat.h"
-#include "prep/grpf.h"
 #include "pile/pilewarn.h"
-#include "run/endcodes.h"
-#include "run/progress.h"
-#include "run/units.h"
+#include "prep/grpf.h"
 
 namespace kesta {
 
@@ -482,7 +481,8 @@ void outcome(Cap& c, Vec6& loadrec, Vec6& disprec) {
 }  // namespace
 
 void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
-           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
+           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags,
+           PlateAnalysis plate) {
     // The node inputs of the piles are set for this point: each pile fills
     // its depth-only p-y block at its first evaluation.
     const PyPoint point;
@@ -491,7 +491,10 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     KCAPDIAM = 0;
     // The flexible cap takes the whole point.
     if (KFLEXC > 0) {
-        FLEXCAP(P, IERR);
+        if (plate != nullptr)
+            plate(P, IERR);
+        else
+            IERR = IERR_NOTAVAIL;
         KFLAG = 0;
         return;
     }

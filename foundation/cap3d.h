@@ -3,16 +3,29 @@
 // the bordered twelve-row system of a point of definition (mixed route), and
 // what follows the stepping: flexibility records, the target block of a level
 // point with its equivalent-stiffness pass, or the results pass.
+//
+// The floor foundation (foundation/): the rigid-cap solutions, their parallel
+// pile loops, passive cap resistance, loads at a point, the result tables and
+// writers; it may use the floors model to pile (the flexible cap above is
+// handed in by the caller).
 #pragma once
 
 #include "foundation/ptdefn.h"
 
 namespace kesta {
 
+// The plate analysis of the flexible cap, which the caller hands in (the
+// driver hands FLEXCAP, of a floor above): one analysis point under the
+// loads P, ending with IERR as the plate analysis leaves it.
+using PlateAnalysis = void (*)(const Vec6& P, int& IERR);
+
 // kind 0 load case, 1 load combination; print is not read; IERR is set to 4
-// on a stop request and otherwise left as the pile loops leave it.
+// on a stop request and otherwise left as the pile loops leave it.  With a
+// flexible cap (KFLEXC > 0) the point goes whole to plate; a call that hands
+// no plate analysis ends with IERR_NOTAVAIL.
 void CAP3D(int kind, int print, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
-           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags);
+           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags,
+           PlateAnalysis plate = nullptr);
 
 // Euclidean norms of the translational (1-3) and rotational (4-6) parts.
 void VNORM6(const Vec6& v, double& tnorm, double& rnorm);

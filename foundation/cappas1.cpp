@@ -13,6 +13,7 @@
 
 #include "curves/pycurve.h"
 #include "foundation/cappas.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
@@ -21,7 +22,6 @@
 #include "pile/matinv.h"
 #include "pile/node.h"
 #include "pile/piltran.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

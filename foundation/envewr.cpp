@@ -11,6 +11,7 @@
 
 #include <omp.h>
 
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -20,7 +21,6 @@
 #include "model/results.h"
 #include "model/run_state.h"
 #include "model/working.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/envewr.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -12,7 +13,6 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/limits.h"
-#include "run/units.h"
 
 namespace kesta {
 

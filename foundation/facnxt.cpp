@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "foundation/analys.h"
+#include "foundation/facnxt.h"
 #include "model/control.h"
 
 namespace kesta {

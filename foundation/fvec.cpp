@@ -10,17 +10,17 @@
 #include <cmath>
 
 #include "foundation/pilesum.h"
+#include "input/endcodes.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/piles.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/llp2d.h"
+#include "pile/matinv.h"
 #include "pile/node.h"
 #include "pile/paxial.h"
-#include "pile/matinv.h"
 #include "pile/piltran.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -14,7 +14,7 @@
 #include <span>
 
 #include "io/files.h"
-#include "model/pileloop.h"
+#include "io/pileloop.h"
 
 namespace kesta {
 

@@ -6,12 +6,12 @@
 // record of the envelopes (CAPENVMN, CAPENVMX), the only shared data written.
 #include "foundation/ptdefn.h"
 
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
 #include "model/labels.h"
 #include "model/results.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -7,11 +7,11 @@
 // shared data written.
 #include "foundation/ptdefn2d.h"
 
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
 #include "model/labels.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/analys.h"
+#include "foundation/facnxt.h"
 #include "io/files.h"
 #include "io/rdfree.h"
 #include "model/input.h"

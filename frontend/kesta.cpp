@@ -33,6 +33,9 @@
 // The program's own failures exit with 64 (usage), 66 (a path that must
 // exist does not, or is not a regular file or a directory as needed), 70 (the run could not be started) and 73 (the run's
 // files could not be prepared); the engine's end codes are all below 64.
+//
+// The floor frontend (frontend/): the stand-in front end; it calls the engine
+// through IKESTA and names its end codes, and may use every floor below.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -63,7 +66,7 @@
 #include "frontend/runenv.h"
 #include "frontend/status.h"
 #include "frontend/text.h"
-#include "run/endcodes.h"
+#include "input/endcodes.h"
 #include "run/ikesta.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +74,7 @@ namespace front = kesta::front;
 
 namespace {
 
-// The end codes and exit statuses (run/endcodes.h).
+// The end codes and exit statuses (input/endcodes.h).
 using kesta::EXIT_CANTCREAT;
 using kesta::EXIT_INCOMPLETE;
 using kesta::EXIT_NOINPUT;

@@ -53,12 +53,12 @@
 #include <system_error>
 #include <vector>
 
+#include "input/endcodes.h"
+#include "input/rdinput.h"
 #include "io/files.h"
-#include "run/endcodes.h"
 #include "model/input.h"
 #include "model/run_state.h"
 #include "run/ikesta.h"
-#include "run/rdinput.h"
 #include "run/steps.h"
 
 #ifndef KESTA_RUN_REQUEST

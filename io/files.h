@@ -25,6 +25,10 @@
 // warning_lock().  The parallel pile loops collect what each pile entry
 // writes in a record block of its own and write the blocks out in pile
 // order after the loop (RecordBlock below).
+//
+// The floor io (io/): the file table, the FORMAT interpreter, free-format
+// reading, the record writers and the pile-loop record blocks; it may use
+// model.
 #pragma once
 
 #include <cstddef>

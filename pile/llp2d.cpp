@@ -11,6 +11,8 @@
 
 #include "curves/pycurve.h"
 #include "curves/soilmov.h"
+#include "input/endcodes.h"
+#include "input/lookups.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/loads.h"
@@ -22,8 +24,6 @@
 #include "pile/matinv.h"
 #include "pile/pilesub.h"
 #include "pile/presult.h"
-#include "run/endcodes.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

@@ -11,18 +11,18 @@
 
 #include "curves/pycurve.h"
 #include "curves/soilmov.h"
+#include "input/endcodes.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
-#include "model/input.h"
 #include "model/control.h"
+#include "model/input.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/pilesub.h"
 #include "pile/presult.h"
-#include "run/endcodes.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

@@ -9,13 +9,13 @@
 #include <cstddef>
 #include <mutex>
 
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
 #include "model/pycache.h"
 #include "model/working.h"
 #include "pile/pilestat.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

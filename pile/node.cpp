@@ -10,12 +10,12 @@
 #include <cmath>
 #include <mutex>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "input/endcodes.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/axial.h"
@@ -17,8 +19,6 @@
 #include "model/working.h"
 #include "pile/pilestat.h"
 #include "pile/pilewarn.h"
-#include "run/endcodes.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

@@ -10,15 +10,15 @@
 #include <mutex>
 
 #include "curves/pycurve.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
-#include "model/input.h"
 #include "model/control.h"
+#include "model/input.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
 #include "model/working.h"
 #include "pile/pilestat.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

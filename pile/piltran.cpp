@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "input/endcodes.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "pile/llp3d.h"
@@ -16,7 +17,6 @@
 #include "pile/node.h"
 #include "pile/paxial.h"
 #include "pile/ptorq.h"
-#include "run/endcodes.h"
 
 namespace kesta {
 

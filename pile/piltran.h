@@ -7,6 +7,10 @@
 // along the pile, 2 and 3 lateral; (axial, lateral 2, lateral 3, twist,
 // rotation about 2, rotation about 3).  Matrices are 6 x 6, column-major:
 // element (i, j) at (i-1) + 6 (j-1).
+//
+// The floor pile (pile/): the analysis of a single pile (lateral, axial,
+// torsion), its results and warnings, and the small dense matrices; it may use
+// the floors model to prep.
 #pragma once
 
 #include <array>

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "input/lookups.h"
 #include "model/axial.h"
 #include "model/control.h"
 #include "model/input.h"
@@ -12,7 +13,6 @@
 #include "model/working.h"
 #include "pile/matinv.h"
 #include "pile/piltran.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

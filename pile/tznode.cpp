@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "curves/claydef.h"
+#include "input/lookups.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

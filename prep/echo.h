@@ -1,6 +1,9 @@
 // The sections of the input echo, in the order ECHOINP calls them.  Each
 // writes its tables to the echo file and prepares the working tables its
 // head comment names; a section that can fail takes the status word.
+//
+// The floor prep (prep/): the input echo, the working tables it prepares and
+// the load preparation; it may use the floors model to curves.
 #pragma once
 
 namespace kesta {

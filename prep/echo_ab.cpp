@@ -6,12 +6,12 @@
 #include <array>
 #include <cmath>
 
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "prep/echo.h"
-#include "run/units.h"
 
 namespace kesta {
 

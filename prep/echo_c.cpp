@@ -9,6 +9,7 @@
 // slot for its basis: the basis reads as 0 (total applied load).
 #include <cmath>
 
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -19,7 +20,6 @@
 #include "model/working.h"
 #include "prep/echo.h"
 #include "prep/loads.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -20,7 +21,6 @@
 #include "model/piles.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -8,6 +8,7 @@
 // generated sets, SECNLI(n,27) and SECNLI(n,28) of the nonlinear cross
 // sections of types 1 to 9, numbered after the user sets in cross-section
 // order (one set per section in 2-D, one per bending axis in 3-D).
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -16,7 +17,6 @@
 #include "model/piles.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/units.h"
 
 namespace kesta {
 

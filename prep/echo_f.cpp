@@ -15,6 +15,7 @@
 
 #include "curves/axshape.h"
 #include "curves/soildef.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -22,7 +23,6 @@
 #include "model/labels.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/units.h"
 
 namespace kesta {
 

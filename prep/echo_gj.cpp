@@ -18,6 +18,8 @@
 #include <string>
 
 #include "curves/axcurves.h"
+#include "input/endcodes.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -30,8 +32,6 @@
 #include "model/pytables.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/endcodes.h"
-#include "run/units.h"
 
 namespace kesta {
 

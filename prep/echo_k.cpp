@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+#include "input/lookups.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -17,8 +19,6 @@
 #include "prep/echo.h"
 #include "prep/grpf.h"
 #include "prep/loads.h"
-#include "run/lookups.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -4,6 +4,7 @@
 // Writes, for every section s of every input property p, the section table
 // columns SDIAT/B, SAREAT/B, SI1T/B, SI2T/B (a default circular inertia where
 // none is given), SGJT/B, SMNT/B, SVNT/B, SEI1T/B, SEI2T/B and ISECK.
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -12,7 +13,6 @@
 #include "model/piles.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/units.h"
 
 namespace kesta {
 

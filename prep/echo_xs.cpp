@@ -3,13 +3,13 @@
 // only; writes no table.
 #include <utility>
 
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "prep/echo.h"
-#include "run/units.h"
 
 namespace kesta {
 

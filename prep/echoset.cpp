@@ -1,10 +1,10 @@
 // ECHOSET: the values that every pile loop reads as settled, set once before
 // the analysis: HINC and the section sentinels of every property set that
 // has increments, the layer-top slot XTOP(NLAYER+1) and PI.
+#include "input/lookups.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "prep/echo.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

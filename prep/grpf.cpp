@@ -13,10 +13,10 @@
 #include <cmath>
 #include <vector>
 
+#include "input/lookups.h"
 #include "model/input.h"
 #include "model/piles.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

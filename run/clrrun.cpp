@@ -27,6 +27,8 @@
 #include <algorithm>
 
 #include "flexcap/plate.h"
+#include "input/cleartables.h"
+#include "io/pileloop.h"
 #include "model/axial.h"
 #include "model/capsol.h"
 #include "model/control.h"
@@ -36,7 +38,6 @@
 #include "model/labels.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
-#include "model/pileloop.h"
 #include "model/piles.h"
 #include "model/pycache.h"
 #include "model/pytables.h"
@@ -46,7 +47,6 @@
 #include "model/soilmov.h"
 #include "model/warnings.h"
 #include "model/working.h"
-#include "run/cleartables.h"
 #include "run/steps.h"
 
 namespace kesta {
@@ -88,6 +88,7 @@ void CLRRUN() {
     const RunExtents e = run_extents();
 #define VALUE(extent, type, name, fresh) clear_value(name, fresh, e.extent);
 #define TABLE(extent, name, ...) clear_table(name, e.extent);
+#include "io/pileloop.inc"
 #include "model/axial.inc"
 #include "model/capsol.inc"
 #include "model/control.inc"
@@ -96,7 +97,6 @@ void CLRRUN() {
 #include "model/labels.inc"
 #include "model/loads.inc"
 #include "model/pile_work.inc"
-#include "model/pileloop.inc"
 #include "model/piles.inc"
 #include "model/pycache.inc"
 #include "model/pytables.inc"

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/run_state.h"
-#include "run/endcodes.h"
 #include "run/endrun.h"
 #include "run/steps.h"
 

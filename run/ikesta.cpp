@@ -11,8 +11,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "input/endcodes.h"
 #include "io/files.h"
-#include "run/endcodes.h"
 #include "run/endrun.h"
 #include "run/steps.h"
 

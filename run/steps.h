@@ -1,12 +1,16 @@
 // The steps of a run, in the order the run driver performs them.  Each takes
 // the status word by reference; a step that fails stores its end code.  The
 // steps of the lower floors are declared by their own subsystems: RDNAMES
-// and RDINPUT (run/rdinput.h), UNITCNV (run/units.h), ECHOINP (prep/echo.h).
+// and RDINPUT (input/rdinput.h), UNITCNV (input/units.h), ECHOINP (prep/echo.h).
+//
+// The floor run (run/): the entry IKESTA, the run driver, the analysis loop
+// ANALYS, the clearing of the working tables and the end of run; it may use
+// every floor below.
 #pragma once
 
+#include "input/rdinput.h"
+#include "input/units.h"
 #include "prep/echo.h"
-#include "run/rdinput.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -17,6 +17,8 @@
 
 #include "capstiff/capstiff.h"
 #include "capstiff/phstf.h"
+#include "input/lookups.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
@@ -25,8 +27,6 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/piltran.h"
-#include "run/lookups.h"
-#include "run/units.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/analys.h"
+#include "foundation/facnxt.h"
 #include "foundation/fvec.h"
 #include "foundation/ptdefn.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/capsol.h"
 #include "model/control.h"
@@ -28,7 +29,6 @@
 #include "pile/matinv.h"
 #include "pile/piltran.h"
 #include "run/steps.h"
-#include "run/units.h"
 #include "tests/capstiff/linsolve.h"
 #include "tests/foundation/capfixture.h"
 #include "tests/pile/axfixture.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "capstiff/phstf.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "model/pile_work.h"
 #include "model/working.h"
-#include "run/lookups.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {

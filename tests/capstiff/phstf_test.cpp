@@ -11,10 +11,10 @@
 
 #include "capstiff/beamk.h"
 #include "capstiff/phstf.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "model/pile_work.h"
 #include "model/working.h"
-#include "run/lookups.h"
 #include "tests/capstiff/linsolve.h"
 #include "tests/support/tempdir.h"
 

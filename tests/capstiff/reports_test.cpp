@@ -9,11 +9,11 @@
 #include <string>
 
 #include "capstiff/capstiff.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/run_state.h"
-#include "run/units.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {

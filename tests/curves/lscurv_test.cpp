@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "curves/axcurves.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/axial.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/units.h"
 #include "tests/curves/axfixture.h"
 #include "tests/support/tempdir.h"
 

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "input/lookups.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
 #include "pile/node.h"
-#include "run/lookups.h"
 
 namespace kesta::test {
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "flexcap/plate.h"
-#include "run/endcodes.h"
+#include "input/endcodes.h"
 #include "tests/flexcap/plate_fixture.h"
 
 namespace kesta {

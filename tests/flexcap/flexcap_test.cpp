@@ -16,6 +16,8 @@
 #include "flexcap/plate.h"
 #include "foundation/cap3d.h"
 #include "foundation/fvec.h"
+#include "input/endcodes.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
@@ -24,8 +26,6 @@
 #include "model/working.h"
 #include "pile/matinv.h"
 #include "pile/piltran.h"
-#include "run/endcodes.h"
-#include "run/units.h"
 #include "tests/flexcap/pile_grid.h"
 #include "tests/support/tempdir.h"
 
@@ -84,7 +84,7 @@ protected:
         Vec6 p = P, L{}, B{}, lr{}, dr{};
         int ierr = 0;
         KFLAG = 0;
-        CAP3D(0, 0, ierr, lr, dr, p, L, B, Vec3{}, Flags6{});
+        CAP3D(0, 0, ierr, lr, dr, p, L, B, Vec3{}, Flags6{}, FLEXCAP);
         EXPECT_EQ(KFLAG, 0);
         return ierr;
     }

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "frontend/status.h"
+#include "input/endcodes.h"
 #include "model/control.h"
-#include "run/endcodes.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/pipe_group.h"

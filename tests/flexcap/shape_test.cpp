@@ -6,7 +6,7 @@
 #include <random>
 
 #include "flexcap/plate.h"
-#include "run/endcodes.h"
+#include "input/endcodes.h"
 #include "tests/flexcap/plate_fixture.h"
 
 namespace kesta {

@@ -12,13 +12,13 @@
 
 #include "flexcap/flexcap.h"
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/piles.h"
 #include "model/run_state.h"
 #include "model/working.h"
-#include "run/endcodes.h"
 #include "tests/flexcap/plate_fixture.h"
 #include "tests/support/text.h"
 

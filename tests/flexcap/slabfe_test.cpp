@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/files.h"
-#include "run/endcodes.h"
 #include "tests/flexcap/slab_deck.h"
 #include "tests/support/text.h"
 

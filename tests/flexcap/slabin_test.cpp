@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "flexcap/plate.h"
-#include "run/endcodes.h"
+#include "input/endcodes.h"
 #include "tests/flexcap/plate_fixture.h"
 
 namespace kesta {

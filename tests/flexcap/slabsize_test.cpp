@@ -9,7 +9,7 @@
 #include <string>
 
 #include "flexcap/plate.h"
-#include "run/endcodes.h"
+#include "input/endcodes.h"
 #include "tests/flexcap/plate_fixture.h"
 
 namespace kesta {

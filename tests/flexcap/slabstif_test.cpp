@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "flexcap/plate.h"
+#include "input/endcodes.h"
 #include "io/records.h"
-#include "run/endcodes.h"
 #include "tests/flexcap/plate_fixture.h"
 
 namespace kesta {

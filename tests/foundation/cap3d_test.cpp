@@ -20,6 +20,8 @@
 #include "foundation/cappas.h"
 #include "foundation/cappas1.h"
 #include "foundation/fvec.h"
+#include "input/endcodes.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/capsol.h"
 #include "model/control.h"
@@ -28,13 +30,11 @@
 #include "model/results.h"
 #include "model/run_state.h"
 #include "pile/piltran.h"
-#include "run/endcodes.h"
-#include "run/units.h"
+#include "tests/foundation/cap3dfixture.h"
+#include "tests/foundation/capfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
-#include "tests/foundation/cap3dfixture.h"
 #include "tests/support/tempdir.h"
-#include "tests/foundation/capfixture.h"
 
 namespace kesta {
 namespace {
@@ -408,6 +408,36 @@ TEST_F(Cap3dTest, TheFlexibleCapRefusesAFlexibilityPoint) {
     const std::string log = out("run.log");
     EXPECT_NE(log.find("     A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP IS NOT PROVIDED FOR"),
               std::string::npos);
+}
+
+// The flexible cap takes the whole point through the plate analysis the
+// caller hands in, with the point's loads; a call that hands none ends with
+// IERR_NOTAVAIL and steps nothing.
+Vec6 plate_loads{};
+int plate_calls = 0;
+void plate_stub(const Vec6& P, int& IERR) {
+    plate_loads = P;
+    ++plate_calls;
+    IERR = 2;
+}
+
+TEST_F(Cap3dTest, TheFlexibleCapGoesToThePlateAnalysisHandedIn) {
+    pile_group(2, true);
+    plate_loads = {};
+    plate_calls = 0;
+    KFLEXC = 1;
+    KFLAG = 1;
+    EXPECT_EQ(run(LOAD, plate_stub), 2);
+    EXPECT_EQ(plate_calls, 1);
+    EXPECT_EQ(plate_loads, LOAD);
+    EXPECT_EQ(KFLAG, 0);
+    KFLAG = 1;
+    EXPECT_EQ(run(LOAD, nullptr), IERR_NOTAVAIL);
+    EXPECT_EQ(plate_calls, 1);
+    EXPECT_EQ(KFLAG, 0);
+    KFLEXC = 0;
+    EXPECT_EQ(out("run.sta"), "");
+    EXPECT_EQ(out("run.log").find("GLOBAL ITERATIONS"), std::string::npos);
 }
 
 // All six freedoms given as loads at a point: the same displacement as the

@@ -11,7 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "flexcap/flexcap.h"
 #include "foundation/cap3d.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/capsol.h"
 #include "model/control.h"
@@ -19,10 +21,9 @@
 #include "model/results.h"
 #include "model/run_state.h"
 #include "pile/piltran.h"
-#include "run/units.h"
+#include "tests/foundation/capfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
-#include "tests/foundation/capfixture.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta::test {
@@ -73,18 +74,20 @@ protected:
                                   {io::F_EQSTF, "run.eqk"}})
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
     }
-    // One analysis point of load case 1 under P (direct route).
-    int run(const Vec6& P) {
+    // One analysis point of load case 1 under P (direct route), handing the
+    // cap solution the plate analysis as the driver does.
+    int run(const Vec6& P, PlateAnalysis plate = FLEXCAP) {
         Vec6 p = P, L{}, B{};
         Vec3 xyz{};
         Flags6 fl{};
-        return run_point(p, L, B, xyz, fl);
+        return run_point(p, L, B, xyz, fl, plate);
     }
-    int run_point(Vec6& p, const Vec6& L, Vec6& B, const Vec3& xyz, const Flags6& fl) {
+    int run_point(Vec6& p, const Vec6& L, Vec6& B, const Vec3& xyz, const Flags6& fl,
+                  PlateAnalysis plate = FLEXCAP) {
         int ierr = 0;
         loadrec = {};
         disprec = {};
-        CAP3D(0, 0, ierr, loadrec, disprec, p, L, B, xyz, fl);
+        CAP3D(0, 0, ierr, loadrec, disprec, p, L, B, xyz, fl, plate);
         return ierr;
     }
     std::string out(const char* name) {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "foundation/ptdefn.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/axial.h"
 #include "model/capsol.h"
@@ -20,7 +21,6 @@
 #include "model/piles.h"
 #include "model/results.h"
 #include "model/run_state.h"
-#include "run/units.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/support/tempdir.h"

@@ -11,13 +11,13 @@
 
 #include "foundation/cappas.h"
 #include "foundation/cappas1.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/piles.h"
 #include "model/working.h"
-#include "run/units.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/support/tempdir.h"
 

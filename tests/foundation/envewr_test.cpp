@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/envewr.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
@@ -14,7 +15,6 @@
 #include "model/results.h"
 #include "model/run_state.h"
 #include "model/working.h"
-#include "run/units.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {

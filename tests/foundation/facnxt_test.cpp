@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/analys.h"
+#include "foundation/facnxt.h"
 #include "model/control.h"
 
 namespace kesta {

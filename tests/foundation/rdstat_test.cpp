@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "foundation/analys.h"
 #include "foundation/envewr.h"
+#include "foundation/facnxt.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"

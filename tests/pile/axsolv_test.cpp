@@ -11,11 +11,11 @@
 #include <string>
 
 #include "curves/axcurves.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/working.h"
 #include "pile/paxial.h"
-#include "run/units.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/support/fresh_state.h"

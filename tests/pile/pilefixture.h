@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/input.h"
+#include "input/lookups.h"
 #include "model/control.h"
+#include "model/input.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/node.h"
-#include "run/lookups.h"
 #include "tests/curves/pyfixture.h"
 
 namespace kesta::test {

@@ -9,6 +9,7 @@
 
 #include "curves/axcurves.h"
 #include "curves/pycurve.h"
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "model/axial.h"
 #include "model/gencurves.h"
@@ -17,7 +18,6 @@
 #include "model/working.h"
 #include "prep/echo.h"
 #include "prep/loads.h"
-#include "run/endcodes.h"
 #include "tests/prep/echo_fixture.h"
 #include "tests/run/row2d_edits.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
-#include "run/endcodes.h"
 #include "model/run_state.h"
 #include "run/endrun.h"
 #include "run/steps.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "run/endcodes.h"
+#include "input/endcodes.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "model/input.h"
 #include "model/run_state.h"
-#include "run/endcodes.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "io/files.h"
+#include "io/pileloop.h"
 #include "model/axial.h"
 #include "model/capsol.h"
 #include "model/control.h"
@@ -27,16 +28,15 @@
 #include "model/labels.h"
 #include "model/loads.h"
 #include "model/pile_work.h"
-#include "model/pileloop.h"
-#include "model/pycache.h"
 #include "model/piles.h"
+#include "model/pycache.h"
 #include "model/pytables.h"
 #include "model/results.h"
 #include "model/run_state.h"
 #include "model/slab.h"
 #include "model/soilmov.h"
-#include "model/working.h"
 #include "model/warnings.h"
+#include "model/working.h"
 
 namespace kesta::test {
 
@@ -108,7 +108,7 @@ void record() {
     MODEL_LIST("pile_work")
 #include "model/pile_work.inc"
     MODEL_LIST("pileloop")
-#include "model/pileloop.inc"
+#include "io/pileloop.inc"
     MODEL_LIST("piles")
 #include "model/piles.inc"
     MODEL_LIST("pycache")

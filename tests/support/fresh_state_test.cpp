@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "input/rdinput.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/results.h"
 #include "model/slab.h"
 #include "model/working.h"
-#include "run/rdinput.h"
 #include "run/steps.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "input/units.h"
 #include "model/input.h"
-#include "run/units.h"
 
 namespace kesta {
 namespace {

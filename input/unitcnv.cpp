@@ -12,8 +12,8 @@
 // arrangement, pile properties, cross sections, soil layers, p-y curve
 // depths, reduction-factor and soil-movement depths), NPILES and NPYSETS.
 // Converting twice would scale twice: the input is read afresh every run.
+#include "input/units.h"
 #include "model/input.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -2,8 +2,8 @@
 // Each reads IUNITS and KKIPS at the call and forms its product or quotient
 // by successive operations with 12 or 1000, in the order written.  English
 // factors act whenever IUNITS is not 2; SI factors only when it is 2.
+#include "input/units.h"
 #include "model/input.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "input/endcodes.h"
+#include "input/rdinput.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/input_lines.h"
-#include "run/endcodes.h"
-#include "run/rdinput.h"
 
 namespace kesta {
 

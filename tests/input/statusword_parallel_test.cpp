@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "run/endcodes.h"
+#include "input/endcodes.h"
 
 namespace kesta {
 namespace {

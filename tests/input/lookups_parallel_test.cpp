@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "input/lookups.h"
 #include "io/files.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/lookups.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
 

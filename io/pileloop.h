@@ -20,7 +20,7 @@ struct alignas(64) PileSum {
     std::array<double, MXSUM> v{};
 };
 
-#define KESTA_TABLES "model/pileloop.inc"
+#define KESTA_TABLES "io/pileloop.inc"
 #include "model/declare.inc"
 
 }  // namespace kesta

@@ -17,12 +17,12 @@
 #include <string>
 #include <system_error>
 
+#include "input/endcodes.h"
+#include "input/progress.h"
+#include "input/rdinput.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/run_state.h"
-#include "run/endcodes.h"
-#include "run/progress.h"
-#include "run/rdinput.h"
 
 namespace kesta {
 

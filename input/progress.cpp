@@ -1,7 +1,7 @@
 // Progress messages (file 21) and stop-request polls (file 22).  Writes
 // KSTOP; reads the names FPROGR and FSTOP.  A poll reads at most the first
 // io::LINE_LIMIT characters of the stop-request file.
-#include "run/progress.h"
+#include "input/progress.h"
 
 #include <cstddef>
 #include <string>

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/run_state.h"
 #include "model/working.h"
-#include "run/endcodes.h"
 #include "run/steps.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"

@@ -10,9 +10,9 @@
 // lines of their references (model/input_lines.h).
 #include <cmath>
 
+#include "input/rdinput.h"
 #include "model/input.h"
 #include "model/input_lines.h"
-#include "run/rdinput.h"
 
 namespace kesta {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "input/endcodes.h"
+#include "input/progress.h"
 #include "io/files.h"
 #include "model/run_state.h"
-#include "run/endcodes.h"
-#include "run/progress.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/tempdir.h"

@@ -24,16 +24,16 @@
 #include <string_view>
 #include <tuple>
 
+#include "input/endcodes.h"
+#include "input/headers.h"
+#include "input/rdinput.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/input_lines.h"
 #include "model/run_state.h"
 #include "model/working.h"
-#include "run/endcodes.h"
-#include "run/headers.h"
-#include "run/rdinput.h"
-#include "run/units.h"
 
 namespace kesta {
 

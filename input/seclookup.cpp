@@ -21,8 +21,8 @@
 // A property set with no sections answers with the values of section 1.
 #include <algorithm>
 
+#include "input/lookups.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

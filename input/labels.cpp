@@ -7,8 +7,8 @@
 // Writes: the UL* labels, COLLBL, COLCEL10, COLCEL6.
 #include <string>
 
+#include "input/units.h"
 #include "model/labels.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -12,12 +12,12 @@
 #include <mutex>
 #include <string_view>
 
+#include "input/endcodes.h"
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/endcodes.h"
-#include "run/lookups.h"
 
 namespace kesta {
 

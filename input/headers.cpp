@@ -5,7 +5,7 @@
 // block on the results (16), graphics results (14) and echo (32) files, the
 // date block (PRDATE) and one empty free-format record on the graphics
 // results file.  Reads: VERSTR and the file names of "Names.dat".
-#include "run/headers.h"
+#include "input/headers.h"
 
 #include <algorithm>
 

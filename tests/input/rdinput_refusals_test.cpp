@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "run/rdinput.h"
+#include "input/rdinput.h"
 #include "tests/run/row2d_edits.h"
 
 namespace kesta {

@@ -6,9 +6,9 @@
 #include <regex>
 #include <string>
 
+#include "input/headers.h"
 #include "io/files.h"
 #include "model/run_state.h"
-#include "run/headers.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "input/units.h"
 #include "model/labels.h"
-#include "run/units.h"
 
 namespace kesta {
 namespace {

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "model/input.h"
-#include "run/endcodes.h"
 #include "run/ikesta.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"

@@ -11,9 +11,9 @@
 // Writes: every table of model/input.h and RDUSED.
 #include <algorithm>
 
+#include "input/cleartables.h"
+#include "input/rdinput.h"
 #include "model/input.h"
-#include "run/cleartables.h"
-#include "run/rdinput.h"
 
 namespace kesta {
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "input/lookups.h"
 #include "model/working.h"
-#include "run/lookups.h"
 
 namespace kesta {
 namespace {

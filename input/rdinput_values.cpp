@@ -18,10 +18,10 @@
 // Writes: the status word and the runtime log only.
 #include <string>
 
+#include "input/rdinput.h"
+#include "input/units.h"
 #include "model/input.h"
 #include "model/input_lines.h"
-#include "run/rdinput.h"
-#include "run/units.h"
 
 namespace kesta {
 

@@ -10,7 +10,7 @@
 // Writes the current control block, ICOMB, ILOAD, IPOINT, ILOOP, KSTEST,
 // KSTIF, NLEV, NPOINTS, STIFPAR, the search words, NCASEDONE, KPYOP,
 // KPYSTORE, KFLAG and the lap timers.
-#include "foundation/analys.h"
+#include "foundation/facnxt.h"
 
 #include <omp.h>
 
@@ -22,9 +22,12 @@
 #include "capstiff/capstiff.h"
 #include "curves/curvefile.h"
 #include "curves/pyprint.h"
+#include "flexcap/flexcap.h"
 #include "foundation/cap2d.h"
 #include "foundation/cap3d.h"
 #include "foundation/envewr.h"
+#include "input/endcodes.h"
+#include "input/progress.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
@@ -33,9 +36,7 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "prep/loads.h"
-#include "run/endcodes.h"
 #include "run/endrun.h"
-#include "run/progress.h"
 #include "run/steps.h"
 
 namespace kesta {
@@ -148,7 +149,8 @@ void analysis(Loop& s) {
         CAP2D(0, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
         io::flush_unit(F_RUNTM);
     } else {
-        CAP3D(0, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
+        CAP3D(0, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
+              FLEXCAP);
     }
     io::close_unit(io::F_EQSTF);
 }
@@ -550,7 +552,8 @@ bool load_combination(Loop& s, int k) {
     if (two_d())
         CAP2D(1, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
     else
-        CAP3D(1, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
+        CAP3D(1, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
+              FLEXCAP);
     if (s.ierr != 0) return false;
 
     WRPROGF("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/,/)", k, NLCOMB);

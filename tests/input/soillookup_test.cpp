@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
+#include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
 #include "model/working.h"
-#include "run/lookups.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
