@@ -105,7 +105,7 @@ void phase(benchmark::State& state, Phase which) {
         state.SkipWithError("plate analysis refused");
         return;
     }
-    int ierr = 0;
+    int ierr = 0, singular = 0;
     ELOAD.fill_rows(0.0, 1, NELEM);
     SLABSTIF(ierr, SLABPILE);
     for (auto _ : state) {
@@ -114,7 +114,7 @@ void phase(benchmark::State& state, Phase which) {
             ELOAD.fill_rows(0.0, 1, NELEM);
             SLABSTIF(ierr, SLABPILE);
         } else if (which == SOLUTION) {
-            FRSOLVE(DSDIS, REACT, ierr);
+            FRSOLVE(DSDIS, REACT, ierr, singular);
         } else {
             io::rewind_records(F_PLREC);
             SLABDSP(1, 1.0, ASDIS, REACT);

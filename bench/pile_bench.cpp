@@ -8,7 +8,9 @@
 // threads (the count forced through the requested thread count), within an
 // analysis point as the cap solution runs them, in one soil and for a
 // square group in layered soil (soft clay over sand) under a cap movement
-// with a twist, whose piles move unlike each other.
+// with a twist, whose piles move unlike each other; and one loop over a
+// small group of the cheapest piles on one thread and on a team, which
+// shows from how many pile entries a team pays.
 #include <benchmark/benchmark.h>
 
 #include <omp.h>
@@ -18,6 +20,7 @@
 
 #include "curves/pycurve.h"
 #include "foundation/fvec.h"
+#include "foundation/pilesum.h"
 #include "input/rdinput.h"
 #include "model/axial.h"
 #include "model/control.h"
@@ -230,3 +233,40 @@ BENCHMARK(BM_FVEC_STIFF_GROUP)
     ->MeasureProcessCPUTime();
 
 }  // namespace
+
+// Where a pile loop's work pays for a team: one loop over 4 to 128 pile
+// entries of the cheapest kind the analysis meets (a linear pile of 20
+// increments on the elastic subgrade, one PILEFRC each, as the force vector
+// of a cap iteration evaluates it), on the calling thread alone and on a
+// team of 2, 4 and 8 (the loop frame itself, without the threshold of the
+// thread-count rule).  Run it once with OMP_WAIT_POLICY=active and once
+// with passive: the ratio of a team's time to the single thread's, per
+// group size, is what sets PARALLEL_MIN_PILES (io/region.h).
+void BM_PILE_LOOP_SMALL(benchmark::State& state) {
+    const int npiles = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    set_up(ELASTIC, 20, npiles);
+    const std::array<double, 6> u{0.05, 0.3, -0.2, 1.0e-6, -2.0e-6, 1.5e-6};
+    std::array<double, 6> sum{};
+    int ierr = 0;
+    for (auto _ : state) {
+        pile_loop(
+            npiles, threads, npiles,
+            [&](int i) {
+                Mat6 ET, E, RT, R;
+                PILTRAN(i, ET, E, RT, R);
+                const Vec6 uh = mul6(E, u);
+                Vec6 Fh{};
+                PILEFRC(i, Fh, uh, ierr);
+                PILESUM(i).v[0] = Fh[0];
+            },
+            [&](int i) { sum[0] += PILESUM(i).v[0]; });
+        benchmark::DoNotOptimize(sum);
+    }
+    if (ierr != 0) state.SkipWithError("a pile solution failed");
+}
+BENCHMARK(BM_PILE_LOOP_SMALL)
+    ->ArgsProduct({{4, 8, 16, 32, 64, 128}, {1, 2, 4, 8}})
+    ->ArgNames({"piles", "threads"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();

@@ -88,10 +88,10 @@ BENCHMARK(BM_slabstif_12x12)->Unit(benchmark::kMillisecond);
 
 void BM_frsolve_12x12(benchmark::State& state) {
     set_up();
-    int ierr = 0;
+    int ierr = 0, singular = 0;
     for (int e = 1; e <= NELEM; ++e) ELOAD.row(e).fill(1.0);
     SLABSTIF(ierr);
-    for (auto _ : state) FRSOLVE(DSDIS, REACT, ierr);
+    for (auto _ : state) FRSOLVE(DSDIS, REACT, ierr, singular);
     if (ierr != 0) state.SkipWithError("solution refused");
     tear_down();
 }

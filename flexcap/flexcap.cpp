@@ -39,9 +39,21 @@ void not_provided(const char* what, int& IERR) {
 }
 
 // The end of a plate analysis: the warnings, the status line and, with a
-// converged step, the pile tables of the final pile pass.
+// converged step, the pile tables of the final pile pass.  A singular plate
+// stiffness ends the point as a singular cap matrix does.
 void plate_outcome(const PlateEnd& end, int& IERR) {
-    if (end.failed) CAPNOCONV(MAXITER);
+    if (end.singular != 0) {
+        CAPSINGULAR();
+        for (int unit : {int(io::F_RESLT), int(io::F_RUNTM)})
+            fmt::write(unit, "(5X,'** WARNING **  ','ZERO OR NON-FINITE PIVOT OF THE PLATE AT EQUATION',I10)",
+                       end.singular);
+    } else if (end.failed) {
+        CAPNOCONV(MAXITER);
+        // A pile that did not converge failed its plate iteration, which cut
+        // the step; after converged steps the outcome is the part of the
+        // load they carried, not the pile's failure.
+        if (end.step > 1 && KSTAT == 1) KSTAT = 0;
+    }
     fmt::write(io::F_RUNTM,
                "(/,5X,'PLATE ANALYSIS OF THE PILE CAP: ',I5,' LOAD STEPS CONVERGED, ',F8.2,"
                "' % OF THE TOTAL LOAD')",
@@ -57,20 +69,34 @@ void plate_outcome(const PlateEnd& end, int& IERR) {
     CAPPILES([&] { PILEFIN(end.iter, IERR); }, IERR);
 }
 
-// The deck's loads against the point's own: a warning under the point's
-// heading and in the runtime log when they differ by more than the deck's
-// printed digits can explain (forces against the largest force, moments
-// against the largest moment or force times the cap's extent).
-void load_check(const Text<256>& deck, const std::array<double, 6>& P, const std::array<double, 6>& D) {
+}  // namespace
+
+bool LOADSDIFFER(const std::array<double, 6>& P, const std::array<double, 6>& D, const std::array<double, 6>& A) {
+    // The relative rounding of five significant digits, of one printed
+    // value (a force) and of a product of two (a force times its arm).
+    constexpr double FORCE_DIGITS = 5e-5, MOMENT_DIGITS = 1e-4;
     double sf = 0.0, sm = 0.0;
     for (std::size_t k = 0; k < 6; ++k) {
         double& s = k < 3 ? sf : sm;
         s = std::fmax(s, std::fmax(std::fabs(P[k]), std::fabs(D[k])));
     }
-    sm = std::fmax(sm, sf * (CAPLEN + CAPWIDIN));
-    bool differ = false;
-    for (std::size_t k = 0; k < 6; ++k) differ = differ || std::fabs(P[k] - D[k]) > 1e-3 * (k < 3 ? sf : sm);
-    if (!differ) return;
+    for (std::size_t k = 0; k < 6; ++k) {
+        const double rho = k < 3 ? FORCE_DIGITS : MOMENT_DIGITS;
+        double rounding = rho * std::fmax(A[k], std::fabs(D[k]));
+        if (P[k] == 0.0 || D[k] == 0.0) rounding = std::fmax(rounding, rho * (k < 3 ? sf : sm));
+        if (!(std::fabs(P[k] - D[k]) <= rounding)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The deck's loads D against the point's own P: a warning under the point's
+// heading and in the runtime log when they differ by more than the deck's
+// printed digits can explain (LOADSDIFFER; A the scales of D's rounding).
+void load_check(const Text<256>& deck, const std::array<double, 6>& P, const std::array<double, 6>& D,
+                const std::array<double, 6>& A) {
+    if (!LOADSDIFFER(P, D, A)) return;
     std::array<double, 6> dp{}, pp{};
     for (std::size_t k = 0; k < 6; ++k) dp[k] = KIPDIV(D[k]), pp[k] = KIPDIV(P[k]);
     for (int unit : {int(io::F_RESLT), int(io::F_RUNTM)}) {
@@ -110,7 +136,7 @@ void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
     PlateEnd end;
     SLABFE(IERR, end);
     if (IERR == 0) {
-        load_check(deck, P, end.loads);
+        load_check(deck, P, end.loads, end.load_terms);
         plate_outcome(end, IERR);
     }
     // The plate tables served the final pile pass too.

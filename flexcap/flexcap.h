@@ -24,6 +24,15 @@ namespace kesta {
 // IERR_NOTAVAIL; a refused plate model ends with IERR_PLATE.
 void FLEXCAP(const std::array<double, 6>& P, int& IERR);
 
+// Whether the point's loads P differ from the deck's loads D (both at the
+// origin, forces X, Y, Z and moments about X, Y, Z) by more than the
+// deck's printed digits can explain: each component against the rounding
+// of five digits of the terms it sums (A, the sum of their magnitudes; a
+// moment term is a force times its arm, two printed values), and a
+// component that is 0 on one side against the rounding of the largest
+// force, or the largest moment, of either side.
+bool LOADSDIFFER(const std::array<double, 6>& P, const std::array<double, 6>& D, const std::array<double, 6>& A);
+
 // File list of the plate model in the current directory.
 inline constexpr const char* SLAB_LIST = "kslab.dat";
 

@@ -5,6 +5,13 @@
 // order, with prescribed values and reactions.  Writes the displacement
 // and reaction vectors it is given; ELNODE is marked during the call and
 // restored.  Its working storage, sized by MAXFRONT, lives for one call.
+//
+// A zero or non-finite pivot ends the solve: the variable is returned as
+// singular (the caller ends the analysis with the singular-matrix outcome).
+// The solve polls the stop request after every POLLWORK multiply-adds of
+// elimination and back-substitution (some tens of milliseconds), so that a
+// stop does not wait for the whole solve of a fine mesh; a stop ends it
+// with IERR_STOPPED.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +19,7 @@
 
 #include "flexcap/plate.h"
 #include "input/endcodes.h"
+#include "input/progress.h"
 #include "io/format.h"
 #include "io/records.h"
 
@@ -20,6 +28,8 @@ namespace kesta {
 namespace {
 
 constexpr double SMALL = double(1.0e-30f);
+// Multiply-adds between two stop polls.
+constexpr long long POLLWORK = 1LL << 26;
 
 // Working storage of one call.
 struct Front {
@@ -31,19 +41,32 @@ struct Front {
     std::vector<int> nacva;      // global variable at each front position (0 free)
     std::vector<int> code;       // per global variable
     std::vector<unsigned char> record;  // one equation record
+    SlabPoll poll = nullptr;
+    long long work = 0;                 // multiply-adds since the last poll
 
-    explicit Front(int mf, int nvar)
+    explicit Front(int mf, int nvar, SlabPoll p)
         : maxf(mf), gstif(static_cast<std::size_t>(mf) * (mf + 1) / 2 + 1, 0.0),
           gload(static_cast<std::size_t>(mf) + 1, 0.0), eqrow(static_cast<std::size_t>(mf) + 1, 0.0),
           vals(static_cast<std::size_t>(mf) + 1, 0.0), nacva(static_cast<std::size_t>(mf) + 1, 0),
           code(static_cast<std::size_t>(nvar) + 1, 0),
-          record(static_cast<std::size_t>(mf) * sizeof(double) + sizeof(double) + 2 * sizeof(int)) {}
+          record(static_cast<std::size_t>(mf) * sizeof(double) + sizeof(double) + 2 * sizeof(int)), poll(p) {}
 
     double& at(int i, int j) {
         if (i > j) std::swap(i, j);
         return gstif[static_cast<std::size_t>(j) * (j - 1) / 2 + static_cast<std::size_t>(i)];
     }
     std::size_t uz(int i) const { return static_cast<std::size_t>(i); }
+
+    // Counts w multiply-adds; true when a poll that is due finds a stop
+    // request (IERR set).
+    bool stopped(long long w, int& IERR) {
+        work += w;
+        if (work < POLLWORK) return false;
+        work = 0;
+        if (!poll()) return false;
+        IERR = IERR_STOPPED;
+        return true;
+    }
 
     // The equation record: pivot row (positions 1..maxf), RHS, position, variable.
     void pack(double rhs, int c, int v) {
@@ -90,7 +113,7 @@ void restore_elnode() {
 // Assembly of element e and elimination of its marked variables; false
 // after a failure (IERR set).
 bool assemble_and_eliminate(Front& F, int e, int& nfron, int& nelim, SlabNodal& REAC,
-                            int& IERR) {
+                            int& singular, int& IERR) {
     const int nevab = NEVAB;
     int dest[MXSEVB + 1];
     int glob[MXSEVB + 1];
@@ -151,10 +174,14 @@ bool assemble_and_eliminate(Front& F, int e, int& nfron, int& nelim, SlabNodal& 
             return false;
         }
         const double pivot = F.eqrow[F.uz(c)];
-        if (pivot == 0.0 || std::isnan(pivot)) {
-            fmt::write(F_PLPRT, "(' ',3X,'NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ',I4,' OF VALUE ',E17.6)",
-                       v, pivot);
-            IERR = IERR_PLATE;
+        if (pivot == 0.0 || !std::isfinite(pivot)) {
+            if (pivot == 0.0)
+                fmt::write(F_PLPRT,
+                           "(' ',3X,'NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ',I4,' OF VALUE ',E17.6)", v,
+                           pivot);
+            else
+                fmt::write(F_PLPRT, "(' ',3X,'PIVOT THAT IS NOT A FINITE NUMBER FOR VARIABLE NO. ',I4)", v);
+            singular = v;
             return false;
         }
         F.eqrow[F.uz(c)] = 0.0;
@@ -173,6 +200,7 @@ bool assemble_and_eliminate(Front& F, int e, int& nfron, int& nelim, SlabNodal& 
         }
         F.nacva[F.uz(c)] = 0;
         while (nfron > 0 && F.nacva[F.uz(nfron)] == 0) --nfron;
+        if (F.stopped(static_cast<long long>(nfron) * (nfron + 1) / 2 + 1, IERR)) return false;
     }
     return true;
 }
@@ -206,15 +234,17 @@ bool back_substitute(Front& F, int nelim, SlabNodal& DISP, SlabNodal& REAC,
             DISP(v) = value;
             if (F.code[F.uz(v)] == 2) REAC(v) = value * REAC(v);
         }
+        if (F.stopped(F.maxf, IERR)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-void FRSOLVE(SlabNodal& DISP, SlabNodal& REAC, int& IERR) {
+void FRSOLVE(SlabNodal& DISP, SlabNodal& REAC, int& IERR, int& singular, SlabPoll poll) {
     const int nvar = NPOIN * NDOFN;
-    Front F(MAXFRONT, nvar);
+    singular = 0;
+    Front F(MAXFRONT, nvar, poll ? poll : POLLSTOP);
     // The reactions hold the restraint values until the back-substitution.
     REAC.fill(0.0, 1, nvar);
     DISP.fill(0.0, 1, nvar);
@@ -231,7 +261,7 @@ void FRSOLVE(SlabNodal& DISP, SlabNodal& REAC, int& IERR) {
     io::rewind_records(F_PLREC);
     io::rewind_records(F_PLAUX);
     bool ok = true;
-    for (int e = 1; e <= NELEM && ok; ++e) ok = assemble_and_eliminate(F, e, nfron, nelim, REAC, IERR);
+    for (int e = 1; e <= NELEM && ok; ++e) ok = assemble_and_eliminate(F, e, nfron, nelim, REAC, singular, IERR);
     if (ok) back_substitute(F, nelim, DISP, REAC, IERR);
     restore_elnode();
 }

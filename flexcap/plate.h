@@ -134,11 +134,16 @@ using SlabPileTerms = void (*)(int e, SlabMatrix& EK, SlabVector& ER, int& IERR)
 void SLABSTIF(int& IERR, SlabPileTerms piles = nullptr);
 
 // ---- frontal solver --------------------------------------------------------------
+// A stop-request poll: true when the run is to stop.
+using SlabPoll = bool (*)();
 // Solves the assembled system of ESTIF and ELOAD with the restraints NODF,
 // CODF, FIXVAL: DISP and REAC (out) over NPOIN x NDOFN variables, with the
 // front size MAXFRONT (set by CHECK2).  File 2 must be open as raw records;
-// files 2, 3 and 4 are rewound.
-void FRSOLVE(SlabNodal& DISP, SlabNodal& REAC, int& IERR);
+// files 2, 3 and 4 are rewound.  A zero or non-finite pivot ends the solve
+// with its global variable in `singular` (0 after a complete solve); the
+// stop request is polled with `poll` (POLLSTOP when null) at a bounded
+// amount of work apart, and a stop ends the solve with IERR_STOPPED.
+void FRSOLVE(SlabNodal& DISP, SlabNodal& REAC, int& IERR, int& singular, SlabPoll poll = nullptr);
 
 // ---- incremental solution ----------------------------------------------------------
 // The values the plate analysis fixes after the deck head: NDOFN, NDIME,
@@ -150,9 +155,12 @@ struct PlateEnd {
     int iter = 0;           // iterations of the last attempt
     double fraction = 0.0;  // share of the total load at the last converged step
     bool failed = false;    // the stepping stopped at a step that did not converge
+    int singular = 0;       // the equation of a zero or non-finite pivot that ended it
     // The deck's loads at the full load, summed at the origin in the
     // foundation's axes and order (forces X, Y, Z, moments about X, Y, Z).
     std::array<double, 6> loads{};
+    // For each of them the sum of the magnitudes of its terms.
+    std::array<double, 6> load_terms{};
 };
 // The plate analysis on the deck that "kslab.dat" names: opens the plate
 // files, reads and checks the deck, steps the load factor with Newton
@@ -161,7 +169,8 @@ struct PlateEnd {
 // solution that leaves KSTAT = 1 fails its iteration; one that leaves a
 // non-zero status word ends the analysis with it.  The final pile pass is
 // the caller's (PILEFIN), and so is the release of the tables (SLABFREE).
-void SLABFE(int& IERR, PlateEnd& end);
+// The stop request is polled with `poll` (POLLSTOP when null).
+void SLABFE(int& IERR, PlateEnd& end, SlabPoll poll = nullptr);
 // Adds the loads at load factor tcur to the element right-hand sides.
 void SLABLOAD(double tcur, int& IERR);
 // The pile terms of the total-stiffness points located in element e

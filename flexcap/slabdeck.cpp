@@ -1,9 +1,9 @@
 // Generation of the plate model of the cap: the mesh of eight-node
 // elements, the load points, the pile points and the time stepping, written
 // as the numeric plate deck and as the keyword model file (names from
-// SLABNAMES).  Writes no tables; only the two files, the names of both in
-// the runtime log and, when the smallest increment has to be raised, a line
-// of the runtime log.
+// SLABNAMES).  Writes KSLABLOG and, besides the two files, the names of both
+// in the runtime log (once a run) and, when the smallest increment has to be
+// raised, a line of the runtime log.
 //
 // The plate is the cap of the input: its extent along y is the cap width
 // as read (CAPWIDIN), not the widened width of the cap node's p-y curves.
@@ -46,6 +46,7 @@
 #include "model/control.h"
 #include "model/input.h"
 #include "model/piles.h"
+#include "model/run_state.h"
 #include "model/working.h"
 
 namespace kesta {
@@ -238,7 +239,10 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR) {
     keyword(u, "END_TIME_STEPPING_DATA");
     keyword(u, "END_DATA");
     io::close_unit(u.kw);
-    // The front end tells the user from this line what the run wrote.
+    // The front end tells the user from this line what the run wrote.  The
+    // names are the same for every point of a run: they are logged once.
+    if (KSLABLOG != 0) return;
+    KSLABLOG = 1;
     fmt::write(io::F_RUNTM, "(/,5X,'PLATE MODEL WRITTEN: DECK ',A,/,5X,'PLATE MODEL WRITTEN: KEYWORD MODEL FILE ',A)",
                deck_name.trimmed(), kw_name.trimmed());
     io::flush_unit(io::F_RUNTM);

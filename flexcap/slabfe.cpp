@@ -27,7 +27,17 @@
 // its rotations at rounding level, where their relative test never passes.
 //
 // The stepping polls the stop-request file at every iteration, as the cap
-// solutions do: a stop request ends the analysis with IERR_STOPPED.
+// solutions do, and the frontal solve polls it within: a stop request ends
+// the analysis with IERR_STOPPED, the converged steps' results written.
+//
+// No non-finite value converges.  An iteration whose right-hand side,
+// correction or step displacement has a norm that is not finite (a NaN, an
+// infinity, or a sum of squares beyond the largest double) fails, as one
+// with a pile that did not converge does: the attempt is retried at half
+// the increment.  A converged state whose displacements or reactions are
+// not finite is not accepted either.  A zero or non-finite pivot ends the
+// stepping at once: the plate stiffness is singular, and halving the load
+// does not change that.
 //
 // The trace (file 9) is written only when that number is open; the plate
 // analysis itself never opens it.  Pile point k is pile entry k: a deck
@@ -57,6 +67,9 @@ namespace {
 
 constexpr double SMALL = double(1.0e-30f);
 constexpr double TINY = double(1.0e-10f);
+
+// The plate freedoms by name.
+constexpr std::array<const char*, 6> FREEDOM = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
 
 // Plate freedom i is global freedom MAPC[i] with sign MAPS[i].
 constexpr std::array<int, 6> MAPC = {2, 1, 0, 4, 5, 3};
@@ -178,6 +191,39 @@ void close_files() {
         io::close_unit(unit);
 }
 
+// The counts of the count record (ending on `line`) that the reader cannot
+// check against the records themselves: no record count below 0 (a block of
+// -1 records reads nothing, and every later block would take the records
+// meant for it), and with the pile coupling on, one pile point per pile
+// entry (pile point k is pile entry k; a pile without its point would carry
+// nothing).  The counts of nodes, elements, materials and restraints are
+// CHECK1's.
+bool count_record(int line, int& IERR) {
+    const struct {
+        int field;
+        const char* name;
+        int value;
+    } counts[] = {{7, "NNLOD", NNLOD},  {8, "NNSTI", NNSTI},  {9, "NDLOD", NDLOD},
+                  {10, "NDSTI", NDSTI}, {11, "NCLOD", NCLOD}, {12, "NCSTI", NCSTI},
+                  {13, "NELOD", NELOD}, {14, "NESTI", NESTI}, {15, "NCTSTI", NCTSTI}};
+    bool ok = true;
+    const std::string at = ", AT LINE " + std::to_string(line);
+    for (const auto& c : counts) {
+        if (c.value >= 0) continue;
+        refuse("COUNT RECORD: FIELD " + std::to_string(c.field) + ", " + c.name + " = " + std::to_string(c.value) +
+                   " IS BELOW 0" + at,
+               IERR);
+        ok = false;
+    }
+    if (ok && KPILE > 0 && NCTSTI != NPILES) {
+        refuse("COUNT RECORD: FIELD 15, NCTSTI = " + std::to_string(NCTSTI) + " PILE POINTS FOR " +
+                   std::to_string(NPILES) + " PILE ENTRIES" + at,
+               IERR);
+        ok = false;
+    }
+    return ok;
+}
+
 // Title, count record and time-stepping record of the deck; the values the
 // plate analysis fixes.
 bool read_head(int& IERR) {
@@ -202,25 +248,24 @@ bool read_head(int& IERR) {
         refuse(DECKFAULT("COUNT RECORD", err), IERR);
         return false;
     }
+    const int line = src.line_number();
+    if (!count_record(line, IERR)) return false;
     if (!io::RDFREE(src, err, DT, TINI, TEND, DTMIN, MAXITER, PLTOL)) {
         refuse(DECKFAULT("TIME-STEPPING RECORD", err), IERR);
         return false;
     }
     SLABDIM();
-    // Pile point k is pile entry k.
-    if (KPILE > 0 && NCTSTI > NPILES) {
-        refuse("NCTSTI = " + std::to_string(NCTSTI) + " PILE POINTS FOR " + std::to_string(NPILES) +
-                   " PILE ENTRIES",
-               IERR);
-        return false;
-    }
     return true;
 }
 
-// Convergence measures of one iteration; a pile that failed fails it.
+// Convergence measures of one iteration.
 struct Measures {
     double rhs = 0.0, rrhs = 0.0, d = 0.0, r = 0.0, u = 0.0, ru = 0.0, err1 = 0.0, err2 = 0.0;
-    bool pile_failed = false;
+    bool finite() const {
+        for (double v : {rhs, rrhs, d, r, u, ru})
+            if (!std::isfinite(v)) return false;
+        return true;
+    }
     // tol the tolerance, L the plate's extent.
     bool converged(double tol, double L) const {
         const double scale = std::fmax(u, ru * L);
@@ -230,45 +275,55 @@ struct Measures {
     }
 };
 
-// One equilibrium iteration at load factor tcur; iter counts it.  False
-// when the status word is set; a pile that failed ends the iteration after
-// the element pass with m.pile_failed.
-bool iterate(double tcur, int step, int& iter, Measures& m, int& IERR) {
+// How an iteration ended: measured, failed (a pile that did not converge, a
+// value that is not finite), singular (a zero or non-finite pivot), or
+// return at once (the status word is set).
+enum class PlateIter { Measured, Failed, Singular, Return };
+
+// An iteration that failed, with its reason, to the error stream, the plate
+// log and the trace.
+PlateIter failed_iteration(int iter, const char* why) {
+    for (int unit : {int(F_PLERR), int(F_PLLOG), int(F_PLTRC)})
+        fmt::write(unit, "('ITER =',I5,1X,A)", iter, why);
+    return PlateIter::Failed;
+}
+
+// One equilibrium iteration at load factor tcur; iter counts it.  A
+// singular stiffness leaves its variable in `singular`.
+PlateIter iterate(double tcur, int step, int& iter, Measures& m, int& singular, SlabPoll poll, int& IERR) {
     const int nvar = NPOIN * NDOFN;
-    if (POLLSTOP()) {
+    if (poll()) {
         IERR = IERR_STOPPED;
-        return false;
+        return PlateIter::Return;
     }
     ELOAD.fill_rows(0.0, 1, NELEM);
     VECFILL(DSDIS, nvar, 0.0);
     KSTAT = 0;
     SLABSTIF(IERR, KPILE > 0 && NCTSTI > 0 ? SLABPILE : nullptr);
-    if (IERR != 0) return false;
+    if (IERR != 0) return PlateIter::Return;
     if (KSTATFAIL()) {
         // The element records of the pass are discarded with it.
         io::rewind_records(F_PLREC);
-        ++iter;
-        m.pile_failed = true;
-        for (int unit : {int(F_PLERR), int(F_PLLOG), int(F_PLTRC)})
-            fmt::write(unit, "('ITER =',I5,' A PILE SOLUTION DID NOT CONVERGE')", iter);
-        return true;
+        return failed_iteration(++iter, "A PILE SOLUTION DID NOT CONVERGE");
     }
     if (tracing()) fmt::list(F_PLTRC, "ITER = ", iter, step);
     SLABLOAD(tcur, IERR);
-    if (IERR != 0) return false;
+    if (IERR != 0) return PlateIter::Return;
     VECFILL(REACT, nvar, 0.0);
     ASMVEC(ELOAD, REACT, ELNODE);
     DRNORM(REACT, m.rhs, m.rrhs, nvar);
     VECFILL(REACT, nvar, 0.0);
-    FRSOLVE(DSDIS, REACT, IERR);
-    if (IERR != 0) return false;
-    trace_nodal("DSDIS", DSDIS, nullptr);
-    VECADD(TSDIS, DSDIS, nvar);
-    trace_nodal("TSDIS", TSDIS, nullptr);
-    trace_nodal("ASDIS + TSDIS", ASDIS, &TSDIS);
+    FRSOLVE(DSDIS, REACT, IERR, singular, poll);
+    if (IERR != 0) return PlateIter::Return;
+    if (singular != 0) return PlateIter::Singular;
     DRNORM(DSDIS, m.d, m.r, nvar);
+    VECADD(TSDIS, DSDIS, nvar);
     DRNORM(TSDIS, m.u, m.ru, nvar);
     ++iter;
+    if (!m.finite()) return failed_iteration(iter, "A RESIDUAL OR A CORRECTION IS NOT FINITE");
+    trace_nodal("DSDIS", DSDIS, nullptr);
+    trace_nodal("TSDIS", TSDIS, nullptr);
+    trace_nodal("ASDIS + TSDIS", ASDIS, &TSDIS);
     m.err1 = m.u != 0.0 ? m.d / m.u : m.d;
     m.err2 = m.ru != 0.0 ? m.r / m.ru : m.r;
     fmt::write(F_PLERR, "('ITER =',I5,' ERR1 =',E11.4,' ERR2 = ',E11.4)", iter, m.err1, m.err2);
@@ -277,14 +332,35 @@ bool iterate(double tcur, int step, int& iter, Measures& m, int& IERR) {
         "' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)";
     for (int unit : {int(F_PLLOG), int(F_PLTRC)})
         fmt::write(unit, line, iter, m.err1, m.d, m.u, m.rhs, m.err2, m.r, m.ru, m.rrhs);
+    return PlateIter::Measured;
+}
+
+// The state a converged attempt would accept: ASDIS + TSDIS and the
+// reactions, all finite.
+bool acceptable() {
+    const int nvar = NPOIN * NDOFN;
+    for (int i = 1; i <= nvar; ++i)
+        if (!std::isfinite(ASDIS(i) + TSDIS(i)) || !std::isfinite(REACT(i))) return false;
     return true;
+}
+
+// The singular stiffness at global variable v, named by its equation, node
+// and freedom, to the plate log, the printed results and the error stream.
+void singular_stiffness(int v) {
+    const int n = (v - 1) / NDOFN + 1;
+    const std::size_t k = static_cast<std::size_t>((v - 1) % NDOFN);
+    for (int unit : {int(F_PLLOG), int(F_PLPRT), int(F_PLERR)})
+        fmt::write(unit,
+                   "(/,' *** SINGULAR PLATE STIFFNESS: ZERO OR NON-FINITE PIVOT OF EQUATION',I10,', FREEDOM ',A,"
+                   "' OF NODE',I10,' (PRINTED NUMBER',I10,')')",
+                   v, FREEDOM[k], n, NDNUM(n));
 }
 
 // The share of the total load at load factor t.
 double load_share(double t) { return TEND - TINI == 0.0 ? 1.0 : (t - TINI) / (TEND - TINI); }
 
 // The load stepping, L the plate's extent; end tells how it ended.
-void load_stepping(double L, PlateEnd& end, int& IERR) {
+void load_stepping(double L, PlateEnd& end, SlabPoll poll, int& IERR) {
     const int nvar = NPOIN * NDOFN;
     double tcur = TINI + DT;
     double dtcur = DT;
@@ -302,10 +378,21 @@ void load_stepping(double L, PlateEnd& end, int& IERR) {
         bool converged = false;
         for (;;) {
             Measures m;
-            if (!iterate(tcur, step, iter, m, IERR)) return;
-            if (m.pile_failed) break;
+            const PlateIter r = iterate(tcur, step, iter, m, end.singular, poll, IERR);
+            if (r == PlateIter::Return) return;
+            if (r == PlateIter::Singular) {
+                singular_stiffness(end.singular);
+                end.failed = true;
+                return;
+            }
+            if (r == PlateIter::Failed) break;
             if (iter == 1) continue;
             converged = m.converged(PLTOL, L);
+            if (converged && !acceptable()) {
+                failed_iteration(iter, "THE DISPLACEMENTS OR REACTIONS ARE NOT FINITE");
+                converged = false;
+                break;
+            }
             if (converged || iter > MAXITER) break;
         }
         if (converged) {
@@ -338,10 +425,12 @@ void load_stepping(double L, PlateEnd& end, int& IERR) {
 
 // The deck's loads at the full load factor (nodal, distributed,
 // concentrated and edge loads as SLABLOAD applies them), summed at the
-// origin in the foundation's axes: a node at plate (x, y) is at global
-// (0, y, x).
-void deck_loads(std::array<double, 6>& T, int& IERR) {
+// origin in the foundation's axes (T): a node at plate (x, y) is at global
+// (0, y, x).  A holds for each total the sum of the magnitudes of its
+// terms, the scale of its rounding.
+void deck_loads(std::array<double, 6>& T, std::array<double, 6>& A, int& IERR) {
     T.fill(0.0);
+    A.fill(0.0);
     ELOAD.fill_rows(0.0, 1, NELEM);
     SLABLOAD(TEND, IERR);
     if (IERR != 0) return;
@@ -353,10 +442,16 @@ void deck_loads(std::array<double, 6>& T, int& IERR) {
         for (std::size_t k = 0; k < 6; ++k) u[k] = REACT((n - 1) * NDOFN + static_cast<int>(k) + 1);
         PLATE_TO_PILE(u, F);
         const double Y = XYNODE(n, 2), Z = XYNODE(n, 1);
-        T[0] += F[0], T[1] += F[1], T[2] += F[2];
-        T[3] += F[3] + (Y * F[2] - Z * F[1]);
-        T[4] += F[4] + Z * F[0];
-        T[5] += F[5] - Y * F[0];
+        const std::array<std::array<double, 3>, 6> terms = {{{F[0], 0.0, 0.0},
+                                                             {F[1], 0.0, 0.0},
+                                                             {F[2], 0.0, 0.0},
+                                                             {F[3], Y * F[2], -(Z * F[1])},
+                                                             {F[4], Z * F[0], 0.0},
+                                                             {F[5], -(Y * F[0]), 0.0}}};
+        for (std::size_t k = 0; k < 6; ++k) {
+            T[k] += terms[k][0] + (terms[k][1] + terms[k][2]);
+            A[k] += std::fabs(terms[k][0]) + std::fabs(terms[k][1]) + std::fabs(terms[k][2]);
+        }
     }
     VECFILL(REACT, nvar, 0.0);
     ELOAD.fill_rows(0.0, 1, NELEM);
@@ -449,7 +544,7 @@ void PILEFIN(int iter, int& IERR) {
     }
 }
 
-void SLABFE(int& IERR, PlateEnd& end) {
+void SLABFE(int& IERR, PlateEnd& end, SlabPoll poll) {
     end = PlateEnd{};
     std::uintmax_t deck_chars = 0;
     if (!open_files(deck_chars, IERR) || !read_head(IERR)) {
@@ -464,13 +559,13 @@ void SLABFE(int& IERR, PlateEnd& end) {
         return;
     }
     PLTOL = double(1.0e-4f);
-    deck_loads(end.loads, IERR);
+    deck_loads(end.loads, end.load_terms, IERR);
     if (IERR != 0) {
         close_files();
         return;
     }
 
-    load_stepping(plate_extent(), end, IERR);
+    load_stepping(plate_extent(), end, poll ? poll : POLLSTOP, IERR);
     fmt::write(F_PLSTEP, "('END_STEP_DATA')");
     close_files();
 }

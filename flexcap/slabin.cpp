@@ -12,8 +12,10 @@
 // range (element, node, material, edge side or freedom), an element type
 // without shape functions, DT or DTMIN not above 0, a time step that needs
 // more than PLSTEPMAX steps to TEND, a modulus or thickness not above 0, a
-// Poisson's ratio of magnitude 1 or more, and a point that lies in no
-// element.  A deck that ends early or holds an unreadable value is refused
+// Poisson's ratio of magnitude 1 or more, a modulus, thickness or spring
+// stiffness below RDPOSMIN (the floor of the input data file; a spring of 0
+// is none), a plate that nothing supports, and a point that lies in no
+// element; after the checks, a record beyond the deck's counts.  A deck that ends early or holds an unreadable value is refused
 // at once; the counts size the tables (SLABSIZE).
 #include <array>
 #include <cmath>
@@ -22,6 +24,7 @@
 
 #include "flexcap/plate.h"
 #include "input/endcodes.h"
+#include "input/rdinput.h"
 #include "io/format.h"
 #include "io/rdfree.h"
 
@@ -161,6 +164,10 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
         if (!(v[0] > 0.0)) {
             DECKREFUSE(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS NOT ABOVE 0");
             refused = true;
+        } else if (v[0] < RDPOSMIN) {
+            DECKREFUSE(record_name("MATERIAL", k) + ": YOUNG MODULUS" + fmt::list_string(v[0]) + " IS BELOW " +
+                       REALTEXT(RDPOSMIN));
+            refused = true;
         }
         if (!(std::fabs(v[1]) < 1.0)) {
             DECKREFUSE(record_name("MATERIAL", k) + ": POISSON RATIO" + fmt::list_string(v[1]) +
@@ -169,6 +176,10 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
         }
         if (!(v[2] > 0.0)) {
             DECKREFUSE(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS NOT ABOVE 0");
+            refused = true;
+        } else if (v[2] < RDPOSMIN) {
+            DECKREFUSE(record_name("MATERIAL", k) + ": THICKNESS" + fmt::list_string(v[2]) + " IS BELOW " +
+                       REALTEXT(RDPOSMIN));
             refused = true;
         }
     }
@@ -201,6 +212,61 @@ bool read_blocks(bool shapes, bool& refused, int& IERR) {
     if (!edge_block("EDGE STIFFNESS", NESTI, PKEINT, PKEVAL, refused, IERR)) return false;
     head(NCTSTI, "(/,/,' CONCENTRATED TOTAL STIFFNESSES')", "('       X          Y ')");
     return point_block("TOTAL STIFFNESS POINT", NCTSTI, PTSXY, nullptr, KELPTP, shapes, refused, IERR);
+}
+
+// Spring stiffnesses that are not 0 must not lie below RDPOSMIN in
+// magnitude, as the plate's moduli and thickness must not: the solver
+// divides by the pivots they make.
+void spring_floors(bool& refused) {
+    const auto check = [&refused](const char* block, int k, std::span<const double> v) {
+        for (std::size_t j = 0; j < v.size(); ++j) {
+            if (v[j] == 0.0 || std::fabs(v[j]) >= RDPOSMIN) continue;
+            DECKREFUSE(record_name(block, k) + ": VALUE " + std::to_string(j + 1) + fmt::list_string(v[j]) +
+                       " IS BELOW " + REALTEXT(RDPOSMIN) + " IN MAGNITUDE");
+            refused = true;
+        }
+    };
+    for (int k = 1; k <= NNSTI; ++k) check("NODAL STIFFNESS", k, PKNVAL.row(k).slice(1, NDOFN));
+    for (int k = 1; k <= NDSTI; ++k) check("DISTRIBUTED STIFFNESS", k, PKDVAL.row(k).slice(1, NDOFN));
+    for (int k = 1; k <= NCSTI; ++k) check("CONCENTRATED STIFFNESS", k, PKCVAL.row(k).slice(1, NDOFN));
+    for (int k = 1; k <= NESTI; ++k) check("EDGE STIFFNESS", k, PKEVAL.row(k).all());
+}
+
+// Whether anything holds the plate: a pile point with the coupling on, a
+// restrained freedom (code 1) or a spring that is not 0.  A plate held by
+// nothing has only a singular stiffness.
+bool supported() {
+    if (KPILE > 0 && NCTSTI > 0) return true;
+    for (int j = 1; j <= NVFIX; ++j)
+        for (int k = 1; k <= NDOFN; ++k)
+            if (CODF(j, k) == 1) return true;
+    const auto any = [](std::span<const double> v) {
+        for (double x : v)
+            if (x != 0.0) return true;
+        return false;
+    };
+    for (int k = 1; k <= NNSTI; ++k)
+        if (any(PKNVAL.row(k).slice(1, NDOFN))) return true;
+    for (int k = 1; k <= NDSTI; ++k)
+        if (any(PKDVAL.row(k).slice(1, NDOFN))) return true;
+    for (int k = 1; k <= NCSTI; ++k)
+        if (any(PKCVAL.row(k).slice(1, NDOFN))) return true;
+    for (int k = 1; k <= NESTI; ++k)
+        if (any(PKEVAL.row(k).all())) return true;
+    return false;
+}
+
+// The deck after its last block holds nothing but blank lines: a record
+// beyond the counts means a count that does not match its records.
+bool nothing_beyond() {
+    io::UnitLines src(F_PLDECK);
+    for (std::string line; src.next(line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        DECKREFUSE("COUNT RECORD: THE DECK HOLDS MORE RECORDS THAN ITS COUNTS ASK FOR, FROM LINE " +
+                   std::to_string(src.line_number()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -258,12 +324,19 @@ void SLABIN(int& IERR, std::uintmax_t deck_chars) {
                 " LOAD STEPS");
         refused = true;
     }
+    spring_floors(refused);
+    if (!supported()) {
+        DECKREFUSE("COUNT RECORD: KPILE =" + fmt::list_string(KPILE) + ", NCTSTI =" + fmt::list_string(NCTSTI) +
+                   ": THE PLATE HAS NO SUPPORT (NO PILE POINT, NO RESTRAINED FREEDOM, NO SPRING)");
+        refused = true;
+    }
     GAUSSPW();
     if (refused) {
         IERR = IERR_PLATE;
         return;
     }
     CHECK2(IERR);
+    if (IERR == 0 && !nothing_beyond()) IERR = IERR_PLATE;
 }
 
 }  // namespace kesta

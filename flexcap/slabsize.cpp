@@ -55,11 +55,20 @@ bool counts_fit(std::uintmax_t deck_chars) {
                 " CHARACTERS HOLDS");
         fit = false;
     }
-    if (static_cast<long long>(NPOIN) * NDOFN > INT_MAX) {
+    if (static_cast<long long>(NPOIN) * static_cast<long long>(NDOFN) > INT_MAX) {
         DECKREFUSE("NPOIN = " + std::to_string(NPOIN) + " NODES HAVE MORE VARIABLES THAN AN INDEX HOLDS");
         fit = false;
     }
     return fit;
+}
+
+// The count of variables, NPOIN x NDOFN, formed in 64 bits: the release
+// runs before the counts are checked, on whatever counts the deck gave; a
+// count beyond an int is never sized (counts_fit refuses it), so it stands
+// as 0 here.
+int variables() {
+    const long long n = static_cast<long long>(NPOIN) * static_cast<long long>(NDOFN);
+    return n > INT_MAX || n < 0 ? 0 : static_cast<int>(n);
 }
 
 // Every sized table with its count of rows.
@@ -67,7 +76,7 @@ template <class F>
 void plate_tables(F f) {
     f(ELNODE, NELEM), f(ELPROP, NELEM), f(ELNUM, NELEM), f(ESTIF, NELEM), f(ELOAD, NELEM);
     f(XYNODE, NPOIN), f(NDNUM, NPOIN), f(STRSUM, NPOIN), f(STRWGT, NPOIN), f(STRFIX, NPOIN);
-    const int nvar = NPOIN * NDOFN;
+    const int nvar = variables();
     f(ASDIS, nvar), f(TSDIS, nvar), f(DSDIS, nvar), f(REACT, nvar);
     f(NODF, NVFIX), f(CODF, NVFIX), f(FIXVAL, NVFIX), f(MATPRP, NMATS);
     f(PLNNOD, NNLOD), f(PLNVAL, NNLOD), f(PKNNOD, NNSTI), f(PKNVAL, NNSTI);

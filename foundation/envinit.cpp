@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "io/region.h"
 #include "model/input.h"
 #include "model/pages.h"
 #include "model/results.h"
@@ -25,13 +26,12 @@ void clear_entries_shared(AlongPileTable& t, int n) {
     constexpr std::uintptr_t PIECE = 64 * 1024;
     const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(lo) / PIECE * PIECE;
     const auto pieces = static_cast<long>((reinterpret_cast<std::uintptr_t>(hi) - base + PIECE - 1) / PIECE);
-#pragma omp parallel for schedule(static)
-    for (long k = 0; k < pieces; ++k) {
+    parallel_for(pieces, n, [&](long k) {
         const std::uintptr_t start = base + static_cast<std::uintptr_t>(k) * PIECE;
         unsigned char* a = std::max(lo, reinterpret_cast<unsigned char*>(start));
         unsigned char* b = std::min(hi, reinterpret_cast<unsigned char*>(start + PIECE));
         std::memset(a, 0, static_cast<std::size_t>(b - a));
-    }
+    });
 }
 
 }  // namespace

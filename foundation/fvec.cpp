@@ -11,6 +11,7 @@
 
 #include "foundation/pilesum.h"
 #include "input/endcodes.h"
+#include "io/region.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/piles.h"
@@ -53,9 +54,11 @@ int THREADCOUNT(int p, int nthusr, int npiles, int flag) {
 
 int TEAMSIZE(int nthusr, int npiles, int flag) {
     // The runtime never runs a team larger than its thread limit (a run
-    // started with --threads N, or OMP_THREAD_LIMIT), so the count asked
-    // for is the one that runs.
-    return std::min(THREADCOUNT(omp_get_num_procs(), nthusr, npiles, flag), omp_get_thread_limit());
+    // started with --threads N, or OMP_THREAD_LIMIT), and a group too small
+    // for its work to pay for a team runs on the calling thread, so the
+    // count asked for is the one that runs.
+    const int t = std::min(THREADCOUNT(omp_get_num_procs(), nthusr, npiles, flag), omp_get_thread_limit());
+    return team_size(npiles, t);
 }
 
 void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag) {

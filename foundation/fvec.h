@@ -18,7 +18,8 @@ namespace kesta {
 int THREADCOUNT(int p, int nthusr, int npiles, int flag);
 
 // The thread count of the regions that follow: the rule with the processor
-// count of the runtime, within the runtime's thread limit.
+// count of the runtime, within the runtime's thread limit; 1 for fewer than
+// PARALLEL_MIN_PILES pile entries (io/region.h).
 int TEAMSIZE(int nthusr, int npiles, int flag);
 
 // Applies the rule with the processor count of the runtime: updates the case

@@ -15,18 +15,24 @@
 
 #include "io/files.h"
 #include "io/pileloop.h"
+#include "io/region.h"
 
 namespace kesta {
 
 // body(i) handles pile entry i on one of `threads` threads (at least one),
-// with its records going into a block of its own; for i = 1..npiles in that
-// order, after(i) runs and then the records of entry i are written out, on
-// the thread that called the loop.  The entries go through in windows of
+// with its records going into a block of its own; for i = 1..npiles in that order,
+// after(i) runs and then the records of entry i are written out, on the
+// thread that called the loop.  The entries go through in windows of
 // `window` entries (at least one).  While the threads handle a window, the
 // calling thread first writes out the one before (its blocks are the other
 // half of PILEREC) and then joins them, so the files are written while the
 // next entries are handled and a loop whose entries write much keeps only
 // two windows' records in memory.
+//
+// The first exception of a body or of after() ends the loop (RegionFault):
+// the entries not yet begun are skipped, the records not yet written out
+// are dropped, and the exception goes on after the region, with every
+// thread's capture and the captures themselves ended.
 template <class Body, class After>
 void pile_loop(int npiles, int threads, int window, const Body& body, const After& after) {
     if (npiles < 1) return;
@@ -36,6 +42,7 @@ void pile_loop(int npiles, int threads, int window, const Body& body, const Afte
     const auto block = [width](int w, int i) -> io::RecordBlock& {
         return PILEREC((w % 2) * width + (i - 1 - (w * width)) + 1);
     };
+    RegionFault fault;
     io::begin_captures();
 #pragma omp parallel num_threads(std::max(threads, 1))
     for (int w = 0; w <= windows; ++w) {
@@ -43,10 +50,12 @@ void pile_loop(int npiles, int threads, int window, const Body& body, const Afte
 #pragma omp master
         if (w > 0) {
             const int first = (w - 1) * width + 1, last = std::min(npiles, w * width);
-            for (int i = first; i <= last; ++i) {
-                after(i);
-                block(w - 1, i).replay();
-            }
+            fault.run([&] {
+                for (int i = first; i <= last; ++i) {
+                    after(i);
+                    block(w - 1, i).replay();
+                }
+            });
         }
         // The piles differ in cost and the processors in speed: each thread
         // takes the next pile as soon as it is done with one, so no thread
@@ -55,12 +64,19 @@ void pile_loop(int npiles, int threads, int window, const Body& body, const Afte
         const int first = w * width + 1, last = w < windows ? std::min(npiles, (w + 1) * width) : 0;
 #pragma omp for schedule(dynamic, 1)
         for (int i = first; i <= last; ++i) {
-            io::set_capture(&block(w, i));
-            body(i);
+            fault.run([&] {
+                io::set_capture(&block(w, i));
+                body(i);
+            });
             io::set_capture(nullptr);
         }
     }
     io::end_captures();
+    if (fault.failed()) {
+        // Nothing of a broken loop reaches the files or a later loop.
+        for (int k = 1; k <= std::min(2 * width, MXPIL1); ++k) PILEREC(k) = io::RecordBlock{};
+        fault.rethrow();
+    }
 }
 
 // Pile entries per thread in a window of a records-only loop: enough that
@@ -77,13 +93,14 @@ void pile_loop_records(int npiles, int threads, const Body& body) {
 }
 
 // body(i, part) adds pile entry i into part (zero at the start), on the
-// threads of the count set last; total (which the caller has set) receives
+// threads of the count set last (on the calling thread alone below
+// PARALLEL_MIN_PILES entries); total (which the caller has set) receives
 // the parts of entries 1..npiles in that order.
 template <std::size_t M, class Body>
 void pile_loop_sum(std::array<double, M>& total, int npiles, const Body& body) {
     static_assert(M <= static_cast<std::size_t>(MXSUM), "a contribution fits its slot");
     pile_loop(
-        npiles, omp_get_max_threads(), npiles,
+        npiles, team_size(npiles, omp_get_max_threads()), npiles,
         [&](int i) {
             const std::span<double, M> part(PILESUM(i).v.data(), M);
             std::fill(part.begin(), part.end(), 0.0);

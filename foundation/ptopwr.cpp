@@ -83,12 +83,14 @@ struct Scratch {
     }
 };
 
-Scratch read_scratch() {
+// The first `records` records of the envelope scratch: the ones the tables
+// read (8 per pile); the reading ends there whatever else the file holds.
+Scratch read_scratch(int records) {
     Scratch s;
     s.start.push_back(0);
     if (!io::open_unit(io::F_ENVSC, FENVSC.trimmed())) return s;
     std::string line;
-    while (io::read_line(io::F_ENVSC, line)) {
+    for (int k = 0; k < records && io::read_line(io::F_ENVSC, line); ++k) {
         s.text.append(line);
         s.text.push_back('\n');
         s.start.push_back(s.text.size());
@@ -342,7 +344,7 @@ void PTOPTAB(const Scratch& s, int g, int t, int npiles, bool three_d, const Col
 }
 
 void pile_top_tables(int npiles, bool three_d, const ColFlags& flags) {
-    const Scratch s = read_scratch();
+    const Scratch s = read_scratch(8 * npiles);
     const int S = io::F_SUMRY;
     fmt::write(S,
                "(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"

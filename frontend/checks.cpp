@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <istream>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -18,10 +19,10 @@ namespace {
 
 
 // The word after `label` in a line ("" when the line holds no label).
-std::string word_after(const std::string& line, std::string_view label) {
+std::string word_after(std::string_view line, std::string_view label) {
     const std::size_t k = line.find(label);
-    if (k == std::string::npos) return {};
-    std::istringstream in(line.substr(k + label.size()));
+    if (k == std::string_view::npos) return {};
+    std::istringstream in{std::string(line.substr(k + label.size()))};
     std::string w;
     in >> w;
     return w;
@@ -37,10 +38,10 @@ bool number(const std::string& text, double& v) {
 
 // The tolerance (per cent) of the target search of each load case in the
 // echo, as printed.
-std::map<int, std::string> tolerances(const std::string& echo) {
+std::map<int, std::string> tolerances(std::string_view echo) {
     std::map<int, std::string> tol;
     int lc = 0;
-    for (const std::string& raw : lines_of(echo)) {
+    for (std::string_view raw : lines_of(echo)) {
         const std::string line = trimmed(raw);
         if (starts(line, "LOAD CASE    :"))
             lc = std::atoi(line.substr(14).c_str());
@@ -53,7 +54,7 @@ std::map<int, std::string> tolerances(const std::string& echo) {
 }
 
 // Where a warning of the results file counts, or null for no warning.
-int* counter_of(const std::string& line, CaseWarnings& w) {
+int* counter_of(std::string_view line, CaseWarnings& w) {
     if (line.find("** WARNING **") == std::string::npos) return nullptr;
     if (line.find("NO CLOSURE OF A LLP") != std::string::npos) return &w.closure;
     // The per-pile lines of the warning scratch, not the lines that sum
@@ -75,14 +76,13 @@ int case_number(const Unfinished& u) {
 
 }  // namespace
 
-std::vector<SearchAtLimit> searches_at_limit(const std::string& log, const std::string& echo) {
+std::vector<SearchAtLimit> searches_at_limit(const Lines& lines, std::string_view echo) {
     const std::map<int, std::string> tol = tolerances(echo);
     std::vector<SearchAtLimit> out;
-    const std::vector<std::string> lines = lines_of(log);
     Heading h;
     int lc = 0, point = 0;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::string& line = lines[k];
+        const std::string_view line = lines[k];
         if (heading_at(lines, k, h)) {
             lc = h.combination ? 0 : h.number;
             point = 0;
@@ -123,24 +123,38 @@ void add_searches(StatusSummary& summary, const std::vector<SearchAtLimit>& sear
     }
 }
 
-std::vector<CaseWarnings> capacity_warnings(const std::string& results) {
+std::vector<CaseWarnings> capacity_warnings(std::istream& results) {
     std::vector<CaseWarnings> out;
-    const std::vector<std::string> lines = lines_of(results);
     CaseWarnings current;
     bool open = false;
     auto close = [&] {
         if (open && current.bearing + current.pullout + current.torsion + current.closure > 0)
             out.push_back(current);
     };
+    // The file is read a line at a time (it grows with the piles), with
+    // the line after it at hand for a heading's name.
+    const auto next = [&](std::string& line) {
+        if (!std::getline(results, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    };
+    std::string line[2];
+    Lines two;
+    bool more = next(line[0]);
     Heading h;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        if (heading_at(lines, k, h)) {
+    while (more) {
+        more = next(line[1]);
+        two.clear();
+        two.push_back(line[0]);
+        if (more) two.push_back(line[1]);
+        if (heading_at(two, 0, h)) {
             close();
             current = CaseWarnings{what_of(h), h.name};
             open = true;
-        } else if (int* count = open ? counter_of(lines[k], current) : nullptr) {
+        } else if (int* count = open ? counter_of(line[0], current) : nullptr) {
             ++*count;
         }
+        if (more) std::swap(line[0], line[1]);
     }
     close();
     return out;
@@ -169,11 +183,11 @@ std::string format_warnings(const std::vector<CaseWarnings>& warnings) {
     return out.str();
 }
 
-int soil_code_warnings(const std::string& echo) {
+int soil_code_warnings(std::string_view echo) {
     int layers = 0;
-    for (const std::string& line : lines_of(echo))
-        if (line.find(": SOIL CODE ") != std::string::npos &&
-            line.find(" IS NOT IN THE TABLE OF CRITERIA") != std::string::npos)
+    for (std::string_view line : lines_of(echo))
+        if (line.find(": SOIL CODE ") != std::string_view::npos &&
+            line.find(" IS NOT IN THE TABLE OF CRITERIA") != std::string_view::npos)
             ++layers;
     return layers;
 }

@@ -6,7 +6,9 @@
 // layers whose soil code names no criterion (the echo).
 #pragma once
 
+#include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/status.h"
@@ -25,7 +27,7 @@ struct SearchAtLimit {
 // The searches of the runtime log's "MAX. ITER. REACHED" lines whose error
 // (in per cent) is above the tolerance of their load case in the echo (or
 // whose tolerance or error cannot be read).
-std::vector<SearchAtLimit> searches_at_limit(const std::string& log, const std::string& echo);
+std::vector<SearchAtLimit> searches_at_limit(const Lines& log, std::string_view echo);
 
 // Lists each search as an analysis of its load case that did not complete.
 void add_searches(StatusSummary& summary, const std::vector<SearchAtLimit>& searches);
@@ -40,8 +42,8 @@ struct CaseWarnings {
 };
 
 // The cases and combinations of the results file that hold a warning, in
-// file order.
-std::vector<CaseWarnings> capacity_warnings(const std::string& results);
+// file order, read from the file's stream.
+std::vector<CaseWarnings> capacity_warnings(std::istream& results);
 
 // The lines the front end prints after the summary; none without warnings.
 std::string format_warnings(const std::vector<CaseWarnings>& warnings);
@@ -49,7 +51,7 @@ std::string format_warnings(const std::vector<CaseWarnings>& warnings);
 // The layers of the echo whose soil code is not in the table of criteria
 // (analyzed as a soft clay), and the line the front end prints for them
 // after the capacity warnings; none without such a layer.
-int soil_code_warnings(const std::string& echo);
+int soil_code_warnings(std::string_view echo);
 std::string format_soil_warnings(int layers);
 
 }  // namespace kesta::front

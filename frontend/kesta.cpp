@@ -11,15 +11,26 @@
 // worker thread while the main thread shows the latest progress message.
 // Ctrl-C writes the stop request at once, from the signal handler (the
 // engine answers at its next stop poll).  At the end it prints the end
-// message, with the runtime log's lines on a fault of the input data file
-// and on a file that could not be opened or written, then a summary of the status file: how many analyses ended with each
-// result line, and the cases, combinations and envelopes that did not
-// complete (a target-deflection search that ended at its iteration limit
-// outside its tolerance among them, from the runtime log and the echo), and
-// the capacity warnings of each case and combination in the results file
-// and the layers the echo warns of (a soil code not in the table).
-// It exits with the engine's end code; with 80 when the engine ended with 0
-// but an analysis did not complete.
+// message, with the runtime log's lines that explain an end code (a fault
+// of the input data file, a file that could not be opened or written, a
+// refused plate model, a fatal error), then a summary of the status file:
+// how many analyses ended with each result line, and the cases,
+// combinations and envelopes that did not complete (a target-deflection
+// search that ended at its iteration limit outside its tolerance among
+// them, from the runtime log and the echo), and the capacity warnings of
+// each case and combination in the results file and the layers the echo
+// warns of (a soil code not in the table).  After a non-zero end
+// code it says last which code ended the run and what it means.  It exits
+// with the engine's end code; with 80 when the engine ended with 0 but an
+// analysis did not complete.
+//
+// The files it shows (status file, runtime log, echo, results) are read up
+// to SHOWN_LIMIT each; a larger one is named and not read, and memory
+// exhausted while they are read or summed up is said as such, with the end
+// code.  A file-size limit of the process (SIGXFSZ) is ignored, so the
+// engine sees the refused write and ends with 47 naming the files.  When
+// the OpenMP runtime ends the program during the run (it does when it
+// cannot start its threads), the front end says so and exits with 71.
 //
 // --threads N caps every parallel region of the run at N threads, and idle
 // threads of the run wait blocked unless the user chose otherwise (see
@@ -31,8 +42,10 @@
 // message otherwise.
 //
 // The program's own failures exit with 64 (usage), 66 (a path that must
-// exist does not, or is not a regular file or a directory as needed), 70 (the run could not be started) and 73 (the run's
-// files could not be prepared); the engine's end codes are all below 64.
+// exist does not, or is not a regular file or a directory as needed), 70
+// (the run could not be started), 71 (the OpenMP runtime ended the program
+// during the run) and 73 (the run's files could not be prepared); the
+// engine's end codes are all below 64.
 //
 // The floor frontend (frontend/): the stand-in front end; it calls the engine
 // through IKESTA and names its end codes, and may use every floor below.
@@ -43,6 +56,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -51,8 +65,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <new>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -78,6 +92,7 @@ namespace {
 using kesta::EXIT_CANTCREAT;
 using kesta::EXIT_INCOMPLETE;
 using kesta::EXIT_NOINPUT;
+using kesta::EXIT_OSERR;
 using kesta::EXIT_SOFTWARE;
 using kesta::EXIT_USAGE;
 using kesta::IERR_COMPLETED;
@@ -231,15 +246,46 @@ std::string names_file(const Run& run) {
     return out;
 }
 
-// The text of a regular file (a device or a pipe in a report's place is
-// not read: it may never end).
-std::optional<std::string> read_text(const fs::path& path) {
+// The most the front end reads of a file it shows: far more than the
+// reports of any run it can summarise, and what it can hold in memory with
+// the lines it finds in it.
+constexpr std::size_t SHOWN_LIMIT = std::size_t{256} * 1024 * 1024;
+// The most it reads of the progress file, which holds one short message.
+constexpr std::size_t PROGRESS_LIMIT = 64 * 1024;
+
+// The text of a regular file of at most `limit` characters (a device or a
+// pipe in a report's place is not read: it may never end).  A larger file
+// is not read either; `named` says so on the standard error stream.
+std::optional<std::string> read_text(const fs::path& path, std::size_t limit = SHOWN_LIMIT,
+                                     bool named = true) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    char buf[64 * 1024];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        if (text.size() + n > limit) {
+            if (named)
+                std::cerr << "kesta: " << path.string() << " holds more than " << (limit >> 20)
+                          << " MiB; it is not read\n";
+            return std::nullopt;
+        }
+        text.append(buf, n);
+    }
+    return text;
 }
+
+// A file the front end shows, read once, with its lines.
+struct Shown {
+    std::optional<std::string> text;
+    front::Lines lines;
+    explicit Shown(const fs::path& path) : text(read_text(path)) {
+        if (text) lines = front::lines_of(*text);
+    }
+    std::string_view view() const { return text ? std::string_view(*text) : std::string_view(); }
+};
 
 // The console side of the progress message.
 struct Console {
@@ -258,7 +304,7 @@ Console console_of_stdout() {
 
 // Shows the progress message when it has changed since the last one shown.
 void show_progress(const fs::path& progress, std::string& shown, Console& console) {
-    std::optional<std::string> text = read_text(progress);
+    std::optional<std::string> text = read_text(progress, PROGRESS_LIMIT, false);
     if (!text) return;
     const std::string message = front::progress_text(*text);
     if (message.empty() || message == shown) return;
@@ -285,13 +331,45 @@ std::string meaning(int code) {
     }
 }
 
-// The runtime log's lines that name what failed: a fault of the input data
-// file (its section, line and item), a file that could not be opened or
-// written.
-bool names_the_fault(const std::string& line) {
-    for (std::string_view head : {"     INPUT ERROR", "     CANNOT OPEN ", "     CANNOT WRITE "})
-        if (line.rfind(head, 0) == 0) return true;
-    return false;
+// The runtime log's lines that explain an end code, by their heads: a fault
+// of the input data file (its section, line and item), a file that could
+// not be opened or written, a reference the echo refused, a refused plate
+// model, a fatal error (with the lines that follow it up to a blank line).
+constexpr std::string_view EXPLAINING[] = {
+    "     INPUT ERROR", "     CANNOT OPEN ", "     CANNOT WRITE ", "     PILE ",
+    "     CROSS SECTION ", " *** PLATE "};
+constexpr std::string_view FATAL = "     **** FATAL ERROR ****";
+
+std::vector<std::string_view> explaining_lines(const front::Lines& lines, std::size_t end) {
+    std::vector<std::string_view> shown;
+    for (std::size_t j = 0; j < end; ++j) {
+        const std::string_view line = lines[j];
+        if (front::starts(line, FATAL)) {
+            shown.push_back(line);
+            while (j + 1 < end && !front::trimmed(lines[j + 1]).empty()) shown.push_back(lines[++j]);
+            continue;
+        }
+        for (std::string_view head : EXPLAINING)
+            if (front::starts(line, head)) {
+                shown.push_back(line);
+                break;
+            }
+    }
+    return shown;
+}
+
+// The end message's own records in the runtime log's end block: the
+// records after the error line, before the time lines.
+std::string end_message_of(const front::Lines& lines, std::size_t end) {
+    std::string message;
+    for (std::size_t j = end + 1; j < lines.size(); ++j) {
+        const std::string text = front::trimmed(lines[j]);
+        if (front::starts(text, "Execution Time") || front::starts(text, "Number Processors")) break;
+        if (text.empty() || text == "* ERROR IN ANALYSIS *") continue;
+        if (!message.empty()) message += " ";
+        message += text;
+    }
+    return message;
 }
 
 // The files of "Names.dat" (records 5 to 27) that the engine cannot have
@@ -308,10 +386,15 @@ std::vector<std::string> unopenable_files(const Run& run) {
     int record = 6;
     for (std::string_view ext : OUTPUT_EXT) {
         const fs::path path = run.dir / run.name(ext);
-        const bool exists = fs::exists(path, ec);
+        const fs::file_status st = fs::status(path, ec);
+        const bool exists = fs::exists(st);
         const bool read_only = ext == ".mph";
-        if (exists ? fs::is_directory(path, ec) || access(path.c_str(), read_only ? R_OK : W_OK) != 0
-                   : access(run.dir.c_str(), W_OK) != 0)
+        // Not a regular file: a named pipe, a device (the null device and the
+        // stop-request file excepted, as the engine takes them).
+        const bool odd = exists && !fs::is_regular_file(st) && !fs::is_directory(st) &&
+                         ext != ".stp" && !fs::equivalent(path, "/dev/null", ec);
+        if (odd || (exists ? fs::is_directory(st) || access(path.c_str(), read_only ? R_OK : W_OK) != 0
+                           : access(run.dir.c_str(), W_OK) != 0))
             note(record, run.name(ext));
         ++record;
     }
@@ -319,52 +402,81 @@ std::vector<std::string> unopenable_files(const Run& run) {
 }
 
 // The end message: the runtime log's lines after the record of blanks that
-// opens the end of run, after the log's lines that name what failed; the
-// code's meaning when the log holds none (and, for 41, the files that the
-// front end finds cannot be opened).
-void show_end(const Run& run, int code) {
-    if (code != IERR_NAMES) {
-        if (std::optional<std::string> text = read_text(run.name(".log"))) {
-            const std::vector<std::string> lines = front::lines_of(*text);
-            for (std::size_t k = lines.size(); k-- > 0;) {
-                if (lines[k] != "     ") continue;
-                if (code != IERR_COMPLETED && code != IERR_STOPPED)
-                    for (std::size_t j = 0; j < k; ++j)
-                        if (names_the_fault(lines[j])) std::cout << lines[j] << "\n";
-                for (std::size_t j = k + 1; j < lines.size(); ++j) std::cout << lines[j] << "\n";
-                std::cout << std::flush;
-                return;
-            }
+// opens the end of run, after the log's lines that explain the end code;
+// the code's meaning when the log holds none (and, for 41, the files that
+// the front end finds cannot be opened).  Returns what the end code means,
+// in the end message's words.
+std::string show_end(const Run& run, int code, const Shown& log) {
+    if (code != IERR_NAMES && log.text) {
+        const front::Lines& lines = log.lines;
+        for (std::size_t k = lines.size(); k-- > 0;) {
+            if (lines[k] != "     ") continue;
+            if (code != IERR_COMPLETED && code != IERR_STOPPED)
+                for (std::string_view line : explaining_lines(lines, k)) std::cout << line << "\n";
+            for (std::size_t j = k + 1; j < lines.size(); ++j) std::cout << lines[j] << "\n";
+            std::cout << std::flush;
+            const std::string message = end_message_of(lines, k);
+            return message.empty() ? front::trimmed(meaning(code)) : message;
         }
     }
     if (code == IERR_OPEN)
         for (const std::string& line : unopenable_files(run)) std::cout << line << "\n";
     if (code != IERR_COMPLETED && code != IERR_STOPPED) std::cout << "     * ERROR IN ANALYSIS *\n";
     std::cout << " " << meaning(code) << "\n" << std::flush;
+    return front::trimmed(meaning(code));
 }
 
 // The summary of the status file after the end message; the exit status:
 // the engine's end code, or EXIT_INCOMPLETE when it is 0 and an analysis did
 // not complete.  Nothing is shown when the run ended before it wrote a line
 // of the analysis.
-int show_status(const Run& run, int code) {
+int show_status(const Run& run, int code, const Shown& log) {
     const fs::path status = run.dir / run.name(".sta");
     const std::optional<std::string> text = code == IERR_NAMES || code == IERR_OPEN
                                                 ? std::nullopt
                                                 : read_text(status);
     if (!text) return code;
-    const std::string log = read_text(run.dir / run.name(".log")).value_or("");
-    front::StatusSummary summary = front::summarize_status(*text, log, code == IERR_COMPLETED);
-    const std::string echo = read_text(run.dir / run.name(".ech")).value_or("");
-    front::add_searches(summary, front::searches_at_limit(log, echo));
+    front::StatusSummary summary = front::summarize_status(*text, log.lines, code == IERR_COMPLETED);
+    int soil_layers = 0;
+    {
+        const Shown echo(run.dir / run.name(".ech"));
+        front::add_searches(summary, front::searches_at_limit(log.lines, echo.view()));
+        soil_layers = front::soil_code_warnings(echo.view());
+    }
     if (code != IERR_COMPLETED && summary.analyses == 0 && summary.unfinished.empty()) return code;
     const fs::path results = run.dir / run.name(".out");
-    std::cout << front::format_summary(summary, status.string(), results.string())
-              << front::format_warnings(front::capacity_warnings(read_text(results).value_or("")))
-              << front::format_soil_warnings(front::soil_code_warnings(echo))
-              << std::flush;
+    std::ifstream results_file(results);
+    std::cout << front::format_summary(summary, status.string(), results.string(), code == IERR_COMPLETED)
+              << front::format_warnings(front::capacity_warnings(results_file))
+              << front::format_soil_warnings(soil_layers) << std::flush;
     if (code == IERR_COMPLETED && !summary.all_completed()) return EXIT_INCOMPLETE;
     return code;
+}
+
+// The last line after a non-zero end code: which code ended the run and
+// what it means.
+void show_code(int code, const std::string& means) {
+    if (code == IERR_COMPLETED) return;
+    std::cout << " The run ended with end code " << code << ": " << means << "\n" << std::flush;
+}
+
+// Set while the engine runs: an exit of the program meanwhile comes from
+// the OpenMP runtime (the engine never exits), which ends the program when
+// it cannot start the threads of a parallel region.
+std::atomic<bool> running{false};
+
+constexpr std::string_view EXIT_DURING_RUN =
+    "\nkesta: the OpenMP runtime ended the program during the run (see its message above); "
+    "it does when it cannot start the threads of the run.  The run has no end message.  "
+    "Fewer threads (--threads) or a larger limit of processes or memory may let it run.\n";
+
+extern "C" void exit_during_run() {
+    if (!running.load()) return;
+    std::fflush(stdout);
+    if (write(STDERR_FILENO, EXIT_DURING_RUN.data(), EXIT_DURING_RUN.size()) < 0) {
+        // Nothing more can be said.
+    }
+    _exit(EXIT_OSERR);
 }
 
 // Removes the files the engine writes for the run, left by an earlier run.
@@ -384,6 +496,9 @@ std::optional<std::string> remove_old_outputs(const Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit must not kill the run: the engine reports the write
+    // it refuses (end code 47, the files named in the runtime log).
+    signal(SIGXFSZ, SIG_IGN);
     Options opt;
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         usage(std::cout);
@@ -459,9 +574,15 @@ int main(int argc, char** argv) {
     std::promise<int> result;
     std::future<int> done = result.get_future();
     std::thread worker;
+    if (std::atexit(exit_during_run) != 0) {
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        return fail(EXIT_SOFTWARE, "cannot start the run");
+    }
+    running = true;
     try {
         worker = std::thread([&result] { result.set_value(IKESTA(KESTA_RUN_REQUEST)); });
     } catch (const std::system_error&) {
+        running = false;
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
         return fail(EXIT_SOFTWARE, "cannot start the run");
     }
@@ -483,6 +604,7 @@ int main(int argc, char** argv) {
         show_progress(progress, shown, console);
     }
     worker.join();
+    running = false;
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
@@ -491,6 +613,16 @@ int main(int argc, char** argv) {
     const int code = done.get();
     show_progress(progress, shown, console);
     if (console.line_open) std::cout << "\n";
-    show_end(run, code);
-    return show_status(run, code);
+    try {
+        const Shown log(code == IERR_NAMES ? fs::path() : run.dir / run.name(".log"));
+        const std::string means = show_end(run, code, log);
+        const int status = show_status(run, code, log);
+        show_code(code, means);
+        return status;
+    } catch (const std::bad_alloc&) {
+        std::cout << std::flush;
+        std::cerr << "kesta: not enough memory to read the files of the run; the run ended with end code "
+                  << code << ": " << front::trimmed(meaning(code)) << "\n";
+        return code;
+    }
 }

@@ -7,7 +7,8 @@ namespace kesta::front {
 
 std::string progress_text(const std::string& file_text) {
     std::string joined;
-    for (std::string line : lines_of(file_text)) {
+    for (std::string_view view : lines_of(file_text)) {
+        std::string line(view);
         for (char& c : line)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
         const std::string part = trimmed(line);

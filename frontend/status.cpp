@@ -39,9 +39,8 @@ struct Names {
     std::map<int, std::string> cases, combinations;
 };
 
-Names names_of(const std::string& log) {
+Names names_of(const Lines& lines) {
     Names names;
-    const std::vector<std::string> lines = lines_of(log);
     Heading h;
     for (std::size_t k = 0; k + 1 < lines.size(); ++k)
         if (heading_at(lines, k, h) && h.named) (h.combination ? names.combinations : names.cases)[h.number] = h.name;
@@ -65,7 +64,7 @@ struct Entry {
 
 }  // namespace
 
-StatusSummary summarize_status(const std::string& status, const std::string& log, bool ended_cleanly) {
+StatusSummary summarize_status(std::string_view status, const Lines& log, bool ended_cleanly) {
     const Names names = names_of(log);
     StatusSummary summary;
     std::map<std::pair<int, std::string>, int> counts;
@@ -89,7 +88,7 @@ StatusSummary summarize_status(const std::string& status, const std::string& log
         entries.push_back(Entry{{std::move(what), std::move(name), "", 0}, envelope, 0});
     };
 
-    for (const std::string& raw : lines_of(status)) {
+    for (std::string_view raw : lines_of(status)) {
         const std::string line = trimmed(raw);
         if (title_next) {  // the run's title, whatever it holds
             title_next = false;
@@ -145,10 +144,9 @@ StatusSummary summarize_status(const std::string& status, const std::string& log
     return summary;
 }
 
-PlateNotes plate_notes(const std::string& log) {
+PlateNotes plate_notes(const Lines& lines) {
     PlateNotes notes;
     std::string point;  // the case or combination whose heading came last
-    const std::vector<std::string> lines = lines_of(log);
     Heading h;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string line = trimmed(lines[k]);
@@ -174,7 +172,7 @@ PlateNotes plate_notes(const std::string& log) {
 }
 
 std::string format_summary(const StatusSummary& summary, const std::string& status_path,
-                           const std::string& results_path) {
+                           const std::string& results_path, bool ended_cleanly) {
     std::ostringstream out;
     out << " Status of the analyses (" << status_path << "):\n";
     if (summary.outcomes.empty()) out << "     no analysis has a result line\n";
@@ -189,7 +187,7 @@ std::string format_summary(const StatusSummary& summary, const std::string& stat
         for (const std::string& p : summary.plate.other_loads) out << "     " << p << "\n";
     }
     if (summary.unfinished.empty()) {
-        if (summary.plate.written.empty()) out << " Every analysis completed.\n";
+        if (summary.plate.written.empty() && ended_cleanly) out << " Every analysis completed.\n";
     } else {
         out << " Not completed:\n";
         for (const Unfinished& u : summary.unfinished) {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "frontend/text.h"
 
 namespace kesta::front {
 
@@ -38,20 +41,25 @@ struct StatusSummary {
     bool all_completed() const { return unfinished.empty(); }
 };
 
-// Reads the status file's text; the runtime log's text gives the names of the
-// cases and combinations.  With ended_cleanly false (the run ended with an end
+// Reads the status file's text; the runtime log's lines give the names of
+// the cases and combinations.  With ended_cleanly false (the run ended with an end
 // code) a case, combination or envelope without any result line is listed as
 // not completed; otherwise such an entry (one handed to the plate model of the
 // flexible cap) is not.
-StatusSummary summarize_status(const std::string& status, const std::string& log, bool ended_cleanly);
+StatusSummary summarize_status(std::string_view status, const Lines& log, bool ended_cleanly);
+inline StatusSummary summarize_status(std::string_view status, std::string_view log, bool ended_cleanly) {
+    return summarize_status(status, lines_of(log), ended_cleanly);
+}
 
 // The flexible cap's lines of the runtime log: the plate model files a
 // generation run wrote, the points analysed with loads other than their own.
-PlateNotes plate_notes(const std::string& log);
+PlateNotes plate_notes(const Lines& log);
+inline PlateNotes plate_notes(std::string_view log) { return plate_notes(lines_of(log)); }
 
 // The lines the front end prints: the outcomes, the entries that did not
-// complete, and where the status file and the results file are.
+// complete, and where the status file and the results file are.  Only a run
+// that ended cleanly (end code 0) can have had every analysis completed.
 std::string format_summary(const StatusSummary& summary, const std::string& status_path,
-                           const std::string& results_path);
+                           const std::string& results_path, bool ended_cleanly = true);
 
 }  // namespace kesta::front

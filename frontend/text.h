@@ -11,13 +11,19 @@
 
 namespace kesta::front {
 
-// The lines of a text, without their line ends (also a carriage return).
-inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+// The lines of a text, without their line ends (also a carriage return):
+// views into the text, which must outlive them.
+using Lines = std::vector<std::string_view>;
+
+inline Lines lines_of(std::string_view text) {
+    Lines lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back(line);
+        at = end + 1;
     }
     return lines;
 }
@@ -48,7 +54,7 @@ struct Heading {
     std::string name;
 };
 
-inline bool heading_at(const std::vector<std::string>& lines, std::size_t k, Heading& h) {
+inline bool heading_at(const Lines& lines, std::size_t k, Heading& h) {
     const std::string line = trimmed(lines[k]);
     const bool cases = starts(line, "LOAD CASE :");
     if (!cases && !starts(line, "LOAD COMB. :")) return false;

@@ -49,6 +49,7 @@ constexpr int IERR_INTERNAL = 49;  // any other exception reached the entry
 constexpr int EXIT_USAGE = 64;       // usage: an option or a name refused
 constexpr int EXIT_NOINPUT = 66;     // a path that must exist does not
 constexpr int EXIT_SOFTWARE = 70;    // the run could not be started
+constexpr int EXIT_OSERR = 71;       // the OpenMP runtime ended the program during the run
 constexpr int EXIT_CANTCREAT = 73;   // the run's files could not be prepared
 constexpr int EXIT_INCOMPLETE = 80;  // end code 0, but an analysis did not complete
 

@@ -1,7 +1,13 @@
 // Progress messages (file 21) and stop-request polls (file 22).  Writes
 // KSTOP; reads the names FPROGR and FSTOP.  A poll reads at most the first
-// io::LINE_LIMIT characters of the stop-request file.
+// io::LINE_LIMIT characters of the stop-request file, and only of a regular
+// file: anything else (a named pipe, a device) is no request.
 #include "input/progress.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <string>
@@ -28,32 +34,69 @@ void WRPROG(std::initializer_list<std::string_view> records) {
 
 namespace {
 
-// The lines of the stop-request file, at most io::LINE_LIMIT characters in
-// all: a request is the one value the front end writes, and a source that
-// never ends (a device, a pipe fed without end) must not hold the run.
+// The lines of the stop-request file as read, at most io::LINE_LIMIT
+// characters in all: a request is the one value the front end writes.
 class StopLines final : public io::LineSource {
 public:
+    explicit StopLines(std::string_view text) : text_(text) {}
     bool next(std::string& line) override {
-        if (!io::read_line(io::F_STOP, line)) return false;
-        read_ += line.size() + 1;
-        return read_ <= io::LINE_LIMIT;
+        if (at_ >= text_.size()) return false;
+        std::size_t end = text_.find('\n', at_);
+        if (end == std::string_view::npos) end = text_.size();
+        line.assign(text_.substr(at_, end - at_));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at_ = end + 1;
+        ++line_;
+        return true;
     }
-    int line_number() const override { return io::line_number(io::F_STOP); }
+    int line_number() const override { return line_; }
 
 private:
-    std::size_t read_ = 0;
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 0;
 };
+
+// The first io::LINE_LIMIT characters of the stop-request file, or nothing
+// when it is not a regular file.  The file is opened without waiting (a
+// named pipe without a writer, a device) and its kind is taken from the
+// open file itself, so a file put in its place meanwhile cannot hold the
+// run; a missing file is created empty.
+std::string stop_text(const char* path) {
+    std::string text;
+    const int fd = open(path, O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return text;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        text.resize(io::LINE_LIMIT + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+        // Beyond the limit only the whole lines within it count.
+        if (got > io::LINE_LIMIT) {
+            const std::size_t last = text.rfind('\n', io::LINE_LIMIT - 1);
+            text.resize(last == std::string::npos ? 0 : last + 1);
+        }
+    }
+    close(fd);
+    return text;
+}
 
 }  // namespace
 
 bool POLLSTOP() {
     KSTOP = 0;
-    if (FSTOP.blank() || !io::open_unit(io::F_STOP, FSTOP.trimmed())) return false;
+    if (FSTOP.blank()) return false;
+    const std::string text = stop_text(std::string(FSTOP.trimmed()).c_str());
     int value = 0;
     io::ReadError err;
-    StopLines lines;
+    StopLines lines(text);
     if (io::RDFREE(lines, err, value)) KSTOP = value;
-    io::close_unit(io::F_STOP);
     return KSTOP == 1;
 }
 

@@ -11,7 +11,9 @@
 // value read is 1; an empty file or unreadable content (also a line beyond
 // the file table's line limit, e.g. a device that never ends a line, and a
 // value that only follows the first 1 MiB of the file) leaves KSTOP at 0.
-// The engine never writes, empties or deletes the stop-request file.
+// The poll never waits: the file is opened without blocking, and what is not
+// a regular file (a named pipe, a device) is no request.  The engine never
+// writes, empties or deletes the stop-request file.
 #pragma once
 
 #include <initializer_list>

@@ -11,6 +11,21 @@
 // message; nothing else is written by this step.  The input data file must
 // exist and be readable: a missing one is not created.  The run's list of
 // write faults starts empty here.
+//
+// Before anything is opened, the names of records 5 to 27 are checked, and a
+// record that fails a check is not opened (an open could wait for ever, or
+// one file would take the output of two) and ends the run with IERR_OPEN:
+// - a name of an existing file that is not a regular file (a named pipe, a
+//   socket, a device), except the null device, which every record may name
+//   (its output is dropped, it reads as empty), and except the stop-request
+//   file, whose poll takes anything but a regular file as no request;
+// - a name of the same file as an earlier record: the same existing file
+//   (device and inode, whatever the path), or for a file still to be created
+//   the same path once made absolute and normal.  No two files of the run
+//   may be one: each is written or read as a file of its own.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -67,10 +82,12 @@ bool read_names() {
 
 // Opens one long-lived output file by its name under the opening rule; it
 // must be writable.
-bool open_named(int unit, const Text<256>& name, bool buffered = false) {
+bool open_output_file(int unit, const Text<256>& name, bool buffered) {
     if (name.blank()) return false;
     return io::open_output(unit, name.trimmed(), io::Records::Text, buffered);
 }
+bool open_named(int unit, const Text<256>& name) { return open_output_file(unit, name, false); }
+bool open_buffered(int unit, const Text<256>& name) { return open_output_file(unit, name, true); }
 
 // The moment-curvature report is only read.
 bool open_read(int unit, const Text<256>& name) {
@@ -91,10 +108,87 @@ bool open_existing(int unit, const Text<256>& name) {
     return io::open_unit(unit, name.trimmed());
 }
 
+constexpr int FIRST_FILE = 5;   // records 5 to 27 name the files
+constexpr int STOP_RECORD = 18;
+
+// The check of the names: for records 5 to 27, why a record is refused
+// before its open (0: it is not), and the earlier record it repeats.
+enum Refusal : int { NONE, NOT_REGULAR, REPEATED };
+
+struct Checked {
+    std::array<Refusal, 23> refusal{};
+    std::array<int, 23> same_as{};
+    Refusal of(int record) const { return refusal[static_cast<std::size_t>(record - FIRST_FILE)]; }
+};
+
+// What a name stands for: an existing file by its device and inode, a file
+// still to be created by its absolute normal path; none for the null
+// device and for what is not a regular file.
+struct Identity {
+    bool existing = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string path;
+    bool operator==(const Identity&) const = default;
+};
+
+bool null_device(const struct stat& st) {
+    struct stat null {};
+    return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           st.st_rdev == null.st_rdev;
+}
+
+// The absolute normal path of a file still to be created; a name that is a
+// link to a missing file stands for the link's target.
+std::string new_file_path(std::filesystem::path path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path abs = fs::absolute(path, ec);
+    if (ec) return path.lexically_normal().string();
+    const fs::path normal = fs::weakly_canonical(abs, ec);
+    return (ec ? abs.lexically_normal() : normal).string();
+}
+
+Checked check_names() {
+    Checked checked;
+    const auto names = file_names();
+    std::array<Identity, 23> ids;
+    std::array<bool, 23> compared{};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const int record = static_cast<int>(k) + FIRST_FILE;
+        if (names[k]->blank()) continue;
+        const std::string name(names[k]->trimmed());
+        struct stat st {};
+        if (stat(name.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode) || null_device(st)) continue;  // a directory: its open fails
+            if (!S_ISREG(st.st_mode)) {
+                if (record != STOP_RECORD) checked.refusal[k] = NOT_REGULAR;
+                continue;
+            }
+            ids[k] = Identity{true, st.st_dev, st.st_ino, {}};
+        } else {
+            ids[k] = Identity{false, 0, 0, new_file_path(name)};
+        }
+        compared[k] = true;
+        for (std::size_t j = 0; j < k; ++j) {
+            if (!compared[j] || !(ids[j] == ids[k])) continue;
+            checked.refusal[k] = REPEATED;
+            checked.same_as[k] = static_cast<int>(j) + FIRST_FILE;
+            break;
+        }
+    }
+    return checked;
+}
+
 // The "Names.dat" records of the files that did not open, in opening order.
 struct Unopened {
     int count = 0;
-    std::array<int, 14> record{};
+    std::array<int, 23> record{};
 };
 
 void opened_or_noted(bool opened, int record, Unopened& failed) {
@@ -102,16 +196,30 @@ void opened_or_noted(bool opened, int record, Unopened& failed) {
     failed.record[static_cast<std::size_t>(failed.count++)] = record;
 }
 
-// The runtime log's line for each file that did not open.
-void log_unopened(const Unopened& failed) {
+// Opens a record's file unless its name was refused.
+void open_checked(const Checked& checked, int record, bool (*open)(int, const Text<256>&), int unit,
+                  Unopened& failed) {
+    const bool refused = checked.of(record) != NONE;
+    opened_or_noted(!refused && open(unit, *file_names()[static_cast<std::size_t>(record - FIRST_FILE)]),
+                    record, failed);
+}
+
+// The runtime log's line for each file that did not open: the record, its
+// name and, for a refused name, why.
+void log_unopened(const Unopened& failed, const Checked& checked) {
     const auto names = file_names();
     for (int k = 0; k < failed.count; ++k) {
         const int record = failed.record[static_cast<std::size_t>(k)];
-        const Text<256>& name = *names[static_cast<std::size_t>(record - 5)];
+        const Text<256>& name = *names[static_cast<std::size_t>(record - FIRST_FILE)];
         std::string path = "(NO NAME)";
         if (!name.blank()) path = std::string(1, '\'').append(name.trimmed()).append(1, '\'');
-        fmt::write(io::F_RUNTM, "(5X,'CANNOT OPEN THE FILE OF RECORD ',A,' OF NAMES.DAT: ',A)",
-                   std::to_string(record), path);
+        std::string why;
+        if (checked.of(record) == NOT_REGULAR) why = " IS NOT A REGULAR FILE";
+        if (checked.of(record) == REPEATED)
+            why = " IS ALSO THE FILE OF RECORD " +
+                  std::to_string(checked.same_as[static_cast<std::size_t>(record - FIRST_FILE)]);
+        fmt::write(io::F_RUNTM, "(5X,'CANNOT OPEN THE FILE OF RECORD ',A,' OF NAMES.DAT: ',A,A)",
+                   std::to_string(record), path, why);
     }
 }
 
@@ -127,26 +235,32 @@ void RDNAMES(int& IERR) {
         return;
     }
 
+    const Checked checked = check_names();
     Unopened failed;
-    opened_or_noted(open_existing(io::F_INPUT, FINPUT), 5, failed);
-    opened_or_noted(open_named(io::F_ECHO, FECHO), 6, failed);
-    opened_or_noted(open_named(io::F_RESLT, FRESLT, true), 7, failed);
-    opened_or_noted(open_named(io::F_SUMRY, FSUMRY), 8, failed);
-    opened_or_noted(open_named(io::F_PLOT, FPLOT), 9, failed);
-    opened_or_noted(open_named(io::F_RUNTM, FRUNTM), 10, failed);
-    opened_or_noted(open_named(io::F_STATUS, FSTATUS), 11, failed);
-    opened_or_noted(open_named(io::F_GRAPH, FGRAPH, true), 12, failed);
-    opened_or_noted(open_named(io::F_AXCRV, FAXCRV), 14, failed);
-    opened_or_noted(open_read(io::F_MPHI, FMPHI), 27, failed);
+    open_checked(checked, 5, open_existing, io::F_INPUT, failed);
+    open_checked(checked, 6, open_named, io::F_ECHO, failed);
+    open_checked(checked, 7, open_buffered, io::F_RESLT, failed);
+    open_checked(checked, 8, open_named, io::F_SUMRY, failed);
+    open_checked(checked, 9, open_named, io::F_PLOT, failed);
+    open_checked(checked, 10, open_named, io::F_RUNTM, failed);
+    open_checked(checked, 11, open_named, io::F_STATUS, failed);
+    open_checked(checked, 12, open_buffered, io::F_GRAPH, failed);
+    open_checked(checked, 14, open_named, io::F_AXCRV, failed);
+    open_checked(checked, 27, open_read, io::F_MPHI, failed);
+    // The files opened for each use are refused here too, by their records.
+    for (int record : {13, 15, 16, 17, 18, 19, 20, 21, 24})
+        if (checked.of(record) != NONE) opened_or_noted(false, record, failed);
 
-    if (failed.count == 0) WRPROG({fmt::list_string("- ANALYSIS STARTED"), ""});
+    const bool refused = std::any_of(checked.refusal.begin(), checked.refusal.end(),
+                                     [](Refusal r) { return r != NONE; });
+    if (failed.count == 0 && !refused) WRPROG({fmt::list_string("- ANALYSIS STARTED"), ""});
 
-    opened_or_noted(open_named(io::F_DEBUG, FDEBUG), 22, failed);
-    opened_or_noted(open_named(io::F_TZDET, FTZDET), 23, failed);
-    opened_or_noted(open_named(io::F_DIAG, FDIAG), 25, failed);
-    opened_or_noted(open_named(io::F_SUMSC, FSUMSC), 26, failed);
+    open_checked(checked, 22, open_named, io::F_DEBUG, failed);
+    open_checked(checked, 23, open_named, io::F_TZDET, failed);
+    open_checked(checked, 25, open_named, io::F_DIAG, failed);
+    open_checked(checked, 26, open_named, io::F_SUMSC, failed);
     if (failed.count > 0) {
-        log_unopened(failed);
+        log_unopened(failed, checked);
         IERR = IERR_OPEN;
         return;
     }

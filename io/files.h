@@ -27,8 +27,8 @@
 // order after the loop (RecordBlock below).
 //
 // The floor io (io/): the file table, the FORMAT interpreter, free-format
-// reading, the record writers and the pile-loop record blocks; it may use
-// model.
+// reading, the record writers, the pile-loop record blocks and the frame of
+// the parallel regions (io/region.h); it may use model.
 #pragma once
 
 #include <cstddef>

@@ -318,17 +318,21 @@ bool store_value(const InItem& it, std::size_t k, std::string_view v) {
     return false;
 }
 
-// A stored real beyond the source's limit.
-bool beyond(const LineSource& src, const InItem& it, std::size_t k) {
-    if (src.limit() <= 0.0) return false;
-    if (it.kind != InItem::Real && it.kind != InItem::RealSeq) return false;
-    const double x = it.kind == InItem::Real ? *it.rp : it.rp[k];
-    return std::fabs(x) > src.limit();
+// The real just stored into element k of an item when it lies beyond the
+// source's limit, else null.
+const double* beyond(const LineSource& src, const InItem& it, std::size_t k) {
+    if (src.limit() <= 0.0) return nullptr;
+    if (it.kind != InItem::Real && it.kind != InItem::RealSeq) return nullptr;
+    const double* x = it.kind == InItem::Real ? it.rp : it.rp + k;
+    return std::fabs(*x) > src.limit() ? x : nullptr;
 }
 
-void fail(ReadError& err, bool eof, int line, int item, InItem::Kind kind, std::string_view found) {
+// A failed read at the source's last line: an end of the input (eof; at a
+// line beyond the line limit when the source ended there) or a bad value.
+void fail(ReadError& err, const LineSource& src, bool eof, int item, InItem::Kind kind, std::string_view found) {
     err.eof = eof;
-    err.line = line;
+    err.overlong = eof && src.overlong();
+    err.line = src.line_number();
     err.item = item;
     err.expected = expected_of(kind);
     // A bad value is quoted by its first characters only.
@@ -347,9 +351,7 @@ bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err) 
     if (values == 0) {
         // A read without items (or with empty lists only) still passes over one line.
         if (cur.fetch_line()) return true;
-        err.eof = true;
-        err.overlong = src.overlong();
-        err.line = src.line_number();
+        fail(err, src, true, 0, InItem::Skip, {});
         return false;
     }
     int item_no = 0;
@@ -365,20 +367,18 @@ bool read_items(LineSource& src, std::span<const InItem> items, ReadError& err) 
                 case Got::Null:
                     break;
                 case Got::Eof:
-                    fail(err, true, src.line_number(), item_no, it.kind, {});
-                    err.overlong = src.overlong();
+                    fail(err, src, true, item_no, it.kind, {});
                     return false;
                 case Got::Bad:
-                    fail(err, false, src.line_number(), item_no, it.kind, v);
+                    fail(err, src, false, item_no, it.kind, v);
                     return false;
                 case Got::Value:
                     if (!store_value(it, k, v)) {
-                        fail(err, false, src.line_number(), item_no, it.kind, v);
+                        fail(err, src, false, item_no, it.kind, v);
                         return false;
                     }
-                    if (beyond(src, it, k)) {
-                        const std::string text = real_digits(it.kind == InItem::Real ? *it.rp : it.rp[k]);
-                        fail(err, false, src.line_number(), item_no, it.kind, text);
+                    if (const double* x = beyond(src, it, k)) {
+                        fail(err, src, false, item_no, it.kind, real_digits(*x));
                         err.beyond = true;
                         return false;
                     }
@@ -404,8 +404,7 @@ bool read_text_line(LineSource& src, char* dst, std::size_t n, ReadError& err) {
     err = ReadError{};
     std::string line;
     if (!src.next(line)) {
-        fail(err, true, src.line_number(), 1, InItem::Str, {});
-        err.overlong = src.overlong();
+        fail(err, src, true, 1, InItem::Str, {});
         return false;
     }
     strip_cr(line);

@@ -31,27 +31,26 @@ namespace {
 
 const double EPS14 = double(1e-14f);
 
-// p-y curves at the node deflections ny: moduli into nes.  False when the
-// curves left a non-zero status word.
+// Generated p-y curves at the relative deflections rel of the nodes:
+// moduli into Es.  False when the curves left a non-zero status word.
 bool evaluate_curves(int pile, int b, int nodes, Llp2dWork& w, int& IERR) {
-    PYCURVE(b, IERR, pile, pile, w.ny.slice(1, nodes), w.nes.slice(1, nodes), w.smy.slice(1, nodes),
+    PYCURVE(b, IERR, pile, pile, w.rel.slice(4, nodes), w.nes.slice(1, nodes), w.smy.slice(1, nodes),
             w.smz.slice(1, nodes), w.nfsm.slice(1, nodes), w.nprc.slice(1, nodes));
-    return StatusWord(IERR).get() == 0;
+    if (StatusWord(IERR).get() != 0) return false;
+    for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+    return true;
 }
 
 // New secant moduli from the deflections of the solution, the curves taken
 // at the deflection relative to the soil movement; the soil-movement load
 // follows the moduli.
 bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR) {
-    const int t = TIPSLOT(n);
     const int nodes = n + 1;
+    for (int j = 1; j <= nodes; ++j) w.rel(j + 3) = llp_relative(w.p.y(j + 3), w.smy(j));
     if (KPYIN == 1 && IPYSET(pile) > 0) {
-        for (int k = 4; k <= t; ++k) w.rel(k) = llp_relative(w.p.y(k), w.smy(k - 3));
-        PYSECM(pile, w.rel, w.Es, w.smy, w.smz, w.fsm, w.prc);
-    } else {
-        for (int j = 1; j <= nodes; ++j) w.ny(j) = llp_relative(w.p.y(j + 3), w.smy(j));
-        if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
-        for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
+        PYSECM(pile, w.rel, w.Es, w.smy, w.smz, w.fsm);
+    } else if (!evaluate_curves(pile, b, nodes, w, IERR)) {
+        return false;
     }
     if (NSMOV > 0) {
         for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.Es(j + 3) * w.smy(j) + w.p.wplain(j + 3);
@@ -93,10 +92,9 @@ bool set_up(int pile, double yh, double th, double P, const PileSlots& axd, cons
     } else {
         for (int j = 1; j <= nodes; ++j) {
             const float frac = static_cast<float>(j - 1) / static_cast<float>(n);
-            w.ny(j) = llp_relative(yh * (1.0 - double(frac)), w.smy(j));
+            w.rel(j + 3) = llp_relative(yh * (1.0 - double(frac)), w.smy(j));
         }
         if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
-        for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
     }
 
     const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
@@ -151,7 +149,7 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
         vr(k) = ICOMB == 0 ? 0.0 : sd.vratio;
         // The spring force on the pile: the modulus times the deflection
         // relative to the soil.
-        r.p(k) = w.Es(k) * (w.p.y(k) - w.smy(k - 3));
+        r.p(k) = w.Es(k) * llp_relative(w.p.y(k), w.smy(k - 3));
         ax(k) = axial_varies ? w.axd(k) : 0.0;
         af(k) = axial_varies ? w.axf(k) : P;
         gv(k) = ax(k) * cb - w.p.y(k) * sb;
@@ -194,7 +192,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     if (end == LlpEnd::Open) llp_no_closure(pile);
 
     M = llp_head_moment(w.p, h);
-    V = llp_head_force(w.p, w.Es, h, t);
+    V = llp_head_force(w.p, w.Es, w.smy, h, t);
     if (KFLAG != 0) record(pile, w, P, V, M, dloc, tmat);
 }
 

@@ -16,10 +16,10 @@ namespace kesta {
 struct Llp2dWork {
     LlpPlane p;             // the bending plane
     PileSlots Es;           // secant soil modulus (slot-indexed)
-    PileSlots rel;          // deflection relative to the soil movement (slot-indexed, input curves)
-    PileSlots fsm, prc;     // modulus times movement, soil reaction (slot-indexed, input curves)
+    PileSlots rel;          // deflection relative to the soil movement (slot-indexed)
+    PileSlots fsm;          // modulus times movement (slot-indexed, input curves)
     PileSlots smy, smz;     // soil movement (node-indexed; smz stays zero)
-    PileSlots ny, nes, nfsm, nprc;  // node-indexed p-y arguments and results
+    PileSlots nes, nfsm, nprc;  // node-indexed p-y results
     PileSlots load;         // node-indexed distributed-load buffer
     PileSlots axd, axf;     // axial movement and force along the pile (slot-indexed)
 };

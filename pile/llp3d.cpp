@@ -72,7 +72,7 @@ bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
     const int nodes = n + 1;
     relative_displacement(n, w);
     if (KPYIN == 1 && IPYSET(pile) > 0) {
-        PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
+        PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm);
     } else {
         PYCURVE(b, IERR, pile, pile, w.rho.slice(4, nodes), w.nes.slice(1, nodes),
                 w.smy.slice(1, nodes), w.smz.slice(1, nodes), w.nfsm.slice(1, nodes),
@@ -116,7 +116,7 @@ void set_up(int pile, double yh, double th1, double zh, double th2, double P, co
     // Initial secant moduli.
     if (KPYIN == 1 && IPYSET(pile) > 0) {
         relative_displacement(n, w);
-        PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm, w.prc);
+        PYSECM(pile, w.rho, w.Es, w.smy, w.smz, w.fsm);
     } else {
         subgrade_moduli(pile, n, w.Es);
     }
@@ -142,8 +142,8 @@ void head_forces(const Llp3dWork& w, double h, int t, double& V1, double& V2, do
                  double& M2) {
     M1 = llp_head_moment(w.p1, h);
     M2 = llp_head_moment(w.p2, h);
-    V1 = llp_head_force(w.p1, w.Es, h, t);
-    V2 = llp_head_force(w.p2, w.Es, h, t);
+    V1 = llp_head_force(w.p1, w.Es, w.smy, h, t);
+    V2 = llp_head_force(w.p2, w.Es, w.smz, h, t);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ struct Llp3dWork {
     LlpPlane p1, p2;        // first plane (y, about axis 3), second plane (z, about axis 2)
     PileSlots Es;           // secant soil modulus (slot-indexed)
     PileSlots rho;          // displacement relative to the soil movement (slot-indexed)
-    PileSlots fsm, prc;     // modulus times movement, soil reaction (slot-indexed)
+    PileSlots fsm;          // modulus times movement (slot-indexed, input curves)
     PileSlots smy, smz;     // soil movement (node-indexed)
     PileSlots nes, nfsm, nprc;  // node-indexed p-y results
     PileSlots load;         // node-indexed distributed-load buffer

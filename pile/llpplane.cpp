@@ -192,12 +192,12 @@ double llp_head_moment(const LlpPlane& pl, double h) {
     return -pl.EI(4) * (pl.y(3) - 2.0 * pl.y(4) + pl.y(5)) / (h * h);
 }
 
-double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t) {
-    double p = 0.5 * Es(4) * pl.y(4);
-    for (int k = 5; k < t; ++k) p += Es(k) * pl.y(k);
-    p += 0.5 * Es(t) * pl.y(t);
+double llp_head_force(const LlpPlane& pl, const PileSlots& Es, const PileSlots& m, double h, int t) {
+    double p = 0.5 * Es(4) * llp_relative(pl.y(4), m(1));
+    for (int k = 5; k < t; ++k) p += Es(k) * llp_relative(pl.y(k), m(k - 3));
+    p += 0.5 * Es(t) * llp_relative(pl.y(t), m(t - 3));
     double q = 0.0;
-    for (int k = 4; k <= t; ++k) q += pl.w(k);
+    for (int k = 4; k <= t; ++k) q += pl.wplain(k);
     return h * p - h * q;
 }
 

@@ -61,11 +61,6 @@ void llp_keep(LlpPlane& pl, int t);
 // Whether every slot 4..t moved by less than TOLDEF since the previous solution.
 bool llp_closed(const LlpPlane& pl, int t);
 
-// Head moment -EI(4) y''(4) and lateral head force: the trapezoidal sum of
-// the soil reactions Es y over slots 4..t less the loads of every slot.
-double llp_head_moment(const LlpPlane& pl, double h);
-double llp_head_force(const LlpPlane& pl, const PileSlots& Es, double h, int t);
-
 // Displacement of a node relative to the soil movement, as the p-y curves
 // take it: in one bending plane the signed y - my, in two the magnitude of
 // (y - my, z - mz).  Without movement my and mz hold zero.
@@ -74,6 +69,14 @@ inline double llp_relative(double y, double my, double z, double mz) {
     const double dy = y - my, dz = z - mz;
     return std::sqrt(dy * dy + dz * dz);
 }
+
+// Head moment -EI(4) y''(4), and the lateral head force as the equilibrium
+// of the whole pile: the trapezoidal sum over slots 4..t of the spring
+// forces Es (y - m), m the plane's node-indexed soil movement (zero without
+// movement), less the plain distributed loads of every slot.  A pile that
+// moves with the soil thus carries no force.
+double llp_head_moment(const LlpPlane& pl, double h);
+double llp_head_force(const LlpPlane& pl, const PileSlots& Es, const PileSlots& m, double h, int t);
 
 // Non-closure of a solution of pile entry `pile` within MAXITP iterations:
 // the warning on the results file and the runtime log, KSTAT = 1.

@@ -137,7 +137,7 @@ void DLOADY(int b, int pile, PileSlots& w) { dload(DLY, pile, w); }
 void DLOADZ(int b, int pile, PileSlots& w) { dload(DLZ, pile, w); }
 
 void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, const PileSlots& mz,
-            PileSlots& fsm, PileSlots& prc) {
+            PileSlots& fsm) {
     if (KPYOP == 0 || KPYOP == 1) GGROUND(pile) = GFREE(pile) + GTOP(pile);
     const int s = std::abs(IPYSET(pile));
     const int b = IPROP(pile);
@@ -189,8 +189,6 @@ void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, 
 
             if (NSMOV > 0 && KPYOP == 0)
                 fsm(k) = Es(k) * std::sqrt(my(node) * my(node) + mz(node) * mz(node));
-            const double r = PMULTP(pile) * p2 * fp;
-            prc(k) = rho(k) > 0.0 ? -r : r;
         }
     }
 }

@@ -31,10 +31,11 @@ void DLOADZ(int b, int pile, PileSlots& w);
 // Secant moduli Es of slots 4..NINCR+4 from the input p-y curves at |rho|,
 // rho the slot-indexed lateral deflection relative to the soil movement
 // (signed in one bending plane, the magnitude of the relative displacement
-// in two); my, mz node-indexed soil movement; fsm, prc slot-indexed
-// modulus-times-movement and the reaction against rho.
+// in two); my, mz node-indexed soil movement; fsm the slot-indexed
+// modulus times the movement's magnitude.  The solvers form the spring
+// force on the pile themselves, as Es times the relative deflection.
 void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, const PileSlots& mz,
-            PileSlots& fsm, PileSlots& prc);
+            PileSlots& fsm);
 
 // v(j) = EQKNOD(pile, j), nodes 1..NINCR+1.
 void GETPNOD(int pile, PileSlots& v);

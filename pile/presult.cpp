@@ -162,8 +162,8 @@ void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2,
         vres(k) = HYPOT2(r1.V(k), r2.V(k));
         // The spring forces on the pile: the modulus times the deflection
         // relative to the soil in each plane.
-        r1.p(k) = w.Es(k) * (y - w.smy(k - 3));
-        r2.p(k) = w.Es(k) * (z - w.smz(k - 3));
+        r1.p(k) = w.Es(k) * llp_relative(y, w.smy(k - 3));
+        r2.p(k) = w.Es(k) * llp_relative(z, w.smz(k - 3));
         pres(k) = HYPOT2(r1.p(k), r2.p(k));
         ax(k) = axial_varies ? w.axd(k) : 0.0;
         af(k) = axial_varies ? w.axf(k) : P;

@@ -11,7 +11,9 @@
 // sets NMPLEV, MPHAXL, NMPPT, MPHM, MPHPHI2.  A pile whose generated curve
 // number names no generated curve, and a section that the pile solvers
 // would take through an empty moment-curvature set, end the echo with
-// IERR_REFERENCE.
+// IERR_REFERENCE; the copy of the moment-curvature report ends it with
+// IERR_STOPPED on a stop request and with IERR_WRITE beyond the bound of a
+// side source (input/sidecopy.h).
 #include <algorithm>
 #include <array>
 #include <span>
@@ -30,8 +32,10 @@
 #include "model/pile_work.h"
 #include "model/piles.h"
 #include "model/pytables.h"
+#include "model/run_state.h"
 #include "model/working.h"
 #include "prep/echo.h"
+#include "input/sidecopy.h"
 
 namespace kesta {
 
@@ -221,12 +225,22 @@ void print_user_sets() {
     }
 }
 
-void copy_report() {
+// The moment-curvature report of the front end, copied record by record
+// within the bound of a side source: a stop request ends the run there, a
+// report beyond the bound leaves the echo cut and ends the run with
+// IERR_WRITE.
+void copy_report(int& IERR) {
     fmt::write(E, "(/,/,5X,'  INTERNALLY GENERATED MOMENT CURVATURE',/)");
-    for (std::string line; io::read_line(io::F_MPHI, line);) {
+    const SideCopy end = COPYSIDE(io::F_MPHI, [](std::string& line) {
         if (line.size() > 256) line.resize(256);
         WRTRIM(E, line);
         WREOL(E);
+    });
+    if (end == SideCopy::Stopped) {
+        IERR = IERR_STOPPED;
+    } else if (end == SideCopy::Bound) {
+        SIDEBOUND(E, io::F_MPHI, FMPHI.trimmed());
+        IERR = IERR_WRITE;
     }
 }
 
@@ -413,7 +427,8 @@ void ECHOJ(int& IERR) {
         }
     }
     if (!sets_of_used_sections_filled(S, IERR)) return;
-    if (S > NUMPST) copy_report();
+    if (S > NUMPST) copy_report(IERR);
+    if (IERR != 0) return;
     reduction_factors();
     soil_movement();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "input/lookups.h"
+#include "io/region.h"
 #include "model/input.h"
 #include "model/piles.h"
 #include "model/working.h"
@@ -68,8 +69,7 @@ void group_factors(bool along_y, double sign, Arr1<double, MXPIL1>& mult) {
     // own slots, and the entry sums follow in pile order, so the result does
     // not depend on the thread count.
     std::vector<double> F(v.size(), 1.0);
-#pragma omp parallel for schedule(static) if (n > 64)
-    for (long i = 0; i < n; ++i) {
+    parallel_for(n, n, [&](long i) {
         const Pile& pi = v[static_cast<std::size_t>(i)];
         double f = 1.0;
         for (long j = 0; j < n; ++j) {
@@ -80,7 +80,7 @@ void group_factors(bool along_y, double sign, Arr1<double, MXPIL1>& mult) {
             f *= GRPPAIR((pi.a - pj.a) / D, (pi.t - pj.t) / D, sign);
         }
         F[static_cast<std::size_t>(i)] = f;
-    }
+    });
     std::vector<double> sum(static_cast<std::size_t>(NPILES) + 1, 0.0);
     for (std::size_t i = 0; i < v.size(); ++i) sum[static_cast<std::size_t>(v[i].entry)] += F[i];
     for (int k = 1; k <= NPILES; ++k) {

@@ -10,7 +10,8 @@
 // to be written in full before it is read, the reset clears all of them:
 // everything of model/ but the input tables (the reader clears those
 // itself, CLRINPUT) and what the lists of model/ mark as kept.  The lists
-// give every table's fresh value and extent (model/declare.inc).
+// give every table's fresh value and extent (model/declare.inc), and
+// io/lists.inc names the lists.
 //
 // The large tables are cleared only as far as the previous run can have
 // filled them: the pile-entry tables by the entries 1..NPILES+1 (the counts
@@ -88,23 +89,9 @@ void CLRRUN() {
     const RunExtents e = run_extents();
 #define VALUE(extent, type, name, fresh) clear_value(name, fresh, e.extent);
 #define TABLE(extent, name, ...) clear_table(name, e.extent);
-#include "io/pileloop.inc"
-#include "model/axial.inc"
-#include "model/capsol.inc"
-#include "model/control.inc"
-#include "model/curvefile.inc"
-#include "model/gencurves.inc"
-#include "model/labels.inc"
-#include "model/loads.inc"
-#include "model/pile_work.inc"
-#include "model/piles.inc"
-#include "model/pycache.inc"
-#include "model/pytables.inc"
-#include "model/results.inc"
-#include "model/run_state.inc"
-#include "model/soilmov.inc"
-#include "model/warnings.inc"
-#include "model/working.inc"
+#define MODEL_LIST(header)
+#include "io/lists.inc"
+#undef MODEL_LIST
 #undef VALUE
 #undef TABLE
     clear_plate();

@@ -7,8 +7,9 @@
 // closes the run's files first, the runtime log last, and a file whose
 // output the operating system refused (io::write_faults) is named in the
 // runtime log before its end message, and turns an end code of 0 into
-// IERR_WRITE.  The order of each file's own records is that of the
-// end-of-run steps.
+// IERR_WRITE.  The copy of the summary scratch is bounded and polls the
+// stop request (input/sidecopy.h), so it too may set the end code.  The order
+// of each file's own records is that of the end-of-run steps.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@
 #include "io/format.h"
 #include "model/run_state.h"
 #include "run/endrun.h"
+#include "input/sidecopy.h"
 #include "run/steps.h"
 
 namespace kesta {
@@ -121,18 +123,35 @@ void processing_line(std::string_view label, double seconds) {
     fmt::write(F_RUNTM, "(A24,F10.3,A4)", label, seconds, " sec");
 }
 
+// The stop message in the results file and the summary file.
+void stop_message() {
+    for (int unit : {io::F_RESLT, io::F_SUMRY}) {
+        fmt::list(unit, "     ");
+        fmt::list(unit, STOPPED);
+    }
+}
+
 // Appends the summary scratch file to the summary file: each line as its
 // first 120 characters without trailing blanks, a blank line as one blank.
 // A line beyond the file table's line limit is a read error: the copy ends
-// there.
-void copy_summary_scratch() {
+// there.  The copy is one of a side source (input/sidecopy.h): a stop request
+// during it ends the run with IERR_STOPPED and the stop message, a scratch
+// beyond the bound leaves the summary cut with IERR_WRITE (an earlier end
+// code stays).
+void copy_summary_scratch(int& IERR) {
     if (FSUMSC.blank() || !io::open_unit(io::F_SUMSC, FSUMSC.trimmed())) return;
-    std::string line;
-    while (io::read_line(io::F_SUMSC, line)) {
+    const SideCopy end = COPYSIDE(io::F_SUMSC, [](std::string& line) {
         std::string_view text = std::string_view(line).substr(0, 120);
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
         io::put(io::F_SUMRY, text.empty() ? std::string_view(" ") : text);
         io::end_record(io::F_SUMRY);
+    });
+    if (end == SideCopy::Stopped && IERR == 0) {
+        IERR = IERR_STOPPED;
+        stop_message();
+    } else if (end == SideCopy::Bound) {
+        SIDEBOUND(io::F_SUMRY, io::F_SUMSC, FSUMSC.trimmed());
+        if (IERR == 0) IERR = IERR_WRITE;
     }
 }
 
@@ -184,17 +203,12 @@ void ENDMSG(int& IERR) {
 }
 
 void ENDRUN(int& IERR) {
-    if (IERR == IERR_STOPPED) {
-        for (int unit : {io::F_RESLT, io::F_SUMRY}) {
-            fmt::list(unit, "     ");
-            fmt::list(unit, STOPPED);
-        }
-    }
+    if (IERR == IERR_STOPPED) stop_message();
 
     io::close_unit(io::F_SUMSC);
     fmt::write(io::F_SUMRY,
                "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
-    copy_summary_scratch();
+    copy_summary_scratch(IERR);
 
     for (int unit : {io::F_INPUT, io::F_RESLT, io::F_ECHO, io::F_SUMRY, io::F_PLOT,
                      io::F_STATUS, io::F_GRAPH, io::F_FLXSC, io::F_AXCRV, io::F_DEBUG,

@@ -4,13 +4,19 @@
 //
 // The status word is the entry's only report: no exception leaves it.  One
 // that reaches the entry from the run (memory exhausted, or any other) ends
-// the run with IERR_MEMORY or IERR_INTERNAL: the end message goes to the
-// runtime log when it is still open, and every file of the run is closed.
+// the run with IERR_MEMORY or IERR_INTERNAL: the end message and the run's
+// time go to the runtime log when it is still open, every file of the run is
+// closed and the plate tables are released.  Whichever way the run ends, the
+// caller gets back the runtime's thread count it had (the parallel loops
+// set their own), so nothing of a run reaches the next one.
 #include "run/ikesta.h"
+
+#include <omp.h>
 
 #include <new>
 #include <stdexcept>
 
+#include "flexcap/plate.h"
 #include "input/endcodes.h"
 #include "io/files.h"
 #include "run/endrun.h"
@@ -34,12 +40,14 @@ void end_broken_run(int& IERR) {
         kesta::io::close_all_units();
     } catch (...) {
     }
+    kesta::SLABFREE();
 }
 
 }  // namespace
 
 extern "C" std::int32_t IKESTA(std::int32_t request) {
     if (request != KESTA_RUN_REQUEST) return kesta::IERR_REFUSED;
+    const int threads = omp_get_max_threads();
     int IERR = 0;
     try {
         kesta::RUNDRV(IERR);
@@ -53,5 +61,6 @@ extern "C" std::int32_t IKESTA(std::int32_t request) {
         IERR = kesta::IERR_INTERNAL;
         end_broken_run(IERR);
     }
+    omp_set_num_threads(threads);
     return IERR;
 }

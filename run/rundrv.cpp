@@ -2,10 +2,12 @@
 // timers, the thread counts, KPYOP (cleared for the analysis) and KFLAG;
 // the working tables of an earlier run in the process are cleared first.
 // Once a step has stored an end code only the final clock reading and the
-// end of run follow.
+// end of run follow.  A step that throws ends the run too: the clock is
+// read all the same, so the end message of the entry that catches the
+// exception prints the run's own time, and the exception goes on to it.
 #include <omp.h>
 
-#include <algorithm>
+#include <exception>
 
 #include "model/input.h"
 #include "model/run_state.h"
@@ -22,30 +24,33 @@ void RUNDRV(int& IERR) {
     TSERIAL = 0.0;
     TPRINT = 0.0;
 
-    CLRRUN();
-    RDNAMES(IERR);
-    if (IERR == 0) RDINPUT(IERR);
+    std::exception_ptr broken;
+    try {
+        CLRRUN();
+        RDNAMES(IERR);
+        if (IERR == 0) RDINPUT(IERR);
 
-    NPROC = omp_get_max_threads();
-    NTHMAX = 1;
-    NTHMX2 = 1;
+        NPROC = omp_get_max_threads();
+        NTHMAX = 1;
+        NTHMX2 = 1;
 
-    if (IERR == 0) UNITCNV(IERR);
-    if (IERR == 0) ECHOINP(IERR);
-    if (IERR == 0) {
-        // The analysis runs with KPYOP at 0; the input's option reaches it
-        // only through the copy, for the printed p-y curves at its end.
-        int KPYOPC = KPYOP;
-        KPYOP = 0;
-        KFLAG = 0;
-        ANALYS(KPYOPC, IERR);
+        if (IERR == 0) UNITCNV(IERR);
+        if (IERR == 0) ECHOINP(IERR);
+        if (IERR == 0) {
+            // The analysis runs with KPYOP at 0; the input's option reaches
+            // it only through the copy, for the printed p-y curves at its end.
+            int KPYOPC = KPYOP;
+            KPYOP = 0;
+            KFLAG = 0;
+            ANALYS(KPYOPC, IERR);
+        }
+    } catch (...) {
+        broken = std::current_exception();
     }
 
     TTOTAL = omp_get_wtime() - TTOTAL;
+    if (broken) std::rethrow_exception(broken);
     ENDRUN(IERR);
-    // The parallel loops set the runtime's thread count for their regions;
-    // the next run in this process starts from the count this one found.
-    omp_set_num_threads(std::max(NPROC, 1));
 }
 
 }  // namespace kesta

@@ -5,6 +5,8 @@
 #   scripts/test.sh tsan     the parallel tests under ThreadSanitizer (clang, LLVM OpenMP, archer)
 #   scripts/test.sh shuffle  the whole test binary in one process, in shuffled order, once per
 #                            seed of SEEDS (default "1 2 3 4 5"), the seeds side by side
+#   scripts/test.sh fine     the runs too long for the unit suite (ctest label "fine": the
+#                            flexible-cap example at 48 x 48 elements), bounds-checked build
 # JOBS=n limits the build and ctest to n processes (default: every core).
 # The test sources compile without optimisation and with line tables only
 # (the engine keeps the build type's flags): a quicker build, same tests.
@@ -35,7 +37,14 @@ case "$mode" in
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON "$test_flags"
     cmake --build "$dir" -j "$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE fine
+    ;;
+  fine)
+    dir=build-test
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON "$test_flags"
+    cmake --build "$dir" -j "$jobs" --target kesta_tests
+    ctest --test-dir "$dir" --output-on-failure -L fine
     ;;
   shuffle)
     dir=build-test
@@ -68,7 +77,7 @@ case "$mode" in
       -DKESTA_WERROR="$werror" -DKESTA_SANITIZE=address,undefined "$test_flags"
     cmake --build "$dir" -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE fine
     ;;
   tsan)
     dir=build-tsan
@@ -84,5 +93,5 @@ case "$mode" in
       ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R Parallel
     ;;
   *)
-    echo "usage: scripts/test.sh [plain|asan|tsan|shuffle]"; exit 2 ;;
+    echo "usage: scripts/test.sh [plain|asan|tsan|shuffle|fine]"; exit 2 ;;
 esac

@@ -4,7 +4,6 @@
 // group, and the refusal of a flexibility point.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +26,7 @@
 #include "pile/matinv.h"
 #include "pile/piltran.h"
 #include "tests/flexcap/pile_grid.h"
+#include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -308,21 +308,6 @@ TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {
               std::string::npos);
 }
 
-// Whether any file of the directory prints a value that is not finite.
-bool prints_non_finite(const std::filesystem::path& dir) {
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        if (!e.is_regular_file()) continue;
-        const std::string text = test::read_file(e.path().string());
-        for (const char* bad : {"NaN", "Inf", "nan", "inf"})
-            for (std::size_t at = text.find(bad); at != std::string::npos; at = text.find(bad, at + 1)) {
-                // "inf" of a word ("information") is not a value.
-                const char next = at + 3 < text.size() ? text[at + 3] : ' ';
-                if (!std::isalpha(static_cast<unsigned char>(next)) || next == 'i') return true;
-            }
-    }
-    return false;
-}
-
 // The generated deck with line `line` (0-based) given as `text`.
 void edit_deck(std::size_t line, const std::string& text) {
     std::istringstream in(test::read_file("run.fcd"));
@@ -355,9 +340,10 @@ TEST_P(FlexCapDeckRefused, BeforeAnyStep) {
     EXPECT_EQ(log.find("STEP "), std::string::npos);
     EXPECT_NE(test::read_file(dir.file("run.fcr")).find(GetParam().message), std::string::npos);
     for (int u : {io::F_RESLT, io::F_SUMRY, io::F_PLOT, io::F_RUNTM, io::F_STATUS}) io::flush_unit(u);
-    EXPECT_FALSE(prints_non_finite(dir.path()));
-    EXPECT_FALSE(prints_non_finite("."));
+    EXPECT_EQ(test::files_with_non_finite(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(test::files_with_non_finite("."), std::vector<std::string>{});
     EXPECT_EQ(ASDIS.rows(), 0);
+    EXPECT_EQ(SLABBYTES(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -377,7 +363,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "MATERIAL RECORD 1: POISSON RATIO 1 IS NOT BELOW 1 IN MAGNITUDE"},
         DeckRefusal{"PoissonRatioMinusOne", 84, "1 1.0E9 -1.0 24.0", "POISSON RATIO -1 IS NOT BELOW 1 IN MAGNITUDE"},
         DeckRefusal{"ModulusNegative", 84, "1 -1.0E9 0.2 24.0",
-                    "MATERIAL RECORD 1: YOUNG MODULUS -1000000000 IS NOT ABOVE 0"}),
+                    "MATERIAL RECORD 1: YOUNG MODULUS -1000000000 IS NOT ABOVE 0"},
+        // Values the plate divides by, below the floor of the input data file.
+        DeckRefusal{"ThicknessTiny", 84, "1 1.0E9 0.2 1E-300", "MATERIAL RECORD 1: THICKNESS 1E-300 IS BELOW 1E-06"},
+        DeckRefusal{"ModulusTiny", 84, "1 1E-300 0.2 24.0", "MATERIAL RECORD 1: YOUNG MODULUS 1E-300 IS BELOW 1E-06"},
+        // Every record count below 0, read before anything is sized (the
+        // count record of the 4 x 4 mesh: 65 nodes, 16 elements, 1 load
+        // point, 4 pile points).
+        DeckRefusal{"NegativeNNLOD", 1, "65 16 1 8 2 0 -1 0 0 0 1 0 0 0 4 1",
+                    "COUNT RECORD: FIELD 7, NNLOD = -1 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNNSTI", 1, "65 16 1 8 2 0 0 -1 0 0 1 0 0 0 4 1",
+                    "COUNT RECORD: FIELD 8, NNSTI = -1 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNDLOD", 1, "65 16 1 8 2 0 0 0 -1 0 1 0 0 0 4 1",
+                    "COUNT RECORD: FIELD 9, NDLOD = -1 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNDSTI", 1, "65 16 1 8 2 0 0 0 0 -1 1 0 0 0 4 1",
+                    "COUNT RECORD: FIELD 10, NDSTI = -1 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNCLOD", 1, "65 16 1 8 2 0 0 0 0 0 -1 0 0 0 4 1",
+                    "COUNT RECORD: FIELD 11, NCLOD = -1 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNCSTI", 1, "65 16 1 8 2 0 0 0 0 0 1 -1 0 0 4 1",
+                    "COUNT RECORD: FIELD 12, NCSTI = -1 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNELOD", 1, "65 16 1 8 2 0 0 0 0 0 1 0 -2000000000 0 4 1",
+                    "COUNT RECORD: FIELD 13, NELOD = -2000000000 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNESTI", 1, "65 16 1 8 2 0 0 0 0 0 1 0 0 -1 4 1",
+                    "COUNT RECORD: FIELD 14, NESTI = -1 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNCTSTI", 1, "65 16 1 8 2 0 0 0 0 0 1 0 0 0 -4 1",
+                    "COUNT RECORD: FIELD 15, NCTSTI = -4 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NegativeNVFIX", 1, "65 16 1 8 2 -1 0 0 0 0 1 0 0 0 4 1", "DIAGNOSIS BY CHECK1, ERROR  3"},
+        // Counts that do not match the records that follow.
+        DeckRefusal{"FewerPilePointsThanPiles", 1, "65 16 1 8 2 0 0 0 0 0 1 0 0 0 3 1",
+                    "COUNT RECORD: FIELD 15, NCTSTI = 3 PILE POINTS FOR 4 PILE ENTRIES, AT LINE 2"},
+        DeckRefusal{"NoPilePoint", 1, "65 16 1 8 2 0 0 0 0 0 1 0 0 0 0 1",
+                    "COUNT RECORD: FIELD 15, NCTSTI = 0 PILE POINTS FOR 4 PILE ENTRIES, AT LINE 2"},
+        DeckRefusal{"LoadCountTooSmall", 1, "65 16 1 8 2 0 0 0 0 0 0 0 0 0 4 1",
+                    "COUNT RECORD: THE DECK HOLDS MORE RECORDS THAN ITS COUNTS ASK FOR, FROM LINE 90"},
+        DeckRefusal{"LoadCountTooLarge", 1, "65 16 1 8 2 0 0 0 0 0 2 0 0 0 4 1",
+                    "TOTAL STIFFNESS POINT RECORD 4: THE DECK ENDS AT LINE 90"},
+        // Nothing holds the plate: no pile coupling, no restraint, no spring.
+        DeckRefusal{"NoSupport", 1, "65 16 1 8 2 0 0 0 0 0 1 0 0 0 4 0",
+                    "COUNT RECORD: KPILE = 0, NCTSTI = 4: THE PLATE HAS NO SUPPORT (NO PILE POINT, NO RESTRAINED "
+                    "FREEDOM, NO SPRING)"}),
     [](const ::testing::TestParamInfo<DeckRefusal>& i) { return std::string(i.param.name); });
 
 // A stop request while the plate steps ends the analysis with the stop code
@@ -425,6 +449,72 @@ TEST_F(FlexCapTest, APointWithOtherLoadsThanTheDeckIsWarnedAbout) {
         EXPECT_NE(text.find(deck), std::string::npos) << deck << "\n" << text;
         EXPECT_NE(text.find(point), std::string::npos) << point;
     }
+}
+
+struct LoadCheck {
+    const char* name;
+    Vec6 generated, analysed;  // the loads the deck is generated for, the point's own
+    bool warned;
+};
+
+class FlexCapLoadCheck : public FlexCapTest, public ::testing::WithParamInterface<LoadCheck> {};
+
+// The deck's loads against the point's, component by component, against
+// the deck's five printed digits: the loads the deck was generated for
+// never warn (forces only, a torque only, which the deck holds as eight
+// couple forces, moments only); a lateral load 4 % off, a torque the deck
+// lacks and a moment of the other sign always do.
+TEST_P(FlexCapLoadCheck, WarnsExactlyWhenTheDigitsCannotExplainTheDifference) {
+    FCNX = FCNY = 2;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(GetParam().generated), 0);
+    KFLEXC = 1;
+    ASSERT_EQ(cap3d(GetParam().analysed), 0);
+    const bool warned = file("run.out").find("HOLDS OTHER LOADS THAN THIS POINT") != std::string::npos;
+    EXPECT_EQ(warned, GetParam().warned) << file("run.out");
+    EXPECT_EQ(file("run.log").find("HOLDS OTHER LOADS THAN THIS POINT") != std::string::npos, GetParam().warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, FlexCapLoadCheck,
+    ::testing::Values(
+        LoadCheck{"ForcesOnly", {6.0e5, 2.0e4, -1.5e4, 0.0, 0.0, 0.0}, {6.0e5, 2.0e4, -1.5e4, 0.0, 0.0, 0.0}, false},
+        LoadCheck{"OddDigits", {612345.678, 2.0e4 / 3.0, 0.0, 0.0, 0.0, 0.0}, {612345.678, 2.0e4 / 3.0, 0.0, 0.0, 0.0, 0.0},
+                  false},
+        LoadCheck{"TorqueOnly", {0.0, 0.0, 0.0, 1.0e6, 0.0, 0.0}, {0.0, 0.0, 0.0, 1.0e6, 0.0, 0.0}, false},
+        LoadCheck{"MomentsOnly", {0.0, 0.0, 0.0, 7.0e5, 3.0e5, -2.0e5}, {0.0, 0.0, 0.0, 7.0e5, 3.0e5, -2.0e5}, false},
+        LoadCheck{"AllSix", LOAD, LOAD, false},
+        LoadCheck{"LateralFourPercentOff", {9.0e5, 2.0e4, 0.0, 0.0, 0.0, 0.0}, {9.0e5, 2.08e4, 0.0, 0.0, 0.0, 0.0}, true},
+        LoadCheck{"TorqueTheDeckLacks", {9.0e5, 0.0, 0.0, 0.0, 0.0, 0.0}, {9.0e5, 0.0, 850.0, 3.0e5, 0.0, 0.0}, true},
+        LoadCheck{"TorqueOnlyTheDeckLacks", {9.0e5, 0.0, 0.0, 0.0, 0.0, 0.0}, {9.0e5, 0.0, 0.0, 3.0e5, 0.0, 0.0}, true},
+        LoadCheck{"MomentOfTheOtherSign", {6.0e5, 0.0, 0.0, 0.0, 3.0e5, 0.0}, {6.0e5, 0.0, 0.0, 0.0, -3.0e5, 0.0}, true}),
+    [](const ::testing::TestParamInfo<LoadCheck>& i) { return std::string(i.param.name); });
+
+// A stop request seen by the poll inside the frontal solve of a 48 x 48
+// plate: the first poll of the iteration finds none, the next one, after a
+// bounded share of the first solve's work, finds it.  The analysis ends
+// with the stop code before the first iteration line, and the plate files
+// are complete and closed (the step results end with their closing record).
+int polls = 0;
+bool stop_at_second_poll() { return ++polls >= 2; }
+
+TEST_F(FlexCapTest, AStopInsideTheSolveEndsA48By48Analysis) {
+    FCNX = FCNY = 48;
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    polls = 0;
+    int ierr = 0;
+    PlateEnd end;
+    SLABFE(ierr, end, stop_at_second_poll);
+    SLABFREE();
+    EXPECT_EQ(ierr, IERR_STOPPED);
+    EXPECT_EQ(polls, 2);
+    for (int u : {2, 3, 4, 5, 6, 7, 8}) EXPECT_FALSE(io::is_open(u)) << u;
+    const std::string log = test::read_file(dir.file("run.fcl"));
+    EXPECT_NE(log.find("STEP     1"), std::string::npos);
+    EXPECT_EQ(log.find("ITER ="), std::string::npos);
+    EXPECT_EQ(test::read_file(dir.file("run.fcs")), "END_STEP_DATA\n");
+    EXPECT_NE(test::read_file(dir.file("run.fcr")).find("MAXIMUM FRONTWIDTH ENCOUNTERED"), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "model/control.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/frontend_run.h"
 #include "tests/support/pipe_group.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
@@ -400,32 +402,44 @@ TEST_F(FlexRun, PlateMaterialOfTheInputIsChecked) {
     EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
 }
 
-// The example of the flexible cap on meshes finer than the plate tables of
-// old allowed: generated and analysed, completed, and its vertical
-// reactions sum to the column load.
-TEST_F(FlexRun, TheExampleIsAnalysedOnFineMeshes) {
-    std::string example = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/flexcap3x3.dat");
+// The example of the flexible cap on a mesh of nx x ny elements, generated
+// and analysed: completed, and its vertical reactions sum to the column
+// load.
+void expect_example_on_mesh(int nx, int ny) {
+    std::string text = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/flexcap3x3.dat");
     const std::string control = "\n1 3 0 1 0", mesh = "\n0.0 0.0 6 6 3.6E6 0.2\n";
-    ASSERT_NE(example.find(control), std::string::npos);
-    ASSERT_NE(example.find(mesh), std::string::npos);
-    for (int n : {32, 48}) {
-        std::string text = example;
-        const std::string count = std::to_string(n);
-        text.replace(text.find(mesh), mesh.size(), "\n0.0 0.0 " + count + " " + count + " 3.6E6 0.2\n");
-        test::write_names(test::names_records());
-        for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
-            std::string t = text;
-            t.replace(t.find(control), control.size(), mode);
-            write_file("run.dat", t);
-            ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << n << read_file("run.log");
-        }
-        EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos) << n;
-        const auto heads = pile_heads("run.gph");
-        ASSERT_EQ(heads.size(), 9u);
-        double sum = 0.0, scale = 0.0;
-        for (const auto& h : heads) sum += h[6], scale += std::fabs(h[6]);
-        EXPECT_NEAR(sum, 900000.0, 1e-6 * scale) << n;
+    ASSERT_NE(text.find(control), std::string::npos);
+    ASSERT_NE(text.find(mesh), std::string::npos);
+    text.replace(text.find(mesh), mesh.size(),
+                 "\n0.0 0.0 " + std::to_string(nx) + " " + std::to_string(ny) + " 3.6E6 0.2\n");
+    test::write_names(test::names_records());
+    for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
+        std::string t = text;
+        t.replace(t.find(control), control.size(), mode);
+        write_file("run.dat", t);
+        ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << nx << " x " << ny << read_file("run.log");
     }
+    EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+    const auto heads = pile_heads("run.gph");
+    ASSERT_EQ(heads.size(), 9u);
+    double sum = 0.0, scale = 0.0;
+    for (const auto& h : heads) sum += h[6], scale += std::fabs(h[6]);
+    EXPECT_NEAR(sum, 900000.0, 1e-6 * scale) << nx << " x " << ny;
+}
+
+// A deck beyond the plate tables of old (1,000 elements, 3,500 nodes) in
+// both counts at the cost of a unit test: a strip of 3 x 334 elements
+// (1,002 elements, 3,681 nodes; the piles on the middle nodes of the
+// short side) costs about a third of a 32 x 32 mesh.
+TEST_F(FlexRun, TheExampleIsAnalysedOnALargeDeck) {
+    expect_example_on_mesh(3, 334);
+}
+
+// The example at 48 x 48 elements (7,105 nodes), about a minute: not one of
+// the unit tests, but the ctest label "fine" (scripts/test.sh fine), which
+// CI runs once.
+TEST_F(FlexRun, DISABLED_FineMeshOfTheExample) {
+    expect_example_on_mesh(48, 48);
 }
 
 // Two cases with different loads on a deck generated for a third: each
@@ -462,18 +476,61 @@ TEST_F(FlexRun, CasesWithOtherLoadsThanTheDeckAreWarnedAbout) {
     EXPECT_NE(notes.other_loads[1].find("POINT LOADS  0.6300E+06"), std::string::npos);
 }
 
-// A generation run names the plate model files it wrote; the front end's
+// A generation run names the plate model files it wrote, once in the
+// runtime log however many points it wrote them for; the front end's
 // summary says so instead of "Every analysis completed".
 TEST_F(FlexRun, AGenerationRunNamesThePlateModel) {
     Plate p;
     p.kflexc = 2;
+    p.load2 = LATERAL;
     ASSERT_EQ(run(p), 0);
+    const std::string log = read_file("run.log");
+    for (const char* line : {"PLATE MODEL WRITTEN: DECK run.fcd\n", "PLATE MODEL WRITTEN: KEYWORD MODEL FILE run.fck\n"}) {
+        const std::size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;
+    }
     const front::StatusSummary s = front::summarize_status(read_file("run.sta"), read_file("run.log"), true);
     const std::string text = front::format_summary(s, "run.sta", "run.out");
     EXPECT_NE(text.find(" Wrote the plate model: DECK run.fcd\n Wrote the plate model: KEYWORD MODEL FILE run.fck\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("Every analysis completed"), std::string::npos);
+}
+
+// The example cap under ten times its column load, with many iterations a
+// step allowed: the plate iteration runs away until its values overflow.
+// A value that is not finite fails its iteration, so the analysis ends
+// with a part of the load or none (status 2 or 3), the front end exits with
+// 80, and no file of the run prints an infinity or a NaN.
+TEST_F(FlexRun, AnOverflowingPlateIterationIsAFailedStep) {
+    std::string text = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/flexcap3x3.dat");
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("\n0.0 0.0 6 6 3.6E6 0.2\n", "\n0.0 0.0 10 10 3.6E6 0.2\n");
+    replace("\n0 0 0 1 0 100 100\n", "\n0 0 0 1 0 200 100\n");
+    replace("\n900000.0 20000.0 ", "\n9000000.0 200000.0 ");
+    std::filesystem::create_directory("out");
+    for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
+        std::string t = text;
+        t.replace(t.find("\n1 3 0 1 0"), 10, mode);
+        write_file("cap.dat", t);
+        const int code = test::run_frontend({"cap.dat", "--dir", "out"}).status;
+        EXPECT_EQ(code, mode[7] == '2' ? 0 : EXIT_INCOMPLETE) << mode << read_file("out/cap.log");
+    }
+    const std::string sta = read_file("out/cap.sta");
+    EXPECT_TRUE(sta.find("    2 SOLUTION AT") != std::string::npos ||
+                sta.find("    3 NO CONVERGENCE ON PILE CAP") != std::string::npos)
+        << sta;
+    EXPECT_NE(read_file("out/cap.fcl").find("IS NOT FINITE"), std::string::npos);
+    for (const auto& e : std::filesystem::directory_iterator("out")) {
+        const std::string body = read_file(e.path().string());
+        for (const char* bad : {"Infinity", "NaN"})
+            EXPECT_EQ(body.find(bad), std::string::npos) << e.path() << " " << bad;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The frontal solver against a dense solve of the same assembled system,
 // with prescribed values (codes 1), reported values (code 2) and the
-// reactions; the front sizes that fit; repeated calls; the zero pivot.
+// reactions; the front sizes that fit; repeated calls; zero and non-finite
+// pivots.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -128,8 +130,8 @@ TEST_P(FrSolveDense, MatchesTheDenseSolutionAndReactions) {
         }
     const std::vector<double> u = dense_solve(d, code, w);
 
-    int ierr = 0;
-    FRSOLVE(DSDIS, REACT, ierr);
+    int ierr = 0, singular = 0;
+    FRSOLVE(DSDIS, REACT, ierr, singular);
     ASSERT_EQ(ierr, 0);
     double umax = 0.0;
     for (int v = 1; v <= d.n; ++v) umax = std::max(umax, std::fabs(u[static_cast<std::size_t>(v)]));
@@ -165,13 +167,13 @@ TEST(FrSolve, TwoCallsGiveIdenticalResultsAndKeepTheElementNodes) {
     restraints();
     MAXFRONT = 60;
     const Sized2<int, MXSNOD> nodes = ELNODE;
-    int ierr = 0;
-    FRSOLVE(DSDIS, REACT, ierr);
+    int ierr = 0, singular = 0;
+    FRSOLVE(DSDIS, REACT, ierr, singular);
     ASSERT_EQ(ierr, 0);
     for (int e = 1; e <= NELEM; ++e)
         for (int p = 1; p <= NNODE; ++p) EXPECT_EQ(ELNODE(e, p), nodes(e, p));
     const SlabNodal u1 = DSDIS, r1 = REACT;
-    FRSOLVE(DSDIS, REACT, ierr);
+    FRSOLVE(DSDIS, REACT, ierr, singular);
     ASSERT_EQ(ierr, 0);
     for (int v = 1; v <= NPOIN * NDOFN; ++v) {
         EXPECT_EQ(DSDIS(v), u1(v)) << v;
@@ -186,31 +188,51 @@ TEST(FrSolve, FrontOneNarrowerThanTheWidestIsRefused) {
     random_model(5);
     restraints();
     MAXFRONT = 35;
-    int ierr = 0;
-    FRSOLVE(DSDIS, REACT, ierr);
+    int ierr = 0, singular = 0;
+    FRSOLVE(DSDIS, REACT, ierr, singular);
     EXPECT_EQ(ierr, IERR_PLATE);
     EXPECT_NE(files.printed().find("FRONT WIDER THAN MAXFRONT =   35"), std::string::npos) << files.printed();
 }
 
-TEST(FrSolve, ZeroPivotIsRefusedWithTheVariableNumber) {
+// A freedom without any stiffness (a zero pivot) or with a stiffness that
+// is not a number ends the solve at its pivot: the variable is returned as
+// singular, the pivot line names it, and no line prints a value that is
+// not finite.
+struct Pivot {
+    double value;  // the stiffness of freedom 6 of node 2
+    const char* line;
+};
+
+class FrSolvePivot : public ::testing::TestWithParam<Pivot> {};
+
+TEST_P(FrSolvePivot, EndsTheSolveWithTheVariableNumber) {
     test::PlateFiles files;
     random_model(13);
     MAXFRONT = 60;
-    // Freedom 6 of node 2 has no stiffness at all.
     const int v = (2 - 1) * 6 + 6;
     for (int e = 1; e <= NELEM; ++e)
         for (int p = 1; p <= NNODE; ++p) {
             if (ELNODE(e, p) != 2) continue;
             const int r = (p - 1) * 6 + 6;
             for (int c = 1; c <= NEVAB; ++c) ESTIF(e, r, c) = ESTIF(e, c, r) = 0.0;
+            ESTIF(e, r, r) = GetParam().value;
         }
-    int ierr = 0;
-    FRSOLVE(DSDIS, REACT, ierr);
-    EXPECT_EQ(ierr, IERR_PLATE);
-    EXPECT_EQ(files.printed(), "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.   12 OF VALUE      0.000000E+00\n");
-    EXPECT_EQ(v, 12);
+    int ierr = 0, singular = 0;
+    FRSOLVE(DSDIS, REACT, ierr, singular);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(singular, v);
+    EXPECT_EQ(files.printed(), GetParam().line);
     EXPECT_EQ(ELNODE(1, 2), 2);  // the marks are removed on the way out
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pivots, FrSolvePivot,
+    ::testing::Values(
+        Pivot{0.0, "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.   12 OF VALUE      0.000000E+00\n"},
+        Pivot{std::numeric_limits<double>::quiet_NaN(),
+              "    PIVOT THAT IS NOT A FINITE NUMBER FOR VARIABLE NO.   12\n"},
+        Pivot{std::numeric_limits<double>::infinity(),
+              "    PIVOT THAT IS NOT A FINITE NUMBER FOR VARIABLE NO.   12\n"}));
 
 }  // namespace
 }  // namespace kesta

@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Each block fits alone, not all of them together.
         Beyond{"BlocksBeyondTheDeckTogether", 21, 4, 200u, "THE COUNT RECORD ASKS FOR MORE RECORDS THAN A DECK OF 200"},
         Beyond{"VariablesBeyondAnIndex", INT_MAX / 6 + 1, 4, UINTMAX_MAX,
-               "NPOIN = 357913942 NODES HAVE MORE VARIABLES THAN AN INDEX HOLDS"}),
+               "NPOIN = 357913942 NODES HAVE MORE VARIABLES THAN AN INDEX HOLDS"},
+        // The release of the tables before the check forms the count of
+        // variables too: in 64 bits, without an overflow.
+        Beyond{"TwoBillionNodes", 2000000000, 4, UINTMAX_MAX,
+               "NPOIN = 2000000000 NODES HAVE MORE VARIABLES THAN AN INDEX HOLDS"}),
     [](const ::testing::TestParamInfo<Beyond>& i) { return std::string(i.param.name); });
 
 // Error 2 compares NPOIN with NELEM x NNODE without overflowing the product.

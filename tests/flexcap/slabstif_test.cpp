@@ -139,11 +139,11 @@ double solve_patch(const Field& f, const std::array<bool, 6>& free_inside) {
     TSDIS.fill(0.0);
     for (int e = 1; e <= NELEM; ++e) ELOAD.row(e).fill(0.0);
     MAXFRONT = 60;
-    int ierr = 0;
+    int ierr = 0, singular = 0;
     io::rewind_records(F_PLREC);
     SLABSTIF(ierr);
     EXPECT_EQ(ierr, 0);
-    FRSOLVE(DSDIS, REACT, ierr);
+    FRSOLVE(DSDIS, REACT, ierr, singular);
     EXPECT_EQ(ierr, 0);
     SlabNodal exact;
     exact.size_to(NPOIN * 6);

@@ -5,13 +5,20 @@
 // signs and axes mapped.  A single battered pile dragged across its batter
 // completes its analysis, and its closed solution satisfies the pile's
 // difference equations on the springs at its own relative displacements;
-// so do those of a 3 x 3 group with battered corner piles.
+// so do those of a 3 x 3 group with battered corner piles.  Under a
+// movement uniform over the whole pile the answer is the answer without
+// movement translated by the movement: a fixed-head pile under an axial
+// load (elastic subgrade, sand) moves its cap by the movement
+// and bends nowhere, whatever the number of increments, and a
+// two-dimensional group under a side load moves by its displacement
+// without movement plus the movement.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,7 @@
 #include "tests/pile/pilefixture.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/pipe_group.h"
 
 namespace kesta {
 namespace {
@@ -311,6 +319,182 @@ INSTANTIATE_TEST_SUITE_P(Loads, CapMovementBatter,
                                            BatterCase{"Half", "battered1_half.dat"},
                                            BatterCase{"Group3x3", "group3x3_battered.dat"}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+
+// ---- uniform movement in whole runs ----------------------------------------------
+
+// A whole run of the input text in a scratch directory; the result tables
+// stay for the test to read.  Returns the end code; status and log files
+// into sta and log.
+int whole_run(const std::string& input, std::string& sta, std::string& log) {
+    test::TempDir dir;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    test::write_file("run.dat", input);
+    test::write_names(test::names_records("run"));
+    const int code = IKESTA(KESTA_RUN_REQUEST);
+    std::filesystem::current_path(old);
+    sta = test::read_file(dir.file("run.sta"));
+    log = test::read_file(dir.file("run.log"));
+    return code;
+}
+
+// The sections from the load cases to the distributed-load sets of a run of
+// one static load case (tolerances and load step in `control`, one
+// concentrated load) and no combination.
+std::string one_case(const char* control, const char* name, const char* load) {
+    std::ostringstream s;
+    s << "LOAD CASES\n1 0 0 1 0\n0 0 0 1 0 100 100\n"
+      << control << "\n" << name << "\n"
+      << "0 0 0 0 0 0 0 0\n1 10 1.0 0 0.0 0.0 0 0 0\n0\n"
+         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n"
+      << load << "\n0\n0\n"
+         "LOAD COMBINATIONS\n0 0 0 1 0\nSETS OF DISTRIBUTED LOAD\n0\n";
+    return s.str();
+}
+
+// The soil layers of the single-pile runs: one layer from 0 to 80 ft.
+const char* const SUBGRADE_LAYER =  // elastic subgrade, k = 100 pci: Es = 24 k = 2400 psi
+    "1 12\n0.0 80.0\n2 9\n"
+    "60.0 0.0 0.0 100.0 0.0 0.0 0.0 800.0 40000.0\n"
+    "62.0 0.0 0.0 100.0 0.0 0.0 0.0 1200.0 60000.0\n";
+const char* const SAND_LAYER =
+    "1 4\n0.0 80.0\n2 9\n"
+    "60.0 0.0 32.0 60.0 0.0 0.0 0.0 800.0 40000.0\n"
+    "62.0 0.0 36.0 60.0 0.0 0.0 0.0 1200.0 60000.0\n";
+
+// One vertical fixed-head 24-in pipe pile 20 ft long in n increments, its
+// head at the origin and at the ground line, under 20 kips of axial load
+// only, in steps of a tenth of the load; with a movement (my, mz) in from
+// the ground to below the tip when moved.
+std::string single_pile_input(int n, const char* layer, bool moved, double my, double mz) {
+    std::ostringstream s;
+    s << "ONE FIXED-HEAD PIPE PILE UNDER AN AXIAL LOAD\n"
+         "UNIFORM SOIL MOVEMENT\n"
+         "CONTROL\n"
+         "1 3 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 " << (moved ? 1 : 0) << " 0 0\n"
+         "PILE CAP\n"
+         "4.0 4.0 3.0 0.0 0.0 0\n"
+      << one_case("1.0E-10 1.0E-10 0.1 0.01", "AXIAL LOAD ONLY",
+                  "20000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0")
+      << "PILE ARRANGEMENT\n"
+         "1\n"
+         "2 2 1 0 0 0 0 0 1 1\n"
+         "0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
+         "0.0 0.0 0.0 0.0 90.0 0.0 0.0\n"
+         "PILE PROPERTIES\n1\n1 1\n"
+      << n << " 20.0 1\n"
+         "0.0 20.0 1\n"
+         "CROSS SECTIONS\n1\n1 0 1 0\n'PIPE 24 X 0.5 IN'\n"
+         "24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+         "11.2E6 36.91 2549.4 2549.4 0.0 5.711E10 9.94E6 398600.0 29.0E6 0.0 0\n"
+         "0 0 0.5 0 0\nNONE\n"
+         "SOIL LAYERS\n1\n"
+      << layer
+      << "GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n"
+         "GENERATED TORQUE-ROTATION CURVES\n1\n1\n"
+         "SECTION MOMENT-CURVATURE DATA\n0\n";
+    if (moved) s << "SOIL MOVEMENT\n2\n0.0 " << my << " " << mz << "\n80.0 " << my << " " << mz << "\n";
+    return s.str();
+}
+
+struct TranslationCase {
+    const char* name;
+    const char* layer;
+    int n;  // increments
+};
+
+class CapUniformMovement : public ::testing::TestWithParam<TranslationCase> {};
+
+// The cap moves by the movement on top of the settlement of the run
+// without movement; the rotations stay at the closure level and the pile
+// bends nowhere: moments at rounding level, no head force.
+TEST_P(CapUniformMovement, FixedHeadPileUnderAxialLoadTranslatesWithTheSoil) {
+    const TranslationCase c = GetParam();
+    const double my = 3.0, mz = -1.0;
+    Vec6 u[2];
+    for (int moved = 0; moved < 2; ++moved) {
+        test::fresh_run();
+        std::string sta, log;
+        ASSERT_EQ(whole_run(single_pile_input(c.n, c.layer, moved == 1, my, mz), sta, log), 0) << log;
+        EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos) << sta;
+        EXPECT_EQ(log.find("NO CLOSURE"), std::string::npos);
+        for (int k = 0; k < 6; ++k) u[moved][static_cast<std::size_t>(k)] = CAPENVMN(7 + k);
+        // Along the pile: no moment, no shear, no soil reaction.
+        const int t = NINCR(1) + 4;
+        ASSERT_EQ(t, c.n + 4);
+        double mmax = 0.0, vmax = 0.0;
+        for (int k = 4; k <= t; ++k) {
+            mmax = std::max({mmax, std::fabs(PALCUR(1, k, 11))});
+            vmax = std::max({vmax, std::fabs(PALCUR(1, k, 14)), std::fabs(PALCUR(1, k, 17))});
+        }
+        EXPECT_LT(mmax, 1e-3) << "lb-in";
+        EXPECT_LT(vmax, 1e-5) << "lb";
+        for (int k = 8; k <= 9; ++k) EXPECT_LT(std::fabs(PHDCUR(1, k)), 1e-5) << "head force " << k;
+        for (int k = 10; k <= 12; ++k) EXPECT_LT(std::fabs(PHDCUR(1, k)), 1e-3) << "head moment " << k;
+    }
+    EXPECT_GT(u[0][0], 0.0);
+    EXPECT_NEAR(u[1][0], u[0][0], 1e-6 * u[0][0]);
+    EXPECT_NEAR(u[1][1], my, 1e-6 * my);
+    EXPECT_NEAR(u[1][2], mz, 1e-6 * std::fabs(mz));
+    for (std::size_t k = 3; k < 6; ++k) EXPECT_LT(std::fabs(u[1][k]), 1e-12) << "rotation " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Soils, CapUniformMovement,
+                         ::testing::Values(TranslationCase{"Subgrade20", SUBGRADE_LAYER, 20},
+                                           TranslationCase{"Subgrade30", SUBGRADE_LAYER, 30},
+                                           TranslationCase{"Sand20", SAND_LAYER, 20},
+                                           TranslationCase{"Sand30", SAND_LAYER, 30}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Two vertical rows of three 610-mm pipe piles on an elastic subgrade, SI
+// units, 10 kN sideways; with a movement m uniform over the piles.
+std::string rows_input(bool moved, double m) {
+    std::ostringstream s;
+    s << "TWO ROWS OF THREE PIPE PILES ON AN ELASTIC SUBGRADE, SI UNITS\n"
+         "SIDE LOAD AND A UNIFORM SOIL MOVEMENT\n"
+         "CONTROL\n"
+         "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 " << (moved ? 1 : 0) << " 0 0\n"
+         "PILE CAP\n"
+         "3.0 4.5 1.0 0.0 0.0 0\n"
+      << one_case("1.0E-12 1.0E-10 1.0 0.01", "SIDE LOAD", "0.0 10.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0")
+      << "PILE ROWS\n"
+         "2\n"
+         "2 3 1 0 0 0 1\n"
+         "0.0 1.5 1.0 1.0 1.0\n"
+         "1.0 -1.0 0.0 0.0\n"
+         "2 3 1 0 0 0 1\n"
+         "0.0 1.5 1.0 1.0 1.0\n"
+         "1.0 1.0 0.0 0.0\n"
+         "PILE PROPERTIES\n1\n1 1\n50 15.0 1\n0.0 15.0 1\n"
+         "CROSS SECTIONS (MM)\n1\n1 0 1 0\n'PIPE 610 X 12.7'\n"
+         "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0\n"
+         "7.7E7 23831.0 1.0632E9 1.0632E9 0.0 1.637E5 1133.0 1787.0 2.0E8 0.0 0\n"
+         "0 0 12.7 0 0\nNONE\n"
+         "SOIL LAYERS (M, KN/M**3, KPA)\n1\n1 12\n0.0 25.0\n2 9\n"
+         "9.0 0.0 0.0 20000.0 0.0 0.0 0.0 40.0 3000.0\n"
+         "9.5 0.0 0.0 20000.0 0.0 0.0 0.0 60.0 3000.0\n"
+         "GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n"
+         "SECTION MOMENT-CURVATURE DATA\n0\n";
+    if (moved) s << "SOIL MOVEMENT\n2\n0.0 " << m << " 0.0\n25.0 " << m << " 0.0\n";
+    return s.str();
+}
+
+TEST(CapMovement, RowsUnderASideLoadMoveByTheirDisplacementPlusTheMovement) {
+    const double m = 0.05;
+    Vec6 u[2];
+    for (int moved = 0; moved < 2; ++moved) {
+        test::fresh_run();
+        std::string sta, log;
+        ASSERT_EQ(whole_run(rows_input(moved == 1, m), sta, log), 0) << log;
+        EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos) << sta;
+        for (int k = 0; k < 3; ++k) u[moved][static_cast<std::size_t>(k)] = CAPENVMN(7 + k);
+    }
+    EXPECT_GT(u[0][1], 1.0e-6);
+    EXPECT_NEAR(u[1][1], u[0][1] + m, 1e-6 * (u[0][1] + m));
+    EXPECT_NEAR(u[1][0], u[0][0], 1e-6 * std::fabs(u[0][0]) + 1e-15);
+    EXPECT_NEAR(u[1][2], u[0][2], 1e-6 * std::fabs(u[0][2]));
+}
 
 }  // namespace
 }  // namespace kesta

@@ -79,7 +79,7 @@ TEST(Fvec2dParallel, SameBitsOnAnyThreadCount) {
 // output section gets at most two threads.
 TEST(Fvec2dParallel, ThreadCountRuleOfTheTwoDimensionalRegions) {
     int case_max = 1, run_max = 1;
-    SETTHR2D(16, 0, case_max, run_max, 3, 0);
+    SETTHR2D(3, 0, case_max, run_max, 50, 0);
     const int expect = std::min(3, omp_get_num_procs());
     EXPECT_EQ(case_max, expect);
     EXPECT_EQ(run_max, expect);

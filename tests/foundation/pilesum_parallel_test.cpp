@@ -6,16 +6,19 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "foundation/pilesum.h"
 #include "io/files.h"
 #include "io/format.h"
+#include "io/region.h"
 #include "io/writers.h"
 #include "tests/support/tempdir.h"
 
@@ -158,6 +161,109 @@ TEST(PileSumParallel, RecordLoopRunsOnItsOwnTeamAndKeepsTheCountSetLast) {
         EXPECT_EQ(test::read_file("diag.txt"), want_diag) << t << " threads";
         for (int i = 1; i <= n; ++i) EXPECT_EQ(team[static_cast<std::size_t>(i)], t) << i;
         EXPECT_EQ(omp_get_max_threads(), 2);
+    }
+    omp_set_num_threads(saved);
+}
+
+// A loop whose body throws at one pile entry (or whose write-out after an
+// entry throws): the first exception reaches the caller, the threads meet
+// no further entry after it, nothing more of the loop reaches the files,
+// no record block keeps anything, and the next loop writes what it writes
+// after no broken loop at all.
+struct Breaking {
+    const char* name;
+    int pile;    // entry whose body (or write-out) throws
+    bool after;  // the write-out throws instead of the body
+};
+
+class PileSumParallelException : public ::testing::TestWithParam<Breaking> {};
+
+TEST_P(PileSumParallelException, ReachesTheCallerAndLeavesNothingBehindOnAnyThreadCount) {
+    const Breaking b = GetParam();
+    const int saved = omp_get_max_threads();
+    test::TempDir dir;
+    constexpr int n = 101;
+    const auto [want_warns, want_diag] = written_one_after_the_other(n);
+    for (int t : THREADS) {
+        ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
+        ASSERT_TRUE(io::open_unit(io::F_DIAG, "diag.txt"));
+        std::array<int, n + 1> handled{};
+        bool caught = false;
+        try {
+            pile_loop(
+                n, t, 16,
+                [&](int i) {
+                    if (busy_work(i) < 0.0) handled[0] = -1;
+                    write_pile_records(i);
+                    handled[static_cast<std::size_t>(i)] = 1;
+                    if (!b.after && i == b.pile) throw std::runtime_error("pile " + std::to_string(i));
+                },
+                [&](int i) {
+                    if (b.after && i == b.pile) throw std::runtime_error("pile " + std::to_string(i));
+                });
+        } catch (const std::runtime_error& e) {
+            caught = true;
+            EXPECT_EQ(std::string(e.what()), "pile " + std::to_string(b.pile)) << t << " threads";
+        }
+        EXPECT_TRUE(caught) << t << " threads";
+        // Entries of windows after the broken one are never begun.
+        const int window_end = ((b.pile - 1) / 16 + 1 + (b.after ? 1 : 0)) * 16;
+        for (int i = window_end + 1; i <= n; ++i) EXPECT_EQ(handled[static_cast<std::size_t>(i)], 0) << i;
+        for (int k = 1; k <= n; ++k) EXPECT_TRUE(PILEREC(k).empty()) << t << " threads, block " << k;
+        // The files hold at most the entries before the broken one, in order;
+        // a write after the loop goes straight to its file.
+        fmt::write(io::F_WARNS, "('AFTER')");
+        io::close_unit(io::F_WARNS);
+        io::close_unit(io::F_DIAG);
+        const std::string warns = test::read_file("warns.txt");
+        ASSERT_GE(warns.size(), 6u);
+        EXPECT_EQ(warns.substr(warns.size() - 6), "AFTER\n") << t << " threads";
+        EXPECT_EQ(want_warns.compare(0, warns.size() - 6, warns, 0, warns.size() - 6), 0) << t << " threads";
+        EXPECT_LT(warns.size() - 6, want_warns.size()) << t << " threads";
+
+        ASSERT_TRUE(io::open_unit(io::F_WARNS, "warns.txt"));
+        ASSERT_TRUE(io::open_unit(io::F_DIAG, "diag.txt"));
+        pile_loop_records(n, t, [&](int i) { write_pile_records(i); });
+        io::close_unit(io::F_WARNS);
+        io::close_unit(io::F_DIAG);
+        EXPECT_EQ(test::read_file("warns.txt"), want_warns) << t << " threads";
+        EXPECT_EQ(test::read_file("diag.txt"), want_diag) << t << " threads";
+    }
+    omp_set_num_threads(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PileSumParallelException,
+                         ::testing::Values(Breaking{"first", 1, false}, Breaking{"middle", 40, false},
+                                           Breaking{"last", 101, false},
+                                           Breaking{"write_out", 40, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Every thread of the team throws: one exception, the first kept, reaches
+// the caller; the loops of a few entries run on the calling thread.
+TEST(PileSumParallel, ExceptionsOfEveryThreadGiveOneAfterTheRegion) {
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(8);
+    constexpr long n = 64;
+    int thrown = 0;
+    try {
+        parallel_for(n, PARALLEL_MIN_PILES, [](long k) { throw static_cast<int>(k); });
+    } catch (int k) {
+        thrown = 1;
+        EXPECT_GE(k, 0);
+        EXPECT_LT(k, n);
+    }
+    EXPECT_EQ(thrown, 1);
+    std::array<int, n> team{};
+    parallel_for(n, PARALLEL_MIN_PILES - 1, [&](long k) { team[static_cast<std::size_t>(k)] = omp_get_num_threads(); });
+    for (int size : team) EXPECT_EQ(size, 1);
+    std::array<double, 1> total{};
+    for (int piles : {PARALLEL_MIN_PILES - 1, PARALLEL_MIN_PILES}) {
+        std::array<int, MXPIL1> sizes{};
+        pile_loop_sum(total, piles, [&](int i, std::span<double, 1>) {
+            sizes[static_cast<std::size_t>(i)] = omp_get_num_threads();
+        });
+        for (int i = 1; i <= piles; ++i)
+            EXPECT_EQ(sizes[static_cast<std::size_t>(i)], piles < PARALLEL_MIN_PILES ? 1 : std::min(8, omp_get_thread_limit())) << piles << " piles";
     }
     omp_set_num_threads(saved);
 }

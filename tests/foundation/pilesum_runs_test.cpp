@@ -8,16 +8,21 @@
 // without it that test skips.
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "io/region.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/frontend_run.h"
+#include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
 
@@ -50,32 +55,16 @@ std::string with_threads(const std::string& input, int t, int& n) {
     return out;
 }
 
-// Lines that hold the clock, the run directory or the thread counts.
-bool varies(const std::string& line) {
-    for (const char* mark : {"Date: ", "Execution Time", "Number Processors", "processing :",
-                             "proc.)", "Path to file locations"})
-        if (line.find(mark) != std::string::npos) return true;
-    return false;
-}
-
-std::string without_varying_lines(const std::string& text) {
-    std::istringstream in(text);
-    std::string out;
-    for (std::string l; std::getline(in, l);)
-        if (!varies(l)) out += l + "\n";
-    return out;
-}
-
 // The files of a run of `input`, without the lines that may vary.
 std::map<std::string, std::string> run_files(const std::string& input) {
     fs::create_directories("in");
     fs::create_directories("out");
     write_file("in/run.dat", input);
-    EXPECT_EQ(test::run_frontend({"in/run.dat", "--dir", "out"}), 0) << read_file("out/run.log");
+    EXPECT_EQ(test::run_frontend({"in/run.dat", "--dir", "out"}).status, 0) << read_file("out/run.log");
     std::map<std::string, std::string> files;
     for (const std::string& name : test::files_in("out")) {
         if (name == "Names.dat") continue;
-        files[name] = without_varying_lines(read_file("out/" + name));
+        files[name] = test::normalised_report(read_file("out/" + name), fs::current_path().string());
         fs::remove("out/" + name);
     }
     return files;
@@ -155,6 +144,39 @@ TEST(GeneratedGroupOnAnyThreadCount, WritesTheSameFiles) {
     const std::string input = read_file("group.dat");
     fs::remove("group.dat");
     expect_same_files_on_any_thread_count(input, 1);
+}
+
+// Groups just below and at the size from which the pile loops go parallel
+// (PARALLEL_MIN_PILES): the same files on 1, 2, 3 and 8 threads; asked for
+// 8 threads, the group below it runs every loop on one thread and the group
+// at it on a team.
+TEST(GeneratedGroupOnAnyThreadCount, AroundTheParallelThresholdWritesTheSameFiles) {
+    if (std::system("command -v python3 > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not available";
+    for (int n : {PARALLEL_MIN_PILES - 1, PARALLEL_MIN_PILES}) {
+        test::TempDir dir;
+        const std::string cmd = "python3 " + std::string(KESTA_SOURCE_DIR) + "/scripts/gen_group.py " +
+                                std::to_string(n) + " --increments 20 > group.dat";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        const std::string input = read_file("group.dat");
+        fs::remove("group.dat");
+        expect_same_files_on_any_thread_count(input, 1);
+
+        int controls = 0;
+        write_file("run.dat", with_threads(input, 8, controls));
+        ASSERT_EQ(test::run_frontend({"run.dat"}).status, 0);
+        const int team = n < PARALLEL_MIN_PILES ? 1 : std::min({8, n, omp_get_num_procs()});
+        char want[32];
+        std::snprintf(want, sizeof want, "Number Processors :%3d/", team);
+        const std::string log = read_file("run.log");
+        std::size_t lines = 0;
+        for (const std::string& line : test::lines_of(log)) {
+            if (line.find("Number Processors :") == std::string::npos) continue;
+            ++lines;
+            EXPECT_NE(line.find(want), std::string::npos) << n << " piles: " << line;
+        }
+        EXPECT_GE(lines, 2u) << log;
+    }
 }
 
 }  // namespace

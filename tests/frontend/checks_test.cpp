@@ -3,6 +3,7 @@
 // echo) and the capacity warnings of each case (results file).
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ const std::string ECHO = "     LOAD CASE    :     1\n"
 
 std::string searches_of(const std::string& log, const std::string& echo) {
     std::string out;
-    for (const SearchAtLimit& s : searches_at_limit(log, echo))
+    for (const SearchAtLimit& s : searches_at_limit(lines_of(log), echo))
         out += std::to_string(s.load_case) + "|" + s.name + "|" + std::to_string(s.point) + "|" +
                s.computed + "|" + s.target + "|" + s.error + "|" + s.tolerance + "\n";
     return out;
@@ -78,9 +79,9 @@ const std::string STATUS = "COMPUTATION RESULTS\nA TITLE\nLOAD CASES RESULTS \n"
 
 TEST(SearchesAtLimit, AreListedAmongTheCasesThatDidNotComplete) {
     const std::string log = LOG_HEAD + at_limit("      0.0004", "     11.0237");
-    StatusSummary s = summarize_status(STATUS, log, true);
+    StatusSummary s = summarize_status(STATUS, lines_of(log), true);
     const std::size_t counted = s.outcomes.size();
-    add_searches(s, searches_at_limit(log, ECHO));
+    add_searches(s, searches_at_limit(lines_of(log), ECHO));
     EXPECT_EQ(s.outcomes.size(), counted);  // the status lines are counted as they are
     ASSERT_EQ(s.unfinished.size(), 3u);
     EXPECT_EQ(s.unfinished[0].what, "LOAD CASE 1");
@@ -92,8 +93,8 @@ TEST(SearchesAtLimit, AreListedAmongTheCasesThatDidNotComplete) {
     EXPECT_FALSE(s.all_completed());
 
     // A case already listed counts one analysis more.
-    StatusSummary again = summarize_status(STATUS, log, true);
-    std::vector<SearchAtLimit> first = searches_at_limit(log, ECHO);
+    StatusSummary again = summarize_status(STATUS, lines_of(log), true);
+    std::vector<SearchAtLimit> first = searches_at_limit(lines_of(log), ECHO);
     first[0].load_case = 1;
     add_searches(again, first);
     ASSERT_EQ(again.unfinished.size(), 2u);
@@ -119,7 +120,8 @@ TEST(CapacityWarnings, AreCountedByCaseAndKind) {
         "     LOAD COMB. :     1\n     COMB. NAME : 1.2 DEAD + WIND\n"
         "     ** WARNING **  APPARENT FAILURE IN TORSION        PILE GROUP    1\n"
         "     LOAD CASE ENV : 1\n";
-    const std::vector<CaseWarnings> w = capacity_warnings(results);
+    std::istringstream file(results);
+    const std::vector<CaseWarnings> w = capacity_warnings(file);
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w[0].what, "LOAD CASE 1");
     EXPECT_EQ(w[0].name, "DEAD LOAD");
@@ -134,7 +136,8 @@ TEST(CapacityWarnings, AreCountedByCaseAndKind) {
               "     LOAD CASE 1 (DEAD LOAD): 2 in bearing, 2 in pull-out, 1 in torsion, 1 without "
               "closure of the lateral pile solution\n"
               "     LOAD COMB. 1 (1.2 DEAD + WIND): 1 in torsion\n");
-    EXPECT_EQ(format_warnings(capacity_warnings("     LOAD CASE :     1\n")), "");
+    std::istringstream bare("     LOAD CASE :     1\n");
+    EXPECT_EQ(format_warnings(capacity_warnings(bare)), "");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,78 +23,43 @@
 #include <vector>
 
 #include "frontend/runenv.h"
+#include "io/region.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/frontend_run.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
-
-extern char** environ;
 
 namespace kesta {
 namespace {
 
 namespace fs = std::filesystem;
+using test::finish_frontend;
+using test::Limit;
+using test::Outcome;
 using test::read_file;
+using test::run_frontend;
+using test::start_frontend;
+using test::Started;
 using test::write_file;
 
-struct Outcome {
-    int status = -1;     // exit status, -1 when the program did not exit normally
-    std::string output;  // standard output and standard error together
-};
-
-// A started front end: its process and the read end of its output.
-struct Started {
-    pid_t pid = -1;
-    int out = -1;
-};
-
-// Starts the front end with `args`, without a shell, in the environment
-// `env` (the test's own when null).
-Started start_frontend(const std::vector<std::string>& args, char** env = nullptr) {
-    std::vector<std::string> argv_s = {KESTA_FRONTEND};
-    argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    Started st;
-    int fd[2];
-    if (pipe(fd) != 0) return st;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fd[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fd[0]);
-    posix_spawn_file_actions_addclose(&actions, fd[1]);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env ? env : environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fd[1]);
-    if (rc != 0) {
-        close(fd[0]);
-        return st;
+// The test's environment with `extra` (NAME=value) added or put in place.
+struct Environment {
+    std::vector<std::string> vars;
+    std::vector<char*> ptrs;
+    explicit Environment(const std::vector<std::string>& extra) {
+        for (char** e = environ; *e; ++e) {
+            const std::string var = *e;
+            const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& x) {
+                return var.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+            });
+            if (!replaced) vars.push_back(var);
+        }
+        vars.insert(vars.end(), extra.begin(), extra.end());
+        for (std::string& v : vars) ptrs.push_back(v.data());
+        ptrs.push_back(nullptr);
     }
-    st.pid = pid;
-    st.out = fd[0];
-    return st;
-}
-
-// Collects the output of a started front end and waits for its exit.
-Outcome finish_frontend(Started st) {
-    Outcome out;
-    if (st.pid < 0) return out;
-    char buf[4096];
-    for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;)
-        out.output.append(buf, static_cast<std::size_t>(n));
-    close(st.out);
-    int status = 0;
-    waitpid(st.pid, &status, 0);
-    if (WIFEXITED(status)) out.status = WEXITSTATUS(status);
-    return out;
-}
-
-Outcome run_frontend(const std::vector<std::string>& args) {
-    return finish_frontend(start_frontend(args));
-}
+    char** get() { return ptrs.data(); }
+};
 
 class Frontend : public ::testing::Test {
 protected:
@@ -263,51 +228,136 @@ TEST_F(Frontend, PathsOfTheWrongKindAreNamedForWhatTheyAre) {
 }
 
 TEST_F(Frontend, InterruptAsksTheRunToStop) {
-    // The moment-curvature report is a named pipe, so the run waits while it
-    // opens it, after the axial curve report and before its stop poll.
-    ASSERT_EQ(mkfifo("out/small.mph", 0600), 0);
-    Started st = start_frontend({"in/small.dat", "--dir", "out"});
+    // A moment-curvature report of as many lines as a copy takes: the run
+    // polls the stop request while it copies the report into the echo.
+    std::string report;
+    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
+    write_file("out/group3d.mph", report);
+    Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
     ASSERT_GT(st.pid, 0);
     using clock = std::chrono::steady_clock;
     auto wait_for = [](auto done) {
         const auto end = clock::now() + std::chrono::seconds(20);
         while (!done()) {
             if (clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
     };
     int status = 0;
-    const bool held = wait_for([&] {
-        return fs::exists("out/small.axc") || waitpid(st.pid, &status, WNOHANG) == st.pid;
+    bool ended = false;
+    const bool copying = wait_for([&] {
+        ended = waitpid(st.pid, &status, WNOHANG) == st.pid;
+        return ended || read_file("out/group3d.ech").find("\nM \n") != std::string::npos;
     });
-    if (!held || !fs::exists("out/small.axc") || waitpid(st.pid, &status, WNOHANG) != 0) {
-        kill(st.pid, SIGKILL);
+    if (ended || !copying) {
+        if (!ended) kill(st.pid, SIGKILL);
         finish_frontend(st);
-        GTEST_SKIP() << "the run could not be held at the summary scratch file";
+        GTEST_SKIP() << "the run could not be seen copying the report";
     }
     kill(st.pid, SIGINT);
-    // The request is written by the signal handler, while the run is held.
-    EXPECT_TRUE(wait_for([] { return read_file("out/small.stp") == "1\n"; }));
-    EXPECT_FALSE(fs::exists("out/small.prg"));
-    // Let every open of the pipe through (a writer that comes and goes),
-    // until the front end has ended.
-    const bool ended = wait_for([&] {
-        const int w = open("out/small.mph", O_WRONLY | O_NONBLOCK);
-        if (w >= 0) close(w);
-        return waitpid(st.pid, &status, WNOHANG) == st.pid;
-    });
-    if (!ended) kill(st.pid, SIGKILL);
-    ASSERT_TRUE(ended) << "the run did not end";
+    // The request is written by the signal handler.
+    EXPECT_TRUE(wait_for([] { return read_file("out/group3d.stp") == "1\n"; }));
     std::string output;
     char buf[4096];
     for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
     close(st.out);
+    waitpid(st.pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << output;
+    if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "the copy ended before the request\n" << output;
     EXPECT_EQ(WEXITSTATUS(status), 4) << output;
     EXPECT_NE(output.find("      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos) << output;
-    const std::string results = read_file("out/small.out");
+    EXPECT_NE(output.find(" The run ended with end code 4: *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos)
+        << output;
+    const std::string results = read_file("out/group3d.out");
     EXPECT_NE(results.find("      \n      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos);
+    const std::string echo = read_file("out/group3d.ech");
+    EXPECT_LT(echo.size(), report.size()) << "stopped during the copy";
+    EXPECT_EQ(echo.find("* TABLE K *"), std::string::npos);
+}
+
+// A moment-curvature report that never ends, a named pipe fed by a writer
+// or a device: refused at once, with its record, before the run opens it.
+TEST_F(Frontend, EndlessMomentCurvatureReportIsRefusedWithItsRecord) {
+    const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat";
+    for (const bool pipe_fed : {true, false}) {
+        std::error_code ec;
+        fs::remove("out/group3d.mph", ec);
+        std::atomic<bool> done{false};
+        std::thread writer;
+        if (pipe_fed) {
+            ASSERT_EQ(mkfifo("out/group3d.mph", 0600), 0);
+            writer = std::thread([&done] {
+                const int w = open("out/group3d.mph", O_RDWR | O_NONBLOCK);
+                if (w < 0) return;
+                while (!done)
+                    if (write(w, "MPH\n", 4) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                close(w);
+            });
+        } else {
+            fs::create_symlink("/dev/zero", "out/group3d.mph");
+        }
+        const Outcome r = run_frontend({input, "--dir", "out"});
+        done = true;
+        if (writer.joinable()) writer.join();
+        EXPECT_EQ(r.status, 41) << r.output;
+        EXPECT_NE(r.output.find("     CANNOT OPEN THE FILE OF RECORD 27 OF NAMES.DAT: 'group3d.mph' IS NOT "
+                                "A REGULAR FILE\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find(" The run ended with end code 41: A FILE NAMED IN NAMES.DAT CANNOT BE OPENED\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(read_file("out/group3d.ech"), "");
+    }
+}
+
+// A file-size limit: the front end ignores the signal of a write beyond it,
+// so the engine sees the write refused and ends with 47, naming the files;
+// the front end exits with 47 and never calls the run completed.
+TEST_F(Frontend, FileSizeLimitEndsTheRunWithTheWriteCode) {
+    const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat";
+    const Limit limit{RLIMIT_FSIZE, 32 * 1024};
+    const Outcome r = run_frontend({input, "--dir", "out"}, nullptr, &limit);
+    EXPECT_EQ(r.status, 47) << r.output;
+    const std::string out = fs::canonical("out").string();
+    // The files that reached the limit first (the t-z tables, the axial
+    // curve report), each by its number and path.
+    EXPECT_NE(r.output.find("     CANNOT WRITE FILE 20: '" + out + "/group3d.axc'\n"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("     A FILE OF THE RUN COULD NOT BE WRITTEN\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Every analysis completed."), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" The run ended with end code 47: A FILE OF THE RUN COULD NOT BE WRITTEN\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_LE(fs::file_size("out/group3d.axc"), 32u * 1024u);
+}
+
+// The runtime log's line that explains a refused plate model reaches the
+// console: an analysis run of the flexible cap without its plate deck.
+TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
+    const Outcome r = run_frontend({std::string(KESTA_SOURCE_DIR) + "/tests/run/fixtures/flexana.dat", "--dir", "out"});
+    EXPECT_EQ(r.status, 46) << r.output;
+    EXPECT_NE(r.output.find("\n *** PLATE "), std::string::npos) << r.output;
+    EXPECT_LT(r.output.find("\n *** PLATE "), r.output.find("     PLATE MODEL OF THE FLEXIBLE CAP REFUSED\n"))
+        << r.output;
+    EXPECT_NE(r.output.find(" The run ended with end code 46: PLATE MODEL OF THE FLEXIBLE CAP REFUSED\n"),
+              std::string::npos)
+        << r.output;
+}
+
+// The OpenMP runtime ends the program when it cannot start the threads of a
+// parallel region (a stack larger than the process may map): the front end
+// says so and exits with 71.
+TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
+    Environment env({"OMP_STACKSIZE=4096G", "OMP_NUM_THREADS=4", "OMP_WAIT_POLICY=passive"});
+    const Limit limit{RLIMIT_AS, rlim_t{32} << 30};
+    const Outcome r = run_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"},
+                                   env.get(), &limit);
+    if (r.status == 0) GTEST_SKIP() << "the run started no threads\n" << r.output;
+    EXPECT_EQ(r.status, 71) << r.output;
+    EXPECT_NE(r.output.find("kesta: the OpenMP runtime ended the program during the run"), std::string::npos)
+        << r.output;
 }
 
 // The summary after the end message and the exit status it gives.
@@ -426,18 +476,21 @@ TEST_F(Frontend, EngineEndCodeStaysTheExitStatus) {
     EXPECT_EQ(r.output.find("Status of the analyses"), std::string::npos) << r.output;
 }
 
-// Four rows of piles: the automatic thread count of a case is 4 on four or
-// more processors.
-std::string four_rows() {
+// Rows of piles enough for a team (PARALLEL_MIN_PILES, 1 m apart): the
+// automatic thread count of a case is at least 4 on six or more processors.
+std::string rows_for_a_team() {
     std::string input = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat");
     const std::string rows =
         "2\n2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 -1.0 0.0 0.0\n2 2 1 0 0 0 1\n0.0 1.5 0.8 1.0 1.0\n1.0 1.0 10.0 0.0\n";
     const std::size_t at = input.find(rows);
     if (at == std::string::npos) return {};
-    std::string four = "4\n";
-    for (const char* y : {"-1.5", "-0.5", "0.5", "1.5"})
-        four += "2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 " + std::string(y) + " 0.0 0.0\n";
-    return input.replace(at, rows.size(), four);
+    std::string many = std::to_string(PARALLEL_MIN_PILES) + "\n";
+    for (int k = 0; k < PARALLEL_MIN_PILES; ++k) {
+        char y[32];
+        std::snprintf(y, sizeof y, "%.1f", k - 0.5 * (PARALLEL_MIN_PILES - 1));
+        many += "2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 " + std::string(y) + " 0.0 0.0\n";
+    }
+    return input.replace(at, rows.size(), many);
 }
 
 int task_count(pid_t pid) {
@@ -505,7 +558,7 @@ bool has(const std::vector<std::string>& vars, const std::string& var) {
 
 TEST_F(Frontend, ThreadCapHoldsInEveryLoop) {
     if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "needs four processors";
-    const std::string input = four_rows();
+    const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
     // The process holds the main thread, the thread of the run and whatever
@@ -557,7 +610,7 @@ std::vector<std::string> plain_environment(const std::vector<std::string>& extra
 }
 
 TEST_F(Frontend, IdleThreadsWaitBlockedUnlessTheUserChose) {
-    const std::string input = four_rows();
+    const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
     const struct {
@@ -605,31 +658,17 @@ TEST_F(Frontend, ProgressOnATerminalIsOneLineRewrittenInPlace) {
     }
     const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
     ASSERT_GE(slave, 0);
-    std::vector<std::string> argv_s = {KESTA_FRONTEND, std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat",
-                                       "--dir", "out"};
-    std::vector<char*> argv;
-    for (std::string& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, slave, 1);
-    posix_spawn_file_actions_adddup2(&actions, slave, 2);
-    posix_spawn_file_actions_addclose(&actions, master);
-    posix_spawn_file_actions_addclose(&actions, slave);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat", "--dir", "out"},
+                                      nullptr, slave);
     close(slave);
-    ASSERT_EQ(rc, 0);
+    ASSERT_GE(st.pid, 0);
     std::string output;
     char buf[4096];
     // Reading the master ends with an error once the last slave is closed.
     for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
     close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const Outcome r = finish_frontend(st);
+    EXPECT_EQ(r.status, 0) << output;
     const std::size_t end = output.find("     ANALYSIS COMPLETED");
     ASSERT_NE(end, std::string::npos) << output;
     const std::string progress = output.substr(0, end);

@@ -44,7 +44,7 @@ class StatusSummaryTable : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusSummaryTable, CountsAndNamesTheEntries) {
     const StatusCase& c = GetParam();
-    const StatusSummary s = summarize_status(c.status, LOG, c.clean);
+    const StatusSummary s = summarize_status(c.status, lines_of(LOG), c.clean);
     EXPECT_EQ(outcomes_of(s), c.outcomes) << c.what;
     EXPECT_EQ(unfinished_of(s), c.unfinished) << c.what;
     EXPECT_EQ(s.all_completed(), c.unfinished.empty()) << c.what;
@@ -110,17 +110,24 @@ TEST(StatusSummaryText, ListsOutcomesEntriesAndFiles) {
     const std::string status = HEAD +
                                "LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED\n"
                                "LOAD CASE :     2\n      ANALYSIS DUE TO TOTAL LOAD\n    6 NO CONVERGENCE ON PILES   \n";
-    EXPECT_EQ(format_summary(summarize_status(status, LOG, true), "/r/a.sta", "/r/a.out"),
+    EXPECT_EQ(format_summary(summarize_status(status, lines_of(LOG), true), "/r/a.sta", "/r/a.out", true),
               " Status of the analyses (/r/a.sta):\n"
               "     1 x  1 ANALYSIS COMPLETED\n"
               "     1 x  6 NO CONVERGENCE ON PILES\n"
               " Not completed:\n"
               "     LOAD CASE 2 (WIND): 6 NO CONVERGENCE ON PILES\n"
               " Results: /r/a.out\n");
-    EXPECT_EQ(format_summary(summarize_status(HEAD, "", true), "/r/a.sta", "/r/a.out"),
+    EXPECT_EQ(format_summary(summarize_status(HEAD, Lines{}, true), "/r/a.sta", "/r/a.out", true),
               " Status of the analyses (/r/a.sta):\n"
               "     no analysis has a result line\n"
               " Every analysis completed.\n"
+              " Results: /r/a.out\n");
+    // A run that ended with an end code did not complete, whatever its
+    // result lines say.
+    const std::string done = HEAD + "LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED\n";
+    EXPECT_EQ(format_summary(summarize_status(done, lines_of(LOG), false), "/r/a.sta", "/r/a.out", false),
+              " Status of the analyses (/r/a.sta):\n"
+              "     1 x  1 ANALYSIS COMPLETED\n"
               " Results: /r/a.out\n");
 }
 

@@ -268,9 +268,11 @@ TEST_F(RdInputExample, ThreeDimensionalEverySection) {
     EXPECT_EQ(LSURAW(1, 1), -200000.0);
     EXPECT_EQ(LSULRW(1, 5), 1.0);
     EXPECT_EQ(NTRUCV, 1);
-    EXPECT_EQ(NTRUIN(1), 3);
-    EXPECT_EQ(TRURAW(1, 3), 2.0e6);
-    EXPECT_EQ(TRUTRW(1, 3), 0.02);
+    EXPECT_EQ(NTRUIN(1), 5);
+    EXPECT_EQ(TRURAW(1, 1), -2.0e6);
+    EXPECT_EQ(TRUTRW(1, 1), -0.02);
+    EXPECT_EQ(TRURAW(1, 5), 2.0e6);
+    EXPECT_EQ(TRUTRW(1, 5), 0.02);
     EXPECT_EQ(NUMPST, 1);
     EXPECT_EQ(NUMPCV(1), 1);
     EXPECT_EQ(NUMPNP(1, 1), 4);  // "0 4": the first is overwritten by the second
@@ -488,7 +490,7 @@ TEST_F(RdInputExample, SmallerSecondRunStartsFromZeros) {
     EXPECT_EQ(NLSUCV, 0);
     EXPECT_EQ(LSURAW(1, 1), 0.0);
     EXPECT_EQ(NTRUIN(1), 0);
-    EXPECT_EQ(TRUTRW(1, 3), 0.0);
+    EXPECT_EQ(TRUTRW(1, 5), 0.0);
     EXPECT_EQ(NUMPST, 0);
     EXPECT_EQ(NUMPNP(1, 1), 0);
     EXPECT_EQ(UMPM(1, 1, 4), 0.0);

@@ -324,10 +324,9 @@ TEST(Llp3d, SoftClayResponseTurnsWithTheHeadDisplacement) {
 
 // Elastic subgrade soil moving uniformly by m along Y, the pinned head
 // displaced by the same m: the pile moves with the soil (y = m everywhere),
-// so the soil springs carry the movement load only.  The head force keeps
-// the half weight of the end reactions against the full weight of the
-// loads: V1 = -h/2 (Es(head) + Es(tip)) m.
-TEST(Llp3d, PileMovingWithTheSoilCarriesOnlyTheEndTermsOfTheMovementLoad) {
+// so no spring is stretched and the pile carries no force, also where the
+// head node and the tip have their springs (the ground above the head).
+TEST(Llp3d, PileMovingWithTheSoilCarriesNoForce) {
     test::pile_defaults();
     const double k = 50.0, b = 12.0, m = 0.3;
     test::set_profile({test::SoilLayer{12, 0.0, 5000.0, k, 0.04, 0.0, 0.02, 0.0}});
@@ -348,8 +347,8 @@ TEST(Llp3d, PileMovingWithTheSoilCarriesOnlyTheEndTermsOfTheMovementLoad) {
     ASSERT_EQ(r.ierr, 0);
     EXPECT_EQ(KSTAT, 0);
     const double h = 20.0, es = b * k;
-    EXPECT_NEAR(r.V1, -h / 2.0 * (es + es) * m, 1e-9 * h * es * m);
-    EXPECT_NEAR(r.M1, 0.0, 1e-6 * h * es * m * 400.0);
+    EXPECT_NEAR(r.V1, 0.0, 1e-9 * h * es * m);
+    EXPECT_NEAR(r.M1, 0.0, 1e-9 * h * es * m * h);
     EXPECT_EQ(r.V2, 0.0);
 }
 

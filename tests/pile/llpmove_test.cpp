@@ -4,7 +4,12 @@
 // system, the springs at the displacement relative to the soil, and checks
 // that it closes and that the solver's result satisfies the pile's
 // equations: the moduli of the p-y curves at the result's own relative
-// displacements give back its deflections within TOLDEF.
+// displacements give back its deflections within TOLDEF.  Both solvers
+// store the curves' reaction at the relative displacement, give input
+// curves the relative displacement and the movement loads as generated
+// curves have them, turn a mirrored row into the mirrored results, and
+// under a uniform movement give the solution without movement shifted by
+// the movement: a pile that moves with the soil carries no force.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,45 +220,75 @@ void solve3d(double yh, double zh, double& V1, double& V2, double& M1, double& M
     EXPECT_EQ(KSTAT, 0);
 }
 
+// Pile entry 2 as a row of the two-dimensional model (KANTYP 2), with its
+// results recorded: head force and moment in V1, M1; V2 = M2 = 0.
+void solve2d(double yh, double& V1, double& V2, double& M1, double& M2) {
+    KFLAG = 1;
+    NCASEDONE = 1;
+    int ierr = 0;
+    PileSlots axd, axf;
+    LLP2D(2, yh, 0.0, 0.0, V1, M1, ierr, std::array<double, 3>{0.0, yh, 0.0},
+          std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf);
+    V2 = M2 = 0.0;
+    KFLAG = 0;
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(KSTAT, 0);
+}
+
+// The solver of the analysis type set up: head forces (V1, V2, M1, M2).
+std::array<double, 4> solve_pile(double yh, double zh) {
+    std::array<double, 4> r{};
+    if (KANTYP == 2) {
+        solve2d(yh, r[0], r[1], r[2], r[3]);
+    } else {
+        solve3d(yh, zh, r[0], r[1], r[2], r[3]);
+    }
+    return r;
+}
+
 // A head pushed along +Y into soil that moves along -Y: every node's stored
 // soil reaction is the curve at the relative displacement y - my, acting
-// with it, and the second plane carries none.
+// with it, and the second plane carries none; in both solvers.
 TEST(LlpMovementSprings, HeadAgainstTheSoilTakesTheCurveAtTheRelativeDisplacement) {
-    set_up(MoveCase{"", {{0.0, -1.0, 0.0}, {180.0, -1.0, 0.0}, {360.0, 0.0, 0.0}}, 2, 0.5, 0.0, false});
-    TOLDEF = 1.0e-12;
-    std::vector<double> my, mz;
-    node_movement(my, mz);
-    double V1, V2, M1, M2;
-    solve3d(0.5, 0.0, V1, V2, M1, M2);
-    const double h = L0 / N0;
-    int opposed = 0;
-    for (int j = 1; j <= N0 + 1; ++j) {
-        const int k = j + 3;
-        const double x = (j - 1) * h;
-        const double y = PALCUR(2, k, 2);
-        const double r = y - my[static_cast<std::size_t>(j - 1)];
-        const double want = x < 1e-6 ? 0.0 : std::copysign(CLAY.p(x, x, std::fabs(r)), r);
-        EXPECT_NEAR(PALCUR(2, k, 15), want, 1e-7 * std::fabs(want) + 1e-9) << "node " << j;
-        EXPECT_EQ(PALCUR(2, k, 16), 0.0);
-        EXPECT_NEAR(PALCUR(2, k, 17), std::fabs(want), 1e-7 * std::fabs(want) + 1e-9);
-        if (y > 0.0 && r > y) ++opposed;
+    for (bool two_d : {false, true}) {
+        SCOPED_TRACE(two_d ? "row" : "pile");
+        set_up(MoveCase{"", {{0.0, -1.0, 0.0}, {180.0, -1.0, 0.0}, {360.0, 0.0, 0.0}}, 2, 0.5, 0.0, two_d});
+        TOLDEF = 1.0e-12;
+        std::vector<double> my, mz;
+        node_movement(my, mz);
+        solve_pile(0.5, 0.0);
+        const double h = L0 / N0;
+        int opposed = 0;
+        for (int j = 1; j <= N0 + 1; ++j) {
+            const int k = j + 3;
+            const double x = (j - 1) * h;
+            const double y = PALCUR(2, k, 2);
+            const double r = y - my[static_cast<std::size_t>(j - 1)];
+            const double want = x < 1e-6 ? 0.0 : std::copysign(CLAY.p(x, x, std::fabs(r)), r);
+            EXPECT_NEAR(PALCUR(2, k, 15), want, 1e-7 * std::fabs(want) + 1e-9) << "node " << j;
+            EXPECT_EQ(PALCUR(2, k, 16), 0.0);
+            EXPECT_NEAR(PALCUR(2, k, 17), two_d ? 0.0 : std::fabs(want), 1e-7 * std::fabs(want) + 1e-9);
+            if (y > 0.0 && r > y) ++opposed;
+        }
+        // The pile moves along +Y where the soil moves along -Y.
+        EXPECT_GT(opposed, 5);
     }
-    // The pile moves along +Y where the soil moves along -Y.
-    EXPECT_GT(opposed, 5);
 }
 
 // Input p-y curves tabulated from the soft clay criterion give the
 // criterion's solution under a soil movement, within the chord error of
 // the tabulation; the movement loads act on both.  The ground lies 15 above
 // the head, so that every node has its spring.
-TEST(LlpMovementSprings, TabulatedCriterionGivesTheCriterionsSolution) {
-    const MoveCase c{"", {{0.0, 0.6, -0.3}, {120.0, 0.3, -0.15}, {300.0, 0.0, 0.0}}, 2, 0.1, 0.2, false};
+// Both solvers.
+class LlpMovementTabulated : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LlpMovementTabulated, TabulatedCriterionGivesTheCriterionsSolution) {
+    const MoveCase c{"", {{0.0, 0.6, -0.3}, {120.0, 0.3, -0.15}, {300.0, 0.0, 0.0}}, 2, 0.1, 0.2, GetParam()};
     set_up(c);
     const double above = 15.0;
     GFREE(2) = -above;
     TOLDEF = 1.0e-9;
-    double g[4];
-    solve3d(c.yh, c.zh, g[0], g[1], g[2], g[3]);
+    const std::array<double, 4> g = solve_pile(c.yh, c.zh);
     std::vector<double> gy(N0 + 1), gz(N0 + 1);
     for (int j = 1; j <= N0 + 1; ++j) {
         gy[static_cast<std::size_t>(j - 1)] = PALCUR(2, j + 3, 2);
@@ -279,9 +314,11 @@ TEST(LlpMovementSprings, TabulatedCriterionGivesTheCriterionsSolution) {
     test::set_pyset(1, curves);
     IPYSET(2) = 1;
     KPYIN = 1;
-    double u[4];
-    solve3d(c.yh, c.zh, u[0], u[1], u[2], u[3]);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(u[i], g[i], 0.005 * std::fabs(g[i])) << i << " " << u[i] << " " << g[i];
+    const std::array<double, 4> u = solve_pile(c.yh, c.zh);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(u[i], g[i], 0.005 * std::fabs(g[i])) << i << " " << u[i] << " " << g[i];
+    // The movement drags the head against its own displacement.
+    EXPECT_LT(g[0], 0.0);
     double e = 0.0, top = 0.0;
     for (int j = 1; j <= N0 + 1; ++j) {
         const auto s = static_cast<std::size_t>(j - 1);
@@ -290,6 +327,145 @@ TEST(LlpMovementSprings, TabulatedCriterionGivesTheCriterionsSolution) {
     }
     EXPECT_LT(e, 0.005 * top);
 }
+
+INSTANTIATE_TEST_SUITE_P(Solvers, LlpMovementTabulated, ::testing::Values(false, true),
+                         [](const auto& c) { return std::string(c.param ? "Row" : "Pile"); });
+
+// The soils of the tables below: the soft clay of set_up, its elastic
+// subgrade counterpart (code 12, Es = 12 k) and straight input curves.
+enum class Soil { SoftClay, Subgrade, InputCurves };
+
+void use_soil(Soil soil) {
+    if (soil == Soil::Subgrade) {
+        test::set_profile({test::SoilLayer{12, 0.0, 2000.0, 200.0, 0.04, 0.0, 0.02, 0.0}});
+        ASSERT_EQ(test::set_pile3d(2, 1, 0.0), 0);
+        PBETA(2) = std::acos(-1.0) / 2.0;
+    } else if (soil == Soil::InputCurves) {
+        test::set_linear_pyset(1, {0.0, 1000.0}, {500.0, 8000.0});
+        IPYSET(2) = 1;
+        KPYIN = 1;
+    }
+}
+
+// A row and its mirror image (movement and head displacement reflected)
+// give the reflected deflections, moments, shears and soil reactions, for
+// both curve kinds.
+TEST(LlpMovementSprings, MirroredRowGivesTheMirroredResults) {
+    for (Soil soil : {Soil::SoftClay, Soil::InputCurves}) {
+        SCOPED_TRACE(soil == Soil::SoftClay ? "generated curves" : "input curves");
+        std::array<double, 4> r[2];
+        std::vector<double> q[2];
+        for (int side = 0; side < 2; ++side) {
+            const double s = side == 0 ? 1.0 : -1.0;
+            set_up(MoveCase{"", {{0.0, s * 0.5, 0.0}, {120.0, s * 0.25, 0.0}, {240.0, 0.0, 0.0}}, 2,
+                            s * 0.1, 0.0, true});
+            use_soil(soil);
+            TOLDEF = 1.0e-12;
+            r[side] = solve_pile(s * 0.1, 0.0);
+            for (int k = 4; k <= N0 + 4; ++k)
+                for (int quantity : {2, 9, 12, 15}) q[side].push_back(s * PALCUR(2, k, quantity));
+        }
+        EXPECT_GT(std::fabs(r[0][0]), 1.0);
+        EXPECT_NEAR(r[1][0], -r[0][0], 1e-9 * std::fabs(r[0][0]));
+        EXPECT_NEAR(r[1][2], -r[0][2], 1e-9 * std::fabs(r[0][2]));
+        double top = 0.0;
+        for (double v : q[0]) top = std::max(top, std::fabs(v));
+        for (std::size_t i = 0; i < q[0].size(); ++i) EXPECT_NEAR(q[1][i], q[0][i], 1e-9 * top) << i;
+    }
+}
+
+struct ShiftCase {
+    const char* name;
+    Soil soil;
+    bool two_d;
+    int code;  // head connection of both planes
+};
+
+class LlpUniformMovement : public ::testing::TestWithParam<ShiftCase> {};
+
+// A movement (my, mz) uniform over the whole pile and the head displaced by
+// it on top of (yh, zh) give the solution of (yh, zh) without movement
+// shifted by the movement: the same head forces and moments, the same
+// moments, shears and soil reactions along the pile.  A distributed load
+// keeps its full weight at every node.  With (yh, zh) = 0 the pile moves
+// with the soil and carries nothing.
+TEST_P(LlpUniformMovement, ShiftsTheSolutionWithoutMovement) {
+    const ShiftCase c = GetParam();
+    const double my = 0.8, mz = c.two_d ? 0.0 : -0.35;
+    for (double scale : {1.0, 0.0}) {
+        SCOPED_TRACE(scale == 1.0 ? "head displaced" : "head with the soil");
+        const double yh = 0.12 * scale, zh = c.two_d ? 0.0 : -0.07 * scale;
+        std::array<double, 4> r[2];
+        std::vector<double> q[2], y[2];
+        for (int moved = 0; moved < 2; ++moved) {
+            set_up(MoveCase{"", {}, c.code, 0.0, 0.0, c.two_d});
+            use_soil(c.soil);
+            TOLDEF = 1.0e-12;
+            NDLNOD(2) = 2;
+            DLDEP(2, 1) = 0.0;
+            DLDEP(2, 2) = L0;
+            DLY(2, 1) = 4.0 * scale;
+            DLY(2, 2) = 1.0 * scale;
+            DLZ(2, 1) = -2.0 * scale;
+            DLZ(2, 2) = 3.0 * scale;
+            if (moved == 1) {
+                NSMOV = 2;
+                SMDEP(1) = 0.0;
+                SMDEP(2) = 2000.0;
+                SMOVY(1) = SMOVY(2) = my;
+                SMOVZ(1) = SMOVZ(2) = mz;
+            }
+            const double dy = moved == 1 ? my : 0.0, dz = moved == 1 ? mz : 0.0;
+            r[moved] = solve_pile(yh + dy, zh + dz);
+            for (int k = 4; k <= N0 + 4; ++k) {
+                y[moved].push_back(PALCUR(2, k, 2) - dy);
+                y[moved].push_back(PALCUR(2, k, 3) - dz);
+                for (int quantity : {9, 10, 12, 13, 15, 16}) q[moved].push_back(PALCUR(2, k, quantity));
+            }
+        }
+        // Scales: the head forces and moments and the along-pile values of
+        // the displaced head; for the head with the soil, where the
+        // relative displacement is rounding, the force of the stiffest
+        // spring (the curves' modulus at a vanishing displacement) under
+        // the movement, along a node spacing.
+        const double h = L0 / N0;
+        double spring = 0.0;
+        if (scale == 0.0) {
+            std::vector<double> zero(N0 + 1, 0.0);
+            double es = c.soil == Soil::InputCurves ? 8000.0 : 0.0;
+            if (c.soil != Soil::InputCurves)
+                for (double e : moduli(zero, zero, zero, zero)) es = std::max(es, e);
+            spring = es * h * my;
+        }
+        double fmax = spring, mmax = spring * h, ymax = my, qmax = spring;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (i < 2) fmax = std::max(fmax, std::fabs(r[0][i]));
+            else mmax = std::max(mmax, std::fabs(r[0][i]));
+        }
+        mmax = std::max(mmax, fmax * h);
+        for (double v : q[0]) qmax = std::max(qmax, std::fabs(v));
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(r[1][i], r[0][i], 1e-9 * (i < 2 ? fmax : mmax)) << "head " << i;
+        for (std::size_t i = 0; i < y[0].size(); ++i) EXPECT_NEAR(y[1][i], y[0][i], 1e-9 * ymax) << i;
+        for (std::size_t i = 0; i < q[0].size(); ++i) EXPECT_NEAR(q[1][i], q[0][i], 1e-9 * qmax) << i;
+        if (scale == 0.0) {
+            for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(r[1][i], 0.0, 1e-9 * (i < 2 ? fmax : mmax));
+        } else {
+            EXPECT_GT(std::fabs(r[0][0]), 1.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Soils, LlpUniformMovement,
+    ::testing::Values(ShiftCase{"PileSubgradeFixed", Soil::Subgrade, false, 2},
+                      ShiftCase{"PileSubgradePinned", Soil::Subgrade, false, 1},
+                      ShiftCase{"PileSoftClayFixed", Soil::SoftClay, false, 2},
+                      ShiftCase{"PileInputCurvesFixed", Soil::InputCurves, false, 2},
+                      ShiftCase{"RowSubgradeFixed", Soil::Subgrade, true, 2},
+                      ShiftCase{"RowSoftClayPinned", Soil::SoftClay, true, 1},
+                      ShiftCase{"RowInputCurvesFixed", Soil::InputCurves, true, 2}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, LlpMovement,

@@ -159,7 +159,7 @@ TEST(Pysecm, SecantModuliInterpolatedAlongTheCurvesAndInDepth) {
     PMULTP(2) = 2.0;
     PMULTY(2) = 4.0;
     GFREE(2) = 3.0;
-    PileSlots rho, Es, my, mz, fsm, prc;
+    PileSlots rho, Es, my, mz, fsm;
     Es.fill(-7.0);
     fsm.fill(-7.0);
     rho(4) = 2.0;    // z = 0, above the first curve: curves 1 and 2 extrapolated
@@ -167,18 +167,14 @@ TEST(Pysecm, SecantModuliInterpolatedAlongTheCurvesAndInDepth) {
     rho(6) = 5.0;    // z = 20: beyond the last point of both curves
     rho(7) = 0.25;   // z = 30: exactly at curve 2, which alone is used
     rho(8) = 1.0;    // z = 40: between curves 2 and 3
-    PYSECM(2, rho, Es, my, mz, fsm, prc);
+    PYSECM(2, rho, Es, my, mz, fsm);
     // Curve moduli p/y before the factor PMULTP/PMULTY = 0.5.
     const double es[5] = {200.0 - (200.0 - 75.0) * 30.0 / 20.0,  // 400/2, 150/2
                           300.0 - (300.0 - 100.0) * 20.0 / 20.0, // 300/1, 100/1
                           100.0 - (100.0 - 40.0) * 10.0 / 20.0,  // 500/5, 200/5
                           300.0,                                 // 75/0.25
                           200.0 - (200.0 - 300.0) * 10.0 / 20.0};// 200/1, 300/1
-    const double pdeep[5] = {-400.0, 300.0, -500.0, -75.0, -200.0};
-    for (int k = 4; k <= 8; ++k) {
-        EXPECT_NEAR(Es(k), 0.5 * es[k - 4], 1e-12) << "slot " << k;
-        EXPECT_DOUBLE_EQ(prc(k), 2.0 * pdeep[k - 4]) << "slot " << k;
-    }
+    for (int k = 4; k <= 8; ++k) EXPECT_NEAR(Es(k), 0.5 * es[k - 4], 1e-12) << "slot " << k;
     EXPECT_EQ(Es(9), -7.0);
     EXPECT_EQ(fsm(4), -7.0);  // written only with soil movement
     EXPECT_EQ(GGROUND(2), 3.0);
@@ -186,27 +182,25 @@ TEST(Pysecm, SecantModuliInterpolatedAlongTheCurvesAndInDepth) {
 }
 
 // With a soil movement the solvers hand over the deflection relative to the
-// soil: the curves are taken at |rho| whatever the movement, fsm is the
-// modulus times the movement's magnitude and the reaction acts against rho.
+// soil: the curves are taken at |rho| whatever the movement, and fsm is the
+// modulus times the movement's magnitude.
 TEST(Pysecm, MovementLeavesTheSpringAtTheRelativeDeflection) {
     test::pile_defaults();
     test::set_uniform(1, 40.0, 4, 1.0e6);
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
     pysecm_set(true);
     NSMOV = 2;
-    PileSlots rho, Es, my, mz, fsm, prc;
+    PileSlots rho, Es, my, mz, fsm;
     rho(6) = -1.0;  // z = 20, between curves 1 and 2
     rho(7) = 1.0;   // z = 30, curve 2 alone
     my(3) = 0.3;
     mz(3) = -0.4;
     my(4) = 2.0;
-    PYSECM(2, rho, Es, my, mz, fsm, prc);
+    PYSECM(2, rho, Es, my, mz, fsm);
     EXPECT_NEAR(Es(6), 200.0, 1e-12);  // (100 + 300)/2
     EXPECT_NEAR(fsm(6), 200.0 * 0.5, 1e-12);
-    EXPECT_DOUBLE_EQ(prc(6), 300.0);
     EXPECT_NEAR(Es(7), 300.0, 1e-12);
     EXPECT_NEAR(fsm(7), 300.0 * 2.0, 1e-12);
-    EXPECT_DOUBLE_EQ(prc(7), -300.0);
 }
 
 TEST(Pysecm, ReductionFactorsAlongDepthAreTakenBelowTheOrigin) {
@@ -225,13 +219,12 @@ TEST(Pysecm, ReductionFactorsAlongDepthAreTakenBelowTheOrigin) {
     PMP(1, 2) = 1.0;
     PMY(1, 1) = 2.0;
     PMY(1, 2) = 2.0;
-    PileSlots rho, Es, my, mz, fsm, prc;
+    PileSlots rho, Es, my, mz, fsm;
     rho(4) = rho(5) = rho(6) = 1.0;
-    PYSECM(2, rho, Es, my, mz, fsm, prc);
+    PYSECM(2, rho, Es, my, mz, fsm);
     EXPECT_DOUBLE_EQ(Es(4), 100.0);  // z = 10, the depth of curve 1: the pair gives curve 1
     const double fp = 0.5 + 0.5 * 5.0 / 20.0;
     EXPECT_NEAR(Es(5), 200.0 * fp / 2.0, 1e-12);  // z = 20: (100 + 300)/2 on the pair
-    EXPECT_DOUBLE_EQ(prc(5), -300.0 * fp);
 }
 
 TEST(Pysecm, ANodeBelowTheDeepestCurveStopsWithTheMessage) {
@@ -241,10 +234,10 @@ TEST(Pysecm, ANodeBelowTheDeepestCurveStopsWithTheMessage) {
     test::set_uniform(1, 40.0, 4, 1.0e6);
     ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
     pysecm_set(false);  // deepest curve at 30: the tip at 40 lies below it
-    PileSlots rho, Es, my, mz, fsm, prc;
+    PileSlots rho, Es, my, mz, fsm;
     Es.fill(-7.0);
     for (int k = 4; k <= 8; ++k) rho(k) = 1.0;
-    PYSECM(2, rho, Es, my, mz, fsm, prc);
+    PYSECM(2, rho, Es, my, mz, fsm);
     io::close_unit(io::F_RESLT);
     EXPECT_EQ(KSTAT, 1);
     EXPECT_NEAR(Es(7), 300.0, 1e-12);
@@ -260,9 +253,9 @@ TEST(Pysecm, CapPassUsesTheCapMovementAtTheLevelAboveTheHead) {
     pysecm_set(true);
     KCAPPR = 1;
     CAPHDS = 2.0;
-    PileSlots rho, Es, my, mz, fsm, prc;
+    PileSlots rho, Es, my, mz, fsm;
     rho(4) = rho(5) = rho(6) = 1.0;
-    PYSECM(2, rho, Es, my, mz, fsm, prc);
+    PYSECM(2, rho, Es, my, mz, fsm);
     // Cap level 0.99*20 between curves 1 and 2, deflection 2: p1 = 150, p2 = 400.
     const double z = double(0.99f) * 20.0;
     EXPECT_NEAR(CAPRES(2), 400.0 - (30.0 - z) * (400.0 - 150.0) / 20.0, 1e-12);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "curves/axcurves.h"
@@ -15,10 +16,13 @@
 #include "model/gencurves.h"
 #include "model/input.h"
 #include "model/piles.h"
+#include "model/run_state.h"
 #include "model/working.h"
 #include "prep/echo.h"
 #include "prep/loads.h"
+#include "input/sidecopy.h"
 #include "tests/prep/echo_fixture.h"
+#include "tests/input/sidecopy_cases.h"
 #include "tests/run/row2d_edits.h"
 
 namespace kesta {
@@ -291,6 +295,42 @@ TEST_P(MomentCurvatureSets, EmptySetOfAUsedSectionIsRefused) {
     EXPECT_NE(e.find("* TABLE J *"), std::string::npos);
     EXPECT_EQ(e.find("INTERNALLY GENERATED MOMENT CURVATURE"), std::string::npos);
     EXPECT_EQ(e.find("* TABLE K *"), std::string::npos);
+}
+
+// The moment-curvature report is copied into the echo within the bound of
+// a side source: a report beyond it (a file that another program keeps
+// writing) leaves the echo cut at the bound and ends the run with the write
+// code; a stop request is honoured during the copy.
+TEST(MomentCurvatureReport, CopyEndsAtTheBoundOfASideSource) {
+    test::TempDir dir;
+    ASSERT_EQ(test::read_input(test::EXAMPLES + "group3d.dat"), 0);
+    for (const test::SideCopyCase& row : test::SIDE_COPY_CASES) {
+        test::write_file("report.mph", test::repeated_lines(row.lines, "M"));
+        test::write_file("stop", row.stop ? "1\n" : "");
+        FMPHI.set("report.mph");
+        FSTOP.set("stop");
+        io::close_all_units();
+        std::filesystem::remove("again.ech");
+        std::filesystem::remove("again.log");
+        io::open_unit(io::F_ECHO, "again.ech");
+        io::open_unit(io::F_RUNTM, "again.log");
+        io::open_unit(io::F_MPHI, "report.mph");
+        int ierr = 0;
+        ECHOINP(ierr);
+        io::close_all_units();
+        EXPECT_EQ(ierr, row.ends) << row.lines;
+        const std::string e = test::read_file("again.ech");
+        std::size_t copied = 0;
+        for (std::size_t at = e.find("\nM \n"); at != std::string::npos; at = e.find("\nM \n", at + 3)) ++copied;
+        EXPECT_EQ(copied, row.copied) << row.lines;
+        EXPECT_EQ(e.find("* TABLE K *") != std::string::npos, row.ends == 0) << row.lines;
+        const std::string log = test::read_file("again.log");
+        EXPECT_EQ(log.find("     CANNOT WRITE FILE 32 WHOLE: ITS COPY OF FILE 33 'report.mph' ENDED AT THE "
+                           "BOUND OF 1000000 LINES OR 256 MIB\n") != std::string::npos,
+                  row.ends == IERR_WRITE)
+            << log;
+    }
+    FSTOP.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,8 +11,10 @@
 #include "io/format.h"
 #include "model/run_state.h"
 #include "run/endrun.h"
+#include "input/sidecopy.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
+#include "tests/input/sidecopy_cases.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -176,6 +178,39 @@ TEST_F(EndRun, SummaryScratchOfOneEndlessLineEndsTheCopy) {
     EXPECT_EQ(IERR, 0);
     EXPECT_EQ(read_file("summary"),
               "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
+}
+
+// A summary scratch that holds more lines than any run writes (another
+// program keeps writing it): the copy ends at the bound of a side source,
+// the summary below it, and the run ends with the write code; a stop
+// request is honoured during the copy.
+TEST_F(EndRun, SummaryScratchBeyondTheBoundEndsTheCopyThere) {
+    const std::string heading =
+        "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
+    const std::string stop = "      \n      *** ANALYSIS STOPPED BY USER ***\n";
+    for (const test::SideCopyCase& row : test::SIDE_COPY_CASES) {
+        write_file("scratch", test::repeated_lines(row.lines, "S"));
+        write_file("stop", row.stop ? "1\n" : "");
+        FSUMSC.set("scratch");
+        FSTOP.set("stop");
+        io::clear_write_faults();
+        io::open_unit(io::F_RUNTM, "log");
+        io::open_unit(io::F_RESLT, "results");
+        io::open_unit(io::F_SUMRY, "summary");
+        int IERR = 0;
+        ENDRUN(IERR);
+        EXPECT_EQ(IERR, row.ends) << row.lines;
+        const std::string want = heading + test::repeated_lines(row.copied, "S") + (row.stop ? stop : "");
+        const std::string summary = read_file("summary");
+        EXPECT_EQ(summary.size(), want.size()) << row.lines;
+        EXPECT_TRUE(summary == want) << row.lines;
+        EXPECT_EQ(read_file("results"), row.stop ? stop : "") << row.lines;
+        const std::string log = read_file("log");
+        const std::string bound = "     CANNOT WRITE FILE 18 WHOLE: ITS COPY OF FILE 30 'scratch' ENDED AT THE "
+                                  "BOUND OF 1000000 LINES OR 256 MIB\n     \n";
+        EXPECT_EQ(log.rfind(bound, 0) == 0, row.ends == IERR_WRITE) << log.substr(0, 300);
+    }
+    FSTOP.clear();
 }
 
 // A file whose output was refused is named in the runtime log before the

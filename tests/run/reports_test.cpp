@@ -10,12 +10,12 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/run/run_fixture.h"
 #include "tests/support/frontend_run.h"
+#include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -48,28 +48,6 @@ const std::vector<Case> CASES = {
       {"", "examples/flexcap3x3.dat", "gen/flexcap3x3.fcd", "flexcap3x3.fcd"}}},
 };
 
-// Lines that hold the clock or the processor counts (and the progress
-// lines, which hold both).
-bool varies(const std::string& line) {
-    if (line.rfind("- ANALYSIS", 0) == 0) return true;
-    if (line.find("Date: ") != std::string::npos && line.find("Time: ") != std::string::npos) return true;
-    for (const char* mark : {"Execution Time", "Number Processors", "processing :", "Printing", "Time used",
-                             "time:", "seconds"})
-        if (line.find(mark) != std::string::npos) return true;
-    return false;
-}
-
-std::string normalised(const std::string& text, const std::string& root) {
-    std::istringstream in(text);
-    std::string out;
-    for (std::string line; std::getline(in, line);) {
-        if (varies(line)) continue;
-        for (std::size_t at; (at = line.find(root)) != std::string::npos;) line.replace(at, root.size(), "ROOT");
-        out += line + "\n";
-    }
-    return out;
-}
-
 // Every file under dir (relative names), except those in `skip`.
 std::vector<std::string> files_under(const fs::path& dir, const std::vector<std::string>& skip) {
     std::vector<std::string> names;
@@ -101,14 +79,15 @@ void expect_kept_reports(const Case& c, int threads) {
             write_file(carried, read_file(s.carry_from));
             inputs.push_back(carried);
         }
-        ASSERT_EQ(test::run_frontend({input, "--dir", at.string(), "--threads", std::to_string(threads)}), 0);
+        ASSERT_EQ(test::run_frontend({input, "--dir", at.string(), "--threads", std::to_string(threads)}).status, 0);
     }
     const fs::path kept = fs::path(KESTA_SOURCE_DIR) / "tests/run/fixtures/reports" / c.name;
     const std::vector<std::string> written = files_under(dir.path(), inputs);
     EXPECT_EQ(written, files_under(kept, {}));
     for (const std::string& name : written) {
         if (!fs::exists(kept / name)) continue;
-        EXPECT_TRUE(normalised(read_file(name), root) == read_file((kept / name).string()))
+        EXPECT_TRUE(test::normalised_report(read_file(name), root) ==
+                    test::normalised_report(read_file((kept / name).string())))
             << name << " differs from " << (kept / name).string();
     }
 }

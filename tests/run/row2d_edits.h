@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "input/endcodes.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
 
@@ -72,14 +72,8 @@ protected:
         return IKESTA(KESTA_RUN_REQUEST);
     }
 
-    // Every file of the run that holds a NaN or an infinity as written.
-    std::vector<std::string> files_with_nan() const {
-        const std::regex bad(R"((^|[^A-Za-z])(NaN|nan|Inf|inf|Infinity|INF)([^A-Za-z]|$))");
-        std::vector<std::string> v;
-        for (const std::string& f : files_in(dir.path()))
-            if (f != "run.dat" && std::regex_search(read_file(f), bad)) v.push_back(f);
-        return v;
-    }
+    // Every file of the run that prints a NaN or an infinity.
+    std::vector<std::string> files_with_nan() const { return files_with_non_finite(dir.path(), {"run.dat"}); }
     TempDir dir;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <omp.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <cctype>
 #include <filesystem>
@@ -27,6 +29,8 @@
 #include "model/run_state.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/alloc_hook.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/tempdir.h"
 
 extern char** environ;
@@ -145,7 +149,7 @@ TEST_F(RunDriver, RefusedRequestTouchesNothing) {
 // Every file of a run directory, with the times and the date masked.
 std::map<std::string, std::string> run_files(const std::filesystem::path& dir) {
     std::map<std::string, std::string> out;
-    const std::regex time_line("(Execution Time    :|Date:)[^\n]*");
+    const std::regex time_line("(Execution Time    :|Date:|processing :)[^\n]*");
     for (const std::string& f : test::files_in(dir))
         out[f] = std::regex_replace(read_file((dir / f).string()), time_line, "TIME");
     return out;
@@ -223,28 +227,36 @@ TEST_F(RunDriver, MissingInputFileIsNotCreated) {
 // A full disk under the results file (buffered), the status file or the
 // runtime log: the run ends with the write code, never with 0, and the
 // runtime log, when it can be written, names the file.
-TEST_F(RunDriver, FileOnAFullDeviceEndsWithTheWriteCode) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const struct {
-        int record, unit;
-    } rows[] = {{7, 16}, {11, 19}, {10, 10}};
-    for (const auto& row : rows) {
-        std::vector<std::string> records = test::names_records();
-        records[static_cast<std::size_t>(row.record - 1)] = "/dev/full";
-        test::write_names(records);
-        write_file("run.dat", test::MINIMAL_INPUT);
-        std::filesystem::remove("run.log");
-        EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_WRITE) << "record " << row.record;
-        if (row.unit != 10) {
-            const std::string log = read_file("run.log");
-            EXPECT_NE(log.find("\n     CANNOT WRITE FILE " + std::to_string(row.unit) + ": '/dev/full'\n     \n"),
-                      std::string::npos)
-                << log;
-            EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
-                                                   "     A FILE OF THE RUN COULD NOT BE WRITTEN\n")));
-        }
-        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+// A file-size limit of the process (its signal ignored, as the front end
+// does): the files that reach it lose their output, the runtime log names
+// each, and the run ends with the write code.
+TEST_F(RunDriver, FileBeyondTheFileSizeLimitEndsWithTheWriteCode) {
+    test::write_names(test::names_records());
+    write_file("run.dat", read_file(std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat"));
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &old), 0);
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit limit = was;
+    limit.rlim_cur = 32 * 1024;  // the axial curve report and the t-z tables are larger
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int code = IKESTA(KESTA_RUN_REQUEST);
+    setrlimit(RLIMIT_FSIZE, &was);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(code, IERR_WRITE);
+    const std::string log = read_file("run.log");
+    const std::string here = std::filesystem::current_path().string();
+    for (const char* file : {"20: '/run.axc'", "27: '/run.tzd'"}) {
+        std::string line = file;
+        line.insert(line.find('/'), here);
+        EXPECT_NE(log.find("\n     CANNOT WRITE FILE " + line + "\n"), std::string::npos) << log;
     }
+    EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
+                                           "     A FILE OF THE RUN COULD NOT BE WRITTEN\n")));
+    EXPECT_LE(std::filesystem::file_size("run.axc"), 32u * 1024u);
+    for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
     // The next run starts without the faults of this one.
     test::prepare_run();
     EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
@@ -341,6 +353,100 @@ TEST_F(RunDriver, MemoryExhaustedEndsWithItsCodeNotAnAbort) {
     ASSERT_TRUE(WIFEXITED(status)) << "the run did not end normally: status " << status;
     EXPECT_EQ(WEXITSTATUS(status), IERR_MEMORY);
 }
+
+// The seconds of the last time line of a runtime log (-1: none).
+double logged_seconds(const std::string& log) {
+    const std::regex line(R"(Execution Time    :(?: *(\d+) hr)?(?: *(\d+) min)?(?: *(\d+) sec)? *(\d+) ms)");
+    double seconds = -1.0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        auto part = [&](int k) { return m[k].matched ? std::stod(m[k].str()) : 0.0; };
+        seconds = 3600.0 * part(1) + 60.0 * part(2) + part(3) + part(4) / 1000.0;
+    }
+    return seconds;
+}
+
+// Memory refused inside the parallel pile loops of a whole run (the force
+// vector and stiffness loops, the records loops of the pile results, the
+// clearing of the envelopes): a generated group of 32 piles
+// (scripts/gen_group.py 32 --increments 20 --print 2), enough for a team,
+// on 1 or on 4 threads, refused at the first, a middle and the last
+// allocation that its loops make.  The run ends with the memory code and
+// the whole end message, its time line the run's own; it leaves no file
+// open and the thread count as it found it; the next run in the process,
+// in a new directory, writes the files of a fresh run.
+class BrokenRun : public ::testing::TestWithParam<int> {
+protected:
+    test::TempDir dir;
+};
+
+TEST_P(BrokenRun, MemoryRefusedInAPileLoopEndsWithItsCodeAndLeavesNothingBehind) {
+    if (!test::refusals()) GTEST_SKIP() << "a sanitizer's allocator cannot refuse an allocation here";
+    namespace fs = std::filesystem;
+    const int threads = GetParam();
+    std::string input = read_file(std::string(KESTA_SOURCE_DIR) + "/tests/run/fixtures/group32.dat");
+    const std::string control = "0 0 0 1 0 100 100\n";
+    const std::size_t at = input.find(control);
+    ASSERT_NE(at, std::string::npos);
+    input.replace(at, control.size(), "0 0 " + std::to_string(threads) + " 1 0 100 100\n");
+    int serial = 0;
+    auto run_in = [&](long refuse_from, long& in_loops, double& wall) {
+        const fs::path sub = dir.path() / std::to_string(serial++);
+        fs::create_directory(sub);
+        fs::current_path(sub);
+        test::prepare_run();
+        write_file("run.dat", input);
+        test::refuse_in_regions(refuse_from);
+        const auto start = std::chrono::steady_clock::now();
+        const int code = IKESTA(KESTA_RUN_REQUEST);
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        in_loops = test::stop_refusing();
+        fs::current_path(dir.path());
+        return std::make_pair(code, sub);
+    };
+    long allocations = 0;
+    double wall = 0.0;
+    // The refused runs start from the state of a fresh run, as this one does,
+    // so that they make the same allocations; the runs after them do not.
+    test::fresh_run();
+    const auto [code, fresh_dir] = run_in(0, allocations, wall);
+    ASSERT_EQ(code, IERR_COMPLETED);
+    const auto fresh = run_files(fresh_dir);
+    ASSERT_NE(read_file((fresh_dir / "run.log").string()).find(
+                  "Number Processors :  " + std::to_string(threads) + "/"),
+              std::string::npos);
+    // A run makes fewer allocations once a first one has grown what the
+    // process keeps: the refused runs count from a second one.
+    test::fresh_run();
+    const auto warm = run_in(0, allocations, wall);
+    ASSERT_EQ(warm.first, IERR_COMPLETED);
+    ASSERT_GT(allocations, 2) << "the loops of the run allocate nothing";
+    const int caller_threads = omp_get_max_threads();
+    for (long from : {1L, allocations / 2, allocations}) {
+        long made = 0;
+        test::fresh_run();
+        const auto [broken, broken_dir] = run_in(from, made, wall);
+        EXPECT_EQ(broken, IERR_MEMORY) << "refused from allocation " << from << " of " << allocations;
+        EXPECT_GE(made, from);
+        const std::string log = read_file((broken_dir / "run.log").string());
+        EXPECT_TRUE(std::regex_search(log, std::regex(R"(\n     \n     \* ERROR IN ANALYSIS \*\n     MEMORY EXHAUSTED\n)"
+                                                      R"(     Execution Time    :[^\n]*\n     Number Processors :[ 0-9/]*\n$)")))
+            << log.substr(log.size() > 600 ? log.size() - 600 : 0);
+        const double seconds = logged_seconds(log);
+        EXPECT_GE(seconds, 0.0);
+        EXPECT_LE(seconds, wall + 0.01) << "the broken run's time line";
+        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+        EXPECT_EQ(omp_get_max_threads(), caller_threads);
+
+        long again = 0;
+        const auto [next, next_dir] = run_in(0, again, wall);
+        EXPECT_EQ(next, IERR_COMPLETED);
+        EXPECT_TRUE(run_files(next_dir) == fresh) << "the run after the one refused from allocation " << from;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, BrokenRun, ::testing::Values(1, 4),
+                         [](const auto& c) { return std::to_string(c.param) + "_threads"; });
 
 TEST_F(RunDriver, MissingMomentCurvatureReportIsCreatedEmpty) {
     test::prepare_run();

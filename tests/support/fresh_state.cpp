@@ -86,45 +86,10 @@ void record() {
     const char* header = "";
 #define VALUE(extent, type, name, value) MODEL_TABLE_OF(name, header, std::string_view(#extent) == "kept")
 #define TABLE(extent, name, ...) MODEL_TABLE_OF(name, header, std::string_view(#extent) == "kept")
-#define MODEL_LIST(name) header = "model/" name ".h";
-    MODEL_LIST("axial")
-#include "model/axial.inc"
-    MODEL_LIST("capsol")
-#include "model/capsol.inc"
-    MODEL_LIST("control")
-#include "model/control.inc"
-    MODEL_LIST("curvefile")
-#include "model/curvefile.inc"
-    MODEL_LIST("gencurves")
-#include "model/gencurves.inc"
-    MODEL_LIST("input")
-#include "model/input.inc"
-    MODEL_LIST("input_lines")
-#include "model/input_lines.inc"
-    MODEL_LIST("labels")
-#include "model/labels.inc"
-    MODEL_LIST("loads")
-#include "model/loads.inc"
-    MODEL_LIST("pile_work")
-#include "model/pile_work.inc"
-    MODEL_LIST("pileloop")
-#include "io/pileloop.inc"
-    MODEL_LIST("piles")
-#include "model/piles.inc"
-    MODEL_LIST("pycache")
-#include "model/pycache.inc"
-    MODEL_LIST("pytables")
-#include "model/pytables.inc"
-    MODEL_LIST("results")
-#include "model/results.inc"
-    MODEL_LIST("run_state")
-#include "model/run_state.inc"
-    MODEL_LIST("soilmov")
-#include "model/soilmov.inc"
-    MODEL_LIST("warnings")
-#include "model/warnings.inc"
-    MODEL_LIST("working")
-#include "model/working.inc"
+#define MODEL_LIST(name) header = name;
+#define MODEL_LISTS_INPUT
+#include "io/lists.inc"
+#undef MODEL_LISTS_INPUT
 #undef VALUE
 #undef TABLE
 #undef MODEL_LIST
