@@ -195,12 +195,25 @@ bool solve(Cap2& c) {
     return true;
 }
 
-bool converged(const Cap2& c) {
+// The out-of-balance of the iteration at the origin (R, with the reactions
+// of the displacements given at the point taken off) and its scales.
+CapBalance balance(const Cap2& c) {
+    Vec3 r = c.R;
+    if (c.mixed) {
+        // Column k: the loads of a unit reaction in DOF k at the point.
+        const Mat3 C{1.0, 0.0, -c.xy[1], 0.0, 1.0, c.xy[0], 0.0, 0.0, 1.0};
+        CAPREACT(r, C, c.flags, 2);
+    }
+    return CAPBALANCE(r, c.Pt, c.Fg, c.Kcopy, 2);
+}
+
+CapIter verdict(const Cap2& c) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM3(c.du, incD, incR);
     VNORM3(c.ustep, totD, totR);
     VMAX3(c.du, maxD, maxR);
-    return CAPCONVERGED(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), TINY10, 0.0);
+    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), balance(c),
+                      c.s.range, TINY10, 0.0);
 }
 
 CapIter iterate(Cap2& c) {
@@ -227,14 +240,17 @@ CapIter iterate(Cap2& c) {
     tangent(c);
     if (c.ierr != 0) return CapIter::Return;
     if (KSTATFAIL()) return CapIter::Failed;
+    // A force or tangent that is not finite fails the iteration.
+    if (!CAPFINITE(c.Fg) || !CAPFINITE(c.K)) return CapIter::Failed;
     if (!solve(c)) {
         CAPSINGULAR();
         return CapIter::Failed;
     }
+    if (!CAPFINITE(c.du)) return CapIter::Failed;
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.u6, c.ustep6, c.du6);
     debug_vectors(c);
-    return converged(c) ? CapIter::Converged : CapIter::Next;
+    return verdict(c);
 }
 
 // The load stepping; false when the call must return at once.
@@ -438,6 +454,7 @@ void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     c.xy = {ptxyz[0], ptxyz[1]};
     c.s.tcur = FINC;
     c.s.dtcur = FINC;
+    c.s.range = CAPRANGE();
     if (FINC > 1.0) {
         SMFACT = 1.0;
     } else if (!stepping(c)) {

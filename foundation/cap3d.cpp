@@ -221,12 +221,30 @@ bool solve(Cap& c) {
     return true;
 }
 
-bool converged(const Cap& c) {
+// The out-of-balance of the iteration at the origin (R, with the reactions
+// of the displacements given at the point taken off) and its scales.
+CapBalance balance(const Cap& c) {
+    Vec6 r = c.R;
+    if (c.mixed) {
+        Mat6 C{};
+        for (int k = 1; k <= 6; ++k)
+            for (int j = 1; j <= 6; ++j) {
+                Vec6 e{};
+                e[static_cast<std::size_t>(j - 1)] = 1.0;
+                C[static_cast<std::size_t>(CM(j, k, 6))] = PTDISP(k, e, c.xyz);
+            }
+        CAPREACT(r, C, c.flags, 3);
+    }
+    return CAPBALANCE(r, c.P, c.F, c.Kcopy, 3);
+}
+
+CapIter verdict(const Cap& c) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM6(c.du, incD, incR);
     VNORM6(c.ustep, totD, totR);
     VMAX6(c.du, maxD, maxR);
-    return CAPCONVERGED(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), TINY12, TINY8);
+    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), balance(c),
+                      c.s.range, TINY12, TINY8);
 }
 
 CapIter iterate(Cap& c) {
@@ -260,6 +278,8 @@ CapIter iterate(Cap& c) {
     if (c.ierr != 0) return CapIter::Return;
     for (std::size_t k = 0; k < 6; ++k) c.R[k] = -(c.P[k] + c.F[k]);
     if (KSTATFAIL()) return CapIter::Failed;
+    // A force or tangent that is not finite fails the iteration.
+    if (!CAPFINITE(c.F) || !CAPFINITE(c.K)) return CapIter::Failed;
     debug_matrix(c.K, c.s.iter);
     c.Kcopy = c.K;
     if (c.s.iter == 1) CAPSYMM(c.K, 6);
@@ -267,10 +287,11 @@ CapIter iterate(Cap& c) {
         CAPSINGULAR();
         return CapIter::Failed;
     }
+    if (!CAPFINITE(c.du)) return CapIter::Failed;
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.u12, c.ustep12, c.du12);
     debug_vectors(c);
-    return converged(c) ? CapIter::Converged : CapIter::Next;
+    return verdict(c);
 }
 
 // The load stepping; false when the call must return at once.
@@ -504,6 +525,7 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     c.Bbase = ptdisp;
     c.s.tcur = FINC;
     c.s.dtcur = FINC;
+    c.s.range = CAPRANGE();
     KSTAT = 0;
     KPYGEN = 0;
     KFIRST = 1;

@@ -9,6 +9,7 @@
 
 #include "io/format.h"
 #include "io/writers.h"
+#include "model/axial.h"
 #include "model/input.h"
 #include "model/working.h"
 
@@ -129,6 +130,76 @@ bool CAPCONVERGED(int iter, const CapMeasures& m, double tiny, double late) {
                      (lt && (m.incR <= late || m.totR <= late)) ||
                      (KALTOL == 1 && TOLROT2 >= m.maxR);
     return okD && okR;
+}
+
+bool CAPFINITE(std::span<const double> v) {
+    for (double x : v)
+        if (!std::isfinite(x)) return false;
+    return true;
+}
+
+void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const int> flags, int nt) {
+    const std::size_t n = r.size();
+    const auto take = [&](std::size_t k) {
+        const double lambda = r[k];
+        for (std::size_t j = 0; j < n; ++j) r[j] -= lambda * C[j + k * n];
+        r[k] = 0.0;
+    };
+    for (std::size_t k = 0; k < n; ++k)
+        if (static_cast<int>(k) < nt && flags[k] == 0) take(k);
+    for (std::size_t k = 0; k < n; ++k)
+        if (static_cast<int>(k) >= nt && flags[k] == 0) take(k);
+}
+
+CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
+                      std::span<const double> F, std::span<const double> K, int nt) {
+    const std::size_t n = r.size(), t = static_cast<std::size_t>(nt);
+    const auto norm = [&](std::span<const double> v, std::size_t a, std::size_t b) {
+        double s = 0.0;
+        for (std::size_t k = a; k < b; ++k) s += v[k] * v[k];
+        return std::sqrt(s);
+    };
+    CapBalance b;
+    b.rF = norm(r, 0, t);
+    b.rM = norm(r, t, n);
+    const double sF = std::fmax(norm(P, 0, t), norm(F, 0, t));
+    const double sM = std::fmax(norm(P, t, n), norm(F, t, n));
+    double kt = 0.0, kr = 0.0;
+    for (std::size_t k = 0; k < n; ++k) (k < t ? kt : kr) += std::fabs(K[k + k * n]);
+    b.sF = sF;
+    b.sM = sM;
+    if (kt > 0.0 && kr > 0.0) {
+        const double len = std::sqrt(kr / kt);
+        b.sF = std::fmax(sF, sM / len);
+        b.sM = std::fmax(sM, sF * len);
+    }
+    return b;
+}
+
+double CAPRANGE() {
+    double w = 0.0;
+    for (int i = 1; i <= NPILES; ++i) {
+        const int c = ILSCUR(i);
+        const bool user = c > 0 && c <= MXUCV;
+        const bool generated = c <= 0 && -c >= 1 && -c <= MXGCV;
+        const int n = user ? NLSUPT(c) : generated ? NLSGPT(-c) : 0;
+        for (int k = 1; k <= n && k <= MXUPT; ++k)
+            w = std::fmax(w, std::fabs(user ? LSUDSP(c, k) : LSGDSP(-c, k)));
+    }
+    return w;
+}
+
+CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
+                   double late) {
+    const double all[] = {m.errD, m.incD, m.totD, m.maxD, m.errR, m.incR,
+                          m.totR, m.maxR, b.rF,   b.sF,   b.rM,   b.sM};
+    if (!CAPFINITE(all)) return CapIter::Failed;
+    const bool converged = CAPCONVERGED(iter, m, tiny, late);
+    // Iteration 1 of a step is never tested, for a runaway neither.
+    if (iter > 1 && range > 0.0 && m.totD > RUNAWAY * range) return CapIter::Failed;
+    if (!converged) return CapIter::Next;
+    const bool balanced = b.rF <= TOLEQ * b.sF && b.rM <= TOLEQ * b.sM;
+    return balanced ? CapIter::Converged : CapIter::Next;
 }
 
 void CAPWARNINGS(std::span<const CapWarning> warnings) {

@@ -28,6 +28,7 @@ struct CapSteps {
     int kind = 0;  // 0 load case, 1 load combination
     double tcur = 0.0, dtcur = 0.0;
     double tlast = 0.0;  // last converged load factor
+    double range = 0.0;  // CAPRANGE of the point
     int step = 0, iter = 0;
     bool failed = false;  // the last step attempt failed
 };
@@ -137,6 +138,50 @@ CapMeasures CAPMEASURE(double incD, double incR, double totD, double totR, doubl
 // (late > 0) late against them too, and with KALTOL = 1 TOLDSP2 and TOLROT2
 // against the largest increments.
 bool CAPCONVERGED(int iter, const CapMeasures& m, double tiny, double late);
+
+// ---- equilibrium -------------------------------------------------------------------
+// Share of the load scale that the out-of-balance at the origin may keep in
+// a converged iteration (forces and moments each against their own scale).
+inline constexpr double TOLEQ = 1.0e-3;
+// A step whose displacement exceeds this many times the largest head
+// movement of the piles' load-settlement curves has run away.
+inline constexpr double RUNAWAY = 10.0;
+
+// The largest head movement on the load-settlement curves of the pile
+// entries (0 when no entry has a curve).
+double CAPRANGE();
+
+// True when every value is finite.
+bool CAPFINITE(std::span<const double> v);
+
+// Takes the reactions of the given displacements off the out-of-balance r
+// (n values, the first nt translations): for every DOF k whose displacement
+// is given (flags(k) = 0) the reaction there is the one that balances r(k),
+// and C (n x n, column-major) holds in column k the loads that a unit
+// reaction in DOF k puts on the cap DOFs at the origin (1 in DOF k, moment
+// arms in the rotations).  The translations are taken first, then the
+// rotations, so r is 0 in every given DOF afterwards.
+void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const int> flags, int nt);
+
+// The out-of-balance of an iteration and its scales: rF and rM the norms of
+// the translational and rotational parts of r; sF and sM those of the
+// applied load P and of the pile force F at the origin, whichever is larger,
+// each also at least the other scale carried over by the length of the
+// tangent K (the square root of its rotational over its translational
+// diagonal), so that a load without moments still scales the moments.
+struct CapBalance {
+    double rF = 0, sF = 0, rM = 0, sM = 0;
+};
+CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
+                      std::span<const double> F, std::span<const double> K, int nt);
+
+// The verdict of an iteration: Failed when a measure or the balance is not
+// finite (nothing is logged then), or when after iteration 1 the step's
+// displacement has run beyond RUNAWAY times range (range > 0); Converged when the measures pass
+// (CAPCONVERGED, which writes them to the runtime log) and the
+// out-of-balance is within TOLEQ of its scales; Next otherwise.
+CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
+                   double late);
 
 // ---- after the stepping -------------------------------------------------------------
 // One capacity warning: its count and its texts on the results file and on

@@ -23,6 +23,7 @@
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/frontend_run.h"
+#include "tests/support/reports.h"
 #include "tests/support/pipe_group.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
@@ -526,11 +527,8 @@ TEST_F(FlexRun, AnOverflowingPlateIterationIsAFailedStep) {
                 sta.find("    3 NO CONVERGENCE ON PILE CAP") != std::string::npos)
         << sta;
     EXPECT_NE(read_file("out/cap.fcl").find("IS NOT FINITE"), std::string::npos);
-    for (const auto& e : std::filesystem::directory_iterator("out")) {
-        const std::string body = read_file(e.path().string());
-        for (const char* bad : {"Infinity", "NaN"})
-            EXPECT_EQ(body.find(bad), std::string::npos) << e.path() << " " << bad;
-    }
+    // fort2 to fort4 are the plate solver's unformatted scratch: bytes, not text.
+    EXPECT_EQ(test::files_with_non_finite("out", {"fort2", "fort3", "fort4"}), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 // methods, the cap tolerance against the logged measures of the translations
 // and of the rotations, the load stepping (ten steps of 0.1 to the full load)
 // and its outcome codes, the point of definition, the stop request and the
-// progress lines.
+// progress lines; the convergence decision (balance, runaway, values that
+// are not finite) and the out-of-balance with the reactions of a given
+// displacement taken off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,6 +22,7 @@
 #include "foundation/cap3d.h"
 #include "foundation/cappas.h"
 #include "foundation/cappas1.h"
+#include "foundation/capstep.h"
 #include "foundation/fvec.h"
 #include "input/endcodes.h"
 #include "input/units.h"
@@ -523,6 +527,86 @@ TEST_F(Cap3dTest, AFlexibilityPointKeepsItsColumnWhenAPileFailsLater) {
     EXPECT_NE(ssc.find("\n        -1"), std::string::npos);
     FSTFSC.clear();
     FFLXSC.clear();
+}
+
+// ---- the convergence decision ---------------------------------------------------
+
+struct VerdictCase {
+    const char* name;
+    CapMeasures m;
+    CapBalance b;
+    double range;
+    CapIter want;
+};
+
+TEST_F(Cap3dTest, TheConvergenceDecisionAsksForBalanceAndFiniteValues) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    TOLCAP = 1.0e-3;
+    KALTOL = 0;
+    // Increments well within TOLCAP of the step's displacement.
+    const CapMeasures small = CAPMEASURE(1.0e-6, 1.0e-9, 1.0, 1.0e-3, 1.0e-6, 1.0e-9);
+    // A cap 2,060 in away whose increments are small beside that.
+    const CapMeasures away = CAPMEASURE(1.0, 1.0e-4, 2059.9, 0.5, 1.0, 1.0e-4);
+    const double F = 9.0e5, M = 1.0e7;
+    const std::vector<VerdictCase> cases = {
+        {"balanced", small, {1.0e-3, F, 1.0e-2, M}, 0.0, CapIter::Converged},
+        {"balanced within the tolerance", small, {0.9 * TOLEQ * F, F, 0.9 * TOLEQ * M, M}, 2.0,
+         CapIter::Converged},
+        {"force beyond the tolerance", small, {1.1 * TOLEQ * F, F, 0.0, M}, 0.0, CapIter::Next},
+        {"moment beyond the tolerance", small, {0.0, F, 1.1 * TOLEQ * M, M}, 0.0, CapIter::Next},
+        {"nothing applied, nothing out of balance", small, {0.0, 0.0, 0.0, 0.0}, 0.0,
+         CapIter::Converged},
+        {"runaway carrying nothing", away, {F, F, 0.0, M}, 0.0, CapIter::Next},
+        {"runaway beyond the curves", away, {1.0e-3, F, 0.0, M}, 2.0, CapIter::Failed},
+        {"NaN increment", CAPMEASURE(nan, 1.0e-9, 1.0, 1.0e-3, nan, 1.0e-9), {0.0, F, 0.0, M}, 0.0,
+         CapIter::Failed},
+        {"Inf step displacement", CAPMEASURE(1.0e-6, 1.0e-9, inf, 1.0e-3, 1.0e-6, 1.0e-9),
+         {0.0, F, 0.0, M}, 0.0, CapIter::Failed},
+        {"Inf rotation", CAPMEASURE(1.0e-6, inf, 1.0, 1.0e-3, 1.0e-6, inf), {0.0, F, 0.0, M}, 0.0,
+         CapIter::Failed},
+        {"NaN out of balance", small, {nan, F, 0.0, M}, 0.0, CapIter::Failed},
+        {"Inf load", small, {0.0, inf, 0.0, M}, 0.0, CapIter::Failed},
+    };
+    for (const VerdictCase& c : cases)
+        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, double(1e-12f), double(1e-8f)), c.want) << c.name;
+    // Nothing that is not finite reaches the runtime log.
+    const std::string log = out("run.log");
+    EXPECT_EQ(log.find("NaN"), std::string::npos);
+    EXPECT_EQ(log.find("Inf"), std::string::npos);
+}
+
+// The reaction of a displacement given along Y at a point (X, Y, Z) off the
+// origin balances the Y force and adds its moment r x F; the other DOFs keep
+// their out-of-balance.
+TEST(Cap3dBalance, TheReactionOfAGivenDisplacementIsTakenOffWithItsMoment) {
+    const Vec3 xyz{-48.0, 12.0, 30.0};
+    Mat6 C{};
+    for (int k = 1; k <= 6; ++k)
+        for (int j = 1; j <= 6; ++j) {
+            Vec6 e{};
+            e[static_cast<std::size_t>(j - 1)] = 1.0;
+            C[static_cast<std::size_t>((j - 1) + 6 * (k - 1))] = PTDISP(k, e, xyz);
+        }
+    const Vec6 R{100.0, 5.0e4, -30.0, 2.0e3, -4.0e3, 7.0e3};
+    Vec6 r = R;
+    const Flags6 flags{1, 0, 1, 1, 1, 1};
+    CAPREACT(r, C, flags, 3);
+    const double f = R[1];  // the reaction along Y
+    const double m[3] = {xyz[1] * 0.0 - xyz[2] * f, xyz[2] * 0.0 - xyz[0] * 0.0, xyz[0] * f - xyz[1] * 0.0};
+    const Vec6 want{R[0], 0.0, R[2], R[3] - m[0], R[4] - m[1], R[5] - m[2]};
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(r[k], want[k], 1e-9 * std::fabs(f) * 50.0) << k;
+
+    // The scales: a load without moments scales the moments by the length
+    // of the tangent.
+    Mat6 K{};
+    for (int k = 0; k < 3; ++k) K[static_cast<std::size_t>(7 * k)] = 2.0e5;
+    for (int k = 3; k < 6; ++k) K[static_cast<std::size_t>(7 * k)] = 2.0e5 * 400.0;
+    const Vec6 P{3.0e5, 4.0e5, 0, 0, 0, 0}, Fp{-3.0e5, -4.0e5, 0, 0, 0, 0};
+    const CapBalance b = CAPBALANCE(want, P, Fp, K, 3);
+    EXPECT_DOUBLE_EQ(b.sF, 5.0e5);
+    EXPECT_DOUBLE_EQ(b.sM, 5.0e5 * 20.0);
+    EXPECT_DOUBLE_EQ(b.rF, std::hypot(want[0], want[2]));
 }
 
 }  // namespace

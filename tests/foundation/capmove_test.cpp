@@ -11,7 +11,8 @@
 // load (elastic subgrade, sand) moves its cap by the movement
 // and bends nowhere, whatever the number of increments, and a
 // two-dimensional group under a side load moves by its displacement
-// without movement plus the movement.
+// without movement plus the movement.  Two groups whose loads are carried
+// end at the full load with a solution that balances them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,7 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/pipe_group.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -320,6 +322,117 @@ INSTANTIATE_TEST_SUITE_P(Loads, CapMovementBatter,
                                            BatterCase{"Group3x3", "group3x3_battered.dat"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// ---- groups that balance their loads ------------------------------------------
+
+struct BalanceCase {
+    const char* name;
+    const char* input;  // of tests/foundation/fixtures/runs
+    int given;          // the DOF whose displacement is given (0 none)
+    Vec6 load;          // the applied load at the origin (lb, lb-in)
+};
+
+// One whole run of `input`, with the cap and pile tolerances replaced by
+// `tol` when it is not empty; the status file and the graphics file.
+struct RunFiles {
+    int code = -1;
+    std::string status, graphics;
+};
+
+RunFiles run_input(const std::string& input, const std::string& tol) {
+    test::TempDir dir;
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::string text = test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/foundation/fixtures/runs/" + input);
+    if (!tol.empty()) {
+        const std::string from = "1.0E-5 1.0E-5 ";
+        const std::size_t at = text.find("\n" + from);
+        if (at != std::string::npos) text.replace(at + 1, from.size(), tol + " " + tol + " ");
+    }
+    test::write_file(input, text);
+    std::vector<std::string> names = test::names_records("run");
+    names[4] = input;
+    test::write_names(names);
+    RunFiles r;
+    r.code = IKESTA(KESTA_RUN_REQUEST);
+    std::filesystem::current_path(old);
+    r.status = test::read_file(dir.file("run.sta"));
+    r.graphics = test::read_file(dir.file("run.gph"));
+    return r;
+}
+
+// The values of the record after the line holding `label`, from line `from` on.
+std::vector<double> record_after(const std::vector<std::string>& lines, const std::string& label,
+                                 std::size_t& from) {
+    for (; from + 1 < lines.size(); ++from)
+        if (lines[from].find(label) != std::string::npos) {
+            std::istringstream in(lines[from + 1]);
+            std::vector<double> v;
+            for (double x; in >> x;) v.push_back(x);
+            from += 2;
+            return v;
+        }
+    return {};
+}
+
+class CapBalanceRun : public ::testing::TestWithParam<BalanceCase> {};
+
+// A 3 x 3 group with battered corner piles under an embedded cap in cyclic
+// soft clay, 900 kips down and the cap moved 0.5 in along Y; and two
+// battered piles in sand dragged by a soil movement under vertical and
+// lateral loads.  Each completes at the full load; its cap displacement is
+// that of a run to a tolerance of 1e-9 within the closure of the cap
+// tolerance; and the pile-head reactions of the graphics file carried to
+// the origin (sum F, sum M + r x F) balance the applied load in every DOF
+// whose load is given.
+TEST_P(CapBalanceRun, CompletesWithTheBalancedSolution) {
+    const BalanceCase& c = GetParam();
+    const RunFiles run = run_input(c.input, "");
+    ASSERT_EQ(run.code, 0);
+    ASSERT_NE(run.status.find("    1 ANALYSIS COMPLETED"), std::string::npos) << run.status;
+    EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos);
+    EXPECT_EQ(run.status.find("    3 NO CONVERGENCE"), std::string::npos);
+    const RunFiles tight = run_input(c.input, "1.0E-9");
+    ASSERT_EQ(tight.code, 0);
+    ASSERT_NE(tight.status.find("    1 ANALYSIS COMPLETED"), std::string::npos) << tight.status;
+
+    const auto lines = test::lines_of(run.graphics), tlines = test::lines_of(tight.graphics);
+    std::size_t at = 0, tat = 0;
+    const auto u = record_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+    const auto ut = record_after(tlines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", tat);
+    ASSERT_EQ(u.size(), 6u);
+    ASSERT_EQ(ut.size(), 6u);
+    const double tn = std::hypot(ut[0], ut[1], ut[2]), rn = std::hypot(ut[3], ut[4], ut[5]);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_LE(std::fabs(u[static_cast<std::size_t>(k)] - ut[static_cast<std::size_t>(k)]),
+                  1.0e-3 * (k < 3 ? tn : rn)) << k;
+    // Head coordinates of the run's pile tables (in).
+    std::array<double, 6> sum{}, scale{};
+    for (int i = 1; i <= NPILES; ++i) {
+        const auto v = record_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
+        ASSERT_GE(v.size(), 12u) << i;
+        const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
+        const double* F = v.data() + 6;
+        const double m[3] = {r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2],
+                             r[0] * F[1] - r[1] * F[0]};
+        for (std::size_t j = 0; j < 3; ++j) {
+            sum[j] += F[j];
+            scale[j] += std::fabs(F[j]);
+            sum[j + 3] += F[j + 3] + m[j];
+            scale[j + 3] += std::fabs(F[j + 3]) + std::fabs(m[j]);
+        }
+    }
+    for (std::size_t j = 0; j < 6; ++j) {
+        if (static_cast<int>(j) + 1 == c.given) continue;
+        EXPECT_LE(std::fabs(sum[j] - c.load[j]), 1.0e-5 * scale[j]) << "DOF " << j + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, CapBalanceRun,
+    ::testing::Values(BalanceCase{"GivenCapDisplacement", "group3x3_ydisp.dat", 2, {9.0e5, 0, 0, 0, 0, 0}},
+                      BalanceCase{"BatteredPairInMovingSand", "pair_battered_sand.dat", 0,
+                                  {2.0e5, 2.0e4, 5.0e3, 0, 0, 0}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- uniform movement in whole runs ----------------------------------------------
 
