@@ -20,10 +20,14 @@
 // Cost screen: before the run the input is read once by the input reader
 // alone, and an input whose run would be expensive (many piles, increments,
 // cases, steps or iterations) is passed over (returns -1: not kept in the
-// corpus), so that the fuzzer spends its time on many small runs.
+// corpus), so that the fuzzer spends its time on many small runs.  The
+// screen clears the previous run's state before it reads and its own
+// reading after, so that every run starts from the state of a fresh run.
 //
 // Set KESTA_FUZZ_REPEAT=1 to run each input twice and compare the reports
-// of the two runs: a run must depend on its own input only.  With
+// of the two runs: a run must depend on its own input only (the first run
+// follows the screen and the run of another input, the second its own
+// run).  Continuous integration fuzzes in this mode.  With
 // KESTA_FUZZ_VERBOSE set, the end code of every run (or its passing over)
 // goes to the standard error stream.
 //
@@ -50,6 +54,7 @@
 #include <vector>
 
 #include "input/endcodes.h"
+#include "input/rdinput.h"
 #include "io/files.h"
 #include "model/input.h"
 #include "model/run_state.h"
@@ -211,9 +216,17 @@ bool refused_elsewhere_ok() {
 // Reads the input data file of the run directory with the input reader
 // alone (the current directory is the run directory).  True when the run
 // is cheap enough to perform.
+//
+// The reader clears the input tables, the pile count among them, by which
+// the clearing at the start of the next run bounds the working tables of
+// the run before: the previous run's state is cleared first, while its
+// counts still stand, and the caller clears what the reader read after the
+// screen, so that the run starts from the state a run's own clearing
+// leaves, whatever ran before it.
 bool affordable(std::string_view deck, bool has_deck) {
     using namespace kesta;
     io::close_all_units();
+    CLRRUN();
     VERSTR.set("FUZZ");
     FINPUT.set("run.dat");
     FCURVE.set("screen.crv");
@@ -512,6 +525,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     fs::current_path(dir, ec);
     const bool cheap = affordable(deck, has_deck);
+    kesta::CLRINPUT();
     fs::current_path(g_home, ec);
     const bool verbose = std::getenv("KESTA_FUZZ_VERBOSE") != nullptr;
     if (!cheap) {

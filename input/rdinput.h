@@ -55,11 +55,13 @@ void RDFAULT(InSection& s, const io::ReadError& err, const char* what = nullptr)
 std::string SHOWN(std::string_view text);
 
 // The smallest value a pile length, a diameter, an area or a Young's modulus
-// of the input data file may take where it must be above 0 (in the units of
-// the input): the analysis divides by powers and products of them (the
-// increment length to the fourth power in the beam equation, the tip
-// capacity from the area), which a value far below any physical one makes 0
-// or infinite.
+// of the input data file may take where it must be above 0, and a given
+// inertia, y-multiplier or y-factor along depth (in magnitude) where it is
+// not 0 (in the units of the input): the analysis divides by powers and
+// products of them (the increment length to the fourth power in the beam
+// equation, the tip capacity from the area, the secant modulus by the
+// y-multiplier), which a value far below any physical one makes 0 or
+// infinite.
 constexpr double RDPOSMIN = 1e-6;
 
 // The most load steps a case or combination may take to reach its full

@@ -4,9 +4,12 @@
 // file options.
 //
 // Refuses the moment-curvature curves whose stiffness would divide by zero,
-// and a y-factor of 0 along depth beside input p-y curves.
+// a y-factor of 0 along depth beside input p-y curves and one below
+// RDPOSMIN in magnitude.
 // Writes: the S11 to S20 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
+#include <cmath>
+
 #include "input/rdinput.h"
 #include "model/input.h"
 #include "model/input_lines.h"
@@ -200,8 +203,18 @@ void RDPMULT(int& IERR) {
         if (!RD(s, PMSETN(t), PMNPT(t)) || !COUNT(s, PMNPT(t), MXPMP, "PMNPT")) return;
         for (int k = 1; k <= PMNPT(t); ++k) {
             if (!RD(s, PMDEP(t, k), PMP(t, k), PMY(t, k))) return;
-            // The input p-y curves divide their reaction by the y-factor.
-            if (KPYIN == 1 && PMY(t, k) == 0.0) {
+            // Every secant modulus divides by the y-factor, which must not
+            // lie below RDPOSMIN in magnitude where it is above 0; the input
+            // p-y curves have no modulus at 0 (the other criteria take their
+            // initial one).
+            const double yf = PMY(t, k);
+            if (yf != 0.0 && !(std::fabs(yf) >= RDPOSMIN)) {
+                REFUSEITEM(s, 3, "Y-FACTOR = " + REALTEXT(yf) + " MUST NOT BE BELOW " +
+                                     REALTEXT(RDPOSMIN) +
+                                     " IN MAGNITUDE: THE SECANT MODULUS DIVIDES BY IT");
+                return;
+            }
+            if (KPYIN == 1 && yf == 0.0) {
                 REFUSEITEM(s, 3, "Y-FACTOR = 0 BESIDE INPUT P-Y CURVES: THEIR SECANT MODULUS "
                                  "DIVIDES BY IT");
                 return;

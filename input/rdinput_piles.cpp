@@ -2,9 +2,12 @@
 // properties, cross sections and soil layers.
 //
 // Refuses a negative pile count of a two-dimensional row, a y-multiplier of
-// 0 on input p-y curves, a pile length below RDPOSMIN and a negative e50.
+// 0 on input p-y curves and one below RDPOSMIN in magnitude, a pile length
+// below RDPOSMIN and a negative e50.
 // Writes: the S6 to S10 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
+#include <cmath>
+
 #include "input/rdinput.h"
 #include "model/input.h"
 #include "model/input_lines.h"
@@ -28,10 +31,17 @@ void RDDLSET(int& IERR) {
 
 namespace {
 
-// The input p-y curves divide their reaction by the y-multiplier: a pile
-// that names a curve set (item `set` of its first read, as read) must give
-// one other than 0 (item `item` of the read just made).
+// Every secant modulus divides by the y-multiplier (item `item` of the read
+// just made): one above 0 in magnitude must not lie below RDPOSMIN there,
+// where the quotient overflows.  A pile that names a curve set (item `set`
+// of its first read, as read) must give one other than 0: the input p-y
+// curves have no modulus without it (the other criteria take their initial
+// modulus at 0).
 bool y_multiplier_ok(InSection& s, int set, int item, double ym) {
+    if (ym != 0.0 && !(std::fabs(ym) >= RDPOSMIN))
+        return REFUSEITEM(s, item, "Y-MULTIPLIER = " + REALTEXT(ym) + " MUST NOT BE BELOW " +
+                                       REALTEXT(RDPOSMIN) +
+                                       " IN MAGNITUDE: THE SECANT MODULUS DIVIDES BY IT");
     if (KPYIN != 1 || set == 0 || ym != 0.0) return true;
     return REFUSEITEM(s, item, "Y-MULTIPLIER = 0 OF A PILE ON INPUT P-Y CURVES: THEIR SECANT "
                                "MODULUS DIVIDES BY IT");

@@ -11,7 +11,7 @@
 // inertia is left to its default from the diameter (below 1e-10).
 // Elsewhere a diameter left zero takes that of the last section, at the
 // pile head too.  Its moments of inertia (the second one in three
-// dimensions) must not be below 0.
+// dimensions) must not be below 0, and one above 0 not below RDPOSMIN.
 // The first value refused ends the run with IERR_READ and a runtime-log
 // line naming the cross-section record's line and item, the cross section
 // and the property section that uses it.
@@ -70,11 +70,16 @@ bool positive(int n, int col, bool bottom, const char* name, int p, int t, int& 
                   IERR);
 }
 
-// An inertia: a negative one has no meaning (one below 1e-10 takes the
-// default of the diameter).
-bool not_negative(int n, int col, bool bottom, const char* name, int p, int t, int& IERR) {
-    if (!(SECVAL(n, bottom ? col + 18 : col) < 0.0)) return true;
-    return refuse(n, col, bottom, name, "MUST NOT BE BELOW 0", p, t, IERR);
+// An inertia: a negative one has no meaning, 0 asks for the default of the
+// diameter (so does one below 1e-10 in internal units), and one given above
+// 0 must not lie below RDPOSMIN, like every section value the analysis
+// divides by.
+bool inertia_ok(int n, int col, bool bottom, const char* name, int p, int t, int& IERR) {
+    const double v = SECVAL(n, bottom ? col + 18 : col);
+    if (v < 0.0) return refuse(n, col, bottom, name, "MUST NOT BE BELOW 0", p, t, IERR);
+    if (v > 0.0 && v < RDPOSMIN)
+        return refuse(n, col, bottom, name, "MUST NOT BE BELOW " + REALTEXT(RDPOSMIN), p, t, IERR);
+    return true;
 }
 
 bool check_section(int p, int t, int& IERR) {
@@ -90,8 +95,8 @@ bool check_section(int p, int t, int& IERR) {
         const bool diameter = last || inertia;
         if (!positive(n, 10, bottom, "AREA", p, t, IERR) ||
             !positive(n, 17, bottom, "YOUNG'S MODULUS", p, t, IERR) ||
-            !not_negative(n, 11, bottom, "MOMENT OF INERTIA", p, t, IERR) ||
-            (KANTYP == 3 && !not_negative(n, 12, bottom, "SECOND MOMENT OF INERTIA", p, t, IERR)) ||
+            !inertia_ok(n, 11, bottom, "MOMENT OF INERTIA", p, t, IERR) ||
+            (KANTYP == 3 && !inertia_ok(n, 12, bottom, "SECOND MOMENT OF INERTIA", p, t, IERR)) ||
             (diameter && !positive(n, 1, bottom, "DIAMETER", p, t, IERR)))
             return false;
     }

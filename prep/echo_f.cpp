@@ -5,8 +5,10 @@
 // SOILPRF with NPRF and NPRFG (columns a soil code does not use are zero).
 // Prints each layer with the estimates that replace its zero inputs, marked
 // by a letter (display only: nothing of them is stored), the notes on the
-// marks printed and the list of generated p-y curves to print.  A lookup
-// failure of AXUNIT ends the section with its end code.
+// marks printed and the list of generated p-y curves to print.  A layer
+// whose soil code is outside the table of criteria gets a warning in the
+// echo and the runtime log.  A lookup failure of AXUNIT ends the section
+// with its end code.
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -189,6 +191,17 @@ const char* description(int code, bool stress) {
     }
 }
 
+// A code outside the table of criteria: the layer is analyzed as a soft
+// clay, which the echo and the runtime log say (the front end counts it).
+void unknown_code_warning(int l, int code) {
+    constexpr const char* layout =
+        "(/,29X,'**** WARNING ****',/,5X,'LAYER',I3,': SOIL CODE ',A,' IS NOT IN THE TABLE OF "
+        "CRITERIA',/,5X,'THE LAYER IS ANALYZED AS A SOFT CLAY')";
+    const std::string text = std::to_string(code);
+    fmt::write(E, layout, l, text);
+    fmt::write(io::F_RUNTM, layout, l, text);
+}
+
 // The pile types of the run.
 struct PileTypes {
     bool driven = false, drilled = false;
@@ -275,7 +288,10 @@ bool print_layer(int l, PileTypes types, bool estimate, MarkSet& used, int& IERR
     const int top = 2 * l - 1, bot = 2 * l;
     const bool stress = SOILPRF(top, SP_C) > 0.0 || SOILPRF(bot, SP_C) > 0.0;
     fmt::write(E, "(/,9X,'LAYER',I3)", l);
-    if (const char* text = description(code, stress)) fmt::write(E, "(9X,A)", text);
+    if (const char* text = description(code, stress))
+        fmt::write(E, "(9X,A)", text);
+    else
+        unknown_code_warning(l, code);
     fmt::write(E, "(9X,'                              ',15X,' TOP OF LAYER    BOTTOM OF LAYER ')");
 
     label(" X COORDINATE                  ", Unit::Length);

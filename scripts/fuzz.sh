@@ -13,7 +13,11 @@
 # progress lines when it fails.  A finding is written to build-fuzz/ as
 # crash-*, leak-*, timeout-* or oom-* (run-crash-* ... for whole runs) and
 # fails the script.
+# With REPEAT=1 the whole-run target runs every input twice and compares the
+# reports of the two runs (KESTA_FUZZ_REPEAT): a run whose reports depend on
+# the run before it is a finding.  Continuous integration fuzzes so.
 #   scripts/fuzz.sh [SECONDS] [JOBS]    (BUILD_JOBS=n limits the build)
+#   REPEAT=1 scripts/fuzz.sh [SECONDS] [JOBS]
 #   scripts/fuzz.sh build               builds the two targets only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,7 +49,9 @@ mkdir -p reader run
 reader=$!
 # A whole run reads its input once by itself to pass over expensive ones,
 # then runs it; slow units are reported, a run beyond the timeout fails.
-(cd run && exec ../kesta_run_fuzz "$out/corpus-run" "$root/fuzz/corpus-run" -artifact_prefix="$out/run-" \
+repeat=0
+if [ "${REPEAT:-0}" = 1 ]; then repeat=1; fi
+(cd run && KESTA_FUZZ_REPEAT="$repeat" exec ../kesta_run_fuzz "$out/corpus-run" "$root/fuzz/corpus-run" -artifact_prefix="$out/run-" \
   -max_total_time="$seconds" -max_len=12000 -timeout=60 -report_slow_units=20 \
   -rss_limit_mb=4096 -print_final_stats=1 "${parallel[@]}" >fuzz.log 2>&1) &
 runs=$!
@@ -53,7 +59,9 @@ status=0
 for target in kesta_fuzz:"$reader":reader/fuzz.log kesta_run_fuzz:"$runs":run/fuzz.log; do
   IFS=: read -r name pid log <<<"$target"
   if wait "$pid"; then
-    echo "$name: no finding in $seconds s ($out/$log)"
+    mode=""
+    if [ "$name" = kesta_run_fuzz ] && [ "$repeat" = 1 ]; then mode=" (every input run twice)"; fi
+    echo "$name: no finding in $seconds s$mode ($out/$log)"
     grep '^stat::' "$log" || true
   else
     echo "$name: FAILED ($out/$log, without its progress lines):"

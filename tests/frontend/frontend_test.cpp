@@ -1,7 +1,7 @@
 // The stand-in front end as a program: the run directory it prepares, the
 // thread cap and the waiting policy it gives the run, the progress line, the
-// end message, the summary of the status file and the exit status, and its
-// refusal of unusable command lines.
+// end message, the summary of the status file, its warning counts and the
+// exit status, and its refusal of unusable command lines.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -439,6 +439,27 @@ TEST_F(Frontend, CapacityWarningsAreCountedByCase) {
                                         "--dir", "out"});
     EXPECT_EQ(clean.status, 0) << clean.output;
     EXPECT_EQ(clean.output.find("Capacity warnings"), std::string::npos) << clean.output;
+}
+
+// A layer whose soil code is not in the table of criteria: the count of
+// the echo's warnings after the summary.
+TEST_F(Frontend, SoilCodeWarningsAreCounted) {
+    std::vector<std::string> lines =
+        test::lines_of(read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat"));
+    lines.at(51) = "2 15";
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    write_file("in/code15.dat", text);
+    const Outcome r = run_frontend({"in/code15.dat", "--dir", "out"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(" Soil-code warnings in the echo file: 1 layer with a code not in the "
+                            "table of criteria, analyzed as soft clay\n"),
+              std::string::npos)
+        << r.output;
+    const Outcome clean =
+        run_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat", "--dir", "out"});
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_EQ(clean.output.find("Soil-code warnings"), std::string::npos) << clean.output;
 }
 
 TEST_F(Frontend, EngineEndCodeStaysTheExitStatus) {

@@ -1,8 +1,10 @@
 // Whole runs of the two-dimensional example with values that have no meaning
 // or that the analysis cannot carry: negative counts, inertias and pile
-// counts, a y-multiplier of 0 on input p-y curves, lengths, diameters and
-// areas far below any physical value, load increments whose full load takes
-// too many steps and bytes that a message cannot show as they are.  Each is
+// counts, a y-multiplier of 0 on input p-y curves, lengths, diameters,
+// areas, inertias, y-multipliers and y-factors far below any physical
+// value, load increments whose full load takes too many steps (FINCMIN
+// exactly at a halving of FINC among them) and bytes that a message cannot
+// show as they are.  Each is
 // refused at reading with end code 42 and a runtime-log line naming the
 // section, the line and the item (the table of cases); the same values at
 // their floor, and a first pile section whose diameters are left zero, run
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,15 @@ std::vector<Edit> pile_length(const std::string& v) {
 std::string dimensions(const std::string& d) { return d + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0"; }
 
 const std::string kBound = " STEPS TO REACH THE FULL LOAD, MORE THAN 100000";
+const std::string kMagnitude =
+    " MUST NOT BE BELOW " + FLOOR + " IN MAGNITUDE: THE SECANT MODULUS DIVIDES BY IT";
+
+// FINC and FINCMIN (items 3 and 4 of the step record), as exact decimals.
+std::vector<Edit> stepping(double finc, double fincmin) {
+    char text[96];
+    std::snprintf(text, sizeof text, "1.0E-5 1.0E-5 %.17G %.17G", finc, fincmin);
+    return {{L_STEPS, text}};
+}
 std::string finc(const std::string& v, const std::string& steps) {
     return at(S4, L_STEPS, 3, "FINC = " + REALTEXT(std::stod(v)) + ": THE LOAD INCREMENT TAKES " +
                                   steps + kBound);
@@ -54,12 +66,15 @@ std::string finc(const std::string& v, const std::string& steps) {
 // Input p-y curves switched on (KPYIN, item 5 of the control record) and
 // the first row naming curve set 1; S12 itself is not reached.
 const std::string kCtrlPyIn = "2 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+std::vector<Edit> y_multiplier_on_input_curves(const std::string& ym) {
+    return {{4, kCtrlPyIn}, {26, "2 2 1 1 0 0 1"}, {27, "0.0 1.5 1.0 " + ym + " 1.0"}};
+}
 // The same with reduction factors along depth (KPMULT, item 18), S12 with
-// no curve set and S18 with one set of two depths, the second y-factor 0.
-std::vector<Edit> y_factor_zero() {
+// no curve set and S18 with one set of two depths, the second y-factor yf.
+std::vector<Edit> y_factor(const std::string& yf) {
     return {{4, "2 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0"},
             {56, "9.5 150.0 0.0 135000.0 0.0 0.004 0.0 75.0 1350.0\nINPUT P-Y CURVES\n0"},
-            {61, "0\nREDUCTION FACTORS\n1\n1 2\n0.0 1.0 1.0\n10.0 1.0 0.0"}};
+            {61, "0\nREDUCTION FACTORS\n1\n1 2\n0.0 1.0 1.0\n10.0 1.0 " + yf}};
 }
 
 // Kept alive for the table's pointers.
@@ -96,6 +111,20 @@ const std::vector<std::string> kMessages = {
            REALTEXT(std::ldexp(1.0, -39)) + ", TAKES 549755813888" + kBound),
     // 21: a modulus below its floor.
     section_value(L_XS_E2, 9, "YOUNG'S MODULUS = " + REALTEXT(1e-80)),
+    // 22-25: y-multipliers, a y-factor and an inertia below their floor.
+    at(S7, 27, 4, "Y-MULTIPLIER = 1E-300" + kMagnitude),
+    at(S7, L_ROW2, 4, "Y-MULTIPLIER = -1E-200" + kMagnitude),
+    at(S18, 68, 3, "Y-FACTOR = 1E-300" + kMagnitude),
+    section_value(L_XS_E2, 3, "MOMENT OF INERTIA = " + REALTEXT(9.99999e-7)),
+    // 26-27: FINCMIN exactly at a halving of FINC whose full load takes
+    // more than 100000 steps (a power of 2, and three quarters of one).
+    at(S4, L_STEPS, 4,
+       "FINCMIN = " + REALTEXT(std::ldexp(1.0, -17)) + ": THE SMALLEST LOAD INCREMENT IT ALLOWS, " +
+           REALTEXT(std::ldexp(1.0, -17)) + ", TAKES 131072" + kBound),
+    at(S4, L_STEPS, 4,
+       "FINCMIN = " + REALTEXT(0.75 * std::ldexp(1.0, -17)) +
+           ": THE SMALLEST LOAD INCREMENT IT ALLOWS, " + REALTEXT(0.75 * std::ldexp(1.0, -17)) +
+           ", TAKES 174763" + kBound),
 };
 const char* m(std::size_t k) { return kMessages.at(k).c_str(); }
 
@@ -107,9 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"RowCountNegative", {{25, "-2"}}, m(2)},
         Refused{"PileCountOfARowNegative", {{29, "2 -2 1 0 0 0 1"}}, m(3)},
         Refused{"InertiaNegative", {{L_XS_E2, e2_with(3, "-2.0E9")}}, m(4)},
-        Refused{"YMultiplierZeroOnInputCurves",
-                {{4, kCtrlPyIn}, {26, "2 2 1 1 0 0 1"}, {27, "0.0 1.5 1.0 0.0 1.0"}}, m(5)},
-        Refused{"YFactorAlongDepthZeroBesideInputCurves", y_factor_zero(), m(6)},
+        Refused{"YMultiplierZeroOnInputCurves", y_multiplier_on_input_curves("0.0"), m(5)},
+        Refused{"YFactorAlongDepthZeroBesideInputCurves", y_factor("0.0"), m(6)},
         Refused{"NulInsideANumber",
                 {{L_LOAD, "1500\0.0 150.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"s}}, m(7)},
         Refused{"PileLength1E40", pile_length("1E-40"), m(8)},
@@ -125,7 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"FincAndFincMin1E16", {{L_STEPS, "1.0E-5 1.0E-5 1.2E-16 1.2E-16"}}, m(18)},
         Refused{"FincJustBeyondTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 9.0E-6 1.0E-6"}}, m(19)},
         Refused{"FincMinBeyondTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 0.5 1.0E-12"}}, m(20)},
-        Refused{"Modulus1E80", {{L_XS_E2, e2_with(9, "1E-80")}}, m(21)}),
+        Refused{"Modulus1E80", {{L_XS_E2, e2_with(9, "1E-80")}}, m(21)},
+        Refused{"YMultiplier1E300OnInputCurves", y_multiplier_on_input_curves("1E-300"), m(22)},
+        Refused{"YMultiplierMinus1E200", {{L_ROW2, "0.0 1.5 0.8 -1E-200 1.0"}}, m(23)},
+        Refused{"YFactorAlongDepth1E300", y_factor("1E-300"), m(24)},
+        Refused{"InertiaJustBelowTheFloor", {{L_XS_E2, e2_with(3, "9.99999E-7")}}, m(25)},
+        Refused{"FincMinAtAHalvingBeyondTheStepBound", stepping(1.0, std::ldexp(1.0, -17)), m(26)},
+        Refused{"FincMinAtAHalvingOfThreeQuartersBeyondTheStepBound",
+                stepping(0.75, 0.75 * std::ldexp(1.0, -17)), m(27)}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- accepted -------------------------------------------------------------------
@@ -148,16 +183,19 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"DiameterAtTheFloor", {{L_XS_E1, dimensions("1.0E-6")}}},
         Accepted{"AreaAtTheFloor", {{L_XS_E2, e2_with(2, "1.0E-6")}}},
         Accepted{"ModulusAtTheFloor", {{L_XS_E2, e2_with(9, "1.0E-6")}}},
+        Accepted{"InertiaAtTheFloor", {{L_XS_E2, e2_with(3, "1.0E-6")}}},
+        Accepted{"YMultiplierAtTheFloor", {{L_ROW2, "0.0 1.5 0.8 1.0E-6 1.0"}}},
+        Accepted{"YMultiplierAtMinusTheFloor", {{L_ROW2, "0.0 1.5 0.8 -1.0E-6 1.0"}}},
         // FINCMIN 2**-16: 65536 steps at the smallest increment.
         Accepted{"FincMinWithinTheStepBound", {{L_STEPS, "1.0E-5 1.0E-5 1.0 1.52587890625E-5"}}},
+        // Just above a halving whose full load takes too many steps: the
+        // halving before it, 65536 and 87382 steps.
+        Accepted{"FincMinJustAboveAHalvingBeyondTheStepBound",
+                 stepping(1.0, std::nextafter(std::ldexp(1.0, -17), 1.0))},
+        Accepted{"FincMinJustAboveAHalvingOfThreeQuartersBeyondTheStepBound",
+                 stepping(0.75, std::nextafter(0.75 * std::ldexp(1.0, -17), 1.0))},
         Accepted{"FirstSectionWithoutDiameter", first_section_without_diameter()}),
     [](const auto& c) { return std::string(c.param.name); });
-
-// The results of the case from table L on.
-std::string results_of(const std::string& out) {
-    const std::size_t k = out.find("* TABLE L *");
-    return k == std::string::npos ? std::string() : out.substr(k);
-}
 
 // The first section's cross section differs from the pipe in its diameters
 // only, and every one of them takes the pipe's: the results are the

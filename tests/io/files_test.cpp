@@ -1,10 +1,13 @@
 // The file table: the opening rule (old content kept until the first
 // record), failures to open, records to unopened numbers, line input with
-// LF and CRLF ends, raw records, buffered and unbuffered hand-over, and
-// files used from several threads.
+// LF and CRLF ends, raw records, buffered and unbuffered hand-over, refused
+// writes kept as faults, and files used from several threads.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "io/files.h"
 #include "io/format.h"
+#include "io/records.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -262,6 +266,41 @@ TEST(FilesOutput, RefusedWritesAreKeptAsFaultsOfTheirFiles) {
     io::clear_write_faults();
     EXPECT_FALSE(io::any_write_fault());
     EXPECT_TRUE(io::write_faults().empty());
+}
+
+// A positioned raw-record file writes through the C library's stream.  A
+// record longer than the stream's buffer is refused at the write, and the
+// close then returns 0: the stream's error state keeps the fault.  A short
+// record waits in the buffer, and only the close finds it refused.  Either
+// is a fault of its file (the end of run's end code 47).  The files are
+// positioned on regular files, which can be cut, and then moved onto the
+// null device that is always full.
+TEST(FilesOutput, RefusedRawRecordsAreKeptAsFaultsOfTheirFiles) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    test::TempDir dir;
+    constexpr int LONG = 61, SHORT = 62;
+    const char first[8] = "RECORD1";
+    for (const int unit : {LONG, SHORT}) {
+        ASSERT_TRUE(io::open_output(unit, "raw" + std::to_string(unit), io::Records::Raw));
+        ASSERT_TRUE(io::write_record(unit, first, sizeof first));
+        std::FILE* stream = io::raw_stream(unit).f;
+        ASSERT_EQ(std::fflush(stream), 0);
+        const int full = open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        ASSERT_GE(dup2(full, fileno(stream)), 0);
+        close(full);
+    }
+    const std::vector<char> record(64 * 1024, 'R');
+    EXPECT_FALSE(io::write_record(LONG, record.data(), record.size()));
+    EXPECT_TRUE(io::write_record(SHORT, record.data(), 8));
+    EXPECT_FALSE(io::any_write_fault());
+    io::close_unit(LONG);
+    io::close_unit(SHORT);
+    const std::vector<io::WriteFault> faults = io::write_faults();
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].unit, LONG);
+    EXPECT_EQ(faults[1].unit, SHORT);
+    io::clear_write_faults();
 }
 
 TEST(FilesInput, ScratchWrittenThenReopenedAndRead) {

@@ -1,5 +1,6 @@
-// The soil profile, the estimated values of the soil table, the generated
-// curves and the references the echo resolves.
+// The soil profile, the estimated values of the soil table, the warning of
+// a soil code outside the table of criteria, the generated curves and the
+// references the echo resolves.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "curves/axcurves.h"
+#include "curves/pycurve.h"
 #include "input/endcodes.h"
 #include "io/files.h"
 #include "model/axial.h"
@@ -21,6 +23,7 @@
 #include "input/sidecopy.h"
 #include "tests/prep/echo_fixture.h"
 #include "tests/input/sidecopy_cases.h"
+#include "tests/run/row2d_edits.h"
 
 namespace kesta {
 namespace {
@@ -460,6 +463,38 @@ TEST(TableK, TwoDimensionalPrintsOneTable) {
     const std::string k2 = table_k(2, 0);  // printed as given, no diameter line
     EXPECT_EQ(k2.find("PILE DIAMETER"), std::string::npos);
     EXPECT_NE(k2.find("REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS\n"), std::string::npos);
+}
+
+// ---- a soil code outside the table of criteria -----------------------------------
+
+class SoilCodeOutsideTheTable : public test::InputValues {};
+
+std::string soil_code_warning(const std::string& code) {
+    return "\n                             **** WARNING ****\n"
+           "     LAYER  2: SOIL CODE " + code + " IS NOT IN THE TABLE OF CRITERIA\n"
+           "     THE LAYER IS ANALYZED AS A SOFT CLAY\n";
+}
+
+// The stiff clay of the example's second layer given a code outside the
+// table: its p-y curves are those of soft clay, and the echo and the
+// runtime log warn of it where the echo would describe the soil.
+TEST_F(SoilCodeOutsideTheTable, IsASoftClayWithAWarningInTheEchoAndTheLog) {
+    ASSERT_EQ(run(test::edited({{52, "2 1"}})), IERR_COMPLETED) << test::read_file("run.log");
+    EXPECT_EQ(test::read_file("run.ech").find("TABLE OF CRITERIA"), std::string::npos);
+    EXPECT_EQ(test::read_file("run.log").find("TABLE OF CRITERIA"), std::string::npos);
+    for (const std::string code : {"15", "0", "-3"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(py_generator(std::stoi(code)), &PYSCLAY);
+        ASSERT_EQ(run(test::edited({{52, "2 " + code}})), IERR_COMPLETED)
+            << test::read_file("run.log");
+        const std::string echo = test::read_file("run.ech");
+        const std::string layer = "\n         LAYER  2\n";
+        const std::size_t at = echo.find(layer);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(echo.find(soil_code_warning(code)), at + layer.size())
+            << echo.substr(at, 400);
+        EXPECT_NE(test::read_file("run.log").find(soil_code_warning(code)), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ inline std::string edited(const std::vector<Edit>& edits) {
     return out;
 }
 
+// The results of a run's results file from table L on (empty without it).
+inline std::string results_of(const std::string& out) {
+    const std::size_t k = out.find("* TABLE L *");
+    return k == std::string::npos ? std::string() : out.substr(k);
+}
+
 // Lines of the example that the cases change.
 constexpr int L_STEPS = 10;    // C2: TOLCAP TOLDEF FINC FINCMIN
 constexpr int L_LOAD = 17;     // C9 of the case: the concentrated load
