@@ -42,6 +42,7 @@
 #include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/reports.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/pipe_group.h"
 #include "tests/support/text.h"
@@ -361,20 +362,6 @@ RunFiles run_input(const std::string& input, const std::string& tol) {
     return r;
 }
 
-// The values of the record after the line holding `label`, from line `from` on.
-std::vector<double> record_after(const std::vector<std::string>& lines, const std::string& label,
-                                 std::size_t& from) {
-    for (; from + 1 < lines.size(); ++from)
-        if (lines[from].find(label) != std::string::npos) {
-            std::istringstream in(lines[from + 1]);
-            std::vector<double> v;
-            for (double x; in >> x;) v.push_back(x);
-            from += 2;
-            return v;
-        }
-    return {};
-}
-
 class CapBalanceRun : public ::testing::TestWithParam<BalanceCase> {};
 
 // A 3 x 3 group with battered corner piles under an embedded cap in cyclic
@@ -398,8 +385,8 @@ TEST_P(CapBalanceRun, CompletesWithTheBalancedSolution) {
 
     const auto lines = test::lines_of(run.graphics), tlines = test::lines_of(tight.graphics);
     std::size_t at = 0, tat = 0;
-    const auto u = record_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
-    const auto ut = record_after(tlines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", tat);
+    const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+    const auto ut = test::values_after(tlines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", tat);
     ASSERT_EQ(u.size(), 6u);
     ASSERT_EQ(ut.size(), 6u);
     const double tn = std::hypot(ut[0], ut[1], ut[2]), rn = std::hypot(ut[3], ut[4], ut[5]);
@@ -409,7 +396,7 @@ TEST_P(CapBalanceRun, CompletesWithTheBalancedSolution) {
     // Head coordinates of the run's pile tables (in).
     std::array<double, 6> sum{}, scale{};
     for (int i = 1; i <= NPILES; ++i) {
-        const auto v = record_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
+        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
         ASSERT_GE(v.size(), 12u) << i;
         const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
         const double* F = v.data() + 6;

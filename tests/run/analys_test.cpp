@@ -21,6 +21,7 @@
 #include "run/ikesta.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/reports.h"
 #include "tests/support/pipe_group.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
@@ -194,21 +195,6 @@ TEST_F(AnalysisLoop, NoCasesStillWritesTheirEnvelopes) {
     EXPECT_EQ(read_file("run.out").find("LOAD CASES RESULTS"), std::string::npos);
 }
 
-// The values of the record after the first line holding `label`, from
-// position `from` of the file on.
-std::vector<double> values_after(const std::vector<std::string>& lines, const std::string& label,
-                                 std::size_t& from) {
-    for (; from < lines.size(); ++from)
-        if (lines[from].find(label) != std::string::npos) {
-            std::istringstream in(lines[from + 1]);
-            std::vector<double> v;
-            for (double x; in >> x;) v.push_back(x);
-            from += 2;
-            return v;
-        }
-    return {};
-}
-
 // The pile-head reactions of the graphics file carried to the origin sum to
 // the equivalent load printed there: sum F = P, sum (M + r x F) = M0, with
 // the head coordinates of the input (ft, moments in lb-in).
@@ -220,13 +206,13 @@ TEST_F(AnalysisLoop, HeadReactionsCarriedToTheOriginBalanceTheLoad) {
     ASSERT_EQ(run(g), IERR_COMPLETED) << read_file("run.log");
     const auto lines = test::lines_of(read_file("run.gph"));
     std::size_t at = 0;
-    const auto P = values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
+    const auto P = test::values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
     ASSERT_EQ(P.size(), 6u);
     EXPECT_EQ(P[0], 200000.0);
     const std::array<std::array<double, 3>, 2> r = {{{36.0, -36.0, 0.0}, {36.0, 36.0, 0.0}}};
     std::array<double, 6> sum{}, scale{};
     for (const auto& x : r) {
-        const auto v = values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
+        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
         ASSERT_GE(v.size(), 12u);
         const double* F = v.data() + 6;
         const double m[3] = {x[1] * F[2] - x[2] * F[1], x[2] * F[0] - x[0] * F[2],
@@ -316,13 +302,13 @@ TEST_F(AnalysisLoop, TwoDimensionalRowReactionsBalanceTheLoad) {
     ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED) << read_file("run.log");
     const auto lines = test::lines_of(read_file("run.gph"));
     std::size_t at = 0;
-    const auto P = values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
+    const auto P = test::values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
     ASSERT_EQ(P.size(), 3u);
     EXPECT_EQ(P[2], 100.0);
     const std::array<std::array<double, 2>, 2> heads = {{{1.0, -1.0}, {1.0, 1.0}}};  // X, Y (m)
     std::array<double, 3> sum{}, scale{};
     for (const auto& x : heads) {
-        const auto v = values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
+        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
         ASSERT_GE(v.size(), 6u);
         const double* F = v.data() + 3;
         const double arm = x[0] * F[1] - x[1] * F[0];
@@ -460,7 +446,7 @@ TEST_F(AnalysisLoop, SecondRunInTheProcessWritesTheSameFiles) {
 std::vector<double> cap_displacement() {
     const auto lines = test::lines_of(read_file("run.gph"));
     std::size_t at = 0;
-    return values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+    return test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
 }
 
 TEST_F(AnalysisLoop, ParallelThreadCountLeavesTheCapDisplacement) {

@@ -78,4 +78,20 @@ inline std::vector<std::string> files_with_non_finite(const std::filesystem::pat
     return found;
 }
 
+// The values of the record on the line after the first line holding
+// `label`, from line `from` of the file on; `from` moves past the record
+// (empty when no line holds the label).
+inline std::vector<double> values_after(const std::vector<std::string>& lines, const std::string& label,
+                                        std::size_t& from) {
+    for (; from + 1 < lines.size(); ++from)
+        if (lines[from].find(label) != std::string::npos) {
+            std::istringstream in(lines[from + 1]);
+            std::vector<double> v;
+            for (double x; in >> x;) v.push_back(x);
+            from += 2;
+            return v;
+        }
+    return {};
+}
+
 }  // namespace kesta::test
