@@ -349,11 +349,27 @@ TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
 // The OpenMP runtime ends the program when it cannot start the threads of a
 // parallel region (a stack larger than the process may map): the front end
 // says so and exits with 71.
+std::string rows_for_a_team();
+
+// A sanitizer's shadow memory does not fit under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KESTA_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KESTA_TEST_SANITIZED 1
+#endif
+#endif
+
 TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
+#ifdef KESTA_TEST_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the address-space limit";
+#endif
+    const std::string input = rows_for_a_team();
+    ASSERT_FALSE(input.empty());
+    write_file("in/rows.dat", input);
     Environment env({"OMP_STACKSIZE=4096G", "OMP_NUM_THREADS=4", "OMP_WAIT_POLICY=passive"});
     const Limit limit{RLIMIT_AS, rlim_t{32} << 30};
-    const Outcome r = run_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"},
-                                   env.get(), &limit);
+    const Outcome r = run_frontend({"in/rows.dat", "--dir", "out"}, env.get(), &limit);
     if (r.status == 0) GTEST_SKIP() << "the run started no threads\n" << r.output;
     EXPECT_EQ(r.status, 71) << r.output;
     EXPECT_NE(r.output.find("kesta: the OpenMP runtime ended the program during the run"), std::string::npos)
