@@ -67,6 +67,7 @@ struct Cap {
     Vec6 u{}, u0{}, ustep{}, du{}, F{}, R{}, Fc{};
     Vec12 u12{}, u012{}, ustep12{}, du12{}, r12{}, v12{};
     Mat6 K{}, Kc{}, Kcopy{};
+    Mat6 Cpt{};  // mixed route: column k, the origin's values of a unit value k at the point
     Mat12 A{};
     CapSteps s;
     double Hy = 0.0, Hz = 0.0, pos = 0.0;
@@ -225,26 +226,27 @@ bool solve(Cap& c) {
 // of the displacements given at the point taken off) and its scales.
 CapBalance balance(const Cap& c) {
     Vec6 r = c.R;
-    if (c.mixed) {
-        Mat6 C{};
-        for (int k = 1; k <= 6; ++k)
-            for (int j = 1; j <= 6; ++j) {
-                Vec6 e{};
-                e[static_cast<std::size_t>(j - 1)] = 1.0;
-                C[static_cast<std::size_t>(CM(j, k, 6))] = PTDISP(k, e, c.xyz);
-            }
-        CAPREACT(r, C, c.flags, 3);
-    }
+    if (c.mixed) CAPREACT(r, c.Cpt, c.flags, 3);
     return CAPBALANCE(r, c.P, c.F, c.Kcopy, 3);
 }
 
-CapIter verdict(const Cap& c) {
+// The point's transfer matrix Cpt of the mixed route, which depends on the
+// point alone.
+void point_transfer(Cap& c) {
+    for (int k = 1; k <= 6; ++k)
+        for (int j = 1; j <= 6; ++j) {
+            Vec6 e{};
+            e[static_cast<std::size_t>(j - 1)] = 1.0;
+            c.Cpt[static_cast<std::size_t>(CM(j, k, 6))] = PTDISP(k, e, c.xyz);
+        }
+}
+
+CapIter verdict(const Cap& c, const CapBalance& b) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM6(c.du, incD, incR);
     VNORM6(c.ustep, totD, totR);
     VMAX6(c.du, maxD, maxR);
-    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), balance(c),
-                      c.s.range, TINY12, TINY8);
+    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), b, c.s.range, TINY12, TINY8);
 }
 
 // The safeguarded iteration (CapSteps::safe): the Newton increment du
@@ -300,11 +302,14 @@ CapIter iterate(Cap& c) {
         return CapIter::Failed;
     }
     if (!CAPFINITE(c.du)) return CapIter::Failed;
-    if (c.s.safe) damped(c, balance(c));
+    // The out-of-balance of this iteration's state, which the increment
+    // does not change: for the damping and for the verdict.
+    const CapBalance b = balance(c);
+    if (c.s.safe) damped(c, b);
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.u12, c.ustep12, c.du12);
     debug_vectors(c);
-    return verdict(c);
+    return verdict(c, b);
 }
 
 // The load stepping; false when the call must return at once.
@@ -534,6 +539,7 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     }
     Cap c(kind, IERR, P, ptdisp, ptload, ptxyz, ptflags);
     c.mixed = kind == 0 && KPTDEF(ILOAD) > 0;
+    if (c.mixed) point_transfer(c);
     c.Pbase = P;
     c.Bbase = ptdisp;
     c.s.tcur = FINC;
