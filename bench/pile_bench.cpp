@@ -194,6 +194,24 @@ BENCHMARK(BM_FVEC_STIFF)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
+// One STIFF over 100 soft-clay entries of 100 increments on one thread: the
+// tangent of the plain iteration (thirteen nonlinear solutions a pile) and
+// the secant tangent of the safeguarded one (one, then twelve linear ones).
+void BM_STIFF_SECANT(benchmark::State& state) {
+    const bool secant = state.range(0) == 1;
+    set_up(SOFT_CLAY, 100, 100);
+    NTHUSR = 1;
+    const std::array<double, 6> u{0.05, 0.3, -0.2, 1.0e-6, -2.0e-6, 1.5e-6};
+    std::array<double, 36> K{};
+    const PyPoint point;
+    for (auto _ : state) {
+        int ierr = 0;
+        STIFF(K, u, ierr, secant);
+        benchmark::DoNotOptimize(K);
+    }
+}
+BENCHMARK(BM_STIFF_SECANT)->Arg(0)->Arg(1)->ArgName("secant")->Unit(benchmark::kMillisecond);
+
 // One FVEC and one STIFF of a square group of npiles entries (rows of
 // ceil(sqrt(npiles)) piles three diameters apart, centred on the origin) in
 // soft clay over sand, the cap moved sideways, pushed down, tilted and

@@ -2,7 +2,8 @@
 // routines (VNORM3, VMAX3, VCOPY3, CAPSOLVE3).  One call analyses one
 // analysis point: the loads are applied in steps; every step is solved by
 // Newton iteration on the row force vector (FVEC2D) with a tangent from six
-// more evaluations, less the passive cap resistance, directly or through the
+// more evaluations (the rows' secant tangent, STIFF2D, in a safeguarded
+// stepping), less the passive cap resistance, directly or through the
 // bordered six-row system of a point of definition; then the point ends in
 // its flexibility records, its target block or its results pass.
 // Writes the cap results, the status line, the scratch records, KPYOP,
@@ -156,19 +157,25 @@ void passive(Cap2& c) {
 
 // Central differences of the row force vector: evaluations at u1 - h,
 // u2 - h, u3 - hr, then u1 + h, u2 + h, u3 + hr; no pile warnings recorded.
+// The safeguarded iteration takes them with the rows on their secant
+// moduli (STIFF2D).
 void tangent(Cap2& c) {
-    Vec3 Fm[3], Fp[3];
-    Vec3 w = c.u;
-    for (int side = 0; side < 2; ++side) {
-        for (std::size_t j = 0; j < 3; ++j) {
-            w[j] = c.u[j] + (side == 0 ? -step_of(j) : step_of(j));
-            FVEC2D(side == 0 ? Fm[j] : Fp[j], w, c.ierr);
-            w[j] = c.u[j];
+    if (c.s.safe) {
+        STIFF2D(c.K, c.u, Vec3{step_of(0), step_of(1), step_of(2)}, c.ierr);
+    } else {
+        Vec3 Fm[3], Fp[3];
+        Vec3 w = c.u;
+        for (int side = 0; side < 2; ++side) {
+            for (std::size_t j = 0; j < 3; ++j) {
+                w[j] = c.u[j] + (side == 0 ? -step_of(j) : step_of(j));
+                FVEC2D(side == 0 ? Fm[j] : Fp[j], w, c.ierr);
+                w[j] = c.u[j];
+            }
         }
+        for (std::size_t j = 0; j < 3; ++j)
+            for (std::size_t i = 0; i < 3; ++i) c.K[i + 3 * j] = 0.5 * (Fp[j][i] - Fm[j][i]) / step_of(j);
     }
-    for (std::size_t j = 0; j < 3; ++j)
-        for (std::size_t i = 0; i < 3; ++i)
-            c.K[i + 3 * j] = 0.5 * (Fp[j][i] - Fm[j][i]) / step_of(j) - c.Kpas[i + 3 * j];
+    for (std::size_t k = 0; k < 9; ++k) c.K[k] -= c.Kpas[k];
     c.Kcopy = c.K;
     for (int i = 1; i <= 3; ++i)
         fmt::write(io::F_DEBUG, "('SS  ',I1,7E18.10)", i, m3(c.K, i, 1), m3(c.K, i, 2),
@@ -207,13 +214,13 @@ CapBalance balance(const Cap2& c) {
     return CAPBALANCE(r, c.Pt, c.Fg, c.Kcopy, 2);
 }
 
-CapIter verdict(const Cap2& c) {
+CapIter verdict(const Cap2& c, const CapBalance& b) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM3(c.du, incD, incR);
     VNORM3(c.ustep, totD, totR);
     VMAX3(c.du, maxD, maxR);
-    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), balance(c),
-                      c.s.range, TINY10, 0.0);
+    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), b, c.s.range,
+                      TINY10, 0.0);
 }
 
 CapIter iterate(Cap2& c) {
@@ -247,10 +254,19 @@ CapIter iterate(Cap2& c) {
         return CapIter::Failed;
     }
     if (!CAPFINITE(c.du)) return CapIter::Failed;
+    // The out-of-balance of this iteration's state, which the increment
+    // does not change: for the damping and for the verdict.
+    const CapBalance b = balance(c);
+    if (c.s.safe) {
+        // The safeguarded iteration takes the share CAPDAMP of the increment.
+        const double d = CAPDAMP(c.s, b);
+        for (std::size_t k = 0; k < 3; ++k) c.du[k] *= d;
+        for (std::size_t k = 0; k < 6; ++k) c.du6[k] *= d;
+    }
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.u6, c.ustep6, c.du6);
     debug_vectors(c);
-    return verdict(c);
+    return verdict(c, b);
 }
 
 // The load stepping; false when the call must return at once.
@@ -455,6 +471,7 @@ void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     c.s.tcur = FINC;
     c.s.dtcur = FINC;
     c.s.range = CAPRANGE();
+    c.s.guard = true;
     if (FINC > 1.0) {
         SMFACT = 1.0;
     } else if (!stepping(c)) {

@@ -250,15 +250,11 @@ CapIter verdict(const Cap& c, const CapBalance& b) {
 }
 
 // The safeguarded iteration (CapSteps::safe): the Newton increment du
-// (du12) times damp, which is halved whenever the scaled out-of-balance b
-// has grown over that of the iteration before and else grows by half, up
-// to 1.
+// (du12) at the share CAPDAMP.
 void damped(Cap& c, const CapBalance& b) {
-    const double rho = std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
-    if (c.s.iter > 1) c.s.damp = rho > c.s.resid ? 0.5 * c.s.damp : std::fmin(1.0, 1.5 * c.s.damp);
-    c.s.resid = rho;
-    for (std::size_t k = 0; k < 6; ++k) c.du[k] *= c.s.damp;
-    for (std::size_t k = 0; k < 12; ++k) c.du12[k] *= c.s.damp;
+    const double d = CAPDAMP(c.s, b);
+    for (std::size_t k = 0; k < 6; ++k) c.du[k] *= d;
+    for (std::size_t k = 0; k < 12; ++k) c.du12[k] *= d;
 }
 
 CapIter iterate(Cap& c) {
@@ -286,7 +282,7 @@ CapIter iterate(Cap& c) {
         SMOVY(k) = SMOVY0(k);
         SMOVZ(k) = SMOVZ0(k);
     }
-    STIFF(c.K, c.u, c.ierr);
+    STIFF(c.K, c.u, c.ierr, c.s.safe);
     passive(c);
     KCAPDIAM = 0;
     if (c.ierr != 0) return CapIter::Return;

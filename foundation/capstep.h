@@ -35,10 +35,12 @@ struct CapSteps {
     // The safeguarded iteration: a solution that supports it (guard) gets,
     // when its plain iteration could not carry a step at any allowed
     // increment, one more stepping from the last converged state at the
-    // first increment with safe on.  Then the Newton increments are taken
-    // at the share damp (1 at the start of a step), halved after an
-    // iteration whose out-of-balance grew and else raised by half up to 1;
-    // resid is the scaled out-of-balance of the iteration before.
+    // first increment with safe on.  Then the tangent holds every pile on
+    // the secant moduli of its solution (exact for a pile that follows a
+    // uniform soil movement, which the tangent of a curve steep at no
+    // relative deflection overshoots), and the increments are taken at the
+    // share damp (CAPDAMP); resid is the scaled out-of-balance of the
+    // iteration before.
     bool guard = false, safe = false;
     double damp = 1.0, resid = 0.0;
 };
@@ -196,6 +198,12 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
 // out-of-balance is within TOLEQ of its scales; Next otherwise.
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
                    double late);
+
+// The share of the increment a safeguarded iteration takes (s.damp, 1 at
+// the start of a step): halved after an iteration whose scaled
+// out-of-balance b grew over that of the iteration before, else raised by
+// half up to 1.  Keeps b's scaled value in s.resid.
+double CAPDAMP(CapSteps& s, const CapBalance& b);
 
 // ---- after the stepping -------------------------------------------------------------
 // One capacity warning: its count and its texts on the results file and on

@@ -1,5 +1,5 @@
 // The thread-count rule (SETTHR) and the parallel force-vector and stiffness
-// loops (FVEC, STIFF).  Writes NTHMAX, NTHMX2, TPARAL, TPRINT and the
+// loops (FVEC, STIFF; FVEC2D and the secant tangent of the rows, STIFF2D).  Writes NTHMAX, NTHMX2, TPARAL, TPRINT and the
 // results; the pile solutions write the pile's own table rows, KSTAT and the
 // status word.
 #include "foundation/fvec.h"
@@ -89,7 +89,7 @@ void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
     std::copy(total.begin(), total.end(), F.begin());
 }
 
-void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR) {
+void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, bool secant) {
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
     Mat6 total{};
@@ -98,7 +98,7 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR) {
         PILTRAN(i, ET, E, RT, R);
         const Vec6 uh = mul6(E, uc);
         Mat6 Kh{}, KhE{}, K0{};
-        PILESTF(i, Kh, uh, IERR);
+        PILESTF(i, Kh, uh, IERR, secant);
         MATVEC6(KhE, Kh, E, 6);
         MATVEC6(K0, ET, KhE, 6);
         for (std::size_t k = 0; k < 36; ++k) part[k] += K0[k];
@@ -115,34 +115,71 @@ void SETTHR2D(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int f
     SETTHR(nthusr, nproc, nthmax, nthmx2, npiles, flag);
 }
 
+namespace {
+
+// The force of pile row i at the origin for the cap displacement u (TT
+// times PNUM (P, V, M)); keep and on as for LLP2D.  False after a failure.
+bool row_force(int i, const std::array<double, 3>& u, int& IERR, std::array<double, 3>& f0,
+               LlpSecant* keep, const LlpSecant* on) {
+    // T = rotation by the batter times the offset of the row's head;
+    // TT (its transpose) turns pile-axis forces into forces at the origin.
+    const double c = std::cos(GBATR(i)), s = std::sin(GBATR(i));
+    const double X = GTOP(i), Y = PILEYC(i);
+    const std::array<double, 9> T{c, -s, 0.0, s, c, 0.0, X * s - Y * c, X * c + Y * s, 1.0};
+    const std::array<double, 9> TT{T[0], T[3], T[6], T[1], T[4], T[7], T[2], T[5], T[8]};
+    std::array<double, 3> y{};
+    MATVEC3(y, T, u, 1);
+    double P = 0.0;
+    PileSlots W, Q;
+    PAXIAL2D(i, P, y[0], W, Q, IERR);
+    P *= PFAXL(i);
+    NODE2D(i, IERR);
+    double V = 0.0, M = 0.0;
+    LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q, keep, on);
+    if (StatusWord(IERR).get() != 0) return false;
+    const double n = PNUM(i);
+    const std::array<double, 3> f{n * P, n * V, n * M};
+    MATVEC3(f0, TT, f, 1);
+    return true;
+}
+
+}  // namespace
+
 void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
     const std::array<double, 3> uc{u[0], u[1], u[2]};
     std::array<double, 3> total{};
     const double elapsed = pile_sum(total, [&](int i, std::span<double, 3> part) {
-        // T = rotation by the batter times the offset of the row's head;
-        // TT (its transpose) turns pile-axis forces into forces at the origin.
-        const double c = std::cos(GBATR(i)), s = std::sin(GBATR(i));
-        const double X = GTOP(i), Y = PILEYC(i);
-        const std::array<double, 9> T{c, -s, 0.0, s, c, 0.0, X * s - Y * c, X * c + Y * s, 1.0};
-        const std::array<double, 9> TT{T[0], T[3], T[6], T[1], T[4], T[7], T[2], T[5], T[8]};
-        std::array<double, 3> y{};
-        MATVEC3(y, T, uc, 1);
-        double P = 0.0;
-        PileSlots W, Q;
-        PAXIAL2D(i, P, y[0], W, Q, IERR);
-        P *= PFAXL(i);
-        NODE2D(i, IERR);
-        double V = 0.0, M = 0.0;
-        LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q);
-        // After a failure no pile adds anything more.
-        if (StatusWord(IERR).get() != 0) return;
-        const double n = PNUM(i);
-        const std::array<double, 3> f{n * P, n * V, n * M};
         std::array<double, 3> f0{};
-        MATVEC3(f0, TT, f, 1);
+        // After a failure no pile adds anything more.
+        if (!row_force(i, uc, IERR, f0, nullptr, nullptr)) return;
         for (std::size_t k = 0; k < 3; ++k) part[k] += f0[k];
     });
     std::copy(total.begin(), total.end(), F.begin());
+    if (KFLAG == 0) {
+        TPARAL += elapsed;
+    } else {
+        TPRINT += elapsed;
+    }
+}
+
+void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,
+             int& IERR) {
+    const std::array<double, 3> uc{u[0], u[1], u[2]};
+    std::array<double, 9> total{};
+    const double elapsed = pile_sum(total, [&](int i, std::span<double, 9> part) {
+        LlpSecant springs;
+        std::array<double, 3> f0{}, fm{}, fp{};
+        if (!row_force(i, uc, IERR, f0, &springs, nullptr)) return;
+        for (std::size_t j = 0; j < 3; ++j) {
+            std::array<double, 3> w = uc;
+            w[j] = uc[j] - h[j];
+            if (!row_force(i, w, IERR, fm, nullptr, &springs)) return;
+            w[j] = uc[j] + h[j];
+            if (!row_force(i, w, IERR, fp, nullptr, &springs)) return;
+            for (std::size_t r = 0; r < 3; ++r) part[r + 3 * j] += 0.5 * (fp[r] - fm[r]) / h[j];
+        }
+    });
+    std::copy(total.begin(), total.end(), K.begin());
     if (KFLAG == 0) {
         TPARAL += elapsed;
     } else {

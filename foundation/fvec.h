@@ -1,6 +1,6 @@
-// The parallel pile loops of the three-dimensional cap solution: the force
-// vector (FVEC) and the tangent stiffness (STIFF) of all pile entries at the
-// cap origin, and the thread-count rule of every parallel region (SETTHR).
+// The parallel pile loops of the cap solutions: the force vector (FVEC,
+// FVEC2D) and the tangent stiffness (STIFF, STIFF2D) of all pile entries at
+// the cap origin, and the thread-count rule of every parallel region (SETTHR).
 //
 // Pattern: the calling thread clears the result, sets the thread count and
 // reads the clock; the threads take the pile entries 1..NPILES one at a
@@ -35,13 +35,20 @@ void SETTHR2D(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int f
 void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
 
 // K: the sum of the pile-head tangent stiffnesses moved to the origin,
-// 6 x 6 column-major.
-void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR);
+// 6 x 6 column-major; with secant the piles' secant head stiffnesses
+// (PILESTF).
+void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, bool secant = false);
 
 // F: the two-dimensional force vector at the origin (vertical, horizontal,
 // moment) for the cap displacement u (vertical, horizontal, rotation); the
 // sum over the pile rows 1..NPILES of T transposed times PNUM (P, V, M),
 // T the origin-to-pile-axes matrix of the row.
 void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR);
+
+// K: the secant tangent of the rows at the origin, 3 x 3 column-major:
+// column j the central difference of the force vector over u(j) +- h(j),
+// every row's lateral solution kept on the moduli of its solution at u.
+void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,
+             int& IERR);
 
 }  // namespace kesta

@@ -1,8 +1,9 @@
 // LLP2D, the two-dimensional laterally loaded pile row: set-up of the
 // bending plane, the secant iteration to closure on the shared plane frame
-// (the springs at the deflection relative to the soil movement), the head
-// forces, and in the final passes the row's results (PHEADST2D) or its
-// equivalent stiffnesses, also those of a solution that did not close.  Writes KSTAT (1 on non-closure), the status
+// (the springs at the deflection relative to the soil movement) or the one
+// solution on kept moduli, the head forces, and in the final passes the
+// row's results (PHEADST2D) or its equivalent stiffnesses, also those of a
+// solution that did not close.  Writes KSTAT (1 on non-closure), the status
 // word through the p-y curves, the non-closure warning, and the row's own
 // rows of PHDCUR/PHDMIN/PHDMAX, PALCUR/PALMIN/PALMAX, EQSTOP, EQSPOS, EQSLAT.
 #include "pile/llp2d.h"
@@ -167,7 +168,7 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
 
 void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& IERR,
            std::span<const double, 3> dloc, std::span<const double, 9> tmat, const PileSlots& axd,
-           const PileSlots& axf) {
+           const PileSlots& axf, LlpSecant* keep, const LlpSecant* on) {
     V = M = 0.0;
     const int b = IPROP(pile);
     const double h = HINC(b);
@@ -177,6 +178,15 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     Llp2dWork w;  // every slot starts at zero
     if (!set_up(pile, yh, th, P, axd, axf, w, IERR)) return;
 
+    if (on != nullptr) {
+        // The one solution on the kept moduli.
+        llp_on_secant(w.p, w.Es, on->Es, on->EI1, w.smy, t);
+        llp_forward(w.p, w.Es, h, t);
+        llp_tip_and_back(w.p, h, t);
+        M = llp_head_moment(w.p, h);
+        V = llp_head_force(w.p, w.Es, w.smy, h, t);
+        return;
+    }
     const LlpEnd end = llp_iterate(
         [&] {
             if (NMPSET > 0 && KEIPRV == 1) EIMPH1(pile, P, w.p.EI, w.p.y);
@@ -193,6 +203,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
 
     M = llp_head_moment(w.p, h);
     V = llp_head_force(w.p, w.Es, w.smy, h, t);
+    if (keep != nullptr) llp_keep_secant(w.Es, w.p.EI, keep->Es, keep->EI1, t);
     if (KFLAG != 0) record(pile, w, P, V, M, dloc, tmat);
 }
 

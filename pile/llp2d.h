@@ -34,9 +34,13 @@ struct Llp2dWork {
 // A solution that does not close within MAXITP iterations writes its
 // warning, sets KSTAT = 1 and returns the head forces of its last solution,
 // which the final passes of a point record as the row's results.
+//
+// keep, when given, receives the moduli and rigidity of the solution
+// (LlpSecant, EI2 unused).  on, when given, replaces the secant iteration by
+// the one solution on its moduli and rigidity.
 void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& IERR,
            std::span<const double, 3> dloc, std::span<const double, 9> tmat, const PileSlots& axd,
-           const PileSlots& axf);
+           const PileSlots& axf, LlpSecant* keep = nullptr, const LlpSecant* on = nullptr);
 
 // The row's pile-head record: v holds columns 1-7 then columns 14-20.
 void PHEADST2D(int pile, const std::array<double, 14>& v);

@@ -1,8 +1,8 @@
 // LLP3D, the three-dimensional laterally loaded pile: set-up of both bending
 // planes (soil movement, distributed loads, initial moduli, axial load,
 // flexural rigidity, head rows), the secant iteration to closure (the
-// springs at the displacement relative to the soil movement) and the head
-// forces.  Writes KSTAT (1 on non-closure), the status word through the
+// springs at the displacement relative to the soil movement), or the one
+// solution on kept moduli, and the head forces.  Writes KSTAT (1 on non-closure), the status word through the
 // p-y curves, and the non-closure warning on the results file and the log.
 #include "pile/llp3d.h"
 
@@ -151,7 +151,7 @@ void head_forces(const Llp3dWork& w, double h, int t, double& V1, double& V2, do
 void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
            double& V1, double& V2, double& M1, double& M2, int& IERR,
            std::span<const double, 6> dloc, std::span<const double, 36> tmat,
-           const PileSlots& axd, const PileSlots& axf) {
+           const PileSlots& axd, const PileSlots& axf, LlpSecant* keep, const LlpSecant* on) {
     V1 = V2 = M1 = M2 = 0.0;
     const int b = IPROP(pile);
     const double h = HINC(b);
@@ -161,6 +161,15 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     Llp3dWork w;  // every slot starts at zero
     set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
 
+    if (on != nullptr) {
+        // The one solution on the kept moduli.
+        llp_on_secant(w.p1, w.Es, on->Es, on->EI1, w.smy, t);
+        llp_on_secant(w.p2, w.Es, on->Es, on->EI2, w.smz, t);
+        llp_forward(w.p1, w.p2, w.Es, h, t);
+        llp_tip_and_back(w.p1, w.p2, h, t);
+        head_forces(w, h, t, V1, V2, M1, M2);
+        return;
+    }
     const LlpEnd end = llp_iterate(
         [&] {
             if (NMPSET > 0 && KEIPRV == 1) {
@@ -183,6 +192,10 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     if (end == LlpEnd::Open) llp_no_closure(pile);
 
     head_forces(w, h, t, V1, V2, M1, M2);
+    if (keep != nullptr) {
+        llp_keep_secant(w.Es, w.p1.EI, keep->Es, keep->EI1, t);
+        llp_keep_secant(w.Es, w.p2.EI, keep->Es, keep->EI2, t);
+    }
     // Final passes of a point: the results (KFLAG 1) or the equivalent
     // stiffnesses (KFLAG 2) of the solution.
     if (KFLAG != 0) PRESULT3D(pile, w, P, T, V1, V2, M1, M2, dloc, tmat);

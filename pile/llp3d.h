@@ -34,9 +34,14 @@ struct Llp3dWork {
 // A solution that does not close within MAXITP iterations writes its
 // warning, sets KSTAT = 1 and returns the head forces of its last solution,
 // which the final passes of a point record as the pile's results.
+//
+// keep, when given, receives the moduli and rigidities of the solution.  on,
+// when given, replaces the secant iteration by the one solution on its
+// moduli and rigidities (the soil-movement loads follow those moduli).
 void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
            double& V1, double& V2, double& M1, double& M2, int& IERR,
            std::span<const double, 6> dloc, std::span<const double, 36> tmat,
-           const PileSlots& axd, const PileSlots& axf);
+           const PileSlots& axd, const PileSlots& axf, LlpSecant* keep = nullptr,
+           const LlpSecant* on = nullptr);
 
 }  // namespace kesta

@@ -13,6 +13,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
+#include "model/input.h"
 #include "model/pycache.h"
 #include "model/working.h"
 #include "pile/pilestat.h"
@@ -179,6 +180,23 @@ void llp_tip_and_back(LlpPlane& p1, LlpPlane& p2, double h, int t) {
 
 void llp_keep(LlpPlane& pl, int t) {
     for (int k = 4; k <= t; ++k) pl.yprev(k) = pl.y(k);
+}
+
+void llp_keep_secant(const PileSlots& Es, const PileSlots& ei, PileSlots& keepEs, PileSlots& ek, int t) {
+    for (int k = 4; k <= t + 1; ++k) {
+        keepEs(k) = Es(k);
+        ek(k) = ei(k);
+    }
+}
+
+void llp_on_secant(LlpPlane& pl, PileSlots& Es, const PileSlots& onEs, const PileSlots& ei,
+                   const PileSlots& m, int t) {
+    for (int k = 4; k <= t + 1; ++k) {
+        Es(k) = onEs(k);
+        pl.EI(k) = ei(k);
+    }
+    if (NSMOV > 0)
+        for (int k = 4; k <= t; ++k) pl.w(k) = Es(k) * m(k - 3) + pl.wplain(k);
 }
 
 bool llp_closed(const LlpPlane& pl, int t) {

@@ -82,6 +82,25 @@ double llp_head_force(const LlpPlane& pl, const PileSlots& Es, const PileSlots& 
 // the warning on the results file and the runtime log, KSTAT = 1.
 void llp_no_closure(int pile);
 
+// The linear system a solution stood on: its secant moduli and the
+// flexural rigidities of its planes (EI2 unused by one plane).  A solution
+// on given moduli is linear in the head displacements, so differences of
+// it give the pile's secant head stiffness, exact for a pile that follows a
+// uniform soil movement.
+struct LlpSecant {
+    PileSlots Es, EI1, EI2;
+};
+
+// Keeps the moduli Es and a plane's rigidities ei (slots 4..t+1) in keepEs
+// and ek.
+void llp_keep_secant(const PileSlots& Es, const PileSlots& ei, PileSlots& keepEs, PileSlots& ek, int t);
+
+// Puts a plane on kept moduli and rigidities (slots 4..t+1): Es and the
+// plane's EI from them, and with soil movement the plane's load the
+// moduli times the node-indexed movement m plus its plain load.
+void llp_on_secant(LlpPlane& pl, PileSlots& Es, const PileSlots& onEs, const PileSlots& ei,
+                   const PileSlots& m, int t);
+
 // How a secant iteration ended.
 enum class LlpEnd {
     Closed,  // closed within MAXITP iterations

@@ -54,7 +54,8 @@ Vec6 mul6(const Mat6& A, const Vec6& x) {
     return y;
 }
 
-void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
+void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
+             LlpSecant* keep, const LlpSecant* on) {
     Mat6 ET, E, RT, R;
     PILTRAN(i, ET, E, RT, R);
     for (double& f : F) f = 0.0;
@@ -71,7 +72,7 @@ void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& I
     if (ICONN(i) == 1 || ICONNZ(i) == 1) T = 0.0;
     NODE(i, IERR);
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
-    LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q);
+    LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q, keep, on);
     if (StatusWord(IERR).get() != 0) return;
 
     const double n = PNUM(i);
@@ -80,23 +81,27 @@ void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& I
     for (std::size_t k = 0; k < 6; ++k) F[k] = g[k];
 }
 
-void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR) {
+void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
+             bool secant) {
     const double h = IUNITS == 2 ? double(1e-7f) * double(0.0254f) : double(1e-7f);
     const double hr = double(1e-7f) * double(1e-4f);
     Vec6 ub;
     for (std::size_t k = 0; k < 6; ++k) ub[k] = u[k];
     Vec6 F0;
-    PILEFRC(i, F0, ub, IERR);  // the forces at u itself are not used
+    LlpSecant springs;
+    LlpSecant* keep = secant ? &springs : nullptr;
+    const LlpSecant* on = secant ? &springs : nullptr;
+    PILEFRC(i, F0, ub, IERR, keep);  // the forces at u itself are not used
     std::array<Vec6, 6> Fp, Fm;
     for (std::size_t j = 0; j < 6; ++j) {
         Vec6 v = ub;
         v[j] += j < 3 ? h : hr;
-        PILEFRC(i, Fp[j], v, IERR);
+        PILEFRC(i, Fp[j], v, IERR, nullptr, on);
     }
     for (std::size_t j = 0; j < 6; ++j) {
         Vec6 v = ub;
         v[j] -= j < 3 ? h : hr;
-        PILEFRC(i, Fm[j], v, IERR);
+        PILEFRC(i, Fm[j], v, IERR, nullptr, on);
     }
     for (std::size_t j = 0; j < 6; ++j) {
         const double s = j < 3 ? h : hr;

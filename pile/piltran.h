@@ -16,6 +16,7 @@
 #include <array>
 #include <span>
 
+#include "pile/llp3d.h"
 #include "pile/matinv.h"
 
 namespace kesta {
@@ -30,13 +31,19 @@ void PILTRAN(int i, Mat6& ET, Mat6& E, Mat6& RT, Mat6& R);
 
 // F: the forces and moments pile entry i exerts at its head (global axes,
 // times PNUM) for the head displacements u (global axes); zero when a pile
-// solution leaves a non-zero status word.
-void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
+// solution leaves a non-zero status word.  keep and on as for LLP3D: the
+// lateral solution's moduli kept, or its one solution on given moduli.
+void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
+             LlpSecant* keep = nullptr, const LlpSecant* on = nullptr);
 
 // K: head tangent stiffness of pile entry i at the head displacements u,
 // column j the forces per unit displacement j, by central differences of
 // PILEFRC (thirteen evaluations: u, then u + s_j e_j and u - s_j e_j).
-void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR);
+// With secant the twelve differences keep the lateral solution on the
+// moduli of the solution at u: the head stiffness of the pile on its secant
+// springs, with the axial and torsional tangents.
+void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
+             bool secant = false);
 
 // y = A x for a 6 x 6 matrix.
 Vec6 mul6(const Mat6& A, const Vec6& x);

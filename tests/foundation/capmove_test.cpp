@@ -11,8 +11,8 @@
 // load (elastic subgrade, sand) moves its cap by the movement
 // and bends nowhere, whatever the number of increments, and a
 // two-dimensional group under a side load moves by its displacement
-// without movement plus the movement.  In soft clay the pile without
-// movement reaches the full load.  Two groups whose loads are carried
+// without movement plus the movement.  In soft clay the pile reaches the
+// full load with and without the movement.  Two groups whose loads are carried
 // end at the full load with a solution that balances them.
 #include <gtest/gtest.h>
 
@@ -568,31 +568,61 @@ TEST(CapMovement, SoftClayPileUnderAxialLoadCompletesAtTheFullLoad) {
     for (int k = 10; k <= 12; ++k) EXPECT_LT(std::fabs(PHDCUR(1, k)), 1e-3) << "head moment " << k;
 }
 
-// Under a uniform movement the soft-clay pile must translate with the soil.
-// Not reached yet: the safeguarded cap iteration stalls at about a third of
-// the load (the lateral tangent of the head is far from the secant of the
-// cube-root curve near no relative deflection).
-TEST(CapMovement, DISABLED_SoftClayPileTranslatesWithTheSoil) {
-    test::fresh_run();
-    std::string sta, log;
-    ASSERT_EQ(whole_run(single_pile_input(20, CLAY_LAYER, true, 3.0, -1.0), sta, log), 0) << log;
-    EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos) << sta;
-    EXPECT_NEAR(CAPENVMN(8), 3.0, 3e-6);
-    EXPECT_NEAR(CAPENVMN(9), -1.0, 1e-6);
-    for (int k = 10; k <= 12; ++k) EXPECT_LT(std::fabs(CAPENVMN(k)), 1e-12) << "rotation " << k;
+// Under a uniform movement the soft-clay pile translates with the soil:
+// the cap moves by the movement on top of the settlement without movement,
+// and the pile carries no lateral force and bends nowhere.  The pile's
+// deflections close to TOLDEF (1E-10 in) only, and on the steep curve near
+// no relative deflection that leaves head moments of a few tenths of a
+// pound-inch and rotations of some 1E-11 rad (1E-8 in over the pile).
+TEST(CapMovement, SoftClayPileTranslatesWithTheSoil) {
+    Vec6 u[2];
+    for (int moved = 0; moved < 2; ++moved) {
+        test::fresh_run();
+        std::string sta, log;
+        ASSERT_EQ(whole_run(single_pile_input(20, CLAY_LAYER, moved == 1, 3.0, -1.0), sta, log), 0) << log;
+        EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos) << sta;
+        for (int k = 0; k < 6; ++k) u[moved][static_cast<std::size_t>(k)] = CAPENVMN(7 + k);
+        double mmax = 0.0, vmax = 0.0;
+        for (int k = 4; k <= NINCR(1) + 4; ++k) {
+            mmax = std::max({mmax, std::fabs(PALCUR(1, k, 11))});
+            vmax = std::max({vmax, std::fabs(PALCUR(1, k, 14)), std::fabs(PALCUR(1, k, 17))});
+        }
+        EXPECT_LT(mmax, 1.0) << "lb-in";
+        EXPECT_LT(vmax, 0.1) << "lb";
+        for (int k = 8; k <= 9; ++k) EXPECT_LT(std::fabs(PHDCUR(1, k)), 0.1) << "head force " << k;
+        for (int k = 10; k <= 12; ++k) EXPECT_LT(std::fabs(PHDCUR(1, k)), 1.0) << "head moment " << k;
+    }
+    EXPECT_GT(u[0][0], 0.0);
+    EXPECT_NEAR(u[1][0], u[0][0], 1e-6 * u[0][0]);
+    EXPECT_NEAR(u[1][1], 3.0, 3e-6);
+    EXPECT_NEAR(u[1][2], -1.0, 1e-6);
+    for (std::size_t k = 3; k < 6; ++k) EXPECT_LT(std::fabs(u[1][k]), 1e-10) << "rotation " << k;
 }
 
-// Two vertical rows of three 610-mm pipe piles on an elastic subgrade, SI
-// units, 10 kN sideways; with a movement m uniform over the piles.
-std::string rows_input(bool moved, double m) {
+// The soil layers of the two-dimensional rows, 0 to 25 m: an elastic
+// subgrade, and a soft clay (c = 15 to 60 kPa, eps50 0.02 to 0.01) whose
+// curve is steepest at no relative deflection.
+const char* const ROWS_SUBGRADE =
+    "1 12\n0.0 25.0\n2 9\n"
+    "9.0 0.0 0.0 20000.0 0.0 0.0 0.0 40.0 3000.0\n"
+    "9.5 0.0 0.0 20000.0 0.0 0.0 0.0 60.0 3000.0\n";
+const char* const ROWS_CLAY =
+    "1 1\n0.0 25.0\n2 9\n"
+    "9.0 15.0 0.0 0.0 0.0 0.02 0.5 15.0 0.0\n"
+    "9.5 60.0 0.0 0.0 0.0 0.01 0.5 60.0 0.0\n";
+
+// Two vertical rows of three 610-mm pipe piles, SI units, under 100 kN down
+// and a side load; with a movement m uniform over the piles.
+std::string rows_input(const char* layer, const char* side, bool moved, double m) {
     std::ostringstream s;
-    s << "TWO ROWS OF THREE PIPE PILES ON AN ELASTIC SUBGRADE, SI UNITS\n"
+    s << "TWO ROWS OF THREE PIPE PILES, SI UNITS\n"
          "SIDE LOAD AND A UNIFORM SOIL MOVEMENT\n"
          "CONTROL\n"
          "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 " << (moved ? 1 : 0) << " 0 0\n"
          "PILE CAP\n"
          "3.0 4.5 1.0 0.0 0.0 0\n"
-      << one_case("1.0E-12 1.0E-10 1.0 0.01", "SIDE LOAD", "0.0 10.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0")
+      << one_case("1.0E-12 1.0E-10 1.0 0.01", "SIDE LOAD",
+                  (std::string("100.0 ") + side + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0").c_str())
       << "PILE ROWS\n"
          "2\n"
          "2 3 1 0 0 0 1\n"
@@ -606,30 +636,49 @@ std::string rows_input(bool moved, double m) {
          "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0\n"
          "7.7E7 23831.0 1.0632E9 1.0632E9 0.0 1.637E5 1133.0 1787.0 2.0E8 0.0 0\n"
          "0 0 12.7 0 0\nNONE\n"
-         "SOIL LAYERS (M, KN/M**3, KPA)\n1\n1 12\n0.0 25.0\n2 9\n"
-         "9.0 0.0 0.0 20000.0 0.0 0.0 0.0 40.0 3000.0\n"
-         "9.5 0.0 0.0 20000.0 0.0 0.0 0.0 60.0 3000.0\n"
-         "GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n"
+         "SOIL LAYERS (M, KN/M**3, KPA)\n1\n"
+      << layer
+      << "GENERATED LOAD-SETTLEMENT CURVES\n1\n1\n"
          "SECTION MOMENT-CURVATURE DATA\n0\n";
     if (moved) s << "SOIL MOVEMENT\n2\n0.0 " << m << " 0.0\n25.0 " << m << " 0.0\n";
     return s.str();
 }
 
-TEST(CapMovement, RowsUnderASideLoadMoveByTheirDisplacementPlusTheMovement) {
+struct RowsCase {
+    const char* name;
+    const char* layer;
+    const char* side;  // kN
+};
+
+class CapRowsMovement : public ::testing::TestWithParam<RowsCase> {};
+
+// The curves take the deflection relative to the soil only, so a movement
+// uniform over the piles adds itself to the horizontal displacement of the
+// run without it and changes nothing else.  In soft clay the cap iteration
+// cannot carry the step of the pile following the soil without its
+// safeguarded second chance, which must end at the translation too.
+TEST_P(CapRowsMovement, RowsMoveByTheirDisplacementPlusTheMovement) {
+    const RowsCase c = GetParam();
     const double m = 0.05;
     Vec6 u[2];
     for (int moved = 0; moved < 2; ++moved) {
         test::fresh_run();
         std::string sta, log;
-        ASSERT_EQ(whole_run(rows_input(moved == 1, m), sta, log), 0) << log;
+        ASSERT_EQ(whole_run(rows_input(c.layer, c.side, moved == 1, m), sta, log), 0) << log;
         EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos) << sta;
         for (int k = 0; k < 3; ++k) u[moved][static_cast<std::size_t>(k)] = CAPENVMN(7 + k);
     }
-    EXPECT_GT(u[0][1], 1.0e-6);
+    EXPECT_GT(u[0][0], 1.0e-6);
+    EXPECT_NEAR(u[1][0], u[0][0], 1e-6 * u[0][0]);
     EXPECT_NEAR(u[1][1], u[0][1] + m, 1e-6 * (u[0][1] + m));
-    EXPECT_NEAR(u[1][0], u[0][0], 1e-6 * std::fabs(u[0][0]) + 1e-15);
-    EXPECT_NEAR(u[1][2], u[0][2], 1e-6 * std::fabs(u[0][2]));
+    EXPECT_NEAR(u[1][2], u[0][2], 1e-6 * std::fabs(u[0][2]) + 1e-10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Soils, CapRowsMovement,
+                         ::testing::Values(RowsCase{"SubgradeSideLoad", ROWS_SUBGRADE, "10.0"},
+                                           RowsCase{"ClaySideLoad", ROWS_CLAY, "10.0"},
+                                           RowsCase{"ClayAxialLoad", ROWS_CLAY, "0.0"}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace kesta

@@ -1,6 +1,7 @@
 // The two-dimensional force vector: a row of n vertical piles against the
 // same n piles in the three-dimensional force vector, on one and on several
-// threads, and the same bits on any thread count.
+// threads, and the same bits on any thread count; the secant tangent of the
+// rows.
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -70,6 +71,48 @@ TEST(Fvec2dParallel, SameBitsOnAnyThreadCount) {
         for (std::size_t k = 0; k < 3; ++k)
             EXPECT_EQ(std::memcmp(&F[k], &one[k], sizeof(double)), 0) << threads << ": " << k;
     }
+    NPILES = 0;
+    NTHUSR = 0;
+    omp_set_num_threads(saved);
+}
+
+// The secant tangent of the rows: on linear p-y curves (and an axial curve
+// straight around the point) it is the tangent of the force vector by
+// central differences, and it is the same bits on any thread count; the
+// rows are enough for a team.
+TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
+    const int saved = omp_get_max_threads();
+    const std::array<double, 3> u{0.04, 0.25, -0.0015}, h{1.0e-5, 1.0e-5, 1.0e-8};
+    test::rows_of_piles(34, 3, true);
+    for (int i = 1; i <= NPILES; ++i) GBATR(i) = 0.02 * (i % 7) - 0.06;
+    NTHUSR = 1;
+    std::array<double, 9> want{};
+    int ierr = 0;
+    for (std::size_t j = 0; j < 3; ++j) {
+        std::array<double, 3> w = u, Fm{}, Fp{};
+        w[j] = u[j] - h[j];
+        FVEC2D(Fm, w, ierr);
+        w[j] = u[j] + h[j];
+        FVEC2D(Fp, w, ierr);
+        for (std::size_t r = 0; r < 3; ++r) want[r + 3 * j] = 0.5 * (Fp[r] - Fm[r]) / h[j];
+    }
+    ASSERT_EQ(ierr, 0);
+    std::array<double, 9> one{};
+    for (int threads : {1, 2, 3, 8}) {
+        NTHUSR = threads;
+        std::array<double, 9> K{};
+        STIFF2D(K, u, h, ierr);
+        ASSERT_EQ(ierr, 0);
+        if (threads == 1) one = K;
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const double scale = std::sqrt(std::fabs(want[r + 3 * r] * want[c + 3 * c]));
+                EXPECT_NEAR(K[r + 3 * c], want[r + 3 * c], 1e-6 * scale) << r << "," << c;
+                EXPECT_EQ(std::memcmp(&K[r + 3 * c], &one[r + 3 * c], sizeof(double)), 0)
+                    << threads << ": " << r << "," << c;
+            }
+    }
+    EXPECT_EQ(KSTAT, 0);
     NPILES = 0;
     NTHUSR = 0;
     omp_set_num_threads(saved);

@@ -1,9 +1,9 @@
 // The parallel force vector and stiffness over the pile entries: the sums at
 // the cap origin against the piles evaluated one by one, the same sums on 1
 // and on 8 threads, repeats at a fixed thread count, the same bits as the
-// piles added in order on any thread count, the pile warnings in pile order,
-// the stiffness against differences of the force vector, and a failing
-// pile.
+// piles added in order on any thread count (the secant stiffness too), the
+// pile warnings in pile order, the stiffness against differences of the
+// force vector, and a failing pile.
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -76,11 +76,11 @@ Vec6 fvec(int threads) {
     return F;
 }
 
-Mat6 stiff(int threads, const Vec6& u) {
+Mat6 stiff(int threads, const Vec6& u, bool secant = false) {
     NTHUSR = threads;
     Mat6 K{};
     int ierr = 0;
-    STIFF(K, u, ierr);
+    STIFF(K, u, ierr, secant);
     EXPECT_EQ(ierr, 0);
     return K;
 }
@@ -147,8 +147,8 @@ TEST(FvecParallel, StiffnessOnOneAndEightThreadsAndRepeated) {
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The piles one by one, in order, from zero: the force vector and the
-// stiffness at the origin.
-void piles_in_order(const Vec6& u, Vec6& F, Mat6& K) {
+// stiffness (the secant one with secant) at the origin.
+void piles_in_order(const Vec6& u, Vec6& F, Mat6& K, bool secant) {
     F = {};
     K = {};
     for (int i = 1; i <= NPILES; ++i) {
@@ -159,7 +159,7 @@ void piles_in_order(const Vec6& u, Vec6& F, Mat6& K) {
         Mat6 Kh{}, KhE{}, K0{};
         int ierr = 0;
         PILEFRC(i, Fh, uh, ierr);
-        PILESTF(i, Kh, uh, ierr);
+        PILESTF(i, Kh, uh, ierr, secant);
         ASSERT_EQ(ierr, 0);
         const Vec6 f0 = mul6(ET, Fh);
         MATVEC6(KhE, Kh, E, 6);
@@ -172,14 +172,17 @@ void piles_in_order(const Vec6& u, Vec6& F, Mat6& K) {
 TEST(FvecParallel, SameBitsAsThePilesInOrderOnAnyThreadCount) {
     const int saved = omp_get_max_threads();
     pile_group(37, true);
-    Vec6 wantF;
-    Mat6 wantK;
-    piles_in_order(U, wantF, wantK);
-    for (int t : {1, 2, 3, 8}) {
-        const Vec6 F = fvec(t);
-        const Mat6 K = stiff(t, U);
-        for (std::size_t k = 0; k < 6; ++k) EXPECT_TRUE(same_bits(F[k], wantF[k])) << t << ": " << k;
-        for (std::size_t k = 0; k < 36; ++k) EXPECT_TRUE(same_bits(K[k], wantK[k])) << t << ": " << k;
+    for (bool secant : {false, true}) {
+        SCOPED_TRACE(secant ? "secant stiffness" : "tangent stiffness");
+        Vec6 wantF;
+        Mat6 wantK;
+        piles_in_order(U, wantF, wantK, secant);
+        for (int t : {1, 2, 3, 8}) {
+            const Vec6 F = fvec(t);
+            const Mat6 K = stiff(t, U, secant);
+            for (std::size_t k = 0; k < 6; ++k) EXPECT_TRUE(same_bits(F[k], wantF[k])) << t << ": " << k;
+            for (std::size_t k = 0; k < 36; ++k) EXPECT_TRUE(same_bits(K[k], wantK[k])) << t << ": " << k;
+        }
     }
     omp_set_num_threads(saved);
 }

@@ -9,7 +9,9 @@
 // curves the relative displacement and the movement loads as generated
 // curves have them, turn a mirrored row into the mirrored results, and
 // under a uniform movement give the solution without movement shifted by
-// the movement: a pile that moves with the soil carries no force.
+// the movement: a pile that moves with the soil carries no force.  On the
+// moduli of its solution a pile's head stiffness steps it onto a uniform
+// movement at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +246,65 @@ std::array<double, 4> solve_pile(double yh, double zh) {
         solve3d(yh, zh, r[0], r[1], r[2], r[3]);
     }
     return r;
+}
+
+// The lateral head forces (V1, V2) of pile entry 2 with the head at (yh,
+// zh) and fixed slopes, in the solver of the analysis type set up; keep and
+// on as the solvers take them.
+std::array<double, 2> head_forces(double yh, double zh, LlpSecant* keep, const LlpSecant* on) {
+    int ierr = 0;
+    PileSlots axd, axf;
+    double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
+    if (KANTYP == 2) {
+        LLP2D(2, yh, 0.0, 0.0, V1, M1, ierr, std::array<double, 3>{0.0, yh, 0.0},
+              std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf, keep, on);
+    } else {
+        std::array<double, 36> tmat{};
+        for (int i = 0; i < 6; ++i) tmat[static_cast<std::size_t>(7 * i)] = 1.0;
+        LLP3D(2, yh, 0.0, zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
+              std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf, keep, on);
+    }
+    EXPECT_EQ(ierr, 0);
+    return {V1, V2};
+}
+
+// Under a uniform movement a head put off the soil's position carries a
+// force that grows like the soft clay curve, steepest at no relative
+// deflection.  The solution on the moduli it closed on is the closed
+// solution again, and linear: its head stiffness takes a Newton step from
+// the head to the movement itself, where the tangent of the nonlinear
+// solution overshoots it.
+TEST(LlpMovementSprings, SecantStiffnessStepsAHeadOnToAUniformMovement) {
+    const double my = 2.0, mz = -0.6;
+    for (bool two_d : {false, true}) {
+        SCOPED_TRACE(two_d ? "row" : "pile");
+        set_up(MoveCase{"", {{0.0, my, mz}, {2000.0, my, mz}}, 2, 0.0, 0.0, two_d});
+        TOLDEF = 1.0e-12;
+        const double m[2] = {my, two_d ? 0.0 : mz};
+        const double head[2] = {my + 0.3, two_d ? 0.0 : mz - 0.2};
+        LlpSecant springs;
+        const std::array<double, 2> V = head_forces(head[0], head[1], &springs, nullptr);
+        EXPECT_EQ(KSTAT, 0);
+        const std::array<double, 2> again = head_forces(head[0], head[1], nullptr, &springs);
+        for (int p = 0; p < (two_d ? 1 : 2); ++p) {
+            const std::size_t q = static_cast<std::size_t>(p);
+            ASSERT_GT(std::fabs(V[q]), 1.0);
+            EXPECT_NEAR(again[q], V[q], 1e-9 * std::fabs(V[q])) << "plane " << p + 1;
+            const double d = 1.0e-3, t = 1.0e-7;
+            double up[2] = {head[0], head[1]}, down[2] = {head[0], head[1]};
+            up[q] += d;
+            down[q] -= d;
+            const double ks = (head_forces(up[0], up[1], nullptr, &springs)[q] -
+                               head_forces(down[0], down[1], nullptr, &springs)[q]) / (2.0 * d);
+            up[q] = head[q] + t;
+            down[q] = head[q] - t;
+            const double kt = (head_forces(up[0], up[1], nullptr, nullptr)[q] -
+                               head_forces(down[0], down[1], nullptr, nullptr)[q]) / (2.0 * t);
+            EXPECT_NEAR(head[q] - V[q] / ks, m[q], 1e-9) << "plane " << p + 1;
+            EXPECT_GT(std::fabs(head[q] - V[q] / kt - m[q]), 0.05 * std::fabs(head[q] - m[q]))
+                << "plane " << p + 1;
+        }
+    }
 }
 
 // A head pushed along +Y into soil that moves along -Y: every node's stored

@@ -1,5 +1,5 @@
 // The pile head in global axes: head forces and the head stiffness by
-// central differences, against the pile-axis stiffness of a linear pile
+// central differences (on linear soil the secant one alike), against the pile-axis stiffness of a linear pile
 // built independently (axial and torsional curve slopes, the bending
 // planes' difference systems solved densely), the pile count and the
 // rotation of a battered pile about the vertical.
@@ -113,13 +113,15 @@ class Pilestf : public ::testing::TestWithParam<StfCase> {};
 TEST_P(Pilestf, LinearPileEqualsTheRotatedPileAxisStiffnessAndIsSymmetric) {
     const StfCase c = GetParam();
     linear_pile(3, c.code, c.ks, c.a, c.b, c.t);
-    for (int units = 1; units <= 2; ++units) {
-        IUNITS = units;
+    for (int units = 1; units <= 4; ++units) {
+        // On linear soil the secant head stiffness is the tangent.
+        const bool secant = units > 2;
+        IUNITS = secant ? units - 2 : units;
         const Mat6 expect = expected_head_stiffness(3, c.code, c.ks);
         Mat6 K{};
         const Vec6 u{};
         int ierr = 0;
-        PILESTF(3, K, u, ierr);
+        PILESTF(3, K, u, ierr, secant);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(KSTAT, 0);
         // The rotational block is far stiffer than the translational one:
