@@ -257,12 +257,7 @@ CapIter iterate(Cap2& c) {
     // The out-of-balance of this iteration's state, which the increment
     // does not change: for the damping and for the verdict.
     const CapBalance b = balance(c);
-    if (c.s.safe) {
-        // The safeguarded iteration takes the share CAPDAMP of the increment.
-        const double d = CAPDAMP(c.s, b);
-        for (std::size_t k = 0; k < 3; ++k) c.du[k] *= d;
-        for (std::size_t k = 0; k < 6; ++k) c.du6[k] *= d;
-    }
+    if (c.s.safe) CAPDAMP(c.s, b, c.du, c.du6);
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.u6, c.ustep6, c.du6);
     debug_vectors(c);

@@ -249,14 +249,6 @@ CapIter verdict(const Cap& c, const CapBalance& b) {
     return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), b, c.s.range, TINY12, TINY8);
 }
 
-// The safeguarded iteration (CapSteps::safe): the Newton increment du
-// (du12) at the share CAPDAMP.
-void damped(Cap& c, const CapBalance& b) {
-    const double d = CAPDAMP(c.s, b);
-    for (std::size_t k = 0; k < 6; ++k) c.du[k] *= d;
-    for (std::size_t k = 0; k < 12; ++k) c.du12[k] *= d;
-}
-
 CapIter iterate(Cap& c) {
     KSTAT = 0;
     NWBEAR = NWPULL = NWTORS = 0;
@@ -301,7 +293,7 @@ CapIter iterate(Cap& c) {
     // The out-of-balance of this iteration's state, which the increment
     // does not change: for the damping and for the verdict.
     const CapBalance b = balance(c);
-    if (c.s.safe) damped(c, b);
+    if (c.s.safe) CAPDAMP(c.s, b, c.du, c.du12);
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.u12, c.ustep12, c.du12);
     debug_vectors(c);

@@ -209,11 +209,12 @@ CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double r
     return balanced ? CapIter::Converged : CapIter::Next;
 }
 
-double CAPDAMP(CapSteps& s, const CapBalance& b) {
+void CAPDAMP(CapSteps& s, const CapBalance& b, std::span<double> du, std::span<double> dumix) {
     const double rho = std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
     if (s.iter > 1) s.damp = rho > s.resid ? 0.5 * s.damp : std::fmin(1.0, 1.5 * s.damp);
     s.resid = rho;
-    return s.damp;
+    for (double& x : du) x *= s.damp;
+    for (double& x : dumix) x *= s.damp;
 }
 
 void CAPWARNINGS(std::span<const CapWarning> warnings) {

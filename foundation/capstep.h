@@ -193,17 +193,19 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
 
 // The verdict of an iteration: Failed when a measure or the balance is not
 // finite (nothing is logged then), or when after iteration 1 the step's
-// displacement has run beyond RUNAWAY times range (range > 0); Converged when the measures pass
-// (CAPCONVERGED, which writes them to the runtime log) and the
-// out-of-balance is within TOLEQ of its scales; Next otherwise.
+// displacement has run beyond RUNAWAY times range (range > 0); Converged
+// when the measures pass (CAPCONVERGED, which writes them to the runtime
+// log) and the out-of-balance is within TOLEQ of its scales; Next
+// otherwise.
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
                    double late);
 
-// The share of the increment a safeguarded iteration takes (s.damp, 1 at
-// the start of a step): halved after an iteration whose scaled
+// A safeguarded iteration's increments du and dumix (the increment of the
+// bordered system of a point, which may be unused) times the share s.damp
+// (1 at the start of a step): halved after an iteration whose scaled
 // out-of-balance b grew over that of the iteration before, else raised by
 // half up to 1.  Keeps b's scaled value in s.resid.
-double CAPDAMP(CapSteps& s, const CapBalance& b);
+void CAPDAMP(CapSteps& s, const CapBalance& b, std::span<double> du, std::span<double> dumix);
 
 // ---- after the stepping -------------------------------------------------------------
 // One capacity warning: its count and its texts on the results file and on

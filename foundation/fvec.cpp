@@ -1,7 +1,7 @@
 // The thread-count rule (SETTHR) and the parallel force-vector and stiffness
-// loops (FVEC, STIFF; FVEC2D and the secant tangent of the rows, STIFF2D).  Writes NTHMAX, NTHMX2, TPARAL, TPRINT and the
-// results; the pile solutions write the pile's own table rows, KSTAT and the
-// status word.
+// loops (FVEC, STIFF; FVEC2D and the secant tangent of the rows, STIFF2D).
+// Writes NTHMAX, NTHMX2, TPARAL, TPRINT and the results; the pile solutions
+// write the pile's own table rows, KSTAT and the status word.
 #include "foundation/fvec.h"
 
 #include <omp.h>
@@ -36,6 +36,16 @@ double pile_sum(std::array<double, M>& total, const Body& body) {
     const double start = omp_get_wtime();
     pile_loop_sum(total, NPILES, body);
     return omp_get_wtime() - start;
+}
+
+// The wall-clock time of a loop booked as analysis time, or as output time
+// in a final pass (KFLAG above 0).
+void book(double elapsed) {
+    if (KFLAG == 0) {
+        TPARAL += elapsed;
+    } else {
+        TPRINT += elapsed;
+    }
 }
 
 }  // namespace
@@ -104,11 +114,7 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, boo
         for (std::size_t k = 0; k < 36; ++k) part[k] += K0[k];
     });
     std::copy(total.begin(), total.end(), K.begin());
-    if (KFLAG == 0) {
-        TPARAL += elapsed;
-    } else {
-        TPRINT += elapsed;
-    }
+    book(elapsed);
 }
 
 void SETTHR2D(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag) {
@@ -155,11 +161,7 @@ void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
         for (std::size_t k = 0; k < 3; ++k) part[k] += f0[k];
     });
     std::copy(total.begin(), total.end(), F.begin());
-    if (KFLAG == 0) {
-        TPARAL += elapsed;
-    } else {
-        TPRINT += elapsed;
-    }
+    book(elapsed);
 }
 
 void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,
@@ -180,11 +182,7 @@ void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<con
         }
     });
     std::copy(total.begin(), total.end(), K.begin());
-    if (KFLAG == 0) {
-        TPARAL += elapsed;
-    } else {
-        TPRINT += elapsed;
-    }
+    book(elapsed);
 }
 
 }  // namespace kesta

@@ -3,9 +3,9 @@
 // runtime log's line of a copy that reached its bound.
 #include "input/sidecopy.h"
 
+#include "input/progress.h"
 #include "io/files.h"
 #include "io/format.h"
-#include "input/progress.h"
 
 namespace kesta {
 

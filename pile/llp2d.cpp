@@ -53,9 +53,7 @@ bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR) {
     } else if (!evaluate_curves(pile, b, nodes, w, IERR)) {
         return false;
     }
-    if (NSMOV > 0) {
-        for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.Es(j + 3) * w.smy(j) + w.p.wplain(j + 3);
-    }
+    llp_movement_load(w.p, w.Es, w.smy, TIPSLOT(n));
     return true;
 }
 
@@ -180,7 +178,9 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
 
     if (on != nullptr) {
         // The one solution on the kept moduli.
-        llp_on_secant(w.p, w.Es, on->Es, on->EI1, w.smy, t);
+        w.Es = on->Es;
+        w.p.EI = on->EI1;
+        llp_movement_load(w.p, w.Es, w.smy, t);
         llp_forward(w.p, w.Es, h, t);
         llp_tip_and_back(w.p, h, t);
         M = llp_head_moment(w.p, h);
@@ -203,7 +203,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
 
     M = llp_head_moment(w.p, h);
     V = llp_head_force(w.p, w.Es, w.smy, h, t);
-    if (keep != nullptr) llp_keep_secant(w.Es, w.p.EI, keep->Es, keep->EI1, t);
+    if (keep != nullptr) *keep = LlpSecant{w.Es, w.p.EI, {}};
     if (KFLAG != 0) record(pile, w, P, V, M, dloc, tmat);
 }
 

@@ -2,8 +2,9 @@
 // planes (soil movement, distributed loads, initial moduli, axial load,
 // flexural rigidity, head rows), the secant iteration to closure (the
 // springs at the displacement relative to the soil movement), or the one
-// solution on kept moduli, and the head forces.  Writes KSTAT (1 on non-closure), the status word through the
-// p-y curves, and the non-closure warning on the results file and the log.
+// solution on kept moduli, and the head forces.  Writes KSTAT (1 on
+// non-closure), the status word through the p-y curves, and the
+// non-closure warning on the results file and the log.
 #include "pile/llp3d.h"
 
 #include <cmath>
@@ -80,12 +81,8 @@ bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
         if (StatusWord(IERR).get() != 0) return false;
         for (int j = 1; j <= nodes; ++j) w.Es(j + 3) = w.nes(j);
     }
-    if (NSMOV > 0) {
-        for (int j = 1; j <= nodes; ++j) {
-            w.p1.w(j + 3) = w.Es(j + 3) * w.smy(j) + w.p1.wplain(j + 3);
-            w.p2.w(j + 3) = w.Es(j + 3) * w.smz(j) + w.p2.wplain(j + 3);
-        }
-    }
+    llp_movement_load(w.p1, w.Es, w.smy, TIPSLOT(n));
+    llp_movement_load(w.p2, w.Es, w.smz, TIPSLOT(n));
     return true;
 }
 
@@ -163,8 +160,11 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
 
     if (on != nullptr) {
         // The one solution on the kept moduli.
-        llp_on_secant(w.p1, w.Es, on->Es, on->EI1, w.smy, t);
-        llp_on_secant(w.p2, w.Es, on->Es, on->EI2, w.smz, t);
+        w.Es = on->Es;
+        w.p1.EI = on->EI1;
+        w.p2.EI = on->EI2;
+        llp_movement_load(w.p1, w.Es, w.smy, t);
+        llp_movement_load(w.p2, w.Es, w.smz, t);
         llp_forward(w.p1, w.p2, w.Es, h, t);
         llp_tip_and_back(w.p1, w.p2, h, t);
         head_forces(w, h, t, V1, V2, M1, M2);
@@ -192,10 +192,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     if (end == LlpEnd::Open) llp_no_closure(pile);
 
     head_forces(w, h, t, V1, V2, M1, M2);
-    if (keep != nullptr) {
-        llp_keep_secant(w.Es, w.p1.EI, keep->Es, keep->EI1, t);
-        llp_keep_secant(w.Es, w.p2.EI, keep->Es, keep->EI2, t);
-    }
+    if (keep != nullptr) *keep = LlpSecant{w.Es, w.p1.EI, w.p2.EI};
     // Final passes of a point: the results (KFLAG 1) or the equivalent
     // stiffnesses (KFLAG 2) of the solution.
     if (KFLAG != 0) PRESULT3D(pile, w, P, T, V1, V2, M1, M2, dloc, tmat);

@@ -182,19 +182,7 @@ void llp_keep(LlpPlane& pl, int t) {
     for (int k = 4; k <= t; ++k) pl.yprev(k) = pl.y(k);
 }
 
-void llp_keep_secant(const PileSlots& Es, const PileSlots& ei, PileSlots& keepEs, PileSlots& ek, int t) {
-    for (int k = 4; k <= t + 1; ++k) {
-        keepEs(k) = Es(k);
-        ek(k) = ei(k);
-    }
-}
-
-void llp_on_secant(LlpPlane& pl, PileSlots& Es, const PileSlots& onEs, const PileSlots& ei,
-                   const PileSlots& m, int t) {
-    for (int k = 4; k <= t + 1; ++k) {
-        Es(k) = onEs(k);
-        pl.EI(k) = ei(k);
-    }
+void llp_movement_load(LlpPlane& pl, const PileSlots& Es, const PileSlots& m, int t) {
     if (NSMOV > 0)
         for (int k = 4; k <= t; ++k) pl.w(k) = Es(k) * m(k - 3) + pl.wplain(k);
 }

@@ -91,15 +91,10 @@ struct LlpSecant {
     PileSlots Es, EI1, EI2;
 };
 
-// Keeps the moduli Es and a plane's rigidities ei (slots 4..t+1) in keepEs
-// and ek.
-void llp_keep_secant(const PileSlots& Es, const PileSlots& ei, PileSlots& keepEs, PileSlots& ek, int t);
-
-// Puts a plane on kept moduli and rigidities (slots 4..t+1): Es and the
-// plane's EI from them, and with soil movement the plane's load the
-// moduli times the node-indexed movement m plus its plain load.
-void llp_on_secant(LlpPlane& pl, PileSlots& Es, const PileSlots& onEs, const PileSlots& ei,
-                   const PileSlots& m, int t);
+// With soil movement the plane's load of slots 4..t follows the moduli Es:
+// Es times the node-indexed movement m plus the plain load; without it the
+// load stays the plain one.
+void llp_movement_load(LlpPlane& pl, const PileSlots& Es, const PileSlots& m, int t);
 
 // How a secant iteration ended.
 enum class LlpEnd {

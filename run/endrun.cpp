@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "input/endcodes.h"
+#include "input/sidecopy.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/run_state.h"
 #include "run/endrun.h"
-#include "input/sidecopy.h"
 #include "run/steps.h"
 
 namespace kesta {
