@@ -127,10 +127,12 @@ double plate_extent() {
 }
 
 // A refusal of the plate files or the deck head, to the runtime log and to
-// those plate files that are open.
+// those plate files that are open.  Not to the standard error stream: the
+// runtime log's line is the one the front end shows with the end message,
+// so the console shows the refusal once.
 void refuse(const std::string& what, int& IERR) {
     fmt::write(io::F_RUNTM, "(/,' *** PLATE ANALYSIS REFUSED: ',A)", what);
-    for (int unit : {int(F_PLLOG), int(F_PLPRT), int(F_PLERR)})
+    for (int unit : {int(F_PLLOG), int(F_PLPRT)})
         fmt::write(unit, "(/,' *** PLATE ANALYSIS REFUSED: ',A)", what);
     IERR = IERR_PLATE;
 }

@@ -428,9 +428,15 @@ std::string show_end(const Run& run, int code, const Shown& log) {
 
 // The summary of the status file after the end message; the exit status:
 // the engine's end code, or EXIT_INCOMPLETE when it is 0 and an analysis did
-// not complete.  Nothing is shown when the run ended before it wrote a line
-// of the analysis.
+// not complete.  After a refusal of the input data file (end codes 42 to
+// 44, which only the reading and the echo store, before the first analysis)
+// the summary is that no analysis ran; otherwise nothing is shown when the
+// run ended before it wrote a line of the analysis.
 int show_status(const Run& run, int code, const Shown& log) {
+    if (code == IERR_READ || code == IERR_LIMIT || code == IERR_REFERENCE) {
+        std::cout << " No analysis ran: the input data file was refused.\n" << std::flush;
+        return code;
+    }
     const fs::path status = run.dir / run.name(".sta");
     const std::optional<std::string> text = code == IERR_NAMES || code == IERR_OPEN
                                                 ? std::nullopt

@@ -209,6 +209,35 @@ TEST_F(Frontend, ReadErrorShowsTheLogLineOfTheFault) {
     EXPECT_NE(r.output.find("    READ ERROR IN THE INPUT DATA FILE\n"), std::string::npos) << r.output;
 }
 
+// A refused input (a value that cannot be read, a count beyond its table, a
+// reference to an entry that does not exist): after the end message the
+// console says that no analysis ran, before the line naming the end code.
+TEST_F(Frontend, RefusedInputSaysThatNoAnalysisRan) {
+    const std::string row2d = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat");
+    const struct {
+        std::string input, from, to;
+        int code;
+    } cases[] = {
+        {test::MINIMAL_INPUT, "PILE CAP\n0 0 0 0 0 0\n", "PILE CAP\n0 0 X 0 0 0\n", 42},
+        {test::MINIMAL_INPUT, "PILE ARRANGEMENT\n0\n", "PILE ARRANGEMENT\n2501\n", 43},
+        {row2d, "2\n2 2 1 0 0 0 1\n", "2\n2 2 7 0 0 0 1\n", 44},
+    };
+    for (const auto& c : cases) {
+        std::string input = c.input;
+        ASSERT_NE(input.find(c.from), std::string::npos) << c.code;
+        input.replace(input.find(c.from), c.from.size(), c.to);
+        write_file("in/refused.dat", input);
+        const Outcome r = run_frontend({"in/refused.dat", "--dir", "out"});
+        EXPECT_EQ(r.status, c.code) << r.output;
+        const std::string said = "\n No analysis ran: the input data file was refused.\n"
+                                 " The run ended with end code " + std::to_string(c.code) + ": ";
+        const std::size_t at = r.output.find(said);
+        EXPECT_NE(at, std::string::npos) << r.output;
+        EXPECT_LT(r.output.find("     * ERROR IN ANALYSIS *\n"), at) << r.output;
+        EXPECT_EQ(r.output.find("Status of the analyses"), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(Frontend, PathsOfTheWrongKindAreNamedForWhatTheyAre) {
     const struct {
         std::vector<std::string> args;
@@ -335,10 +364,17 @@ TEST_F(Frontend, FileSizeLimitEndsTheRunWithTheWriteCode) {
 
 // The runtime log's line that explains a refused plate model reaches the
 // console: an analysis run of the flexible cap without its plate deck.
+// A plate analysis without its deck: the refusal is shown once (the
+// engine's line in the runtime log, which the front end shows; the console
+// gets no second copy from the engine's standard error stream).
 TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
     const Outcome r = run_frontend({std::string(KESTA_SOURCE_DIR) + "/tests/run/fixtures/flexana.dat", "--dir", "out"});
     EXPECT_EQ(r.status, 46) << r.output;
     EXPECT_NE(r.output.find("\n *** PLATE "), std::string::npos) << r.output;
+    const std::string refusal = " *** PLATE ANALYSIS REFUSED: THE PLATE DECK ";
+    const std::size_t first = r.output.find(refusal);
+    ASSERT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(refusal, first + 1), std::string::npos) << r.output;
     EXPECT_LT(r.output.find("\n *** PLATE "), r.output.find("     PLATE MODEL OF THE FLEXIBLE CAP REFUSED\n"))
         << r.output;
     EXPECT_NE(r.output.find(" The run ended with end code 46: PLATE MODEL OF THE FLEXIBLE CAP REFUSED\n"),
