@@ -7,7 +7,8 @@
 // caller's node arrays, the block PYBLK(G) and, through the generators, XEQ,
 // PUSUM and CAPRES of entry G; a lookup's end code goes to the caller's
 // status word.  PYBLOCKS writes PYPOINT, NPYPNT, NPYTCH and the first
-// write of the blocks in use (main thread, outside the pile loops).
+// write of the blocks in use, the p-y blocks PYBLK and the rigidity blocks
+// EIBLK (main thread, outside the pile loops).
 #include "curves/pycurve.h"
 
 #include <algorithm>

@@ -7,7 +7,10 @@
 //
 // Node arrays: element i-1 of each span belongs to node i; they hold at
 // least NINCR(IPROP(G))+1 elements.  Everything here is reentrant: it is
-// called from the parallel pile loops, one pile entry per thread.
+// called from the parallel pile loops, one pile entry per thread.  The
+// file of each routine names the tables it writes (PYCURVE and PYBLOCKS:
+// curves/pycurve.cpp; each generator: its criterion's file; EQDEPTH: XEQ);
+// the scope PyPoint, defined here, writes PYPOINT back as it found it.
 //
 // The floor curves (curves/): the soil response curves (p-y, axial load
 // transfer, load-settlement, torque-rotation) and the curve files; it may use

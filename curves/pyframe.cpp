@@ -3,7 +3,8 @@
 // entry, and the read-back of a pile's depth-only block.  Writes the
 // caller's node arrays, CAPRES(G), in analysis mode the entries of the
 // block being filled (its own pile entry's), and in curve mode the
-// curve-store area and the printed curves (main thread only).
+// curve-store area, the node's curve kind and position KPYNOD, KPYBG and
+// PYXBG, and the printed curves (main thread only).
 #include "curves/pyframe.h"
 
 #include <algorithm>

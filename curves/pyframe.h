@@ -22,6 +22,10 @@
 // node arrays with the same arithmetic, evaluating only the deflection-
 // dependent part of each curve.
 //
+// The routines defined here write the caller's node arrays, CAPRES(G) of
+// the cap node (respond) and PUSUM(G,L) of the node's layer
+// (add_resistance), always of the pile entry being evaluated.
+//
 // Node arrays: element i-1 of each span belongs to node i.
 #pragma once
 

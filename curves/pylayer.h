@@ -2,7 +2,10 @@
 // and weak-rock criteria: in layer 1 the mean from the top of the profile
 // (SPCAVG); in a lower layer a running trapezoidal mean over the nodes of
 // the layer treated so far in the pass (analysis mode), or the mean of the
-// strengths at the layer top and at the node (curve mode).
+// strengths at the layer top and at the node (curve mode).  Also the
+// strength parameters of a stiff-clay node and the stiff clays' rule at a
+// lower layer's top.  Writes XEQ(G,L) of the node's own pile entry
+// (clay_layer_top, directly or through EQDEPTH) and nothing else.
 #pragma once
 
 #include "curves/claydef.h"

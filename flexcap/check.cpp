@@ -1,6 +1,8 @@
 // Diagnosis of the plate deck: CHECK1 (control values), CHECK2 (mesh,
 // restraints and front width) and the copy of the rest of the deck that
-// follows a failed check.  Write KERRCK and MAXFRONT.
+// follows a failed check.  Writes KERRCK and MAXFRONT; CHECK2 marks the
+// last element of every node in ELNODE while it counts the front and
+// leaves the numbers as read.
 #include <array>
 #include <cmath>
 #include <cstdlib>

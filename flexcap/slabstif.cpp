@@ -2,7 +2,9 @@
 // flat shell (membrane, Mindlin plate, drilling term), the internal forces
 // at the current displacement, nodal, distributed, concentrated and edge
 // springs and the pile terms.  Writes ESTIF, ELOAD (in/out), the work area
-// and one stress-recovery record per element on file 3.
+// (ELXY and the other element work tables of model/slab.h) and one
+// stress-recovery record per element on file 3; the nodal springs PKNNOD
+// are marked while an element pass takes them and left as read.
 #include <cmath>
 
 #include "flexcap/plate.h"

@@ -1,4 +1,7 @@
-// The progress line of the console.
+// The progress line of the console (see progress.h): the message of the
+// progress file as one line, and the text that shows it on a terminal
+// (rewritten in place, cut to the terminal's width) or as a line of its
+// own.  Pure functions of their arguments: no table, no file.
 #include "frontend/progress.h"
 
 #include "frontend/text.h"

@@ -1,4 +1,8 @@
-// Unit labels and column headings, set once per run after the control record.
+// Unit labels and column headings of the reports: the UL* label fields of
+// the run's unit system and the along-pile column headings, COLLBL, and
+// their leading cells, COLCEL10 and COLCEL6 (list model/labels.inc).  Set
+// once per run right after the control record is read (UNITLBL and
+// COLHEAD, input/labels.cpp) and only read after that.
 #pragma once
 
 #include "model/table.h"

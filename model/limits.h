@@ -1,4 +1,8 @@
-// Table sizes of the data model.
+// Table sizes of the data model: the most entries of every kind that the
+// fixed-size tables of model/ hold (cases, piles, layers, nodes, curve
+// points, ...), the along-pile slot layout, and the few sizes derived from
+// them.  Constants only; the input reader refuses a count of the input data
+// file beyond its table (end code 43).
 #pragma once
 
 namespace kesta {

@@ -1,4 +1,7 @@
-// Node set-up of a pile entry before its lateral solution.
+// Node set-up of a pile entry before its lateral solution: its node depths
+// and the node range of every soil layer.  NODE and NODE2D write ZNODE,
+// ZNODEP, LNODE1 and LNODE2 of the pile entry, HINC of its property set
+// and the layer-top slot NLAYER+1 (see pile/node.cpp).
 #pragma once
 
 namespace kesta {

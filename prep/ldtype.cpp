@@ -1,4 +1,6 @@
-// LDTYPE: the name of a load-type code.  Writes nothing but its argument.
+// LDTYPE: the name of a load-type code as the echo and the result headings
+// print it (the twelve named types, any other code "Special, Sp").  Writes
+// nothing but its argument.
 #include "prep/loads.h"
 
 namespace kesta {
