@@ -375,6 +375,10 @@ TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
     const std::size_t first = r.output.find(refusal);
     ASSERT_NE(first, std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(refusal, first + 1), std::string::npos) << r.output;
+    // The point's case was analysed up to the refusal: the summary names it,
+    // and nothing says that no analysis ran.
+    EXPECT_NE(r.output.find(" Not completed:\n     LOAD CASE 1 "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("No analysis ran"), std::string::npos) << r.output;
     EXPECT_LT(r.output.find("\n *** PLATE "), r.output.find("     PLATE MODEL OF THE FLEXIBLE CAP REFUSED\n"))
         << r.output;
     EXPECT_NE(r.output.find(" The run ended with end code 46: PLATE MODEL OF THE FLEXIBLE CAP REFUSED\n"),
