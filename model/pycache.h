@@ -28,7 +28,7 @@ struct PyEntry {
     double pf = 0.0, yf = 0.0;      // reduction factors along depth at the node
     std::int16_t i = 0;             // node
     std::int8_t pass = 0;           // 1 the cap pass, 2 the node pass
-    std::int8_t code = 0;           // soil code of the criterion; 0 above the ground line
+    std::int8_t code = 0;           // family of the curve constants (curves/pyframe.h); 0 above the ground line
 };
 
 // The block of one pile entry and what it was filled for.
