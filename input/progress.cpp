@@ -16,7 +16,6 @@
 #include <string>
 
 #include "input/endcodes.h"
-
 #include "io/files.h"
 #include "io/rdfree.h"
 #include "model/run_state.h"
@@ -113,7 +112,8 @@ bool LoopStopPoll::stop(int& ierr) {
     if (++passes_ < PASSES) return false;
     passes_ = 0;
     const double now = omp_get_wtime();
-    if (last_ == 0.0) {
+    if (!timed_) {
+        timed_ = true;
         last_ = now;
         return false;
     }

@@ -64,7 +64,8 @@ public:
 
 private:
     int passes_ = 0;
-    double last_ = 0.0;  // seconds of the last poll, or of the first clock reading
+    bool timed_ = false;  // the clock has been read
+    double last_ = 0.0;   // seconds of the last poll, or of the first clock reading
 };
 
 }  // namespace kesta

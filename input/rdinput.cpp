@@ -7,10 +7,11 @@
 // the counts that index the tables, the values that name entries of other
 // tables and the values the analysis could not go on with (load increments
 // that never reach the full load or take more than MXLSTEP steps to it,
-// iteration limits beyond MXITER, lengths and section values it divides by or takes the root of); a
-// malformed or refused value, a count below 0 or an early end of the file
-// ends the run with IERR_READ, a count beyond its table with IERR_LIMIT, a
-// reference to an entry that does not exist with IERR_REFERENCE.
+// iteration limits beyond MXITER, lengths and section values it divides by
+// or takes the root of); a malformed or refused value, a count below 0 or
+// an early end of the file ends the run with IERR_READ, a count beyond its
+// table with IERR_LIMIT, a reference to an entry that does not exist with
+// IERR_REFERENCE.
 // Writes: the input tables (model/input.h) and the lines of their
 // references (model/input_lines.h), the six group-multiplier tables (preset
 // to 1), the unit labels and column headings, the runtime log lines of the

@@ -94,11 +94,12 @@ TEST_F(LlpStop, AnotherPilesEndCodeEndsItAndNoRequestLetsItRun) {
     EXPECT_EQ(it.passes, MAXITP - 1);
 }
 
-// An iteration that ends within 64 passes never reads the clock, so it
-// never polls: a request in the file does not touch it.
+// An iteration that ends at its 64th poll pass has only read the clock
+// there, so it never polls: a request in the file does not touch it.
 TEST_F(LlpStop, AShortIterationNeverPolls) {
     test::write_file(dir.file("run.stp"), "1\n");
-    MAXITP = LoopStopPoll::PASSES;
+    // The last iteration makes no pass: MAXITP - 1 passes.
+    MAXITP = LoopStopPoll::PASSES + 1;
     int IERR = 0;
     const Iteration it = never_closing(IERR);
     EXPECT_EQ(it.end, LlpEnd::Open);
