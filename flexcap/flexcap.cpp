@@ -3,7 +3,8 @@
 // (generation) or analysed on the plate deck that "kslab.dat" names.  After
 // a plate analysis the point ends as a rigid-cap point does: its status
 // line, and when the plate carried some of the load the final pile pass
-// with the pile tables and their envelopes.  Writes KSTAT, KFLAG and the
+// with the pile tables and their envelopes, at the soil movement of the
+// load share it reached (SMFACT).  Writes KSTAT, KFLAG, SMFACT and the
 // current pile results; the plot output, results and summary files get
 // their headings, the plate model its own files.
 //
@@ -27,6 +28,7 @@
 #include "model/control.h"
 #include "model/input.h"
 #include "model/run_state.h"
+#include "model/soilmov.h"
 
 namespace kesta {
 
@@ -66,6 +68,8 @@ void plate_outcome(const PlateEnd& end, int& IERR) {
     const std::array<double, 6> none{};
     if (CAPOUTCOME(s, none, 0.0, 0.0) == CapEnd::Done) return;
     CAPLOADSTATUS(end.fraction);
+    // The piles of the final pass see the soil movement of that load.
+    SMFACT = end.fraction;
     CAPPILES([&] { PILEFIN(end.iter, IERR); }, IERR);
 }
 

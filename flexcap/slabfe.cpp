@@ -2,7 +2,8 @@
 // by "kslab.dat", the deck head, the incremental load stepping with
 // halving, the Newton iterations with the frontal solver, the pile terms
 // of the element routine (SLABPILE) and the final pile pass (PILEFIN).
-// Writes the control values, every plate table of model/slab.h and KSTAT.
+// Writes the control values, every plate table of model/slab.h, KSTAT,
+// SMFACT and SMOVY/SMOVZ.
 //
 // Plate and pile axes.  The plate's x axis is global Z, its y axis global
 // Y and its z axis points against X.  The plate freedoms ROTX and ROTY are
@@ -39,6 +40,12 @@
 // stepping at once: the plate stiffness is singular, and halving the load
 // does not change that.
 //
+// Soil movement.  Every pile evaluation of an attempt sees the movement at
+// the attempt's share of the total load (SMFACT, as the rigid cap sets it
+// from its load factor), so the movement grows with the loads and is full
+// at the last step; the final pile pass (PILEFIN) runs at the share of the
+// last converged step, which its caller sets.
+//
 // The trace (file 9) is written only when that number is open; the plate
 // analysis itself never opens it.  Pile point k is pile entry k: a deck
 // with more pile points than the run has pile entries is refused.
@@ -58,6 +65,7 @@
 #include "io/records.h"
 #include "model/control.h"
 #include "model/input.h"
+#include "model/soilmov.h"
 #include "pile/pilestat.h"
 #include "pile/piltran.h"
 
@@ -372,8 +380,14 @@ void load_stepping(double L, PlateEnd& end, SlabPoll poll, int& IERR) {
     end.step = 1;
     end.failed = false;
     end.fraction = 0.0;
+    // The movements stay the input movements; SMFACT carries the load share.
+    for (int k = 1; k <= NSMOV; ++k) {
+        SMOVY(k) = SMOVY0(k);
+        SMOVZ(k) = SMOVZ0(k);
+    }
     while (tcur <= TEND) {
         iter = 0;
+        SMFACT = load_share(tcur);
         for (int unit : {int(F_PLERR), int(F_PLLOG), int(F_PLTRC)})
             fmt::write(unit, "(/,'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", step, tcur, dtcur);
         VECFILL(TSDIS, nvar, 0.0);

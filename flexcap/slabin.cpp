@@ -11,7 +11,8 @@
 // deck is read and with a message naming the record: an index outside its
 // range (element, node, material, edge side or freedom), an element type
 // without shape functions, DT or DTMIN not above 0, a time step that needs
-// more than PLSTEPMAX steps to TEND, a modulus or thickness not above 0, a
+// more than PLSTEPMAX steps to TEND, MAXITER beyond MXITER (the bound of
+// the input's iteration limits), a modulus or thickness not above 0, a
 // Poisson's ratio of magnitude 1 or more, a modulus, thickness or spring
 // stiffness below RDPOSMIN (the floor of the input data file; a spring of 0
 // is none), a plate that nothing supports, and a point that lies in no
@@ -315,6 +316,12 @@ void SLABIN(int& IERR, std::uintmax_t deck_chars) {
     }
     if (!(DTMIN > 0.0)) {
         DECKREFUSE("TIME-STEPPING RECORD: DTMIN =" + fmt::list_string(DTMIN) + " IS NOT ABOVE 0");
+        refused = true;
+    }
+    // The iterations of an attempt, bounded as the input's limits are.
+    if (MAXITER > MXITER) {
+        DECKREFUSE("TIME-STEPPING RECORD: MAXITER =" + fmt::list_string(MAXITER) + " EXCEEDS " +
+                   std::to_string(MXITER) + " ITERATIONS");
         refused = true;
     }
     // The stepping from TINI to TEND in increments of DT.

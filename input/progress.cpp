@@ -1,5 +1,6 @@
-// Progress messages (file 21) and stop-request polls (file 22).  Writes
-// KSTOP; reads the names FPROGR and FSTOP.  A poll reads at most the first
+// Progress messages (file 21) and stop-request polls (file 22), also the
+// polls of long loops inside the pile loops.  Writes KSTOP (POLLSTOP only);
+// reads the names FPROGR and FSTOP.  A poll reads at most the first
 // io::LINE_LIMIT characters of the stop-request file, and only of a regular
 // file: anything else (a named pipe, a device) is no request.
 #include "input/progress.h"
@@ -9,9 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <omp.h>
+
 #include <cstddef>
 #include <string>
 
+#include "input/endcodes.h"
 #include "io/files.h"
 #include "io/rdfree.h"
 #include "model/run_state.h"
@@ -89,15 +93,44 @@ std::string stop_text(const char* path) {
 
 }  // namespace
 
-bool POLLSTOP() {
-    KSTOP = 0;
-    if (FSTOP.blank()) return false;
+int STOPVALUE() {
+    if (FSTOP.blank()) return 0;
     const std::string text = stop_text(std::string(FSTOP.trimmed()).c_str());
     int value = 0;
     io::ReadError err;
     StopLines lines(text);
-    if (io::RDFREE(lines, err, value)) KSTOP = value;
+    if (!io::RDFREE(lines, err, value)) return 0;
+    return value;
+}
+
+bool POLLSTOP() {
+    KSTOP = STOPVALUE();
     return KSTOP == 1;
+}
+
+bool LoopStopPoll::stop(int& ierr) {
+    if (++passes_ < PASSES) return false;
+    passes_ = 0;
+    const double now = omp_get_wtime();
+    if (!timed_) {
+        timed_ = true;
+        last_ = now;
+        return false;
+    }
+    if (now - last_ < LOOP_POLL_SECONDS) return false;
+    last_ = now;
+    StatusWord word(ierr);
+    if (word.get() != 0) return true;
+    // A poll that fails (memory for its buffer) is no request.
+    int value = 0;
+    try {
+        value = STOPVALUE();
+    } catch (...) {
+        value = 0;
+    }
+    if (value != 1) return false;
+    word.set(IERR_STOPPED);
+    return true;
 }
 
 }  // namespace kesta

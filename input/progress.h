@@ -43,4 +43,29 @@ void WRPROGF(std::string_view layout, const A&... items) {
 // One stop-request poll: true when the front end asks the run to stop.
 bool POLLSTOP();
 
+// The value of the stop-request file as a poll reads it (0 when there is
+// none), without storing it in KSTOP: safe on any thread.
+int STOPVALUE();
+
+// The stop poll of a loop that can run long on any thread of a parallel
+// pile loop (one object per run of the loop, on the running thread's
+// stack).  stop() is cheap enough for every pass: from the 64th pass on it
+// reads the clock every 64 passes, and it polls the stop-request file only
+// once LOOP_POLL_SECONDS have passed since the last poll (or since the
+// clock was first read), so a loop that ends within 64 passes never polls.
+// It stops the loop when the status word `ierr`, shared by the loop's
+// threads, holds an end code (another pile failed or saw the request), or
+// when the poll finds a request, which stores IERR_STOPPED there.
+class LoopStopPoll {
+public:
+    static constexpr double LOOP_POLL_SECONDS = 0.25;
+    static constexpr int PASSES = 64;
+    bool stop(int& ierr);
+
+private:
+    int passes_ = 0;
+    bool timed_ = false;  // the clock has been read
+    double last_ = 0.0;   // seconds of the last poll, or of the first clock reading
+};
+
 }  // namespace kesta

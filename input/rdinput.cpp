@@ -7,10 +7,11 @@
 // the counts that index the tables, the values that name entries of other
 // tables and the values the analysis could not go on with (load increments
 // that never reach the full load or take more than MXLSTEP steps to it,
-// lengths and section values it divides by or takes the root of); a
-// malformed or refused value, a count below 0 or an early end of the file
-// ends the run with IERR_READ, a count beyond its table with IERR_LIMIT, a
-// reference to an entry that does not exist with IERR_REFERENCE.
+// iteration limits beyond MXITER, lengths and section values it divides by
+// or takes the root of); a malformed or refused value, a count below 0 or
+// an early end of the file ends the run with IERR_READ, a count beyond its
+// table with IERR_LIMIT, a reference to an entry that does not exist with
+// IERR_REFERENCE.
 // Writes: the input tables (model/input.h) and the lines of their
 // references (model/input_lines.h), the six group-multiplier tables (preset
 // to 1), the unit labels and column headings, the runtime log lines of the
@@ -364,11 +365,26 @@ bool search_target_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& li
     return true;
 }
 
+// The iteration limits of a case or combination, items 6 and 7 of its
+// first read: at most MXITER each, so that no limit lets an iteration run
+// for hours.
+bool iterations_ok(InSection& s, int maxitf, int maxitp) {
+    const std::string bound = " MUST NOT EXCEED " + std::to_string(MXITER);
+    if (maxitf > MXITER)
+        return REFUSEITEM(s, 6, "MAXITF = " + std::to_string(maxitf) +
+                                    ": THE ITERATIONS ALLOWED A LOAD STEP OF THE PILE CAP" + bound);
+    if (maxitp > MXITER)
+        return REFUSEITEM(s, 7, "MAXITP = " + std::to_string(maxitp) +
+                                    ": THE ITERATIONS ALLOWED A LATERAL PILE SOLUTION" + bound);
+    return true;
+}
+
 // Reads C1 to C17 of load case lc.
 bool read_case(InSection& s, int lc) {
     if (!RD(s, io::unused, io::unused, LCNTHUSR(lc), LCKSTATC(lc), LCCYCLES(lc), LCMAXITF(lc),
             LCMAXITP(lc)))
         return false;
+    if (!iterations_ok(s, LCMAXITF(lc), LCMAXITP(lc))) return false;
     if (!RD(s, LCTOLCAP(lc), LCTOLDEF(lc), LCFINC(lc), LCFINCMIN(lc))) return false;
     if (!stepping_ok(s, LCFINC(lc), LCFINCMIN(lc))) return false;
     if (!RDLINE(s, LCNAME(lc))) return false;
@@ -415,6 +431,7 @@ bool read_combination(InSection& s, int k) {
     if (!RD(s, io::unused, io::unused, CBNTHUSR(k), CBKSTATC(k), CBCYCLES(k), CBMAXITF(k),
             CBMAXITP(k)))
         return false;
+    if (!iterations_ok(s, CBMAXITF(k), CBMAXITP(k))) return false;
     if (!RD(s, CBTOLCAP(k), CBTOLDEF(k), CBFINC(k), CBFINCMIN(k))) return false;
     if (!stepping_ok(s, CBFINC(k), CBFINCMIN(k))) return false;
     if (!RDLINE(s, CBNAME(k))) return false;

@@ -70,6 +70,13 @@ constexpr double RDPOSMIN = 1e-6;
 // every step writes its lines to the runtime log.
 constexpr int MXLSTEP = 100000;
 
+// The most iterations a case or combination may allow a load step of the
+// cap (MAXITF) and a lateral pile solution (MAXITP), and a plate deck a
+// step of the plate (MAXITER): a lateral solution of 100 increments that
+// never closes ends well within a second, a cap step of a group of nine
+// piles within half a minute.
+constexpr int MXITER = 10000;
+
 // One free-format read of the input data file.
 template <class... A>
 bool RD(InSection& s, A&&... items) {

@@ -188,6 +188,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
         return;
     }
     const LlpEnd end = llp_iterate(
+        IERR,
         [&] {
             if (NMPSET > 0 && KEIPRV == 1) EIMPH1(pile, P, w.p.EI, w.p.y);
             llp_forward(w.p, w.Es, h, t);

@@ -171,6 +171,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
         return;
     }
     const LlpEnd end = llp_iterate(
+        IERR,
         [&] {
             if (NMPSET > 0 && KEIPRV == 1) {
                 EIMPH1(pile, P, w.p1.EI, w.p1.y);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <mutex>
+#include <string>
 
 #include "input/lookups.h"
 #include "io/files.h"
@@ -208,9 +209,12 @@ double llp_head_force(const LlpPlane& pl, const PileSlots& Es, const PileSlots& 
 }
 
 void llp_no_closure(int pile) {
-    constexpr const char* layout =
-        "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
-        "'PILE GROUP',I5)";
+    // The count in full: beyond I5 its field takes as many columns as it needs.
+    const std::string count = MAXITP >= -9999 && MAXITP <= 99999
+                                  ? std::string("I5")
+                                  : "I" + std::to_string(std::to_string(MAXITP).size());
+    const std::string layout = "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER '," + count +
+                               ",2X,'ITERATIONS',10X,'PILE GROUP',I5)";
     {
         std::lock_guard<std::mutex> lock(io::warning_lock());
         fmt::write(io::F_RESLT, layout, MAXITP, pile);

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "input/progress.h"
 #include "model/control.h"
 #include "pile/pilesub.h"
 
@@ -100,7 +101,7 @@ void llp_movement_load(LlpPlane& pl, const PileSlots& Es, const PileSlots& m, in
 enum class LlpEnd {
     Closed,  // closed within MAXITP iterations
     Open,    // not closed by MAXITP
-    Status,  // the p-y curves left a non-zero status word
+    Status,  // the p-y curves left a non-zero status word, or a stop request
 };
 
 // The secant iteration of a lateral solution.  solve() computes one solution
@@ -108,13 +109,17 @@ enum class LlpEnd {
 // every node of every plane against TOLDEF, update() sets the moduli from
 // the curves at the new deflections and returns false on a status word.
 // The first solution is always followed by a second, then closure, else new
-// moduli, up to MAXITP iterations.
+// moduli, up to MAXITP iterations.  A long iteration polls the stop
+// request (LoopStopPoll): a request, or an end code that another pile left
+// in the status word IERR, ends it.
 template <class Solve, class Closed, class Update>
-LlpEnd llp_iterate(Solve solve, Closed closed, Update update) {
+LlpEnd llp_iterate(int& IERR, Solve solve, Closed closed, Update update) {
+    LoopStopPoll poll;
     for (int iter = 1;; ++iter) {
         solve();
         if (iter != 1 && closed()) return LlpEnd::Closed;
         if (iter + 1 > MAXITP) return LlpEnd::Open;
+        if (poll.stop(IERR)) return LlpEnd::Status;
         if (!update()) return LlpEnd::Status;
     }
 }

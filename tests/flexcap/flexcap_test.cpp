@@ -325,7 +325,8 @@ struct DeckRefusal {
 
 class FlexCapDeckRefused : public FlexCapTest, public ::testing::WithParamInterface<DeckRefusal> {};
 
-// A deck whose stepping would not end, whose values are beyond the bound of
+// A deck whose stepping would not end or whose iterations a step exceed
+// their bound, whose values are beyond the bound of
 // the reals, whose counts overflow, or whose material the plate cannot use
 // is refused with the plate code before any step, and no file prints a
 // value that is not finite.
@@ -351,6 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeckRefusal{"TimeStepTiny", 2, "1E-300 0.0 1.0 0.1 30 1E-4",
                     "TIME-STEPPING RECORD: DT = 1E-300 FROM TINI = 0 TO TEND = 1 NEEDS MORE THAN 1000 LOAD STEPS"},
+        DeckRefusal{"IterationsBeyondTheBound", 2, "0.5 0.0 1.0 0.1 10001 1E-4",
+                    "TIME-STEPPING RECORD: MAXITER = 10001 EXCEEDS 10000 ITERATIONS"},
         DeckRefusal{"EndTimeHuge", 2, "1.0 0.0 1E+30 0.1 30 1E-4",
                     "DT = 1 FROM TINI = 0 TO TEND = 1E+30 NEEDS MORE THAN 1000 LOAD STEPS"},
         DeckRefusal{"EndTimeBeyondTheBound", 2, "1.0 0.0 1.0000001E+30 0.1 30 1E-4",

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "frontend/status.h"
 #include "input/endcodes.h"
@@ -426,6 +427,134 @@ void expect_example_on_mesh(int nx, int ny) {
     double sum = 0.0, scale = 0.0;
     for (const auto& h : heads) sum += h[6], scale += std::fabs(h[6]);
     EXPECT_NEAR(sum, 900000.0, 1e-6 * scale) << nx << " x " << ny;
+}
+
+// The example's input: with `movement` (the lines of a soil-movement
+// section) the control record switches it on (item 19) and the section
+// follows the last one; mode 2 generates, mode 1 analyses.
+std::string example_input(int mode, const std::string& movement) {
+    std::string text = read_file(std::string(KESTA_SOURCE_DIR) + "/examples/flexcap3x3.dat");
+    const std::string control = "\n1 3 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    const std::size_t at = text.find(control);
+    if (at == std::string::npos) return "";
+    std::string record = control;
+    record[7] = char('0' + mode);
+    if (!movement.empty()) record[37] = '1';
+    text.replace(at, control.size(), record);
+    return movement.empty() ? text : text + "SOIL MOVEMENT\n" + movement;
+}
+
+// The displacement table of every converged step of the printed plate
+// results: per step its time and the six values of every node.
+struct PlateStep {
+    double time = 0.0;
+    std::vector<std::vector<double>> nodes;
+};
+
+std::vector<PlateStep> plate_steps(const std::string& fcr) {
+    std::vector<PlateStep> steps;
+    bool in_table = false;
+    for (const std::string& line : test::lines_of(read_file(fcr))) {
+        if (line.find("   STEP =") == 0) {
+            steps.push_back(PlateStep{numbers(line.substr(line.find("TIME =") + 6)).at(0), {}});
+        } else if (line.find("DISPLACEMENTS") != std::string::npos) {
+            in_table = true;
+        } else if (line.find("REACTIONS") != std::string::npos) {
+            in_table = false;
+        } else if (in_table && !steps.empty()) {
+            const auto v = numbers(line);
+            if (v.size() == 7) steps.back().nodes.emplace_back(v.begin() + 1, v.end());
+        }
+    }
+    return steps;
+}
+
+// The example cap with a uniform soil movement of (3, -1) in along (Y, Z)
+// from the ground to below the tips: the plate, and with it every pile
+// head, moves by the movement scaled by the load share of each step (full
+// at the last) on top of the displacements without movement, and every
+// pile head carries the forces of the run without movement.  Tolerances:
+// the piles' closure TOLDEF (1e-5 in) plus the rounding of the printed
+// digits for the moved translations, the plate's PLTOL (1e-4) of the
+// largest value for the other columns and for the head forces.  A movement
+// that fades out with depth (from (3, -1) at the ground to 0 at 20 ft)
+// bends the piles and changes the plate's results.
+TEST_F(FlexRun, TheSoilMovementMovesThePlateAndItsPiles) {
+    test::write_names(test::names_records());
+    write_file("run.dat", example_input(2, ""));
+    ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << read_file("run.log");
+    const auto analyse = [](const std::string& movement) {
+        write_file("run.dat", example_input(1, movement));
+        EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << read_file("run.log");
+        EXPECT_NE(status_of("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
+        return std::make_pair(pile_heads("run.gph"), plate_steps("run.fcr"));
+    };
+    const auto [heads0, steps0] = analyse("");
+    const auto [heads1, steps1] = analyse("2\n0.0 3.0 -1.0\n70.0 3.0 -1.0\n");
+    const double my = 3.0, mz = -1.0, toldef = 1e-5, pltol = 1e-4;
+
+    ASSERT_EQ(heads0.size(), 9u);
+    ASSERT_EQ(heads1.size(), 9u);
+    double fmax = 0.0, mmax = 0.0;
+    for (const auto& h : heads0) {
+        for (int c = 6; c < 9; ++c) fmax = std::max(fmax, std::fabs(h[std::size_t(c)]));
+        for (int c = 9; c < 12; ++c) mmax = std::max(mmax, std::fabs(h[std::size_t(c)]));
+    }
+    for (std::size_t i = 0; i < 9; ++i) {
+        EXPECT_NEAR(heads1[i][1] - heads0[i][1], my, toldef) << "pile " << i + 1;
+        EXPECT_NEAR(heads1[i][2] - heads0[i][2], mz, toldef) << "pile " << i + 1;
+        for (int c : {0, 3, 4, 5}) EXPECT_NEAR(heads1[i][std::size_t(c)], heads0[i][std::size_t(c)], toldef);
+        for (int c = 6; c < 12; ++c)
+            EXPECT_NEAR(heads1[i][std::size_t(c)], heads0[i][std::size_t(c)], pltol * (c < 9 ? fmax : mmax))
+                << "pile " << i + 1 << " column " << c;
+    }
+
+    // Step by step: plate x is global Z, plate y global Y.
+    ASSERT_EQ(steps1.size(), steps0.size());
+    ASSERT_GE(steps0.size(), 2u);
+    EXPECT_EQ(steps0.back().time, 1.0);
+    for (std::size_t s = 0; s < steps0.size(); ++s) {
+        const double h = steps0[s].time;
+        ASSERT_EQ(steps1[s].time, h);
+        const auto& n0 = steps0[s].nodes;
+        const auto& n1 = steps1[s].nodes;
+        ASSERT_EQ(n1.size(), n0.size());
+        ASSERT_FALSE(n0.empty());
+        // The vertical displacement against its largest value, a rotation
+        // against the largest rotation (the drilling one stays at rounding).
+        double vertical = 0.0, rotation = 0.0;
+        for (const auto& v : n0) {
+            vertical = std::max(vertical, std::fabs(v[2]));
+            for (std::size_t k = 3; k < 6; ++k) rotation = std::max(rotation, std::fabs(v[k]));
+        }
+        // Printed with six digits: half a unit of the last of two values.
+        const double rounding = 1e-5;
+        for (std::size_t n = 0; n < n0.size(); ++n) {
+            EXPECT_NEAR(n1[n][0] - n0[n][0], h * mz, toldef + rounding) << "step " << s + 1 << " node " << n + 1;
+            EXPECT_NEAR(n1[n][1] - n0[n][1], h * my, toldef + rounding) << "step " << s + 1 << " node " << n + 1;
+            for (std::size_t k = 2; k < 6; ++k)
+                EXPECT_NEAR(n1[n][k], n0[n][k], pltol * (k == 2 ? vertical : rotation))
+                    << "step " << s + 1 << " node " << n + 1;
+        }
+    }
+
+    const auto [heads2, steps2] = analyse("2\n0.0 3.0 -1.0\n20.0 0.0 0.0\n");
+    ASSERT_EQ(heads2.size(), 9u);
+    ASSERT_EQ(steps2.size(), steps0.size());
+    double moment_change = 0.0, plate_change = 0.0;
+    for (std::size_t i = 0; i < 9; ++i)
+        for (int c = 9; c < 12; ++c)
+            moment_change = std::max(moment_change, std::fabs(heads2[i][std::size_t(c)] - heads0[i][std::size_t(c)]));
+    const auto& last0 = steps0.back().nodes;
+    const auto& last2 = steps2.back().nodes;
+    for (std::size_t n = 0; n < last0.size(); ++n)
+        plate_change = std::max(plate_change, std::fabs(last2[n][3] - last0[n][3]));
+    double rot = 0.0;
+    for (const auto& v : last0) rot = std::max(rot, std::fabs(v[3]));
+    // The head moments change by more than the largest of the run without
+    // movement, the plate's rotations by more than a tenth of theirs.
+    EXPECT_GT(moment_change, mmax);
+    EXPECT_GT(plate_change, 0.1 * rot);
 }
 
 // A deck beyond the plate tables of old (1,000 elements, 3,500 nodes) in

@@ -3,14 +3,16 @@
 // counts, a y-multiplier of 0 on input p-y curves, lengths, diameters,
 // areas, inertias, y-multipliers and y-factors far below any physical
 // value, load increments whose full load takes too many steps (FINCMIN
-// exactly at a halving of FINC among them) and bytes that a message cannot
-// show as they are.  Each is
+// exactly at a halving of FINC among them), iteration limits of a case or
+// a combination beyond their bound and bytes that a message cannot show as
+// they are.  Each is
 // refused at reading with end code 42 and a runtime-log line naming the
 // section, the line and the item (the table of cases); the same values at
 // their floor, and a first pile section whose diameters are left zero, run
 // to the end without a NaN or an infinity in any file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -33,6 +35,15 @@ std::string at(const std::string& section, int line, int item, const std::string
 const std::string S4 = "S4 (LOAD CASES)", S7 = "S7 (PILE ARRANGEMENT)", S8 = "S8 (PILE PROPERTIES)",
                   S9 = "S9 (CROSS SECTIONS)", S18 = "S18 (REDUCTION FACTORS ALONG DEPTH)";
 const std::string FLOOR = REALTEXT(RDPOSMIN);
+const std::string S5 = "S5 (LOAD COMBINATIONS)";
+
+// One combination of load case 1 (S5 from line 21, B1 on line 22) whose
+// iteration limits are maxitf and maxitp.
+std::vector<Edit> combination(const std::string& maxitf, const std::string& maxitp) {
+    return {{21, "1 0 0 1 0\n0 0 0 1 0 " + maxitf + " " + maxitp +
+                     "\n1.0E-5 1.0E-5 1.0 0.01\nTHE CASE ALONE\n1.0 1.0 1\n1 1 0 0.0 0.0 0 0 0\n0\n"
+                     "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n1 1.0"}};
+}
 
 std::string section_value(int line, int item, const std::string& what) {
     return at(S9, line, item,
@@ -125,6 +136,14 @@ const std::vector<std::string> kMessages = {
        "FINCMIN = " + REALTEXT(0.75 * std::ldexp(1.0, -17)) +
            ": THE SMALLEST LOAD INCREMENT IT ALLOWS, " + REALTEXT(0.75 * std::ldexp(1.0, -17)) +
            ", TAKES 174763" + kBound),
+    // 28-31: iteration limits beyond their bound, of a case and of a
+    // combination (items 6 and 7 of their first read).
+    at(S4, 9, 6, "MAXITF = 10001: THE ITERATIONS ALLOWED A LOAD STEP OF THE PILE CAP MUST NOT EXCEED 10000"),
+    at(S4, 9, 7,
+       "MAXITP = 2000000000: THE ITERATIONS ALLOWED A LATERAL PILE SOLUTION MUST NOT EXCEED 10000"),
+    at(S5, 22, 6,
+       "MAXITF = 2147483647: THE ITERATIONS ALLOWED A LOAD STEP OF THE PILE CAP MUST NOT EXCEED 10000"),
+    at(S5, 22, 7, "MAXITP = 10001: THE ITERATIONS ALLOWED A LATERAL PILE SOLUTION MUST NOT EXCEED 10000"),
 };
 const char* m(std::size_t k) { return kMessages.at(k).c_str(); }
 
@@ -160,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"InertiaJustBelowTheFloor", {{L_XS_E2, e2_with(3, "9.99999E-7")}}, m(25)},
         Refused{"FincMinAtAHalvingBeyondTheStepBound", stepping(1.0, std::ldexp(1.0, -17)), m(26)},
         Refused{"FincMinAtAHalvingOfThreeQuartersBeyondTheStepBound",
-                stepping(0.75, 0.75 * std::ldexp(1.0, -17)), m(27)}),
+                stepping(0.75, 0.75 * std::ldexp(1.0, -17)), m(27)},
+        Refused{"MaxitfBeyondTheBound", {{9, "0 0 0 1 0 10001 100"}}, m(28)},
+        Refused{"MaxitpBeyondTheBound", {{9, "0 0 0 1 0 100 2000000000"}}, m(29)},
+        Refused{"MaxitfOfACombinationAtTheLargestInteger", combination("2147483647", "100"), m(30)},
+        Refused{"MaxitpOfACombinationBeyondTheBound", combination("100", "10001"), m(31)}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- accepted -------------------------------------------------------------------
@@ -194,8 +217,31 @@ INSTANTIATE_TEST_SUITE_P(
                  stepping(1.0, std::nextafter(std::ldexp(1.0, -17), 1.0))},
         Accepted{"FincMinJustAboveAHalvingOfThreeQuartersBeyondTheStepBound",
                  stepping(0.75, std::nextafter(0.75 * std::ldexp(1.0, -17), 1.0))},
-        Accepted{"FirstSectionWithoutDiameter", first_section_without_diameter()}),
+        Accepted{"FirstSectionWithoutDiameter", first_section_without_diameter()},
+        Accepted{"IterationLimitsAtTheBound", {{9, "0 0 0 1 0 10000 10000"}}},
+        Accepted{"IterationLimitsOfACombinationAtTheBound", combination("10000", "10000")}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// The iteration limits at their bound: a lateral pile solution of 100
+// increments that never closes (TOLDEF 0) runs its 10,000 iterations, each
+// such solution within the second the README states, and the case ends
+// without convergence on the piles.  The elapsed-time bound has a margin of
+// a second per solution and ten seconds in all.
+TEST_F(InputValues, IterationLimitsAtTheBoundEndWithinTheirTime) {
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(edited({{9, "0 0 0 1 0 10000 10000"}, {L_STEPS, "1.0E-5 0.0 1.0 0.01"}, {L_PROP, "100 15.0 1"}})),
+              IERR_COMPLETED);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const std::string log = read_file("run.log");
+    std::size_t solutions = 0;
+    for (std::size_t at = log.find("NO CLOSURE OF A LLP AFTER 10000  ITERATIONS"); at != std::string::npos;
+         at = log.find("NO CLOSURE OF A LLP AFTER 10000  ITERATIONS", at + 1))
+        ++solutions;
+    EXPECT_GE(solutions, 2u);
+    EXPECT_NE(read_file("run.sta").find("6 NO CONVERGENCE ON PILES"), std::string::npos);
+    EXPECT_LT(took, 2.0 * double(solutions) + 10.0) << solutions << " solutions";
+    std::printf("[ time     ] %zu lateral solutions at the bound in %.2f s\n", solutions, took);
+}
 
 // The first section's cross section differs from the pipe in its diameters
 // only, and every one of them takes the pipe's: the results are the

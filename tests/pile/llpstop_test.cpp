@@ -1,0 +1,156 @@
+// The iteration limits of the lateral pile solutions: the stop poll of a
+// long secant iteration (a request ends it with IERR_STOPPED within about
+// the poll interval, on one thread and on the threads of a parallel loop;
+// an end code another pile left ends it too; a short iteration never
+// polls), and the non-closure warning, whose count is printed in full.
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "input/endcodes.h"
+#include "input/rdinput.h"
+#include "io/files.h"
+#include "model/control.h"
+#include "model/run_state.h"
+#include "pile/llpplane.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+// Work of about a millisecond, so that an iteration up to the bound
+// would take ten seconds.
+void work() {
+    const double until = omp_get_wtime() + 1e-3;
+    while (omp_get_wtime() < until) {
+    }
+}
+
+struct Iteration {
+    LlpEnd end = LlpEnd::Closed;
+    int passes = 0;
+};
+
+// A secant iteration that never closes, at the bound of MAXITP.
+Iteration never_closing(int& IERR) {
+    Iteration it;
+    it.end = llp_iterate(
+        IERR, [&] { work(); }, [] { return false; },
+        [&] {
+            ++it.passes;
+            return true;
+        });
+    return it;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+class LlpStop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MAXITP = MXITER;
+        FSTOP.set(dir.file("run.stp"));
+    }
+    test::TempDir dir;
+};
+
+// A stop request in the file from the start: the iteration ends at its
+// first poll, a quarter of a second after its 64th pass, with the stop code
+// in the status word; without the poll it would run ten seconds.
+TEST_F(LlpStop, ARequestEndsALongIteration) {
+    test::write_file(dir.file("run.stp"), "1\n");
+    int IERR = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const Iteration it = never_closing(IERR);
+    const double took = seconds_since(t0);
+    EXPECT_EQ(it.end, LlpEnd::Status);
+    EXPECT_EQ(IERR, IERR_STOPPED);
+    EXPECT_LT(it.passes, MXITER / 4);
+    EXPECT_LT(took, 3.0);
+    EXPECT_GE(took, LoopStopPoll::LOOP_POLL_SECONDS);
+}
+
+// An end code left in the status word by another pile ends the iteration
+// at its next poll and stays as it is; a file without a request (0, or
+// nothing) lets it run to its limit.
+TEST_F(LlpStop, AnotherPilesEndCodeEndsItAndNoRequestLetsItRun) {
+    test::write_file(dir.file("run.stp"), "0\n");
+    int IERR = IERR_WRITE;
+    Iteration it = never_closing(IERR);
+    EXPECT_EQ(it.end, LlpEnd::Status);
+    EXPECT_EQ(IERR, IERR_WRITE);
+
+    MAXITP = 300;
+    IERR = 0;
+    it = never_closing(IERR);
+    EXPECT_EQ(it.end, LlpEnd::Open);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(it.passes, MAXITP - 1);
+}
+
+// An iteration that ends at its 64th poll pass has only read the clock
+// there, so it never polls: a request in the file does not touch it.
+TEST_F(LlpStop, AShortIterationNeverPolls) {
+    test::write_file(dir.file("run.stp"), "1\n");
+    // The last iteration makes no pass: MAXITP - 1 passes.
+    MAXITP = LoopStopPoll::PASSES + 1;
+    int IERR = 0;
+    const Iteration it = never_closing(IERR);
+    EXPECT_EQ(it.end, LlpEnd::Open);
+    EXPECT_EQ(IERR, 0);
+}
+
+// Eight threads of a parallel loop, each iterating one pile without end: a
+// request that appears while they run ends every one of them, with the stop
+// code once in the shared status word.
+TEST_F(LlpStop, ARequestEndsTheIterationsOfEveryThreadParallel) {
+    test::write_file(dir.file("run.stp"), "0\n");
+    constexpr int N = 8;
+    int IERR = 0;
+    std::vector<int> ends(N, -1);
+    const auto t0 = std::chrono::steady_clock::now();
+#pragma omp parallel num_threads(N + 1)
+    {
+        const int me = omp_get_thread_num();
+        if (me == N) {
+            work();
+            test::write_file(dir.file("run.stp"), "1\n");
+        } else {
+            ends[static_cast<std::size_t>(me)] = static_cast<int>(never_closing(IERR).end);
+        }
+    }
+    EXPECT_LT(seconds_since(t0), 5.0);
+    EXPECT_EQ(IERR, IERR_STOPPED);
+    for (int e : ends) EXPECT_EQ(e, static_cast<int>(LlpEnd::Status));
+}
+
+// The non-closure warning prints MAXITP in full: in I5 up to 99999 (the
+// bound of the input among them), beyond it in as many columns as it needs.
+TEST(LlpNoClosure, PrintsTheIterationCountInFull) {
+    test::TempDir dir;
+    const struct {
+        int maxitp;
+        const char* count;
+    } cases[] = {{100, "  100"}, {MXITER, "10000"}, {99999, "99999"}, {100000, "100000"}, {2147483647, "2147483647"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+        ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+        MAXITP = c.maxitp;
+        llp_no_closure(7);
+        io::close_unit(io::F_RESLT);
+        io::close_unit(io::F_RUNTM);
+        const std::string line = std::string("\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER ") + c.count +
+                                 "  ITERATIONS          PILE GROUP    7\n";
+        EXPECT_EQ(test::read_file(dir.file("res.txt")), line);
+        EXPECT_EQ(test::read_file(dir.file("run.txt")), line);
+    }
+}
+
+}  // namespace
+}  // namespace kesta
