@@ -210,11 +210,13 @@ double llp_head_force(const LlpPlane& pl, const PileSlots& Es, const PileSlots& 
 
 void llp_no_closure(int pile) {
     // The count in full: beyond I5 its field takes as many columns as it needs.
-    const std::string count = MAXITP >= -9999 && MAXITP <= 99999
-                                  ? std::string("I5")
-                                  : "I" + std::to_string(std::to_string(MAXITP).size());
-    const std::string layout = "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER '," + count +
-                               ",2X,'ITERATIONS',10X,'PILE GROUP',I5)";
+    // The layout is built by appending (GCC 12 warns of a false overlap in
+    // an inlined "text" + string).
+    const std::size_t width =
+        MAXITP >= -9999 && MAXITP <= 99999 ? 5 : std::to_string(MAXITP).size();
+    std::string layout = "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I";
+    layout += std::to_string(width);
+    layout += ",2X,'ITERATIONS',10X,'PILE GROUP',I5)";
     {
         std::lock_guard<std::mutex> lock(io::warning_lock());
         fmt::write(io::F_RESLT, layout, MAXITP, pile);
