@@ -8,7 +8,9 @@ input="${1:-examples/group3d.dat}"
 for tool in cmake ninja g++; do
   if ! command -v "$tool" >/dev/null 2>&1; then bash scripts/install-deps.sh; break; fi
 done
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTA_TESTS=OFF
+werror=OFF
+if [ "${CI:-}" = "true" ]; then werror=ON; fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTA_TESTS=OFF -DKESTA_WERROR="$werror"
 cmake --build build -j "$(nproc)"
 mkdir -p out
 ./build/kesta "$input" --dir out
