@@ -1,7 +1,9 @@
 // Named pipes made for a test.  An open of one without its other end waits
-// (the fault such a test is after): after `grace` both ends are opened
-// without waiting, again and again until the guard ends, so that a waiting
-// open returns and the test fails instead of holding the test binary.
+// (the fault such a test is after): after `grace` the guard opens both ends
+// without waiting and holds them, draining what is written, until it ends,
+// so that a waiting open returns and a write neither waits nor kills the
+// process by a broken pipe: the test fails instead of holding or ending the
+// test binary.
 #pragma once
 
 #include <fcntl.h>
@@ -24,15 +26,27 @@ public:
               const auto until = std::chrono::steady_clock::now() + grace;
               while (!done_ && std::chrono::steady_clock::now() < until)
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              // Both ends of every pipe, held open and drained: an open that
+              // waits returns, a write neither waits nor breaks the pipe.
+              std::vector<int> fds;
+              char sink[4096];
               while (!done_) {
                   {
                       const std::lock_guard<std::mutex> hold(lock_);
-                      for (const std::string& p : paths_)
-                          for (int flags : {O_RDONLY | O_NONBLOCK, O_WRONLY | O_NONBLOCK})
-                              if (const int fd = open(p.c_str(), flags); fd >= 0) close(fd);
+                      for (std::size_t k = held_; k < paths_.size(); ++k) {
+                          const int r = open(paths_[k].c_str(), O_RDONLY | O_NONBLOCK);
+                          if (r < 0) continue;
+                          fds.push_back(r);
+                          if (const int w = open(paths_[k].c_str(), O_WRONLY | O_NONBLOCK); w >= 0) fds.push_back(w);
+                          held_ = k + 1;
+                      }
                   }
+                  for (int fd : fds)
+                      while (read(fd, sink, sizeof sink) > 0) {
+                      }
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
               }
+              for (int fd : fds) close(fd);
           }) {}
     ~FifoGuard() {
         done_ = true;
@@ -52,6 +66,7 @@ public:
 private:
     std::mutex lock_;
     std::vector<std::string> paths_;
+    std::size_t held_ = 0;
     std::atomic<bool> done_{false};
     std::thread guard_;
 };
