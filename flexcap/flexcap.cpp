@@ -100,7 +100,10 @@ namespace {
 // printed digits can explain (LOADSDIFFER; A the scales of D's rounding).
 void load_check(const Text<256>& deck, const std::array<double, 6>& P, const std::array<double, 6>& D,
                 const std::array<double, 6>& A) {
-    if (!LOADSDIFFER(P, D, A)) return;
+    // A torque too small for the generated deck to hold counts as the 0 it holds.
+    std::array<double, 6> held = P;
+    if (std::fabs(held[3]) <= DECK_TORQUE_MIN) held[3] = 0.0;
+    if (!LOADSDIFFER(held, D, A)) return;
     std::array<double, 6> dp{}, pp{};
     for (std::size_t k = 0; k < 6; ++k) dp[k] = KIPDIV(D[k]), pp[k] = KIPDIV(P[k]);
     for (int unit : {int(io::F_RESLT), int(io::F_RUNTM)}) {

@@ -33,6 +33,11 @@ void FLEXCAP(const std::array<double, 6>& P, int& IERR);
 // force, or the largest moment, of either side.
 bool LOADSDIFFER(const std::array<double, 6>& P, const std::array<double, 6>& D, const std::array<double, 6>& A);
 
+// The generated deck holds a torque (the moment about X) as couple points
+// only when its magnitude is above this; a smaller one it holds as 0, and
+// the check of the deck's loads takes the point's torque so too.
+inline constexpr double DECK_TORQUE_MIN = double(1e-10f);
+
 // File list of the plate model in the current directory.
 inline constexpr const char* SLAB_LIST = "kslab.dat";
 

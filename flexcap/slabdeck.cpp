@@ -192,7 +192,7 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR) {
     }
 
     const int NX = FCNX, NY = FCNY;
-    const bool couple = std::abs(P[3]) > TINY;
+    const bool couple = std::abs(P[3]) > DECK_TORQUE_MIN;
 
     fmt::list(u.deck, "TEST OF KESTA5_FC");
     keyword(u, "KESTA5_FC");

@@ -182,8 +182,10 @@ TEST_P(Cap2dEquilibrium, RowForcesBalanceTheLoadOnNonlinearSoil) {
     EXPECT_GT(std::fabs(Fnm[2] - F[2]), 1e-3 * std::fabs(P[2]));
 }
 
-// The passive variant (1) needs the cap pseudo-pile and its curves, which
-// rows_of_piles does not build; it is left out until the fixture builds them.
+// The passive variant (1) needs curves whose cap node gives a cap-level
+// resistance: the input curves of rows_of_piles take the cap movement of the
+// three-dimensional analysis there, none in two.  The passive solution is
+// tested as whole runs on generated curves (cap2d_passive_test.cpp).
 INSTANTIATE_TEST_SUITE_P(Passive, Cap2dEquilibrium, ::testing::Values(0));
 
 TEST(Cap2dSolve, ADeterminantAtTheThresholdIsSingular) {
