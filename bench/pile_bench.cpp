@@ -181,7 +181,7 @@ void BM_FVEC_STIFF(benchmark::State& state) {
     for (auto _ : state) {
         int ierr = 0;
         FVEC(F, u, ierr);
-        STIFF(K, u, ierr);
+        STIFF(K, u, ierr, Tangent::Plain);
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);
     }
@@ -206,7 +206,7 @@ void BM_STIFF_SECANT(benchmark::State& state) {
     const PyPoint point;
     for (auto _ : state) {
         int ierr = 0;
-        STIFF(K, u, ierr, secant);
+        STIFF(K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
         benchmark::DoNotOptimize(K);
     }
 }
@@ -234,7 +234,7 @@ void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
     for (auto _ : state) {
         int ierr = 0;
         FVEC(F, u, ierr);
-        STIFF(K, u, ierr);
+        STIFF(K, u, ierr, Tangent::Plain);
         if (ierr != 0) state.SkipWithError("a pile solution failed");
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);

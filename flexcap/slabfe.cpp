@@ -491,7 +491,7 @@ void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
         // it; a pile that does not converge leaves KSTAT = 1 for the
         // iteration.
         Mat6 K{};
-        PILESTF(k, K, y, IERR);
+        PILESTF(k, K, y, IERR, Tangent::Plain);
         if (IERR != 0) return;
         // Kp = T K T-transposed: entry (i, j) is sign_i sign_j K(c_i, c_j).
         Arr2<double, 6, 6> TK, Kp;

@@ -58,7 +58,7 @@ Sums evaluate(int threads) {
     Sums s;
     int ierr = 0;
     FVEC(s.F, u, ierr);
-    STIFF(s.K, u, ierr);
+    STIFF(s.K, u, ierr, Tangent::Plain);
     EXPECT_EQ(ierr, 0);
     return s;
 }

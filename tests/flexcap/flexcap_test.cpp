@@ -47,7 +47,7 @@ Vec6 rigid_cap(const Vec6& P) {
         Mat6 K{};
         int ierr = 0, flag = 0;
         FVEC(F, u, ierr);
-        STIFF(K, u, ierr);
+        STIFF(K, u, ierr, Tangent::Plain);
         MATINV(K, 6, 6, flag);
         Vec6 R{};
         for (std::size_t k = 0; k < 6; ++k) R[k] = -(P[k] + F[k]);

@@ -101,7 +101,7 @@ TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
     for (int threads : {1, 2, 3, 8}) {
         NTHUSR = threads;
         std::array<double, 9> K{};
-        STIFF2D(K, u, h, ierr);
+        STIFF2D(K, u, h, ierr, Tangent::Secant);
         ASSERT_EQ(ierr, 0);
         if (threads == 1) one = K;
         for (std::size_t r = 0; r < 3; ++r)
@@ -122,12 +122,12 @@ TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
 // output section gets at most two threads.
 TEST(Fvec2dParallel, ThreadCountRuleOfTheTwoDimensionalRegions) {
     int case_max = 1, run_max = 1;
-    SETTHR2D(3, 0, case_max, run_max, 50, 0);
+    SETTHR(3, 0, case_max, run_max, 50, 0);
     const int expect = std::min(3, omp_get_num_procs());
     EXPECT_EQ(case_max, expect);
     EXPECT_EQ(run_max, expect);
     case_max = 1;
-    SETTHR2D(16, 0, case_max, run_max, 50, 1);
+    SETTHR(16, 0, case_max, run_max, 50, 1);
     EXPECT_EQ(case_max, std::min(2, omp_get_num_procs()));
     EXPECT_EQ(run_max, expect);
     omp_set_num_threads(1);

@@ -80,7 +80,7 @@ Mat6 stiff(int threads, const Vec6& u, bool secant = false) {
     NTHUSR = threads;
     Mat6 K{};
     int ierr = 0;
-    STIFF(K, u, ierr, secant);
+    STIFF(K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
     EXPECT_EQ(ierr, 0);
     return K;
 }
@@ -159,7 +159,7 @@ void piles_in_order(const Vec6& u, Vec6& F, Mat6& K, bool secant) {
         Mat6 Kh{}, KhE{}, K0{};
         int ierr = 0;
         PILEFRC(i, Fh, uh, ierr);
-        PILESTF(i, Kh, uh, ierr, secant);
+        PILESTF(i, Kh, uh, ierr, secant ? Tangent::Secant : Tangent::Plain);
         ASSERT_EQ(ierr, 0);
         const Vec6 f0 = mul6(ET, Fh);
         MATVEC6(KhE, Kh, E, 6);

@@ -121,7 +121,7 @@ TEST_P(Pilestf, LinearPileEqualsTheRotatedPileAxisStiffnessAndIsSymmetric) {
         Mat6 K{};
         const Vec6 u{};
         int ierr = 0;
-        PILESTF(3, K, u, ierr, secant);
+        PILESTF(3, K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(KSTAT, 0);
         // The rotational block is far stiffer than the translational one:
@@ -151,10 +151,10 @@ TEST(Pilestf, TwoPilesInTheEntryDoubleForcesAndStiffness) {
     Mat6 K1{}, K2{};
     int ierr = 0;
     PILEFRC(4, F1, u, ierr);
-    PILESTF(4, K1, u, ierr);
+    PILESTF(4, K1, u, ierr, Tangent::Plain);
     PNUM(4) = 2.0;
     PILEFRC(4, F2, u, ierr);
-    PILESTF(4, K2, u, ierr);
+    PILESTF(4, K2, u, ierr, Tangent::Plain);
     ASSERT_EQ(ierr, 0);
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(F2[k], 2.0 * F1[k]);
     for (std::size_t k = 0; k < 36; ++k) EXPECT_EQ(K2[k], 2.0 * K1[k]);
@@ -221,9 +221,9 @@ TEST(Pilestf, TurningABatteredPileTurnsItsStiffness) {
     Mat6 K0{}, K1{};
     const Vec6 u{};
     int ierr = 0;
-    PILESTF(2, K0, u, ierr);
+    PILESTF(2, K0, u, ierr, Tangent::Plain);
     PALPHA(2) = a0 + phi;
-    PILESTF(2, K1, u, ierr);
+    PILESTF(2, K1, u, ierr, Tangent::Plain);
     ASSERT_EQ(ierr, 0);
     // K1 = Q K0 Q^T: column j of K1 is Q times K0 applied to Q^T e_j.
     for (int j = 1; j <= 6; ++j) {
