@@ -51,12 +51,10 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
     F = 0.0;
     if (d == 0.0) return;
 
-    const int c = ILSCUR(i);
-    const bool user = c > 0 && c <= MXUCV;
-    const bool generated = c <= 0 && -c >= 1 && -c <= MXGCV;
-    const auto& dsp = user ? LSUDSP.row(c) : generated ? LSGDSP.row(-c) : NO_POINTS;
-    const auto& lod = user ? LSULOD.row(c) : generated ? LSGLOD.row(-c) : NO_POINTS;
-    const int n = user ? NLSUPT(c) : generated ? NLSGPT(-c) : 0;
+    const CurveIndex c = curve_index(ILSCUR(i));
+    const auto& dsp = c.user ? LSUDSP.row(c.row) : c.generated ? LSGDSP.row(c.row) : NO_POINTS;
+    const auto& lod = c.user ? LSULOD.row(c.row) : c.generated ? LSGLOD.row(c.row) : NO_POINTS;
+    const int n = c.user ? NLSUPT(c.row) : c.generated ? NLSGPT(c.row) : 0;
 
     const HeadCurveValue v = HEADCURVE(d, dsp, lod, n);
     F = v.value;
@@ -71,7 +69,7 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
         if (!keep) return;
     }
 
-    if (KAXVAR != 1 || !generated) return;
+    if (KAXVAR != 1 || !c.generated) return;
     const int p = IPROP(i);
     AxialCurves cv;
     int kerr = 0;  // the call's own status: the lookups store into it

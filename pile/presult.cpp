@@ -12,6 +12,7 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/matinv.h"
+#include "pile/pilewarn.h"
 #include "pile/piltran.h"
 
 namespace kesta {
@@ -102,16 +103,16 @@ void PBATTR(int pile, double a, double b, double c, double& X, double& Y, double
 }
 
 double AXSLOPE(int pile) {
-    const int c = ILSCUR(pile);
-    if (c > 0 && c <= MXUCV) return initial_slope(LSUDSP.row(c), LSULOD.row(c), NLSUPT(c));
-    if (c <= 0 && -c >= 1 && -c <= MXGCV) return initial_slope(LSGDSP.row(-c), LSGLOD.row(-c), NLSGPT(-c));
+    const CurveIndex c = curve_index(ILSCUR(pile));
+    if (c.user) return initial_slope(LSUDSP.row(c.row), LSULOD.row(c.row), NLSUPT(c.row));
+    if (c.generated) return initial_slope(LSGDSP.row(c.row), LSGLOD.row(c.row), NLSGPT(c.row));
     return initial_slope(NO_POINTS, NO_POINTS, 0);
 }
 
 double TRSLOPE(int pile) {
-    const int c = ITRCUR(pile);
-    if (c > 0 && c <= MXUCV) return initial_slope(TRUROT.row(c), TRUTRQ.row(c), NTRUPT(c));
-    if (c <= 0 && -c >= 1 && -c <= MXGCV) return initial_slope(TRROT.row(-c), TRTORQ.row(-c), NTRPT(-c));
+    const CurveIndex c = curve_index(ITRCUR(pile));
+    if (c.user) return initial_slope(TRUROT.row(c.row), TRUTRQ.row(c.row), NTRUPT(c.row));
+    if (c.generated) return initial_slope(TRROT.row(c.row), TRTORQ.row(c.row), NTRPT(c.row));
     return initial_slope(NO_POINTS, NO_POINTS, 0);
 }
 

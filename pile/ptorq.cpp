@@ -19,12 +19,10 @@ const Arr1<double, MXUPT> NO_POINTS{};
 
 void PTORQ(int i, double& T, std::span<const double, 6> d) {
     const double theta = d[3];
-    const int c = ITRCUR(i);
-    const bool user = c > 0 && c <= MXUCV;
-    const bool generated = c < 0 && -c <= MXGCV;
-    const auto& rot = user ? TRUROT.row(c) : generated ? TRROT.row(-c) : NO_POINTS;
-    const auto& trq = user ? TRUTRQ.row(c) : generated ? TRTORQ.row(-c) : NO_POINTS;
-    const int n = user ? NTRUPT(c) : generated ? NTRPT(-c) : 0;
+    const CurveIndex c = curve_index(ITRCUR(i));
+    const auto& rot = c.user ? TRUROT.row(c.row) : c.generated ? TRROT.row(c.row) : NO_POINTS;
+    const auto& trq = c.user ? TRUTRQ.row(c.row) : c.generated ? TRTORQ.row(c.row) : NO_POINTS;
+    const int n = c.user ? NTRUPT(c.row) : c.generated ? NTRPT(c.row) : 0;
 
     const HeadCurveValue v = HEADCURVE(theta, rot, trq, n);
     T = v.value;

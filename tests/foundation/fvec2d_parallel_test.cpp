@@ -1,7 +1,7 @@
 // The two-dimensional force vector: a row of n vertical piles against the
 // same n piles in the three-dimensional force vector, on one and on several
-// threads, and the same bits on any thread count; the secant tangent of the
-// rows.
+// threads, and the same bits on any thread count; the plain and the secant
+// tangent of the rows.
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -118,8 +118,40 @@ TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
     omp_set_num_threads(saved);
 }
 
-// The two-dimensional regions follow the same rule: the maxima grow, an
-// output section gets at most two threads.
+// The plain tangent of the rows is, bit for bit, the central differences of
+// the whole force vector, on any thread count.
+TEST(Fvec2dParallel, PlainTangentIsTheCentralDifferenceOfTheForceVector) {
+    const int saved = omp_get_max_threads();
+    const std::array<double, 3> u{0.04, 0.25, -0.0015}, h{1.0e-5, 1.0e-5, 1.0e-8};
+    test::rows_of_piles(17, 3, true);
+    for (int i = 1; i <= NPILES; ++i) GBATR(i) = 0.02 * (i % 7) - 0.06;
+    NTHUSR = 1;
+    std::array<double, 9> want{};
+    int ierr = 0;
+    for (std::size_t j = 0; j < 3; ++j) {
+        std::array<double, 3> w = u, Fm{}, Fp{};
+        w[j] = u[j] - h[j];
+        FVEC2D(Fm, w, ierr);
+        w[j] = u[j] + h[j];
+        FVEC2D(Fp, w, ierr);
+        for (std::size_t r = 0; r < 3; ++r) want[r + 3 * j] = 0.5 * (Fp[r] - Fm[r]) / h[j];
+    }
+    ASSERT_EQ(ierr, 0);
+    for (int threads : {1, 3}) {
+        NTHUSR = threads;
+        std::array<double, 9> K{};
+        STIFF2D(K, u, h, ierr, Tangent::Plain);
+        ASSERT_EQ(ierr, 0);
+        for (std::size_t k = 0; k < 9; ++k)
+            EXPECT_EQ(std::memcmp(&K[k], &want[k], sizeof(double)), 0) << threads << ": " << k;
+    }
+    NPILES = 0;
+    NTHUSR = 0;
+    omp_set_num_threads(saved);
+}
+
+// The two-dimensional regions take the same rule (SETTHR): the maxima grow,
+// an output section gets at most two threads.
 TEST(Fvec2dParallel, ThreadCountRuleOfTheTwoDimensionalRegions) {
     int case_max = 1, run_max = 1;
     SETTHR(3, 0, case_max, run_max, 50, 0);

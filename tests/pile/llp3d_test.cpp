@@ -184,6 +184,54 @@ TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     EXPECT_NEAR(r.M2, e2.M, 1e-11 * std::fabs(e2.M));
 }
 
+// An H-pile, stiff about one axis and four times softer about the other,
+// on straight curves: the springs LLP3D keeps hold each plane's own
+// rigidity, and the one solution on them at other head displacements is the
+// dense difference system of each plane on its own rigidity.
+TEST(Llp3d, SolutionOnKeptSpringsBendsEachPlaneOnItsOwnRigidity) {
+    const int n = 30;
+    const double L = 360.0, h = L / n, P = 1.0e5, k = 800.0;
+    const double EI1 = 8.0e10, EI2 = 2.0e10;
+    test::pile_defaults();
+    test::set_sections(1, L, n, {test::Section{0.0, L, EI1, EI1, EI2, EI2}});
+    test::set_linear_pyset(1, {0.0, 1000.0}, {k, k});
+    ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    ICONN(2) = ICONNZ(2) = 2;
+
+    const std::array<double, 6> dloc{};
+    const std::array<double, 36> tmat{};
+    PileSlots axd, axf;
+    LlpSprings kept;
+    Heads at;
+    LLP3D(2, 0.4, 0.0, -0.25, 0.0, P, 0.0, at.V1, at.V2, at.M1, at.M2, at.ierr, dloc, tmat, axd,
+          axf, &kept);
+    ASSERT_EQ(at.ierr, 0);
+    EXPECT_EQ(kept.EI1(4), EI1);
+    EXPECT_EQ(kept.EI2(4), EI2);
+
+    const double yh = 0.1, th1 = 0.001, zh = 0.3, th2 = -0.002;
+    Heads r;
+    llp3d_on_springs(2, yh, th1, zh, th2, P, r.V1, r.V2, r.M1, r.M2, axd, axf, kept);
+    test::PlaneData d1, d2;
+    for (int j = 0; j <= n; ++j) {
+        d1.EI.push_back(EI1);
+        d2.EI.push_back(EI2);
+        for (test::PlaneData* d : {&d1, &d2}) {
+            d->Es.push_back(k);
+            d->w.push_back(0.0);
+        }
+    }
+    d1.code = 2; d1.yh = yh; d1.slope = -th1; d1.Ks = 0.0;
+    d2.code = 2; d2.yh = zh; d2.slope = -th2; d2.Ks = 0.0;
+    const test::PlaneResult e1 = test::dense_plane(d1, n, h, P), e2 = test::dense_plane(d2, n, h, P);
+    // The planes differ enough for a swapped or shared rigidity to show.
+    ASSERT_GT(std::fabs(e1.M / yh - e2.M / zh), 0.1 * std::fabs(e2.M / zh));
+    EXPECT_NEAR(r.V1, e1.V, 1e-10 * std::fabs(e1.V));
+    EXPECT_NEAR(r.M1, e1.M, 1e-10 * std::fabs(e1.M));
+    EXPECT_NEAR(r.V2, e2.V, 1e-10 * std::fabs(e2.V));
+    EXPECT_NEAR(r.M2, e2.M, 1e-10 * std::fabs(e2.M));
+}
+
 // The first solution (MAXITP = 1) of a pinned pile of 20 increments of 12
 // with its head gtop below the origin, the ground line gfree below the head
 // and the elastic subgrade (k = 50) from depth `top` down, against the dense

@@ -9,6 +9,7 @@
 
 #include "io/files.h"
 #include "pile/paxial.h"
+#include "pile/pilewarn.h"
 #include "pile/ptorq.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
@@ -243,6 +244,26 @@ TEST(Paxial, FailingLookupOfTheCurvesReachesTheStatusWord) {
     EXPECT_NE(ierr, 0);
     EXPECT_GE(ierr, 22);
     EXPECT_LE(ierr, 27);
+}
+
+// A curve index names a user curve within 1..MXUCV, a generated one within
+// -MXGCV..-1, and nothing otherwise.
+TEST(CurveIndexTable, UserGeneratedOrNone) {
+    struct Row {
+        int c;
+        bool user, generated;
+        int row;
+    };
+    const Row rows[] = {{0, false, false, 0},          {1, true, false, 1},
+                        {MXUCV, true, false, MXUCV},   {MXUCV + 1, false, false, 0},
+                        {-1, false, true, 1},          {-MXGCV, false, true, MXGCV},
+                        {-MXGCV - 1, false, false, 0}};
+    for (const Row& r : rows) {
+        const CurveIndex c = curve_index(r.c);
+        EXPECT_EQ(c.user, r.user) << r.c;
+        EXPECT_EQ(c.generated, r.generated) << r.c;
+        EXPECT_EQ(c.row, r.row) << r.c;
+    }
 }
 
 }  // namespace
