@@ -97,13 +97,13 @@ int iterations_to_closure() {
     int it = 1;
     for (; it <= saved; ++it) {
         MAXITP = it;
-        KSTAT = 0;
+        KSTAT = KSTAT_NONE;
         int ierr = 0;
         llp(1, ierr);
-        if (KSTAT == 0) break;
+        if (KSTAT == KSTAT_NONE) break;
     }
     MAXITP = saved;
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     return it;
 }
 
@@ -240,7 +240,7 @@ void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
         benchmark::DoNotOptimize(K);
     }
     state.counters["threads"] = TEAMSIZE(threads, npiles, 0);
-    state.counters["closed"] = KSTAT == 0 ? 1 : 0;
+    state.counters["closed"] = KSTAT == KSTAT_NONE ? 1 : 0;
     state.SetLabel(soil_name(CLAY_OVER_SAND));
 }
 BENCHMARK(BM_FVEC_STIFF_GROUP)

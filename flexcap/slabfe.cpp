@@ -298,7 +298,7 @@ PlateIter iterate(double tcur, int step, int& iter, Measures& m, int& singular, 
     }
     ELOAD.fill_rows(0.0, 1, NELEM);
     VECFILL(DSDIS, nvar, 0.0);
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     SLABSTIF(IERR, KPILE > 0 && NCTSTI > 0 ? SLABPILE : nullptr);
     if (IERR != 0) return PlateIter::Return;
     if (KSTATFAIL()) {

@@ -41,7 +41,7 @@ double pile_sum(std::array<double, M>& total, const Body& body) {
 // The wall-clock time of a loop booked as analysis time, or as output time
 // in a final pass (KFLAG above 0).
 void book(double elapsed) {
-    if (KFLAG == 0) {
+    if (KFLAG == KFLAG_ITERATE) {
         TPARAL += elapsed;
     } else {
         TPRINT += elapsed;

@@ -92,7 +92,7 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
     PlaneResults r;
     plane_results(w.p, w.Es, h, t, r);
 
-    if (KFLAG == 2) {
+    if (KFLAG == KFLAG_STIFFNESS) {
         EQSTOP(pile, 1) = P;
         EQSTOP(pile, 2) = std::fabs(dloc[0]) > EPS14 ? P / dloc[0] : 0.0;
         EQSTOP(pile, 3) = h;
@@ -169,7 +169,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     M = llp_head_moment(w.p, h);
     V = llp_head_force(w.p, w.Es, w.smy, h, t);
     if (kept != nullptr) *kept = LlpSprings{w.Es, w.p.EI, {}};
-    if (KFLAG != 0) record(pile, w, P, V, M, dloc, tmat);
+    if (KFLAG != KFLAG_ITERATE) record(pile, w, P, V, M, dloc, tmat);
 }
 
 void llp2d_on_springs(int pile, double yh, double th, double P, double& V, double& M,

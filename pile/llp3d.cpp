@@ -137,7 +137,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     if (kept != nullptr) *kept = LlpSprings{w.Es, w.p1.EI, w.p2.EI};
     // Final passes of a point: the results (KFLAG 1) or the equivalent
     // stiffnesses (KFLAG 2) of the solution.
-    if (KFLAG != 0) PRESULT3D(pile, w, P, T, V1, V2, M1, M2, dloc, tmat);
+    if (KFLAG != KFLAG_ITERATE) PRESULT3D(pile, w, P, T, V1, V2, M1, M2, dloc, tmat);
 }
 
 void llp3d_on_springs(int pile, double yh, double th1, double zh, double th2, double P,

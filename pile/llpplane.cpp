@@ -287,7 +287,7 @@ void llp_no_closure(int pile) {
         fmt::write(io::F_RESLT, layout, MAXITP, pile);
         fmt::write(io::F_RUNTM, layout, MAXITP, pile);
     }
-    KSTATSET(1);
+    KSTATSET(KSTAT_PILE_OPEN);
 }
 
 }  // namespace kesta

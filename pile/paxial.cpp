@@ -133,7 +133,7 @@ void no_convergence(int pile) {
         fmt::write(io::F_RESLT, layout, pile);
         fmt::write(io::F_RUNTM, layout, pile);
     }
-    KSTATSET(4);
+    KSTATSET(KSTAT_TZ_OPEN);
 }
 
 struct March {

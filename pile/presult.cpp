@@ -126,7 +126,7 @@ void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2,
     plane_results(w.p1, w.Es, h, t, r1);
     plane_results(w.p2, w.Es, h, t, r2);
 
-    if (KFLAG == 2) {
+    if (KFLAG == KFLAG_STIFFNESS) {
         EQSTOP(pile, 1) = P;
         EQSTOP(pile, 2) = std::fabs(dloc[0]) > EPS14 ? P / dloc[0] : AXSLOPE(pile);
         EQSTOP(pile, 3) = std::fabs(dloc[3]) > EPS14 ? T / dloc[3] : TRSLOPE(pile);

@@ -34,12 +34,12 @@ TEST(Fvec2dParallel, RowOfVerticalPilesEqualsTheSamePilesInThreeDimensions) {
         const Vec6 u3{u[0], u[1], 0.0, 0.0, 0.0, u[2]};
         FVEC(F3, u3, ierr);
         ASSERT_EQ(ierr, 0);
-        ASSERT_EQ(KSTAT, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
         test::rows_of_piles(3, 4, true);
         std::array<double, 3> F2{};
         FVEC2D(F2, u, ierr);
         ASSERT_EQ(ierr, 0);
-        ASSERT_EQ(KSTAT, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
         // The three-dimensional vector is the force on the cap, the
         // two-dimensional one the pile reactions: opposite signs.
         const double scale = std::fabs(F3[0]) + std::fabs(F3[1]);
@@ -112,7 +112,7 @@ TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
                     << threads << ": " << r << "," << c;
             }
     }
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     NPILES = 0;
     NTHUSR = 0;
     omp_set_num_threads(saved);

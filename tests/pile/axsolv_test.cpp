@@ -143,7 +143,7 @@ TEST_P(AxsolvClosedForm, HeadAndTipAgreeWithTheScalarEquation) {
         SCOPED_TRACE(d);
         PileSlots W, Q;
         march(c, d, W, Q);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         const double wt = cf.tip_of(d);
         const double sign = d < 0.0 ? -1.0 : 1.0;
         const int tip = NI + 4;
@@ -246,11 +246,11 @@ TEST(Axsolv, MarchHeldAtItsPassBoundFailsWithTheWarning) {
         // The same march with a stiff pile settles: no status, no warning.
         const test::MarchCurves good = test::march_curves(1.0e12);
         ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res2.txt")));
-        KSTAT = 0;
+        KSTAT = KSTAT_NONE;
         AXSOLV(9, 2, 1.0, ierr, W, Q, good.TZT, good.TZZ, good.TZNPT, good.TZDEP, good.QWW,
                good.QWQ, good.EADEP, good.EAVAL);
         io::close_unit(io::F_RESLT);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         EXPECT_EQ(test::read_file(dir.file("res2.txt")), "");
     }
     test::head_curve_defaults();
@@ -314,7 +314,7 @@ TEST_P(AxsolvGenerated, StoredHeadMovementsOfTheGeneratedCurveGiveItsTipMovement
         double F = 0.0;
         PAXIAL(1, F, LSTOPM(1, k), W, Q, ierr);
         EXPECT_EQ(ierr, 0);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         EXPECT_NEAR(W(NINCR(1) + 4), LSTIPM(1, k), 1e-3 * std::abs(LSTIPM(1, k)));
         const std::size_t col = static_cast<std::size_t>(k);
         EXPECT_NEAR(F, load[col], 1e-3 * std::abs(load[col]));

@@ -79,7 +79,7 @@ std::array<double, 4> errors(const HeadCase& c, int n, bool subgrade) {
     PSPRY(2) = c.ks2;
     const Heads r = solve(2, c.yh, c.th1, c.zh, c.th2, 0.0);
     EXPECT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     // First plane: slope -th1; second plane: slope -th2.
     BeamOnFoundation b1{EI0, K0, L0, c.code1, c.yh, -c.th1, c.ks1};
     BeamOnFoundation b2{EI0, K0, L0, c.code2, c.zh, -c.th2, c.ks2};
@@ -176,7 +176,7 @@ TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     d2.code = 2; d2.yh = zh; d2.slope = -th2; d2.Ks = 0.0;
     const Heads r = solve(2, yh, th1, zh, th2, P);
     ASSERT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     const test::PlaneResult e1 = test::dense_plane(d1, n, h, P), e2 = test::dense_plane(d2, n, h, P);
     EXPECT_NEAR(r.V1, e1.V, 1e-11 * std::fabs(e1.V));
     EXPECT_NEAR(r.M1, e1.M, 1e-11 * std::fabs(e1.M));
@@ -310,12 +310,12 @@ TEST(Llp3d, NoClosureWithinMaxitpWritesTheWarningAndKeepsTheLastSolution) {
     test::set_pile3d(7, 1, 0.0, 1);
     ICONN(7) = 1;
     const Heads closed = solve(7, 0.5, 0.0, 0.0, 0.0, 0.0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     MAXITP = 1;  // the first solution is always repeated
     const Heads open = solve(7, 0.5, 0.0, 0.0, 0.0, 0.0);
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);
-    EXPECT_EQ(KSTAT, 1);
+    EXPECT_EQ(KSTAT, KSTAT_PILE_OPEN);
     EXPECT_EQ(open.ierr, 0);
     // The first solution ran on the moduli at a vanishing deflection, which
     // for a straight curve are the final ones but for rounding.
@@ -336,7 +336,7 @@ TEST(Llp3d, ZeroHeadDisplacementsCloseAfterTheSecondSolution) {
     ICONNZ(2) = 1;
     MAXITP = 2;
     const Heads r = solve(2, 0.0, 0.0, 0.0, 0.0, 1.0e4);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_EQ(r.V1, 0.0);
     EXPECT_EQ(r.V2, 0.0);
     EXPECT_EQ(r.M1, 0.0);
@@ -354,12 +354,12 @@ TEST(Llp3d, SoftClayResponseTurnsWithTheHeadDisplacement) {
     TOLDEF = 1.0e-8;
     const Heads a = solve(2, 1.0, 0.0, 0.0, 0.0, 0.0);
     ASSERT_EQ(a.ierr, 0);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_GT(a.V1, 0.0);
     EXPECT_EQ(a.V2, 0.0);
     const double ang = 0.6;
     const Heads b = solve(2, std::cos(ang), 0.0, std::sin(ang), 0.0, 0.0);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_NEAR(b.V1, a.V1 * std::cos(ang), 1e-6 * a.V1);
     EXPECT_NEAR(b.V2, a.V1 * std::sin(ang), 1e-6 * a.V1);
     EXPECT_NEAR(b.M1, a.M1 * std::cos(ang), 1e-6 * std::fabs(a.M1));
@@ -393,7 +393,7 @@ TEST(Llp3d, PileMovingWithTheSoilCarriesNoForce) {
     const Heads r = solve(2, m, 0.0, 0.0, 0.0, 0.0);
     NSMOV = 0;
     ASSERT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     const double h = 20.0, es = b * k;
     EXPECT_NEAR(r.V1, 0.0, 1e-9 * h * es * m);
     EXPECT_NEAR(r.M1, 0.0, 1e-9 * h * es * m * h);
@@ -431,7 +431,7 @@ Heads mphi_pile(int s1, int s2, double yh, double zh, int keiprv) {
     ICONN(2) = ICONNZ(2) = 2;
     const Heads r = solve(2, yh, 0.0, zh, 0.0, 0.0);
     EXPECT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     // Back to the state of a fresh run.
     NMPSET = 0;
     KEIPRV = 0;
@@ -565,13 +565,13 @@ TEST(Llp3d, ClosesAtTheFirstSolutionWithinTheClosureTolerance) {
             TOLDEF = tol;
             MAXITP = m;
             const Heads r = solve(2, yh, 0.0, 0.0, 0.0, 0.0);
-            if (KSTAT == 0) solutions = m, closed = r;
+            if (KSTAT == KSTAT_NONE) solutions = m, closed = r;
         }
         EXPECT_EQ(solutions, want.solutions);
         EXPECT_NEAR(closed.V1, want.V, 1e-8 * std::fabs(want.V));
         counts.push_back(solutions);
     }
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);
     // The tolerance decides: tighter ones need more solutions.

@@ -167,7 +167,7 @@ TEST_P(LlpMovement, ResultSatisfiesThePileEquationsOnTheMovement) {
     node_movement(my, mz);
     EXPECT_TRUE(specified_closes(c, my, mz));
 
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     NCASEDONE = 1;
     int ierr = 0;
     PileSlots axd, axf;
@@ -182,11 +182,11 @@ TEST_P(LlpMovement, ResultSatisfiesThePileEquationsOnTheMovement) {
         LLP3D(2, c.yh, 0.0, c.zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
               std::array<double, 6>{0.0, c.yh, c.zh, 0.0, 0.0, 0.0}, tmat, axd, axf);
     }
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_EQ(test::read_file(dir.file("res.txt")), "");
 
     // The recorded deflections; the curves' moduli there; the pile's
@@ -209,7 +209,7 @@ const test::SoftClayRef CLAY{5.0, 0.04, 0.02, 12.0, 0.5};
 
 // Pile entry 2 solved in three dimensions with its results recorded.
 void solve3d(double yh, double zh, double& V1, double& V2, double& M1, double& M2) {
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     NCASEDONE = 1;
     int ierr = 0;
     PileSlots axd, axf;
@@ -217,24 +217,24 @@ void solve3d(double yh, double zh, double& V1, double& V2, double& M1, double& M
     for (int i = 0; i < 6; ++i) tmat[static_cast<std::size_t>(7 * i)] = 1.0;
     LLP3D(2, yh, 0.0, zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
           std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf);
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
 }
 
 // Pile entry 2 as a row of the two-dimensional model (KANTYP 2), with its
 // results recorded: head force and moment in V1, M1; V2 = M2 = 0.
 void solve2d(double yh, double& V1, double& V2, double& M1, double& M2) {
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     NCASEDONE = 1;
     int ierr = 0;
     PileSlots axd, axf;
     LLP2D(2, yh, 0.0, 0.0, V1, M1, ierr, std::array<double, 3>{0.0, yh, 0.0},
           std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf);
     V2 = M2 = 0.0;
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
 }
 
 // The solver of the analysis type set up: head forces (V1, V2, M1, M2).
@@ -296,7 +296,7 @@ TEST(LlpMovementSprings, SecantStiffnessStepsAHeadOnToAUniformMovement) {
         const double head[2] = {my + 0.3, two_d ? 0.0 : mz - 0.2};
         LlpSprings springs;
         const std::array<double, 2> V = head_forces(head[0], head[1], &springs);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         const std::array<double, 2> again = head_forces_on(head[0], head[1], springs);
         for (int p = 0; p < (two_d ? 1 : 2); ++p) {
             const std::size_t q = static_cast<std::size_t>(p);

@@ -202,7 +202,7 @@ TEST(Paxial, MarchGivesTheHeadLoadAndScalesTheLoadsAlongThePile) {
         int ierr = 0;
         PAXIAL(4, F, d, W, Q, ierr);
         EXPECT_EQ(ierr, 0);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         EXPECT_NEAR(W(4), d, 1e-4 * std::abs(d));
         EXPECT_EQ(Q(4), 1.5 * F);
         // Side transfer adds load from the tip up; uplift turns every sign.

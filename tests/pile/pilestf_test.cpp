@@ -123,7 +123,7 @@ TEST_P(Pilestf, LinearPileEqualsTheRotatedPileAxisStiffnessAndIsSymmetric) {
         int ierr = 0;
         PILESTF(3, K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
         ASSERT_EQ(ierr, 0);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         // The rotational block is far stiffer than the translational one:
         // compare each entry against the scale of its row and column.
         for (int r = 1; r <= 6; ++r)
@@ -203,11 +203,11 @@ TEST(Pilefrc, TurningABatteredPileWithItsLoadTurnsItsForces) {
     int ierr = 0;
     PILEFRC(6, F0, u, ierr);
     ASSERT_EQ(ierr, 0);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     PALPHA(6) = a0 + phi;
     Vec6 F1{};
     PILEFRC(6, F1, turn(u, phi), ierr);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     const Vec6 want = turn(F0, phi);
     double fmax = 0.0, mmax = 0.0;
     for (int k = 0; k < 3; ++k) fmax = std::max(fmax, std::fabs(F0[static_cast<std::size_t>(k)]));
