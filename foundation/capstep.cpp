@@ -187,10 +187,8 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
 double CAPRANGE() {
     double w = 0.0;
     for (int i = 1; i <= NPILES; ++i) {
-        const CurveIndex c = curve_index(ILSCUR(i));
-        const int n = c.user ? NLSUPT(c.row) : c.generated ? NLSGPT(c.row) : 0;
-        for (int k = 1; k <= n && k <= MXUPT; ++k)
-            w = std::fmax(w, std::fabs(c.user ? LSUDSP(c.row, k) : LSGDSP(c.row, k)));
+        const CurvePoints curve = load_settlement_points(ILSCUR(i));
+        for (int k = 1; k <= curve.n && k <= MXUPT; ++k) w = std::fmax(w, std::fabs(curve.x(k)));
     }
     return w;
 }

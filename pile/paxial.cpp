@@ -24,9 +24,6 @@ namespace kesta {
 
 namespace {
 
-// A curve number outside the tables, as a curve without points.
-const Arr1<double, MXUPT> NO_POINTS{};
-
 // The warnings of one analysis type.
 struct AxialTexts {
     PileWarning bearing, pullout, max_bearing, max_pullout;
@@ -51,12 +48,8 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
     F = 0.0;
     if (d == 0.0) return;
 
-    const CurveIndex c = curve_index(ILSCUR(i));
-    const auto& dsp = c.user ? LSUDSP.row(c.row) : c.generated ? LSGDSP.row(c.row) : NO_POINTS;
-    const auto& lod = c.user ? LSULOD.row(c.row) : c.generated ? LSGLOD.row(c.row) : NO_POINTS;
-    const int n = c.user ? NLSUPT(c.row) : c.generated ? NLSGPT(c.row) : 0;
-
-    const HeadCurveValue v = HEADCURVE(d, dsp, lod, n);
+    const CurvePoints curve = load_settlement_points(ILSCUR(i));
+    const HeadCurveValue v = HEADCURVE(d, curve.x, curve.y, curve.n);
     F = v.value;
     if (v.side != CurveSide::Inside) {
         const bool keep = KWMAX == 1;
@@ -69,7 +62,7 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
         if (!keep) return;
     }
 
-    if (KAXVAR != 1 || !c.generated) return;
+    if (KAXVAR != 1 || !curve_index(ILSCUR(i)).generated) return;
     const int p = IPROP(i);
     AxialCurves cv;
     int kerr = 0;  // the call's own status: the lookups store into it

@@ -6,7 +6,7 @@
 // records and count it.  Writers run on every thread of the parallel pile
 // loops: the records of one warning and its count are written under one lock.
 // Also the beyond-the-curve rule that both responses apply to their curves,
-// and the reading of a pile's curve index.
+// and the reading of a pile's curve index into the points of its curve.
 #pragma once
 
 #include <string_view>
@@ -70,5 +70,16 @@ inline CurveIndex curve_index(int c) {
     if (c < 0 && -c <= MXGCV) return {false, true, -c};
     return {};
 }
+
+// The points (x(k), y(k)), k = 1 .. n, of the curve a curve index names:
+// of the load-settlement tables (head movement, head load) or of the
+// torque-rotation tables (rotation, torque); no points when it names none.
+struct CurvePoints {
+    const Arr1<double, MXUPT>& x;
+    const Arr1<double, MXUPT>& y;
+    int n;
+};
+CurvePoints load_settlement_points(int c);
+CurvePoints torque_rotation_points(int c);
 
 }  // namespace kesta

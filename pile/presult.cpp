@@ -21,9 +21,6 @@ namespace {
 
 const double EPS14 = double(1e-14f);
 
-// A curve number outside the tables, as a curve without points.
-const Arr1<double, MXUPT> NO_POINTS{};
-
 // Slope of the first segment (from the second point on) that ends at a
 // non-negative displacement, else of the last segment; 0 without a segment.
 double initial_slope(const Arr1<double, MXUPT>& dsp, const Arr1<double, MXUPT>& val, int n) {
@@ -103,17 +100,13 @@ void PBATTR(int pile, double a, double b, double c, double& X, double& Y, double
 }
 
 double AXSLOPE(int pile) {
-    const CurveIndex c = curve_index(ILSCUR(pile));
-    if (c.user) return initial_slope(LSUDSP.row(c.row), LSULOD.row(c.row), NLSUPT(c.row));
-    if (c.generated) return initial_slope(LSGDSP.row(c.row), LSGLOD.row(c.row), NLSGPT(c.row));
-    return initial_slope(NO_POINTS, NO_POINTS, 0);
+    const CurvePoints curve = load_settlement_points(ILSCUR(pile));
+    return initial_slope(curve.x, curve.y, curve.n);
 }
 
 double TRSLOPE(int pile) {
-    const CurveIndex c = curve_index(ITRCUR(pile));
-    if (c.user) return initial_slope(TRUROT.row(c.row), TRUTRQ.row(c.row), NTRUPT(c.row));
-    if (c.generated) return initial_slope(TRROT.row(c.row), TRTORQ.row(c.row), NTRPT(c.row));
-    return initial_slope(NO_POINTS, NO_POINTS, 0);
+    const CurvePoints curve = torque_rotation_points(ITRCUR(pile));
+    return initial_slope(curve.x, curve.y, curve.n);
 }
 
 void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2, double M1,

@@ -76,6 +76,22 @@ TEST(Fvec2dParallel, SameBitsOnAnyThreadCount) {
     omp_set_num_threads(saved);
 }
 
+// The central differences of the force vector of the rows set up: column j
+// over u(j) +- h(j).
+std::array<double, 9> central_differences(const std::array<double, 3>& u,
+                                          const std::array<double, 3>& h, int& ierr) {
+    std::array<double, 9> K{};
+    for (std::size_t j = 0; j < 3; ++j) {
+        std::array<double, 3> w = u, Fm{}, Fp{};
+        w[j] = u[j] - h[j];
+        FVEC2D(Fm, w, ierr);
+        w[j] = u[j] + h[j];
+        FVEC2D(Fp, w, ierr);
+        for (std::size_t r = 0; r < 3; ++r) K[r + 3 * j] = 0.5 * (Fp[r] - Fm[r]) / h[j];
+    }
+    return K;
+}
+
 // The secant tangent of the rows: on linear p-y curves (and an axial curve
 // straight around the point) it is the tangent of the force vector by
 // central differences, and it is the same bits on any thread count; the
@@ -86,16 +102,8 @@ TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
     test::rows_of_piles(34, 3, true);
     for (int i = 1; i <= NPILES; ++i) GBATR(i) = 0.02 * (i % 7) - 0.06;
     NTHUSR = 1;
-    std::array<double, 9> want{};
     int ierr = 0;
-    for (std::size_t j = 0; j < 3; ++j) {
-        std::array<double, 3> w = u, Fm{}, Fp{};
-        w[j] = u[j] - h[j];
-        FVEC2D(Fm, w, ierr);
-        w[j] = u[j] + h[j];
-        FVEC2D(Fp, w, ierr);
-        for (std::size_t r = 0; r < 3; ++r) want[r + 3 * j] = 0.5 * (Fp[r] - Fm[r]) / h[j];
-    }
+    const std::array<double, 9> want = central_differences(u, h, ierr);
     ASSERT_EQ(ierr, 0);
     std::array<double, 9> one{};
     for (int threads : {1, 2, 3, 8}) {
@@ -126,16 +134,8 @@ TEST(Fvec2dParallel, PlainTangentIsTheCentralDifferenceOfTheForceVector) {
     test::rows_of_piles(17, 3, true);
     for (int i = 1; i <= NPILES; ++i) GBATR(i) = 0.02 * (i % 7) - 0.06;
     NTHUSR = 1;
-    std::array<double, 9> want{};
     int ierr = 0;
-    for (std::size_t j = 0; j < 3; ++j) {
-        std::array<double, 3> w = u, Fm{}, Fp{};
-        w[j] = u[j] - h[j];
-        FVEC2D(Fm, w, ierr);
-        w[j] = u[j] + h[j];
-        FVEC2D(Fp, w, ierr);
-        for (std::size_t r = 0; r < 3; ++r) want[r + 3 * j] = 0.5 * (Fp[r] - Fm[r]) / h[j];
-    }
+    const std::array<double, 9> want = central_differences(u, h, ierr);
     ASSERT_EQ(ierr, 0);
     for (int threads : {1, 3}) {
         NTHUSR = threads;

@@ -247,7 +247,7 @@ TEST(Paxial, FailingLookupOfTheCurvesReachesTheStatusWord) {
 }
 
 // A curve index names a user curve within 1..MXUCV, a generated one within
-// -MXGCV..-1, and nothing otherwise.
+// -MXGCV..-1, and nothing otherwise; its points are that curve's rows.
 TEST(CurveIndexTable, UserGeneratedOrNone) {
     struct Row {
         int c;
@@ -264,6 +264,25 @@ TEST(CurveIndexTable, UserGeneratedOrNone) {
         EXPECT_EQ(c.generated, r.generated) << r.c;
         EXPECT_EQ(c.row, r.row) << r.c;
     }
+    // The points are the named curve's rows of the tables of its kind.
+    NLSUPT(3) = 5;
+    NLSGPT(2) = 7;
+    NTRUPT(4) = 6;
+    NTRPT(1) = 8;
+    EXPECT_EQ(&load_settlement_points(3).x, &LSUDSP.row(3));
+    EXPECT_EQ(&load_settlement_points(3).y, &LSULOD.row(3));
+    EXPECT_EQ(load_settlement_points(3).n, 5);
+    EXPECT_EQ(&load_settlement_points(-2).x, &LSGDSP.row(2));
+    EXPECT_EQ(&load_settlement_points(-2).y, &LSGLOD.row(2));
+    EXPECT_EQ(load_settlement_points(-2).n, 7);
+    EXPECT_EQ(&torque_rotation_points(4).x, &TRUROT.row(4));
+    EXPECT_EQ(&torque_rotation_points(4).y, &TRUTRQ.row(4));
+    EXPECT_EQ(torque_rotation_points(4).n, 6);
+    EXPECT_EQ(&torque_rotation_points(-1).x, &TRROT.row(1));
+    EXPECT_EQ(&torque_rotation_points(-1).y, &TRTORQ.row(1));
+    EXPECT_EQ(torque_rotation_points(-1).n, 8);
+    EXPECT_EQ(load_settlement_points(0).n, 0);
+    EXPECT_EQ(torque_rotation_points(MXUCV + 1).n, 0);
 }
 
 }  // namespace
