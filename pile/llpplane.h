@@ -2,7 +2,9 @@
 // nodes, shared by the lateral solvers: the head rows, the forward recursion
 // of the five-diagonal system, the tip rows with the back substitution, the
 // closure test and the head moment and head force of a solution, and the
-// displacement of a node relative to the soil movement.
+// displacement of a node relative to the soil movement; the working storage
+// and the set-up the lateral solvers share, and the springs a solution
+// stood on (LlpSprings).
 //
 // Slot numbering (n = NINCR increments, t = n+4): slots 1, 2 and n+7 hold
 // zero, slot 3 is the imaginary node above the head, slot 4 the head,
