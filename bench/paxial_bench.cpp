@@ -31,7 +31,7 @@ void pile_in_three_layers(int kaxvar) {
     PFAXL(1) = 1.0;
     KAXVAR = kaxvar;
     KINFVEC = 0;
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     test::march_table(1, 1, 0.002);
 }
 
@@ -45,7 +45,7 @@ void run(benchmark::State& state, int kaxvar) {
         benchmark::DoNotOptimize(F);
     }
     if (ierr != 0) state.SkipWithError("a lookup failed");
-    if (KSTAT != 0) state.SkipWithError("the march did not converge");
+    if (KSTAT != KSTAT_NONE) state.SkipWithError("the march did not converge");
 }
 
 void BM_PAXIAL_march(benchmark::State& state) { run(state, 1); }

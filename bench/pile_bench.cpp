@@ -97,13 +97,13 @@ int iterations_to_closure() {
     int it = 1;
     for (; it <= saved; ++it) {
         MAXITP = it;
-        KSTAT = 0;
+        KSTAT = KSTAT_NONE;
         int ierr = 0;
         llp(1, ierr);
-        if (KSTAT == 0) break;
+        if (KSTAT == KSTAT_NONE) break;
     }
     MAXITP = saved;
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     return it;
 }
 
@@ -181,7 +181,7 @@ void BM_FVEC_STIFF(benchmark::State& state) {
     for (auto _ : state) {
         int ierr = 0;
         FVEC(F, u, ierr);
-        STIFF(K, u, ierr);
+        STIFF(K, u, ierr, Tangent::Plain);
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);
     }
@@ -206,7 +206,7 @@ void BM_STIFF_SECANT(benchmark::State& state) {
     const PyPoint point;
     for (auto _ : state) {
         int ierr = 0;
-        STIFF(K, u, ierr, secant);
+        STIFF(K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
         benchmark::DoNotOptimize(K);
     }
 }
@@ -234,13 +234,13 @@ void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
     for (auto _ : state) {
         int ierr = 0;
         FVEC(F, u, ierr);
-        STIFF(K, u, ierr);
+        STIFF(K, u, ierr, Tangent::Plain);
         if (ierr != 0) state.SkipWithError("a pile solution failed");
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);
     }
     state.counters["threads"] = TEAMSIZE(threads, npiles, 0);
-    state.counters["closed"] = KSTAT == 0 ? 1 : 0;
+    state.counters["closed"] = KSTAT == KSTAT_NONE ? 1 : 0;
     state.SetLabel(soil_name(CLAY_OVER_SAND));
 }
 BENCHMARK(BM_FVEC_STIFF_GROUP)

@@ -40,9 +40,9 @@ void TGTREP(int unit, int L, int kantyp, double tgtdsp, double tgtval);
 // Headings of the level method: basis 0 levels of the total applied load,
 // otherwise levels of a target deflection.
 void STFHDR(int basis, int kantyp);
-// Load-displacement and flexibility tables of a flexibility point (kstest 2)
-// from the stiffness scratch file; nothing when kstest is not 2.  Leaves the
-// scratch file closed and openflag 0.
+// Load-displacement and flexibility tables of a flexibility point (kstest
+// KSTEST_FLEXIBILITY) from the stiffness scratch file; nothing otherwise.
+// Leaves the scratch file closed and openflag 0.
 void LDTABL(int kstest, int ipoint, int nlev, int kantyp, int n, int& openflag);
 
 // ---- cap stiffness at the origin (capstiff/captstf.cpp) ---------------------

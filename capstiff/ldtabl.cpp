@@ -12,6 +12,7 @@
 #include "io/format.h"
 #include "io/rdfree.h"
 #include "io/writers.h"
+#include "model/control.h"
 #include "model/labels.h"
 #include "model/run_state.h"
 
@@ -225,7 +226,7 @@ void STFHDR(int basis, int kantyp) {
 }
 
 void LDTABL(int kstest, int ipoint, int nlev, int kantyp, int n, int& openflag) {
-    if (kstest != 2) return;
+    if (kstest != KSTEST_FLEXIBILITY) return;
     const bool three_d = kantyp != 2;
     reopen_scratch(openflag);
     load_disp_heading(three_d, ipoint);

@@ -13,9 +13,9 @@ inline constexpr int NGENPT = 9;
 
 // Load-settlement curve of pile property p in direction 1 (uplift) or 2
 // (compression), built along the soil profile for pile entry s: nine head
-// loads HL and head movements HM (positive), stored into the rows of the
-// load-settlement tables, with the axial and torsion curve report and the
-// t-z detail tables.  ierr: the run status word (a lookup failure or the
+// loads HL and head movements HM (positive), the head and tip movements
+// stored into the rows of LSTOPM and LSTIPM, with the axial and torsion
+// curve report and the t-z detail tables.  ierr: the run status word (a lookup failure or the
 // tip codes 32 and 33 end the call).
 void LSCURV(int p, int direction, int number, int s, int& ierr, int& n,
             std::span<double, NGENPT> HL, std::span<double, NGENPT> HM);

@@ -2,10 +2,10 @@
 // (block 0, geometry and section properties at the segment midpoints) and
 // PYPLOT (block 1, the p-y curve of every plot node, summed from the curves
 // stored at the midpoints of the two half segments that meet there).
-// PILEPLOT writes NPLPT; PYPLOT writes NLAYER, KPYGEN, IPYCUR, NPYPTS,
-// NPLPT, PLSEG, KPYBG, KPYBG0, PYXBG, the curve-store area, the node and
-// half curves PYNODY/PYNODP, PYHLFY/PYHLFP, PYWRKY/PYWRKP and the node data
-// of pile entry G it moves.
+// PILEPLOT writes only the curve data file; PYPLOT writes NLAYER, KPYGEN,
+// IPYCUR, NPYPTS, PLSEG, KPYBG, KPYBG0, PYXBG, the curve-store area, the
+// node and half curves PYNODY/PYNODP, PYHLFY/PYHLFP, PYWRKY/PYWRKP and the
+// node data of pile entry G it moves.
 #include "curves/curvefile.h"
 
 #include <algorithm>
@@ -148,7 +148,6 @@ std::span<const double> first_c(const Arr1<double, MXPLD>& a, int n) { return a.
 void PILEPLOT(int G, int& IERR) {
     (void)IERR;
     const int p = IPROP(G);
-    NPLPT = 19;
     const double seg = PLEN(p) / NPLINC;
     cf::h3(G, NPLINC, 0);
     const double len[1] = {PLEN(p)};
@@ -200,7 +199,6 @@ void PYPLOT(int G, int& IERR) {
         m = std::min(NPLDPY, MXPLD);
     } else {
         NPYPTS = 0;
-        NPLPT = DEFAULT_PY_POINTS;
         m = DEFAULT_PY_POINTS;
     }
     PYNODY.fill(0.0);

@@ -2,7 +2,7 @@
 // movement, the tip curve added at the tip) and TRPLOT (torque against
 // rotation, three-dimensional runs).  At every plot node the curve is the
 // sum of the half-segment curves of the two segments that meet there, each
-// built from the t-z curve at its segment's midpoint.  Writes NPLPT, PI,
+// built from the t-z curve at its segment's midpoint.  Writes PI,
 // KPYBG and KPYBG0; a failed lookup or tip curve leaves its code in the
 // status word and ends the block where it stands.
 #include <array>
@@ -111,7 +111,6 @@ bool axial_tip(int i, double xt, double seg, const Curve& above, const Curve& qw
 
 void curve_block(Block block, int i, int& IERR) {
     const int p = IPROP(i);
-    NPLPT = CURVE_POINTS;
     KPYBG = 0;
     KPYBG0 = 0;
     const double seg = PLEN(p) / NPLINC;

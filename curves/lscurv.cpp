@@ -2,7 +2,7 @@
 // curves along the soil profile and the q-w curve at the tip, then for nine
 // tip movements a march from the tip to the head, element by element.
 // Writes the axial and torsion curve report (file 20), the t-z detail tables
-// (file 27) and the rows of LSTOPM, LSTOPL, LSTIPM and LSTIPL.
+// (file 27) and the rows of LSTOPM and LSTIPM.
 #include <array>
 #include <cmath>
 
@@ -200,9 +200,7 @@ void LSCURV(int p, int direction, int number, int s, int& ierr, int& n,
     for (std::size_t m = 0; m < NGENPT; ++m) {
         const int col = direction == 2 ? 10 + static_cast<int>(m) + 1 : 10 - static_cast<int>(m) - 1;
         LSTOPM(p, col) = sign * HM[m];
-        LSTOPL(p, col) = sign * HL[m];
         LSTIPM(p, col) = sign * w[m];
-        LSTIPL(p, col) = sign * Qt[m];
     }
     n = NGENPT;
 }

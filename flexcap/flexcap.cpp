@@ -54,7 +54,7 @@ void plate_outcome(const PlateEnd& end, int& IERR) {
         // A pile that did not converge failed its plate iteration, which cut
         // the step; after converged steps the outcome is the part of the
         // load they carried, not the pile's failure.
-        if (end.step > 1 && KSTAT == 1) KSTAT = 0;
+        if (end.step > 1 && KSTAT == KSTAT_PILE_OPEN) KSTAT = KSTAT_NONE;
     }
     fmt::write(io::F_RUNTM,
                "(/,5X,'PLATE ANALYSIS OF THE PILE CAP: ',I5,' LOAD STEPS CONVERGED, ',F8.2,"
@@ -118,7 +118,7 @@ void load_check(const Text<256>& deck, const std::array<double, 6>& P, const std
 }  // namespace
 
 void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
-    if (KSTEST == 2) {
+    if (KSTEST == KSTEST_FLEXIBILITY) {
         not_provided("A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP", IERR);
         return;
     }
@@ -139,7 +139,7 @@ void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
     Text<256> deck, keyword;
     SLABNAMES(deck, keyword, IERR);
     if (IERR != 0) return;
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     PlateEnd end;
     SLABFE(IERR, end);
     if (IERR == 0) {

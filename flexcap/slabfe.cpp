@@ -308,7 +308,7 @@ PlateIter iterate(double tcur, int step, int& iter, Measures& m, int& singular, 
     }
     ELOAD.fill_rows(0.0, 1, NELEM);
     VECFILL(DSDIS, nvar, 0.0);
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     SLABSTIF(IERR, KPILE > 0 && NCTSTI > 0 ? SLABPILE : nullptr);
     if (IERR != 0) return PlateIter::Return;
     if (KSTATFAIL()) {
@@ -507,7 +507,7 @@ void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
         // it; a pile that does not converge leaves KSTAT = 1 for the
         // iteration.
         Mat6 K{};
-        PILESTF(k, K, y, IERR);
+        PILESTF(k, K, y, IERR, Tangent::Plain);
         if (IERR != 0) return;
         // Kp = T K T-transposed: entry (i, j) is sign_i sign_j K(c_i, c_j).
         Arr2<double, 6, 6> TK, Kp;

@@ -155,26 +155,12 @@ void passive(Cap2& c) {
     }
 }
 
-// Central differences of the row force vector: evaluations at u1 - h,
-// u2 - h, u3 - hr, then u1 + h, u2 + h, u3 + hr; no pile warnings recorded.
-// The safeguarded iteration takes them with the rows on their secant
-// moduli (STIFF2D).
+// The rows' tangent over the steps of step_of (no pile warnings
+// recorded); the safeguarded iteration takes it with the rows on their
+// secant springs.
 void tangent(Cap2& c) {
-    if (c.s.safe) {
-        STIFF2D(c.K, c.u, Vec3{step_of(0), step_of(1), step_of(2)}, c.ierr);
-    } else {
-        Vec3 Fm[3], Fp[3];
-        Vec3 w = c.u;
-        for (int side = 0; side < 2; ++side) {
-            for (std::size_t j = 0; j < 3; ++j) {
-                w[j] = c.u[j] + (side == 0 ? -step_of(j) : step_of(j));
-                FVEC2D(side == 0 ? Fm[j] : Fp[j], w, c.ierr);
-                w[j] = c.u[j];
-            }
-        }
-        for (std::size_t j = 0; j < 3; ++j)
-            for (std::size_t i = 0; i < 3; ++i) c.K[i + 3 * j] = 0.5 * (Fp[j][i] - Fm[j][i]) / step_of(j);
-    }
+    STIFF2D(c.K, c.u, Vec3{step_of(0), step_of(1), step_of(2)}, c.ierr,
+            c.s.safe ? Tangent::Secant : Tangent::Plain);
     for (std::size_t k = 0; k < 9; ++k) c.K[k] -= c.Kpas[k];
     c.Kcopy = c.K;
     for (int i = 1; i <= 3; ++i)

@@ -274,7 +274,7 @@ CapIter iterate(Cap& c) {
         SMOVY(k) = SMOVY0(k);
         SMOVZ(k) = SMOVZ0(k);
     }
-    STIFF(c.K, c.u, c.ierr, c.s.safe);
+    STIFF(c.K, c.u, c.ierr, c.s.safe ? Tangent::Secant : Tangent::Plain);
     passive(c);
     KCAPDIAM = 0;
     if (c.ierr != 0) return CapIter::Return;

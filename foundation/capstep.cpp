@@ -12,6 +12,7 @@
 #include "model/axial.h"
 #include "model/input.h"
 #include "model/working.h"
+#include "pile/pilewarn.h"
 
 namespace kesta {
 
@@ -186,12 +187,8 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
 double CAPRANGE() {
     double w = 0.0;
     for (int i = 1; i <= NPILES; ++i) {
-        const int c = ILSCUR(i);
-        const bool user = c > 0 && c <= MXUCV;
-        const bool generated = c <= 0 && -c >= 1 && -c <= MXGCV;
-        const int n = user ? NLSUPT(c) : generated ? NLSGPT(-c) : 0;
-        for (int k = 1; k <= n && k <= MXUPT; ++k)
-            w = std::fmax(w, std::fabs(user ? LSUDSP(c, k) : LSGDSP(-c, k)));
+        const CurvePoints curve = load_settlement_points(ILSCUR(i));
+        for (int k = 1; k <= curve.n && k <= MXUPT; ++k) w = std::fmax(w, std::fabs(curve.x(k)));
     }
     return w;
 }

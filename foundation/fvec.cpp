@@ -1,5 +1,5 @@
 // The thread-count rule (SETTHR) and the parallel force-vector and stiffness
-// loops (FVEC, STIFF; FVEC2D and the secant tangent of the rows, STIFF2D).
+// loops (FVEC, STIFF; FVEC2D and the tangent of the rows, STIFF2D).
 // Writes NTHMAX, NTHMX2, TPARAL, TPRINT and the results; the pile solutions
 // write the pile's own table rows, KSTAT and the status word.
 #include "foundation/fvec.h"
@@ -41,7 +41,7 @@ double pile_sum(std::array<double, M>& total, const Body& body) {
 // The wall-clock time of a loop booked as analysis time, or as output time
 // in a final pass (KFLAG above 0).
 void book(double elapsed) {
-    if (KFLAG == 0) {
+    if (KFLAG == KFLAG_ITERATE) {
         TPARAL += elapsed;
     } else {
         TPRINT += elapsed;
@@ -99,7 +99,7 @@ void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
     std::copy(total.begin(), total.end(), F.begin());
 }
 
-void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, bool secant) {
+void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, Tangent tangent) {
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
     Mat6 total{};
@@ -108,7 +108,7 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, boo
         PILTRAN(i, ET, E, RT, R);
         const Vec6 uh = mul6(E, uc);
         Mat6 Kh{}, KhE{}, K0{};
-        PILESTF(i, Kh, uh, IERR, secant);
+        PILESTF(i, Kh, uh, IERR, tangent);
         MATVEC6(KhE, Kh, E, 6);
         MATVEC6(K0, ET, KhE, 6);
         for (std::size_t k = 0; k < 36; ++k) part[k] += K0[k];
@@ -117,16 +117,14 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, boo
     book(elapsed);
 }
 
-void SETTHR2D(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag) {
-    SETTHR(nthusr, nproc, nthmax, nthmx2, npiles, flag);
-}
-
 namespace {
 
 // The force of pile row i at the origin for the cap displacement u (TT
-// times PNUM (P, V, M)); keep and on as for LLP2D.  False after a failure.
-bool row_force(int i, const std::array<double, 3>& u, int& IERR, std::array<double, 3>& f0,
-               LlpSecant* keep, const LlpSecant* on) {
+// times PNUM (P, V, M)): the axial solution, then lateral(y, TT, W, Q, P, V,
+// M) for the pile-axis head displacements y.  False after a failure.
+template <class Lateral>
+bool row_frame(int i, const std::array<double, 3>& u, int& IERR, std::array<double, 3>& f0,
+               const Lateral& lateral) {
     // T = rotation by the batter times the offset of the row's head;
     // TT (its transpose) turns pile-axis forces into forces at the origin.
     const double c = std::cos(GBATR(i)), s = std::sin(GBATR(i));
@@ -141,12 +139,72 @@ bool row_force(int i, const std::array<double, 3>& u, int& IERR, std::array<doub
     P *= PFAXL(i);
     NODE2D(i, IERR);
     double V = 0.0, M = 0.0;
-    LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q, keep, on);
+    lateral(y, TT, W, Q, P, V, M);
     if (StatusWord(IERR).get() != 0) return false;
     const double n = PNUM(i);
     const std::array<double, 3> f{n * P, n * V, n * M};
     MATVEC3(f0, TT, f, 1);
     return true;
+}
+
+// The row force by LLP2D; kept, when given, receives the row's springs.
+bool row_force(int i, const std::array<double, 3>& u, int& IERR, std::array<double, 3>& f0,
+               LlpSprings* kept = nullptr) {
+    return row_frame(i, u, IERR, f0,
+                     [&](const std::array<double, 3>& y, const std::array<double, 9>& TT,
+                         const PileSlots& W, const PileSlots& Q, double P, double& V, double& M) {
+                         LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q, kept);
+                     });
+}
+
+// The row force with the lateral solution on given springs (llp2d_on_springs).
+bool row_force_on_springs(int i, const std::array<double, 3>& u, int& IERR,
+                          std::array<double, 3>& f0, const LlpSprings& springs) {
+    return row_frame(i, u, IERR, f0,
+                     [&](const std::array<double, 3>& y, const std::array<double, 9>&,
+                         const PileSlots& W, const PileSlots& Q, double P, double& V, double& M) {
+                         llp2d_on_springs(i, y[1], y[2], P, V, M, W, Q, springs);
+                     });
+}
+
+// The plain tangent of the rows: central differences of the whole force
+// vector, evaluations at u1 - h1, u2 - h2, u3 - h3, then at u1 + h1, u2 +
+// h2, u3 + h3.
+void plain_tangent(std::span<double, 9> K, const std::array<double, 3>& u,
+                   std::span<const double, 3> h, int& IERR) {
+    std::array<double, 3> Fm[3], Fp[3];
+    std::array<double, 3> w = u;
+    for (int side = 0; side < 2; ++side) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            w[j] = u[j] + (side == 0 ? -h[j] : h[j]);
+            FVEC2D(side == 0 ? Fm[j] : Fp[j], w, IERR);
+            w[j] = u[j];
+        }
+    }
+    for (std::size_t j = 0; j < 3; ++j)
+        for (std::size_t i = 0; i < 3; ++i) K[i + 3 * j] = 0.5 * (Fp[j][i] - Fm[j][i]) / h[j];
+}
+
+// The secant tangent of the rows: row by row, the central differences of
+// the row force on the springs of the row's solution at u.
+void secant_tangent(std::span<double, 9> K, const std::array<double, 3>& u,
+                    std::span<const double, 3> h, int& IERR) {
+    std::array<double, 9> total{};
+    const double elapsed = pile_sum(total, [&](int i, std::span<double, 9> part) {
+        LlpSprings springs;
+        std::array<double, 3> f0{}, fm{}, fp{};
+        if (!row_force(i, u, IERR, f0, &springs)) return;
+        for (std::size_t j = 0; j < 3; ++j) {
+            std::array<double, 3> w = u;
+            w[j] = u[j] - h[j];
+            if (!row_force_on_springs(i, w, IERR, fm, springs)) return;
+            w[j] = u[j] + h[j];
+            if (!row_force_on_springs(i, w, IERR, fp, springs)) return;
+            for (std::size_t r = 0; r < 3; ++r) part[r + 3 * j] += 0.5 * (fp[r] - fm[r]) / h[j];
+        }
+    });
+    std::copy(total.begin(), total.end(), K.begin());
+    book(elapsed);
 }
 
 }  // namespace
@@ -157,7 +215,7 @@ void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
     const double elapsed = pile_sum(total, [&](int i, std::span<double, 3> part) {
         std::array<double, 3> f0{};
         // After a failure no pile adds anything more.
-        if (!row_force(i, uc, IERR, f0, nullptr, nullptr)) return;
+        if (!row_force(i, uc, IERR, f0)) return;
         for (std::size_t k = 0; k < 3; ++k) part[k] += f0[k];
     });
     std::copy(total.begin(), total.end(), F.begin());
@@ -165,24 +223,13 @@ void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
 }
 
 void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,
-             int& IERR) {
+             int& IERR, Tangent tangent) {
     const std::array<double, 3> uc{u[0], u[1], u[2]};
-    std::array<double, 9> total{};
-    const double elapsed = pile_sum(total, [&](int i, std::span<double, 9> part) {
-        LlpSecant springs;
-        std::array<double, 3> f0{}, fm{}, fp{};
-        if (!row_force(i, uc, IERR, f0, &springs, nullptr)) return;
-        for (std::size_t j = 0; j < 3; ++j) {
-            std::array<double, 3> w = uc;
-            w[j] = uc[j] - h[j];
-            if (!row_force(i, w, IERR, fm, nullptr, &springs)) return;
-            w[j] = uc[j] + h[j];
-            if (!row_force(i, w, IERR, fp, nullptr, &springs)) return;
-            for (std::size_t r = 0; r < 3; ++r) part[r + 3 * j] += 0.5 * (fp[r] - fm[r]) / h[j];
-        }
-    });
-    std::copy(total.begin(), total.end(), K.begin());
-    book(elapsed);
+    if (tangent == Tangent::Secant) {
+        secant_tangent(K, uc, h, IERR);
+    } else {
+        plain_tangent(K, uc, h, IERR);
+    }
 }
 
 }  // namespace kesta

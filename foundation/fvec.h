@@ -1,6 +1,8 @@
 // The parallel pile loops of the cap solutions: the force vector (FVEC,
 // FVEC2D) and the tangent stiffness (STIFF, STIFF2D) of all pile entries at
 // the cap origin, and the thread-count rule of every parallel region (SETTHR).
+// A tangent is formed plainly or with the lateral solutions held on their
+// springs (Tangent, pile/piltran.h), in both dimensions alike.
 //
 // Pattern: the calling thread clears the result, sets the thread count and
 // reads the clock; the threads take the pile entries 1..NPILES one at a
@@ -10,6 +12,8 @@
 #pragma once
 
 #include <span>
+
+#include "pile/piltran.h"
 
 namespace kesta {
 
@@ -27,17 +31,13 @@ int TEAMSIZE(int nthusr, int npiles, int flag);
 // used by the rule.
 void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag);
 
-// The same rule for the two-dimensional analysis.
-void SETTHR2D(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag);
-
 // F: the force the piles exert on the cap at the origin for the cap
 // displacement u (origin); the sum over pile entries 1..NPILES.
 void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
 
-// K: the sum of the pile-head tangent stiffnesses moved to the origin,
-// 6 x 6 column-major; with secant the piles' secant head stiffnesses
-// (PILESTF).
-void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, bool secant = false);
+// K: the sum of the pile-head tangent stiffnesses (PILESTF, formed as
+// `tangent` says) moved to the origin, 6 x 6 column-major.
+void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, Tangent tangent);
 
 // F: the two-dimensional force vector at the origin (vertical, horizontal,
 // moment) for the cap displacement u (vertical, horizontal, rotation); the
@@ -45,10 +45,12 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, boo
 // T the origin-to-pile-axes matrix of the row.
 void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR);
 
-// K: the secant tangent of the rows at the origin, 3 x 3 column-major:
-// column j the central difference of the force vector over u(j) +- h(j),
-// every row's lateral solution kept on the moduli of its solution at u.
+// K: the tangent of the rows at the origin, 3 x 3 column-major: column j
+// the central difference of the force vector over u(j) +- h(j).  Plain: of
+// the whole force vector (FVEC2D at u - h(j), then at u + h(j)); Secant:
+// row by row, every row's lateral solution held on the springs of its
+// solution at u (llp2d_on_springs).
 void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,
-             int& IERR);
+             int& IERR, Tangent tangent);
 
 }  // namespace kesta

@@ -233,7 +233,6 @@ void RDCTRL(int& IERR) {
     GRPDIR(2) = 1.0;
     if (KGRPF == 3 && !RD(s, GRPDIR(1), GRPDIR(2))) return;
 
-    NPLQW = 19;
     KSTIF = 1;
 
     // The curve data file is opened on every run, also when it is not asked
@@ -488,7 +487,6 @@ void RDINPUT(int& IERR) {
 
     // Values stored before the first section.
     PI = double(3.14159f);
-    ENDMARK.set("END ");
     DLTOL = 1.0e-5;
     EPSDEP = 1.0e-6;
     EPSDEF = 1.0e-14;

@@ -1,5 +1,5 @@
 // The file list "Names.dat" and the opening of the run's long-lived files.
-// Writes VERSTR, the 23 file names, METHOD and KBATTR; opens files 15, 32,
+// Writes VERSTR and the 23 file names; opens files 15, 32,
 // 16, 18, 17, 10, 19, 14, 20, 33, 26, 27, 29 and 30.
 //
 // A "Names.dat" that is missing or holds fewer than 27 records (or a record
@@ -226,8 +226,6 @@ void log_unopened(const Unopened& failed, const Checked& checked) {
 }  // namespace
 
 void RDNAMES(int& IERR) {
-    METHOD = 2;
-    KBATTR = 1;
     io::clear_write_faults();
 
     if (!read_names()) {

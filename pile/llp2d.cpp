@@ -1,17 +1,17 @@
 // LLP2D, the two-dimensional laterally loaded pile row: set-up of the
-// bending plane, the secant iteration to closure on the shared plane frame
-// (the springs at the deflection relative to the soil movement) or the one
-// solution on kept moduli, the head forces, and in the final passes the
+// bending plane (llp_set_up), the initial moduli and the secant iteration
+// to closure on the shared plane frame (the springs at the deflection
+// relative to the soil movement), the head forces, and in the final passes the
 // row's results (PHEADST2D) or its equivalent stiffnesses, also those of a
 // solution that did not close.  Writes KSTAT (1 on non-closure), the status
 // word through the p-y curves, the non-closure warning, and the row's own
 // rows of PHDCUR/PHDMIN/PHDMAX, PALCUR/PALMIN/PALMAX, EQSTOP, EQSPOS, EQSLAT.
+// llp2d_on_springs: the one solution on given springs.
 #include "pile/llp2d.h"
 
 #include <cmath>
 
 #include "curves/pycurve.h"
-#include "curves/soilmov.h"
 #include "input/endcodes.h"
 #include "input/lookups.h"
 #include "model/control.h"
@@ -57,53 +57,29 @@ bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR) {
     return true;
 }
 
-// Set-up of the plane on fresh working storage: the axial solution's values,
-// soil movement, distributed load, initial moduli, axial load, flexural rigidity and head rows.  False
-// when the curves of the initial moduli left a non-zero status word.
-bool set_up(int pile, double yh, double th, double P, const PileSlots& axd, const PileSlots& axf,
-            Llp2dWork& w, int& IERR) {
+// Set-up of the plane on fresh working storage; a fixed head imposes the
+// head slope th.
+void set_up(int pile, double yh, double th, double P, const PileSlots& axd, const PileSlots& axf,
+            Llp2dWork& w) {
+    llp_set_up(pile, P, axd, axf, w, w.p, LlpHead{ICONN(pile), yh, th, PSPRING(pile)});
+}
+
+// Initial secant moduli: with input curves numerically the distance below
+// the head; otherwise the curves at a deflection falling linearly from yh at
+// the head to 0 at the tip.  False when the curves left a non-zero status
+// word.
+bool initial_moduli(int pile, double yh, Llp2dWork& w, int& IERR) {
     const int b = IPROP(pile);
-    const double h = HINC(b);
     const int n = NINCR(b);
-    const int t = TIPSLOT(n);
-    const int nodes = n + 1;
-    w.axd = axd;
-    w.axf = axf;
-
-    // Soil movement along the plane only.
-    if (NSMOV > 0) {
-        SOILMOV(pile);
-        CLRNODE(pile, w.smy.slice(1, nodes));
-        CLRNODE(pile, w.smz.slice(1, nodes));
-        SMNODY(pile, w.smy.slice(1, nodes));
-    }
-
-    if (NDLNOD(pile) != 0) {
-        DLOADY(b, pile, w.load);
-        for (int j = 1; j <= nodes; ++j) w.p.w(j + 3) = w.p.wplain(j + 3) = w.load(j);
-    }
-
-    // Initial secant moduli: with input curves numerically the distance
-    // below the head; otherwise the curves at a deflection falling linearly
-    // from yh at the head to 0 at the tip.
     if (KPYIN == 1 && IPYSET(pile) > 0) {
-        for (int k = 4; k <= t; ++k) w.Es(k) = (k - 4) * h;
-    } else {
-        for (int j = 1; j <= nodes; ++j) {
-            const float frac = static_cast<float>(j - 1) / static_cast<float>(n);
-            w.rel(j + 3) = llp_relative(yh * (1.0 - double(frac)), w.smy(j));
-        }
-        if (!evaluate_curves(pile, b, nodes, w, IERR)) return false;
+        for (int k = 4; k <= TIPSLOT(n); ++k) w.Es(k) = (k - 4) * HINC(b);
+        return true;
     }
-
-    const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
-    for (int k = 4; k <= t; ++k) w.p.P(k) = axial_varies ? w.axf(k) : P;
-    llp_section_ei(pile, b, t, w.p.EI, nullptr);
-    if (NMPSET > 0) EIMPH1(pile, P, w.p.EI, w.p.y);
-
-    // A fixed head imposes the head slope th.
-    llp_head_rows(w.p, ICONN(pile), yh, th, PSPRING(pile), h);
-    return true;
+    for (int j = 1; j <= n + 1; ++j) {
+        const float frac = static_cast<float>(j - 1) / static_cast<float>(n);
+        w.rel(j + 3) = llp_relative(yh * (1.0 - double(frac)), w.smy(j));
+    }
+    return evaluate_curves(pile, b, n + 1, w, IERR);
 }
 
 // The results pass (KFLAG 1) and the stiffness pass (KFLAG 2).
@@ -116,7 +92,7 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
     PlaneResults r;
     plane_results(w.p, w.Es, h, t, r);
 
-    if (KFLAG == 2) {
+    if (KFLAG == KFLAG_STIFFNESS) {
         EQSTOP(pile, 1) = P;
         EQSTOP(pile, 2) = std::fabs(dloc[0]) > EPS14 ? P / dloc[0] : 0.0;
         EQSTOP(pile, 3) = h;
@@ -166,7 +142,7 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
 
 void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& IERR,
            std::span<const double, 3> dloc, std::span<const double, 9> tmat, const PileSlots& axd,
-           const PileSlots& axf, LlpSecant* keep, const LlpSecant* on) {
+           const PileSlots& axf, LlpSprings* kept) {
     V = M = 0.0;
     const int b = IPROP(pile);
     const double h = HINC(b);
@@ -174,19 +150,8 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     const int t = TIPSLOT(n);
 
     Llp2dWork w;  // every slot starts at zero
-    if (!set_up(pile, yh, th, P, axd, axf, w, IERR)) return;
-
-    if (on != nullptr) {
-        // The one solution on the kept moduli.
-        w.Es = on->Es;
-        w.p.EI = on->EI1;
-        llp_movement_load(w.p, w.Es, w.smy, t);
-        llp_forward(w.p, w.Es, h, t);
-        llp_tip_and_back(w.p, h, t);
-        M = llp_head_moment(w.p, h);
-        V = llp_head_force(w.p, w.Es, w.smy, h, t);
-        return;
-    }
+    set_up(pile, yh, th, P, axd, axf, w);
+    if (!initial_moduli(pile, yh, w, IERR)) return;
     const LlpEnd end = llp_iterate(
         IERR,
         [&] {
@@ -204,8 +169,26 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
 
     M = llp_head_moment(w.p, h);
     V = llp_head_force(w.p, w.Es, w.smy, h, t);
-    if (keep != nullptr) *keep = LlpSecant{w.Es, w.p.EI, {}};
-    if (KFLAG != 0) record(pile, w, P, V, M, dloc, tmat);
+    if (kept != nullptr) *kept = LlpSprings{w.Es, w.p.EI, {}};
+    if (KFLAG != KFLAG_ITERATE) record(pile, w, P, V, M, dloc, tmat);
+}
+
+void llp2d_on_springs(int pile, double yh, double th, double P, double& V, double& M,
+                      const PileSlots& axd, const PileSlots& axf, const LlpSprings& springs) {
+    const int b = IPROP(pile);
+    const double h = HINC(b);
+    const int t = TIPSLOT(NINCR(b));
+
+    Llp2dWork w;  // every slot starts at zero
+    // The head rows stand on the set-up's rigidity, as in the iteration.
+    set_up(pile, yh, th, P, axd, axf, w);
+    w.Es = springs.Es;
+    w.p.EI = springs.EI1;
+    llp_movement_load(w.p, w.Es, w.smy, t);
+    llp_forward(w.p, w.Es, h, t);
+    llp_tip_and_back(w.p, h, t);
+    M = llp_head_moment(w.p, h);
+    V = llp_head_force(w.p, w.Es, w.smy, h, t);
 }
 
 void PHEADST2D(int pile, const std::array<double, 14>& v) {

@@ -12,16 +12,10 @@
 
 namespace kesta {
 
-// The working storage of one solution (a local of LLP2D).
-struct Llp2dWork {
-    LlpPlane p;             // the bending plane
-    PileSlots Es;           // secant soil modulus (slot-indexed)
-    PileSlots rel;          // deflection relative to the soil movement (slot-indexed)
-    PileSlots fsm;          // modulus times movement (slot-indexed, input curves)
-    PileSlots smy, smz;     // soil movement (node-indexed; smz stays zero)
-    PileSlots nes, nfsm, nprc;  // node-indexed p-y results
-    PileSlots load;         // node-indexed distributed-load buffer
-    PileSlots axd, axf;     // axial movement and force along the pile (slot-indexed)
+// The working storage of one solution: the shared arrays and the bending
+// plane (a local of the solver).
+struct Llp2dWork : LlpWork {
+    LlpPlane p;  // the bending plane
 };
 
 // pile: row entry; yh: lateral head displacement; th: head rotation (a
@@ -35,12 +29,20 @@ struct Llp2dWork {
 // warning, sets KSTAT = 1 and returns the head forces of its last solution,
 // which the final passes of a point record as the row's results.
 //
-// keep, when given, receives the moduli and rigidity of the solution
-// (LlpSecant, EI2 unused).  on, when given, replaces the secant iteration by
-// the one solution on its moduli and rigidity.
+// kept, when given, receives the springs of the solution (EI2 unused).
 void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& IERR,
            std::span<const double, 3> dloc, std::span<const double, 9> tmat, const PileSlots& axd,
-           const PileSlots& axf, LlpSecant* keep = nullptr, const LlpSecant* on = nullptr);
+           const PileSlots& axf, LlpSprings* kept = nullptr);
+
+// The one solution of row entry `pile` on given springs (those LLP2D kept
+// of a solution of the same analysis point): the set-up of LLP2D, then the
+// moduli and rigidity of `springs`, the soil-movement load following the
+// moduli, and one linear solve for the head force and moment.  No secant
+// iteration, no rigidity update, no closure test or warning, no results
+// pass, no status word: linear in the head displacements.  Arguments as
+// for LLP2D.
+void llp2d_on_springs(int pile, double yh, double th, double P, double& V, double& M,
+                      const PileSlots& axd, const PileSlots& axf, const LlpSprings& springs);
 
 // The row's pile-head record: v holds columns 1-7 then columns 14-20.
 void PHEADST2D(int pile, const std::array<double, 14>& v);

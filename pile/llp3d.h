@@ -9,18 +9,10 @@
 
 namespace kesta {
 
-// The working storage of one solution: both planes, the shared secant
-// moduli and relative displacement, the soil movement and the p-y outputs.
-// It lives on the calling thread (a local of LLP3D).
-struct Llp3dWork {
-    LlpPlane p1, p2;        // first plane (y, about axis 3), second plane (z, about axis 2)
-    PileSlots Es;           // secant soil modulus (slot-indexed)
-    PileSlots rho;          // displacement relative to the soil movement (slot-indexed)
-    PileSlots fsm;          // modulus times movement (slot-indexed, input curves)
-    PileSlots smy, smz;     // soil movement (node-indexed)
-    PileSlots nes, nfsm, nprc;  // node-indexed p-y results
-    PileSlots load;         // node-indexed distributed-load buffer
-    PileSlots axd, axf;     // axial movement and force along the pile (slot-indexed)
+// The working storage of one solution: the shared arrays and both planes.
+// It lives on the calling thread (a local of the solver).
+struct Llp3dWork : LlpWork {
+    LlpPlane p1, p2;  // first plane (y, about axis 3), second plane (z, about axis 2)
 };
 
 // pile: entry; yh, th1: head deflection and rotation term of the first plane
@@ -35,13 +27,21 @@ struct Llp3dWork {
 // warning, sets KSTAT = 1 and returns the head forces of its last solution,
 // which the final passes of a point record as the pile's results.
 //
-// keep, when given, receives the moduli and rigidities of the solution.  on,
-// when given, replaces the secant iteration by the one solution on its
-// moduli and rigidities (the soil-movement loads follow those moduli).
+// kept, when given, receives the springs of the solution.
 void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
            double& V1, double& V2, double& M1, double& M2, int& IERR,
            std::span<const double, 6> dloc, std::span<const double, 36> tmat,
-           const PileSlots& axd, const PileSlots& axf, LlpSecant* keep = nullptr,
-           const LlpSecant* on = nullptr);
+           const PileSlots& axd, const PileSlots& axf, LlpSprings* kept = nullptr);
+
+// The one solution of pile entry `pile` on given springs (those LLP3D kept
+// of a solution of the same analysis point): the set-up of LLP3D, then the
+// moduli and rigidities of `springs`, the soil-movement loads following the
+// moduli, and one linear solve of both planes for the head forces.  No
+// secant iteration, no rigidity update, no closure test or warning, no
+// results pass, no status word: linear in the head displacements.
+// Arguments as for LLP3D.
+void llp3d_on_springs(int pile, double yh, double th1, double zh, double th2, double P,
+                      double& V1, double& V2, double& M1, double& M2, const PileSlots& axd,
+                      const PileSlots& axf, const LlpSprings& springs);
 
 }  // namespace kesta

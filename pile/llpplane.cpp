@@ -1,7 +1,9 @@
 // The finite-difference frame of one bending plane of a laterally loaded
-// pile (see pile/llpplane.h).  Writes only the plane's arrays, apart from
-// the non-closure warning, KSTAT and the flexural-rigidity block EIBLK of
-// the pile entry being solved.
+// pile (see pile/llpplane.h) and the set-up the lateral solvers share.
+// Writes only the plane's arrays and the solver's working storage, apart
+// from the non-closure warning, KSTAT, the flexural-rigidity block EIBLK of
+// the pile entry being solved and, through SOILMOV, its soil-movement
+// tables.
 #include "pile/llpplane.h"
 
 #include <array>
@@ -10,11 +12,14 @@
 #include <mutex>
 #include <string>
 
+#include "curves/soilmov.h"
 #include "input/lookups.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
 #include "model/input.h"
+#include "model/loads.h"
+#include "model/pile_work.h"
 #include "model/pycache.h"
 #include "model/working.h"
 #include "pile/pilestat.h"
@@ -65,6 +70,72 @@ void llp_head_rows(LlpPlane& pl, int code, double yh, double slope, double Ks, d
         pl.A(3) = (4.0 * ei * yh - 2.0 * h * h * Ks * slope) / den;
         pl.C(3) = (h * Ks - 2.0 * ei) / den;
     }
+}
+
+namespace {
+
+// The distributed load of a plane from the node buffer into slots 4..t.
+void spread_load(const PileSlots& nodes, LlpPlane& pl, int n) {
+    for (int j = 1; j <= n + 1; ++j) {
+        pl.w(j + 3) = nodes(j);
+        pl.wplain(j + 3) = nodes(j);
+    }
+}
+
+// llp_set_up of one plane (p2 null) or two.
+void set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
+            LlpPlane& p1, const LlpHead& h1, LlpPlane* p2, const LlpHead* h2) {
+    const int b = IPROP(pile);
+    const double h = HINC(b);
+    const int n = NINCR(b);
+    const int t = TIPSLOT(n);
+    const int nodes = n + 1;
+    w.axd = axd;
+    w.axf = axf;
+
+    if (NSMOV > 0) {
+        SOILMOV(pile);
+        CLRNODE(pile, w.smy.slice(1, nodes));
+        CLRNODE(pile, w.smz.slice(1, nodes));
+        SMNODY(pile, w.smy.slice(1, nodes));
+        if (p2 != nullptr) SMNODZ(pile, w.smz.slice(1, nodes));
+    }
+
+    if (NDLNOD(pile) != 0) {
+        DLOADY(b, pile, w.load);
+        spread_load(w.load, p1, n);
+        if (p2 != nullptr) {
+            w.load.fill(0.0, 1, nodes);
+            DLOADZ(b, pile, w.load);
+            spread_load(w.load, *p2, n);
+        }
+    }
+
+    const bool axial_varies = KAXVAR == 1 && ILSCUR(pile) <= 0;
+    for (int k = 4; k <= t; ++k) {
+        p1.P(k) = axial_varies ? w.axf(k) : P;
+        if (p2 != nullptr) p2->P(k) = p1.P(k);
+    }
+    llp_section_ei(pile, b, t, p1.EI, p2 != nullptr ? &p2->EI : nullptr);
+    if (NMPSET > 0) {
+        EIMPH1(pile, P, p1.EI, p1.y);
+        if (p2 != nullptr) EIMPH2(pile, P, p2->EI, p2->y);
+    }
+
+    llp_head_rows(p1, h1.code, h1.yh, h1.slope, h1.Ks, h);
+    if (p2 != nullptr) llp_head_rows(*p2, h2->code, h2->yh, h2->slope, h2->Ks, h);
+}
+
+}  // namespace
+
+void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
+                LlpPlane& pl, const LlpHead& head) {
+    set_up(pile, P, axd, axf, w, pl, head, nullptr, nullptr);
+}
+
+void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
+                LlpPlane& p1, const LlpHead& h1, LlpPlane& p2, const LlpHead& h2) {
+    set_up(pile, P, axd, axf, w, p1, h1, &p2, &h2);
 }
 
 namespace {
@@ -222,7 +293,7 @@ void llp_no_closure(int pile) {
         fmt::write(io::F_RESLT, layout, MAXITP, pile);
         fmt::write(io::F_RUNTM, layout, MAXITP, pile);
     }
-    KSTATSET(1);
+    KSTATSET(KSTAT_PILE_OPEN);
 }
 
 }  // namespace kesta

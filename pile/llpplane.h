@@ -2,7 +2,9 @@
 // nodes, shared by the lateral solvers: the head rows, the forward recursion
 // of the five-diagonal system, the tip rows with the back substitution, the
 // closure test and the head moment and head force of a solution, and the
-// displacement of a node relative to the soil movement.
+// displacement of a node relative to the soil movement; the working storage
+// and the set-up the lateral solvers share, and the springs a solution
+// stood on (LlpSprings).
 //
 // Slot numbering (n = NINCR increments, t = n+4): slots 1, 2 and n+7 hold
 // zero, slot 3 is the imaginary node above the head, slot 4 the head,
@@ -83,14 +85,45 @@ double llp_head_force(const LlpPlane& pl, const PileSlots& Es, const PileSlots& 
 // the warning on the results file and the runtime log, KSTAT = 1.
 void llp_no_closure(int pile);
 
-// The linear system a solution stood on: its secant moduli and the
-// flexural rigidities of its planes (EI2 unused by one plane).  A solution
-// on given moduli is linear in the head displacements, so differences of
-// it give the pile's secant head stiffness, exact for a pile that follows a
-// uniform soil movement.
-struct LlpSecant {
+// The springs a solution stood on: its secant moduli and the flexural
+// rigidities of its planes (EI2 unused by one plane).  A solution on given
+// springs is linear in the head displacements, so differences of it give
+// the pile's secant head stiffness, exact for a pile that follows a uniform
+// soil movement.
+struct LlpSprings {
     PileSlots Es, EI1, EI2;
 };
+
+// The working storage of a lateral solution beside its planes (a local of
+// the solver, on the calling thread; every slot starts at zero).
+struct LlpWork {
+    PileSlots Es;               // secant soil modulus (slot-indexed)
+    PileSlots rel;              // displacement relative to the soil movement (slot-indexed)
+    PileSlots fsm;              // modulus times movement (slot-indexed, input curves)
+    PileSlots smy, smz;         // soil movement (node-indexed; smz zero in one plane)
+    PileSlots nes, nfsm, nprc;  // node-indexed p-y results
+    PileSlots load;             // node-indexed distributed-load buffer
+    PileSlots axd, axf;         // axial movement and force along the pile (slot-indexed)
+};
+
+// The head of one plane: connection code, head deflection, the slope a
+// fixed head imposes, rotational spring (see llp_head_rows).
+struct LlpHead {
+    int code;
+    double yh, slope, Ks;
+};
+
+// The set-up every lateral solution of pile entry `pile` shares, on fresh
+// working storage: the axial solution's values axd, axf; the soil movement
+// at the nodes (along the second direction too when there are two planes);
+// the distributed loads; the axial load of the planes (the axial force
+// along the pile where it varies, else P); the flexural rigidities of the
+// section (and of the moment-curvature tables at no deflection); the head
+// rows on those rigidities.  The initial moduli are the solver's own.
+void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
+                LlpPlane& pl, const LlpHead& head);
+void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
+                LlpPlane& p1, const LlpHead& h1, LlpPlane& p2, const LlpHead& h2);
 
 // With soil movement the plane's load of slots 4..t follows the moduli Es:
 // Es times the node-indexed movement m plus the plain load; without it the

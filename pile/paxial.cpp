@@ -24,9 +24,6 @@ namespace kesta {
 
 namespace {
 
-// A curve number outside the tables, as a curve without points.
-const Arr1<double, MXUPT> NO_POINTS{};
-
 // The warnings of one analysis type.
 struct AxialTexts {
     PileWarning bearing, pullout, max_bearing, max_pullout;
@@ -51,14 +48,8 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
     F = 0.0;
     if (d == 0.0) return;
 
-    const int c = ILSCUR(i);
-    const bool user = c > 0 && c <= MXUCV;
-    const bool generated = c <= 0 && -c >= 1 && -c <= MXGCV;
-    const auto& dsp = user ? LSUDSP.row(c) : generated ? LSGDSP.row(-c) : NO_POINTS;
-    const auto& lod = user ? LSULOD.row(c) : generated ? LSGLOD.row(-c) : NO_POINTS;
-    const int n = user ? NLSUPT(c) : generated ? NLSGPT(-c) : 0;
-
-    const HeadCurveValue v = HEADCURVE(d, dsp, lod, n);
+    const CurvePoints curve = load_settlement_points(ILSCUR(i));
+    const HeadCurveValue v = HEADCURVE(d, curve.x, curve.y, curve.n);
     F = v.value;
     if (v.side != CurveSide::Inside) {
         const bool keep = KWMAX == 1;
@@ -71,7 +62,7 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
         if (!keep) return;
     }
 
-    if (KAXVAR != 1 || !generated) return;
+    if (KAXVAR != 1 || !curve_index(ILSCUR(i)).generated) return;
     const int p = IPROP(i);
     AxialCurves cv;
     int kerr = 0;  // the call's own status: the lookups store into it
@@ -135,7 +126,7 @@ void no_convergence(int pile) {
         fmt::write(io::F_RESLT, layout, pile);
         fmt::write(io::F_RUNTM, layout, pile);
     }
-    KSTATSET(4);
+    KSTATSET(KSTAT_TZ_OPEN);
 }
 
 struct March {

@@ -169,7 +169,7 @@ void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, 
                     std::lock_guard<std::mutex> lock(io::warning_lock());
                     fmt::write(io::F_RESLT, "(/,/,'  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE')");
                 }
-                KSTATSET(1);
+                KSTATSET(KSTAT_PILE_OPEN);
                 return;
             }
             const int c2 = j;

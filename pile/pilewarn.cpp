@@ -1,13 +1,16 @@
 // The pile-warning scratch file: the layouts of the warnings of the axial and
 // torsional pile-head responses, and the writer that puts one warning on
 // file 25 and counts it in NWBEAR, NWPULL or NWTORS, both under the lock of
-// the blocks written from the pile loops (io::warning_lock).
+// the blocks written from the pile loops (io::warning_lock); the rule of the
+// pile-head curves and the points of the curve a pile's curve index names.
+// Writes file 25 and the three counters only.
 #include "pile/pilewarn.h"
 
 #include <mutex>
 
 #include "io/files.h"
 #include "io/format.h"
+#include "model/axial.h"
 #include "model/input.h"
 
 namespace kesta {
@@ -93,6 +96,30 @@ HeadCurveValue HEADCURVE(double x, const Arr1<double, MXUPT>& X, const Arr1<doub
     }
     r.value = Y(k - 1) + (Y(k) - Y(k - 1)) * (x - X(k - 1)) / (X(k) - X(k - 1));
     return r;
+}
+
+namespace {
+
+// A curve index that names no curve: a curve without points.
+const Arr1<double, MXUPT> NO_POINTS{};
+
+template <class User, class UserCounts, class Generated, class GeneratedCounts>
+CurvePoints points(int index, const User& ux, const User& uy, const UserCounts& un,
+                   const Generated& gx, const Generated& gy, const GeneratedCounts& gn) {
+    const CurveIndex c = curve_index(index);
+    if (c.user) return {ux.row(c.row), uy.row(c.row), un(c.row)};
+    if (c.generated) return {gx.row(c.row), gy.row(c.row), gn(c.row)};
+    return {NO_POINTS, NO_POINTS, 0};
+}
+
+}  // namespace
+
+CurvePoints load_settlement_points(int c) {
+    return points(c, LSUDSP, LSULOD, NLSUPT, LSGDSP, LSGLOD, NLSGPT);
+}
+
+CurvePoints torque_rotation_points(int c) {
+    return points(c, TRUROT, TRUTRQ, NTRUPT, TRROT, TRTORQ, NTRPT);
 }
 
 }  // namespace kesta

@@ -5,7 +5,8 @@
 // record every displacement beyond an end of a curve as one warning of three
 // records and count it.  Writers run on every thread of the parallel pile
 // loops: the records of one warning and its count are written under one lock.
-// Also the beyond-the-curve rule that both responses apply to their curves.
+// Also the beyond-the-curve rule that both responses apply to their curves,
+// and the reading of a pile's curve index into the points of its curve.
 #pragma once
 
 #include <string_view>
@@ -54,5 +55,31 @@ struct HeadCurveValue {
 // 0) or below X(1) the value is 0, or the end's own value when KWMAX = 1.
 HeadCurveValue HEADCURVE(double x, const Arr1<double, MXUPT>& X, const Arr1<double, MXUPT>& Y,
                          int n);
+
+// A pile's curve index (the load-settlement ILSCUR, the torque-rotation
+// ITRCUR): c in 1..MXUCV names user curve c, -c in 1..MXGCV generated curve
+// -c; any other value (0, or beyond the tables) names no curve, which reads
+// as a curve without points.
+struct CurveIndex {
+    bool user = false, generated = false;
+    int row = 0;  // the curve's row in the user or in the generated tables
+};
+
+inline CurveIndex curve_index(int c) {
+    if (c > 0 && c <= MXUCV) return {true, false, c};
+    if (c < 0 && -c <= MXGCV) return {false, true, -c};
+    return {};
+}
+
+// The points (x(k), y(k)), k = 1 .. n, of the curve a curve index names:
+// of the load-settlement tables (head movement, head load) or of the
+// torque-rotation tables (rotation, torque); no points when it names none.
+struct CurvePoints {
+    const Arr1<double, MXUPT>& x;
+    const Arr1<double, MXUPT>& y;
+    int n;
+};
+CurvePoints load_settlement_points(int c);
+CurvePoints torque_rotation_points(int c);
 
 }  // namespace kesta

@@ -1,7 +1,8 @@
 // The pile head in global axes.  PILTRAN: the transformation matrices of
 // one pile entry from its angles (PALPHA azimuth, PBETA from the horizontal,
 // PTHETA about its own axis) and its head coordinates.  PILEFRC: the head
-// forces through the axial, torsional and lateral pile solutions.  PILESTF:
+// forces through the axial, torsional and lateral pile solutions
+// (pile_force_on_springs: the lateral one on given springs).  PILESTF:
 // the head stiffness by central differences of PILEFRC.  They write their
 // arguments; the pile solutions write the pile's node tables, KSTAT, the
 // status word and the pile-warning file.
@@ -54,8 +55,14 @@ Vec6 mul6(const Mat6& A, const Vec6& x) {
     return y;
 }
 
-void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
-             LlpSecant* keep, const LlpSecant* on) {
+namespace {
+
+// The head forces of pile entry i for the head displacements u (global
+// axes): the axial and torsional solutions, then lateral(d, P, V1, V2, M1,
+// M2) for the pile-axis head displacements d and the axial force P.
+template <class Lateral>
+void head_force(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
+                const Lateral& lateral) {
     Mat6 ET, E, RT, R;
     PILTRAN(i, ET, E, RT, R);
     for (double& f : F) f = 0.0;
@@ -72,7 +79,7 @@ void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& I
     if (ICONN(i) == 1 || ICONNZ(i) == 1) T = 0.0;
     NODE(i, IERR);
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
-    LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q, keep, on);
+    lateral(d, RT, W, Q, P, T, V1, V2, M1, M2);
     if (StatusWord(IERR).get() != 0) return;
 
     const double n = PNUM(i);
@@ -81,27 +88,53 @@ void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& I
     for (std::size_t k = 0; k < 6; ++k) F[k] = g[k];
 }
 
+}  // namespace
+
+void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
+             LlpSprings* kept) {
+    head_force(i, F, u, IERR,
+               [&](const Vec6& d, const Mat6& RT, const PileSlots& W, const PileSlots& Q, double P,
+                   double T, double& V1, double& V2, double& M1, double& M2) {
+                   LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q, kept);
+               });
+}
+
+void pile_force_on_springs(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
+                           const LlpSprings& springs) {
+    head_force(i, F, u, IERR,
+               [&](const Vec6& d, const Mat6&, const PileSlots& W, const PileSlots& Q, double P,
+                   double, double& V1, double& V2, double& M1, double& M2) {
+                   llp3d_on_springs(i, d[1], -d[5], d[2], d[4], P, V1, V2, M1, M2, W, Q, springs);
+               });
+}
+
 void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
-             bool secant) {
+             Tangent tangent) {
     const double h = IUNITS == 2 ? double(1e-7f) * double(0.0254f) : double(1e-7f);
     const double hr = double(1e-7f) * double(1e-4f);
     Vec6 ub;
     for (std::size_t k = 0; k < 6; ++k) ub[k] = u[k];
     Vec6 F0;
-    LlpSecant springs;
-    LlpSecant* keep = secant ? &springs : nullptr;
-    const LlpSecant* on = secant ? &springs : nullptr;
-    PILEFRC(i, F0, ub, IERR, keep);  // the forces at u itself are not used
+    LlpSprings springs;
+    // The forces at u itself are not used; its springs are, in a secant tangent.
+    PILEFRC(i, F0, ub, IERR, tangent == Tangent::Secant ? &springs : nullptr);
+    const auto force = [&](Vec6& F, const Vec6& v) {
+        if (tangent == Tangent::Secant) {
+            pile_force_on_springs(i, F, v, IERR, springs);
+        } else {
+            PILEFRC(i, F, v, IERR);
+        }
+    };
     std::array<Vec6, 6> Fp, Fm;
     for (std::size_t j = 0; j < 6; ++j) {
         Vec6 v = ub;
         v[j] += j < 3 ? h : hr;
-        PILEFRC(i, Fp[j], v, IERR, nullptr, on);
+        force(Fp[j], v);
     }
     for (std::size_t j = 0; j < 6; ++j) {
         Vec6 v = ub;
         v[j] -= j < 3 ? h : hr;
-        PILEFRC(i, Fm[j], v, IERR, nullptr, on);
+        force(Fm[j], v);
     }
     for (std::size_t j = 0; j < 6; ++j) {
         const double s = j < 3 ? h : hr;

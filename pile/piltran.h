@@ -1,6 +1,7 @@
 // The pile head in global axes: the transformation matrices of a pile entry
-// (PILTRAN), the head forces of given head displacements (PILEFRC) and the
-// head tangent stiffness by central differences (PILESTF).
+// (PILTRAN), the head forces of given head displacements (PILEFRC, and
+// pile_force_on_springs on given lateral springs) and the head tangent
+// stiffness by central differences (PILESTF).
 //
 // Global axes: X vertical (positive downwards), Y, Z horizontal; a 6-vector
 // is (translations along X, Y, Z, rotations about X, Y, Z).  Pile axes: 1
@@ -31,19 +32,28 @@ void PILTRAN(int i, Mat6& ET, Mat6& E, Mat6& RT, Mat6& R);
 
 // F: the forces and moments pile entry i exerts at its head (global axes,
 // times PNUM) for the head displacements u (global axes); zero when a pile
-// solution leaves a non-zero status word.  keep and on as for LLP3D: the
-// lateral solution's moduli kept, or its one solution on given moduli.
+// solution leaves a non-zero status word.  kept, when given, receives the
+// springs of the lateral solution (LLP3D).
 void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
-             LlpSecant* keep = nullptr, const LlpSecant* on = nullptr);
+             LlpSprings* kept = nullptr);
+
+// PILEFRC with the lateral solution the one solution on given springs
+// (llp3d_on_springs); the axial and torsional solutions as in PILEFRC.
+void pile_force_on_springs(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
+                           const LlpSprings& springs);
+
+// How a tangent of the pile heads is formed: by central differences of the
+// pile solutions (Plain), or with every lateral solution of the differences
+// held on the springs of the pile's solution at u (Secant: the head
+// stiffness of the pile on its secant springs, with the axial and torsional
+// tangents).
+enum class Tangent { Plain, Secant };
 
 // K: head tangent stiffness of pile entry i at the head displacements u,
 // column j the forces per unit displacement j, by central differences of
-// PILEFRC (thirteen evaluations: u, then u + s_j e_j and u - s_j e_j).
-// With secant the twelve differences keep the lateral solution on the
-// moduli of the solution at u: the head stiffness of the pile on its secant
-// springs, with the axial and torsional tangents.
+// the head forces (thirteen evaluations: u, then u + s_j e_j and u - s_j e_j).
 void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
-             bool secant = false);
+             Tangent tangent);
 
 // y = A x for a 6 x 6 matrix.
 Vec6 mul6(const Mat6& A, const Vec6& x);

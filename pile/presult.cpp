@@ -12,6 +12,7 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/matinv.h"
+#include "pile/pilewarn.h"
 #include "pile/piltran.h"
 
 namespace kesta {
@@ -19,9 +20,6 @@ namespace kesta {
 namespace {
 
 const double EPS14 = double(1e-14f);
-
-// A curve number outside the tables, as a curve without points.
-const Arr1<double, MXUPT> NO_POINTS{};
 
 // Slope of the first segment (from the second point on) that ends at a
 // non-negative displacement, else of the last segment; 0 without a segment.
@@ -102,17 +100,13 @@ void PBATTR(int pile, double a, double b, double c, double& X, double& Y, double
 }
 
 double AXSLOPE(int pile) {
-    const int c = ILSCUR(pile);
-    if (c > 0 && c <= MXUCV) return initial_slope(LSUDSP.row(c), LSULOD.row(c), NLSUPT(c));
-    if (c <= 0 && -c >= 1 && -c <= MXGCV) return initial_slope(LSGDSP.row(-c), LSGLOD.row(-c), NLSGPT(-c));
-    return initial_slope(NO_POINTS, NO_POINTS, 0);
+    const CurvePoints curve = load_settlement_points(ILSCUR(pile));
+    return initial_slope(curve.x, curve.y, curve.n);
 }
 
 double TRSLOPE(int pile) {
-    const int c = ITRCUR(pile);
-    if (c > 0 && c <= MXUCV) return initial_slope(TRUROT.row(c), TRUTRQ.row(c), NTRUPT(c));
-    if (c <= 0 && -c >= 1 && -c <= MXGCV) return initial_slope(TRROT.row(-c), TRTORQ.row(-c), NTRPT(-c));
-    return initial_slope(NO_POINTS, NO_POINTS, 0);
+    const CurvePoints curve = torque_rotation_points(ITRCUR(pile));
+    return initial_slope(curve.x, curve.y, curve.n);
 }
 
 void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2, double M1,
@@ -125,7 +119,7 @@ void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2,
     plane_results(w.p1, w.Es, h, t, r1);
     plane_results(w.p2, w.Es, h, t, r2);
 
-    if (KFLAG == 2) {
+    if (KFLAG == KFLAG_STIFFNESS) {
         EQSTOP(pile, 1) = P;
         EQSTOP(pile, 2) = std::fabs(dloc[0]) > EPS14 ? P / dloc[0] : AXSLOPE(pile);
         EQSTOP(pile, 3) = std::fabs(dloc[3]) > EPS14 ? T / dloc[3] : TRSLOPE(pile);

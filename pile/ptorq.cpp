@@ -10,23 +10,10 @@
 
 namespace kesta {
 
-namespace {
-
-// A curve number outside the tables, as a curve without points.
-const Arr1<double, MXUPT> NO_POINTS{};
-
-}  // namespace
-
 void PTORQ(int i, double& T, std::span<const double, 6> d) {
     const double theta = d[3];
-    const int c = ITRCUR(i);
-    const bool user = c > 0 && c <= MXUCV;
-    const bool generated = c < 0 && -c <= MXGCV;
-    const auto& rot = user ? TRUROT.row(c) : generated ? TRROT.row(-c) : NO_POINTS;
-    const auto& trq = user ? TRUTRQ.row(c) : generated ? TRTORQ.row(-c) : NO_POINTS;
-    const int n = user ? NTRUPT(c) : generated ? NTRPT(-c) : 0;
-
-    const HeadCurveValue v = HEADCURVE(theta, rot, trq, n);
+    const CurvePoints curve = torque_rotation_points(ITRCUR(i));
+    const HeadCurveValue v = HEADCURVE(theta, curve.x, curve.y, curve.n);
     T = v.value;
     if (v.side != CurveSide::Inside && KINFVEC == 1) {
         PILEWARN(KWMAX == 1 ? PileWarning::MaxTorsion : PileWarning::Torsion, i, theta, v.end,

@@ -1,5 +1,5 @@
 // Opening of the input echo (ECHOA) and table B, the pile cap options
-// (ECHOB).  Writes ENDMARK and, after table B, the cap width in use: the
+// (ECHOB).  Writes, after table B, the cap width in use: the
 // plan diagonal of the cap in 3-D analysis, or the equivalent diameter of an
 // embedded cap when one is given (CAPWID); the width as read is kept in
 // CAPWIDIN.
@@ -20,7 +20,6 @@ constexpr int E = io::F_ECHO;
 }  // namespace
 
 void ECHOA() {
-    ENDMARK.set("END ");
     fmt::write(E, "(//)");
     fmt::write(E, "(///,16X,'*****',5X,'INPUT INFORMATION',5X,'*****')");
     std::array<fmt::Item, 20> words;

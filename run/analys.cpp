@@ -191,13 +191,13 @@ void search(Loop& s) {
         }
         fmt::write(F_STATUS, "(6X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)", NHIST, TGTFAC);
         if (s.count < 2)
-            TGTSTATE = s.mode == 0 ? 3 : 0;
+            TGTSTATE = s.mode == 0 ? TGTSTATE_SINGLE : TGTSTATE_DONE;
         else
-            TGTSTATE = ILOOP < s.count ? 2 : 1;
+            TGTSTATE = ILOOP < s.count ? TGTSTATE_SEARCH : TGTSTATE_LAST;
         const double factor = TGTFAC;
         analysis(s);
         if (s.ierr != 0) return;
-        if (TGTSTATE < 1) return;
+        if (TGTSTATE < TGTSTATE_LAST) return;
         if (NHIST == 0) {
             PRVDSP = TGTDSP;
             PRVFAC = factor;
@@ -210,10 +210,10 @@ void search(Loop& s) {
 
 // A: one flexibility DOF point; false when the point is skipped.
 bool flexibility_point(Loop& s) {
-    KSTEST = 0;
+    KSTEST = KSTEST_LOAD;
     DLCLEAR();
     s.count = NLEV;
-    KSTEST = 2;
+    KSTEST = KSTEST_FLEXIBILITY;
     int skip = 0;
     DOFHDR(2, IPOINT, KANTYP, NLEV, s.ndof, s.ptP, skip);
     if (skip == 1) return false;
@@ -243,7 +243,7 @@ void print_flag(Loop& s, int i) {
 void total_load_point(Loop& s, int i) {
     if (NPOINTS > 1) FLXSTF(s.opt1, s.opt2, NLEV, s.ndof, 6);
     s.count = 1;
-    KSTEST = 0;
+    KSTEST = KSTEST_LOAD;
     print_flag(s, i);
     assemble_case(s, i);
     NHIST = 0;
@@ -261,7 +261,7 @@ void total_load_point(Loop& s, int i) {
 
 // C: a level point of the level method.
 void level_point(Loop& s, int i) {
-    KSTEST = 0;
+    KSTEST = KSTEST_LOAD;
     assemble_case(s, i);
     print_flag(s, i);
     s.count = 1;
@@ -303,7 +303,7 @@ void level_point(Loop& s, int i) {
 void level_total_point(Loop& s, int i) {
     KTGT = 0;
     s.count = 1;
-    KSTEST = 0;
+    KSTEST = KSTEST_LOAD;
     print_flag(s, i);
     assemble_case(s, i);
     NHIST = 0;
@@ -336,7 +336,7 @@ bool point_loop(Loop& s, int i) {
 
         LDTABL(KSTEST, IPOINT, s.count, KANTYP, s.ndof, s.scratch);
         if (KSTIF > 10 && KTGT == 1) {
-            if (TGTSTATE < 0) {
+            if (TGTSTATE < TGTSTATE_DONE) {
                 fmt::write(F_GRAPH, "(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)", IPOINT, STIFPAR(IPOINT));
             } else {
                 io::open_unit(io::F_EQSTF, FEQSTF.trimmed());
@@ -599,7 +599,7 @@ void curves(Loop& s) {
         }
     }
     if (KPYOP == 1) KPYOP = 0;
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void RUNDRV(int& IERR) {
             // it only through the copy, for the printed p-y curves at its end.
             int KPYOPC = KPYOP;
             KPYOP = 0;
-            KFLAG = 0;
+            KFLAG = KFLAG_ITERATE;
             ANALYS(KPYOPC, IERR);
         }
     } catch (...) {

@@ -3,11 +3,17 @@
 // independent reference formulas of the t-z and q-w rules.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "curves/axcurves.h"
+#include "io/files.h"
 #include "tests/curves/pyfixture.h"
+#include "tests/support/tempdir.h"
 
 namespace kesta::test {
 
@@ -74,6 +80,30 @@ inline double ref_curve(const double* z, const double* t, double v) {
         if (v <= z[i]) return t[i - 1] + (t[i] - t[i - 1]) / (z[i] - z[i - 1]) * (v - z[i - 1]);
     }
     return t[9];
+}
+
+// LSCURV with its report (file 20) written to a scratch file; returns the
+// tip loads of the curve's points (the last column of the report's rows, as
+// printed: eight digits), sign included.
+inline std::vector<double> lscurv_tip_loads(int p, int direction, int& ierr, int& n,
+                                            std::array<double, NGENPT>& HL,
+                                            std::array<double, NGENPT>& HM) {
+    TempDir dir;
+    const std::string path = dir.file("axc.txt");
+    if (!io::open_unit(io::F_AXCRV, path)) return {};
+    LSCURV(p, direction, 1, 1, ierr, n, HL, HM);
+    io::close_unit(io::F_AXCRV);
+    std::istringstream in(read_file(path));
+    std::vector<double> tip;
+    for (std::string line; std::getline(in, line);) {
+        // The rows: four E15.7 fields after five blanks, nothing else.
+        if (line.size() != 65 || line.compare(0, 5, "     ") != 0) continue;
+        std::istringstream row(line);
+        double v[4];
+        std::string rest;
+        if (row >> v[0] >> v[1] >> v[2] >> v[3] && !(row >> rest)) tip.push_back(v[3]);
+    }
+    return tip;
 }
 
 }  // namespace kesta::test

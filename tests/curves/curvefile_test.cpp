@@ -90,7 +90,6 @@ void write_block0(bool raw, Files& f) {
     KANTYP = 3;
     PILEPLOT(2, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(NPLPT, 19);
 }
 
 // Block 1 scenario: pile entry 1 of property 1 (length 360, diameter 24),
@@ -130,7 +129,6 @@ TEST(CurveFile, PyBlockMatchesTheFixture) {
     write_block1(false, f);
     EXPECT_EQ(close_curve_file(f), test::read_file(kFixtures + "curvefile_block1.txt"));
     EXPECT_EQ(KPYGEN, 1);
-    EXPECT_EQ(NPLPT, 17);
     EXPECT_DOUBLE_EQ(PLSEG, 120.0);
 }
 
@@ -379,7 +377,6 @@ TEST(CurveFile, AxialAndTorsionBlocksMatchTheFixture) {
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(close_curve_file(f), test::read_file(kFixtures + "curvefile_block23.txt"));
     EXPECT_EQ(PI, 3.1415927410125732);
-    EXPECT_EQ(NPLPT, 19);
 }
 
 // The ground line between the last segment's midpoint and the point below

@@ -54,9 +54,7 @@ void set_up(const Pile& pl) {
     GFREE(1) = pl.gfree;
     GBATR(1) = pl.batter;
     LSTOPM.fill(0.0);
-    LSTOPL.fill(0.0);
     LSTIPM.fill(0.0);
-    LSTIPL.fill(0.0);
 }
 
 // The independent march: curves at the published depths, the side
@@ -152,9 +150,10 @@ TEST_P(LsCurveMarch, AgreesWithTheIndependentMarchInBothDirections) {
         const Ref r = reference(pl, direction);
         std::array<double, 9> HL{}, HM{};
         int ierr = 0, n = 0;
-        LSCURV(1, direction, 1, 1, ierr, n, HL, HM);
+        const std::vector<double> tip = test::lscurv_tip_loads(1, direction, ierr, n, HL, HM);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(n, 9);
+        ASSERT_EQ(tip.size(), 9u);
         const double sign = direction == 1 ? -1.0 : 1.0;
         for (int m = 0; m < 9; ++m) {
             const auto mm = static_cast<std::size_t>(m);
@@ -164,14 +163,14 @@ TEST_P(LsCurveMarch, AgreesWithTheIndependentMarchInBothDirections) {
             EXPECT_GT(HM[mm], 0.0);
             const int col = direction == 2 ? 11 + m : 9 - m;
             EXPECT_EQ(LSTOPM(1, col), sign * HM[mm]);
-            EXPECT_EQ(LSTOPL(1, col), sign * HL[mm]);
             EXPECT_NEAR(LSTIPM(1, col), sign * r.WT[m], 1e-7 * r.WT[m]);
-            EXPECT_NEAR(LSTIPL(1, col), sign * r.QT[m], 1e-6 * r.QT[m] + 1e-12);
+            // The tip load as the report prints it (seven digits).
+            EXPECT_NEAR(tip[mm], sign * r.QT[m], 1e-6 * r.QT[m] + 1e-12);
         }
     }
     // The origin is never written.
     EXPECT_EQ(LSTOPM(1, 10), 0.0);
-    EXPECT_EQ(LSTOPL(1, 10), 0.0);
+    EXPECT_EQ(LSTIPM(1, 10), 0.0);
 }
 
 Pile with(std::initializer_list<void (*)(Pile&)> edits) {
@@ -249,15 +248,16 @@ TEST(LsCurves, SiNinthMovementFollowsTheDiameter) {
         KBATDEP = 0;
         std::array<double, 9> HL{}, HM{};
         int ierr = 0, n = 0;
-        LSCURV(1, 2, 1, 1, ierr, n, HL, HM);
+        const std::vector<double> tip = test::lscurv_tip_loads(1, 2, ierr, n, HL, HM);
         ASSERT_EQ(ierr, 0);
+        ASSERT_EQ(tip.size(), 9u);
         const double w9 = std::max(2 * 0.0254, 0.05 * D);
         EXPECT_NEAR(LSTIPM(1, 19), w9, 1e-7);
         // Drilled shaft in sand: W(9..10) = (0.07, 0.1) D, Q = (1.195, 1.46) Qmax.
         const double qmax = 2000.0 * SAREAB(1, 1);
         const double q = 1.195 * qmax + (1.46 - 1.195) * qmax * (w9 - 0.07 * D) / (0.03 * D);
         if (w9 > 0.1 * D) {
-            EXPECT_NEAR(LSTIPL(1, 19), q, 1e-6 * q) << D;
+            EXPECT_NEAR(tip[8], q, 1e-6 * q) << D;
         }
     }
 }

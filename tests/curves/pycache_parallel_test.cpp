@@ -58,7 +58,7 @@ Sums evaluate(int threads) {
     Sums s;
     int ierr = 0;
     FVEC(s.F, u, ierr);
-    STIFF(s.K, u, ierr);
+    STIFF(s.K, u, ierr, Tangent::Plain);
     EXPECT_EQ(ierr, 0);
     return s;
 }
@@ -68,7 +68,7 @@ TEST(PyCacheParallel, ForceVectorAndStiffnessReadBackOnOneAndEightThreads) {
     group(16);
     for (int threads : {1, 8}) {
         const Sums plain = evaluate(threads);
-        ASSERT_EQ(KSTAT, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
         const PyPoint point;
         const Sums filled = evaluate(threads);
         const Sums read = evaluate(threads);

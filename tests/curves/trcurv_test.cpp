@@ -322,7 +322,6 @@ struct PlotNode {
 // nodes back.
 std::vector<PlotNode> plot_nodes(int nplinc) {
     NPLINC = nplinc;
-    NPLQW = 19;
     KPLOTBIN = 0;
     test::TempDir dir;
     EXPECT_TRUE(io::open_unit(io::F_CURVE, dir.file("c.crv")));

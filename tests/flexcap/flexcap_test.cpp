@@ -47,7 +47,7 @@ Vec6 rigid_cap(const Vec6& P) {
         Mat6 K{};
         int ierr = 0, flag = 0;
         FVEC(F, u, ierr);
-        STIFF(K, u, ierr);
+        STIFF(K, u, ierr, Tangent::Plain);
         MATINV(K, 6, 6, flag);
         Vec6 R{};
         for (std::size_t k = 0; k < 6; ++k) R[k] = -(P[k] + F[k]);
@@ -77,15 +77,15 @@ protected:
         FINC = 1.0, FINCMIN = 0.1, MAXITF = 30, TOLCAP = 1e-4;
         IUNITS = 1;
         KSTIF = 0;
-        KSTEST = 0;
+        KSTEST = KSTEST_LOAD;
     }
     // One point of load case 1 through the cap solution.
     int cap3d(const Vec6& P) {
         Vec6 p = P, L{}, B{}, lr{}, dr{};
         int ierr = 0;
-        KFLAG = 0;
+        KFLAG = KFLAG_ITERATE;
         CAP3D(0, 0, ierr, lr, dr, p, L, B, Vec3{}, Flags6{}, FLEXCAP);
-        EXPECT_EQ(KFLAG, 0);
+        EXPECT_EQ(KFLAG, KFLAG_ITERATE);
         return ierr;
     }
     std::string file(const char* name) {
@@ -299,7 +299,7 @@ TEST_F(FlexCapTest, APileThatFailsFailsThePlateIteration) {
 TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {
     for (int mode : {1, 2}) {
         KFLEXC = mode;
-        KSTEST = 2;
+        KSTEST = KSTEST_FLEXIBILITY;
         EXPECT_EQ(cap3d(LOAD), IERR_NOTAVAIL);
     }
     EXPECT_FALSE(std::filesystem::exists("run.fcd"));

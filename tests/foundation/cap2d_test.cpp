@@ -140,7 +140,7 @@ TEST_P(Cap2dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
         EXPECT_NEAR(disprec[k], want[k], 1e-6 * std::fabs(want[k]) + 1e-12) << k;
     EXPECT_NE(out("run.log").find("NUMBER OF GLOBAL ITERATIONS =    2"), std::string::npos) << out("run.log");
     EXPECT_NE(out("run.out").find("          NUMBER OF ITERATIONS =   2\n"), std::string::npos);
-    EXPECT_EQ(KFLAG, 1);  // until the next analysis
+    EXPECT_EQ(KFLAG, KFLAG_RESULTS);  // until the next analysis
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, Cap2dLinear,
@@ -303,7 +303,7 @@ TEST_F(Cap2dTest, TheScratchRecordsOfAFlexibilityPoint) {
     ASSERT_EQ(run(P), 0);
     const V3 want = u();
     KTGT = 0;
-    KSTEST = 2;
+    KSTEST = KSTEST_FLEXIBILITY;
     IPOINT = 2;
     ILOOP = 3;
     ASSERT_TRUE(io::open_unit(io::F_STFSC, dir.file("run.s12")));
@@ -374,21 +374,21 @@ TEST_F(Cap2dTest, TheTargetBlockOfALevelPoint) {
     for (int i = 1; i <= NPILES; ++i) PILEYC(i) = 0.0;
     const V3 P{0.0, 2.0e4, 5.0e5};
     KTGT = 1;
-    TGTSTATE = 2;
+    TGTSTATE = TGTSTATE_SEARCH;
     TGTDOF = 2;
     TGTVAL = 1.0e3;  // far away
     TGTTOL = 1.0;
     ASSERT_TRUE(io::open_unit(io::F_EQSTF, dir.file("run.eqk")));
     ASSERT_EQ(run(P), 0);
-    EXPECT_EQ(TGTSTATE, 2);
+    EXPECT_EQ(TGTSTATE, TGTSTATE_SEARCH);
     EXPECT_EQ(TGTDSP, disprec[1]);
     EXPECT_EQ(loadrec, (Vec6{0.0, 2.0e4, 5.0e5, 0.0, 0.0, 0.0}));
     EXPECT_EQ(out("run.sta"), "    10 ANALYSIS COMPLETED\n");
-    TGTSTATE = 3;
+    TGTSTATE = TGTSTATE_SINGLE;
     ASSERT_EQ(run(P), 0);
     io::close_unit(io::F_EQSTF);
-    EXPECT_EQ(TGTSTATE, 0);
-    EXPECT_EQ(KFLAG, 0);
+    EXPECT_EQ(TGTSTATE, TGTSTATE_DONE);
+    EXPECT_EQ(KFLAG, KFLAG_ITERATE);
     EXPECT_EQ(out("run.sta"), "    10 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n");
     std::istringstream eqk(test::read_file(dir.file("run.eqk")));
     std::string line;

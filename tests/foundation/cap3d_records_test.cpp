@@ -103,7 +103,7 @@ TEST_F(Cap3dSpring, ACapBelowTheProfileEndsTheAnalysisWithThree) {
     EXPECT_EQ(run(VERTICAL), 3);
     EXPECT_EQ(out("run.sta"), "");
     EXPECT_NE(out("run.out").find("EXTENDS BELOW THE"), std::string::npos);
-    EXPECT_EQ(KFLAG, 0);
+    EXPECT_EQ(KFLAG, KFLAG_ITERATE);
 }
 
 // ---- capacity warnings ----------------------------------------------------------
@@ -118,11 +118,11 @@ TEST_F(Cap3dTest, CapacityWarningsAreReadBackFromTheScratchFile) {
     const Vec6 target{0.9, 0.0, 0.0, 0.0, 0.0, 0.3 / 36.0};
     Vec6 load = group_force(target);
     for (double& x : load) x = -x;
-    TGTSTATE = 0;
+    TGTSTATE = TGTSTATE_DONE;
     ASSERT_EQ(run(load), 0);
     KWMAX = 0;
-    EXPECT_EQ(KSTAT, 3);
-    EXPECT_EQ(TGTSTATE, -1);  // a level point is marked failed
+    EXPECT_EQ(KSTAT, KSTAT_CAPACITY);
+    EXPECT_EQ(TGTSTATE, TGTSTATE_FAILED);  // a level point is marked failed
     EXPECT_EQ(NWBEAR, 3);
     EXPECT_NEAR(disprec[0], 0.9, 1e-6);
     const std::string res = out("run.out"), log = out("run.log");
@@ -157,7 +157,7 @@ class Cap3dFlexibility : public Cap3dTest, public ::testing::WithParamInterface<
 TEST_P(Cap3dFlexibility, RecordsOfTheStiffnessAndFlexibilityScratchFiles) {
     const FlexCase& c = GetParam();
     pile_group(9, true);
-    KSTEST = 2;
+    KSTEST = KSTEST_FLEXIBILITY;
     KTGT = 0;
     IPOINT = c.dof;
     NPOINTS = 6;
@@ -167,7 +167,7 @@ TEST_P(Cap3dFlexibility, RecordsOfTheStiffnessAndFlexibilityScratchFiles) {
         FINCMIN = 0.6;
     }
     ASSERT_EQ(run(c.failed ? Vec6{3.0e5, 2.0e4, -1.5e4, 4.0e5, 6.0e5, -3.0e5} : VERTICAL), 0);
-    KSTEST = 0;
+    KSTEST = KSTEST_LOAD;
     const std::vector<std::string> ssc = test::lines_of(out("run.ssc")), fsc = test::lines_of(out("run.fsc"));
     ASSERT_EQ(ssc.size(), 2u);
     ASSERT_EQ(fsc.size(), 1u);
@@ -227,14 +227,14 @@ TEST_P(Cap3dFailure, StatusCodeAndFailureRecords) {
         pile_group(4, true);
         MAXITP = 1;  // no pile solution closes
     }
-    KSTEST = 2;
+    KSTEST = KSTEST_FLEXIBILITY;
     KTGT = 0;
     IPOINT = 1;
     NPOINTS = 6;
     ILOOP = 2;
     FINCMIN = 0.6;
     ASSERT_EQ(run(VERTICAL), 0);
-    KSTEST = 0;
+    KSTEST = KSTEST_LOAD;
     EXPECT_EQ(out("run.sta"), std::string(c.status) + "\n");
     const std::string res = out("run.out");
     EXPECT_EQ(res.find("* TABLE L *"), std::string::npos);

@@ -76,7 +76,7 @@ TEST_P(Cap3dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
         EXPECT_NEAR(disprec[k], want[k], 1e-6 * std::fabs(want[k]) + 1e-6 * scale) << k;
     EXPECT_NE(out("run.log").find("NUMBER OF GLOBAL ITERATIONS =    2"), std::string::npos) << out("run.log");
     EXPECT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED\n"), std::string::npos);
-    EXPECT_EQ(KFLAG, 0);
+    EXPECT_EQ(KFLAG, KFLAG_ITERATE);
     EXPECT_EQ(KFIRST, 0);
 }
 
@@ -379,7 +379,7 @@ TEST_F(Cap3dTest, AStopRequestEndsWithFourAndNoStatusLine) {
     test::write_file(dir.file("run.stp"), "1\n");
     EXPECT_EQ(run(LOAD), 4);
     EXPECT_EQ(out("run.sta"), "");
-    EXPECT_EQ(KFLAG, 0);
+    EXPECT_EQ(KFLAG, KFLAG_ITERATE);
     // The progress file holds the first iteration's message (text as gfortran
     // prints the layout).
     EXPECT_EQ(test::read_file(dir.file("run.prg")),
@@ -404,9 +404,9 @@ TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
 TEST_F(Cap3dTest, TheFlexibleCapRefusesAFlexibilityPoint) {
     pile_group(2, true);
     KFLEXC = 1;
-    KSTEST = 2;  // a flexibility point is not provided for on the flexible cap
+    KSTEST = KSTEST_FLEXIBILITY;  // a flexibility point is not provided for on the flexible cap
     EXPECT_EQ(run(LOAD), IERR_NOTAVAIL);
-    KSTEST = 0;
+    KSTEST = KSTEST_LOAD;
     KFLEXC = 0;
     EXPECT_EQ(out("run.sta"), "");
     const std::string log = out("run.log");
@@ -430,15 +430,15 @@ TEST_F(Cap3dTest, TheFlexibleCapGoesToThePlateAnalysisHandedIn) {
     plate_loads = {};
     plate_calls = 0;
     KFLEXC = 1;
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     EXPECT_EQ(run(LOAD, plate_stub), 2);
     EXPECT_EQ(plate_calls, 1);
     EXPECT_EQ(plate_loads, LOAD);
-    EXPECT_EQ(KFLAG, 0);
-    KFLAG = 1;
+    EXPECT_EQ(KFLAG, KFLAG_ITERATE);
+    KFLAG = KFLAG_RESULTS;
     EXPECT_EQ(run(LOAD, nullptr), IERR_NOTAVAIL);
     EXPECT_EQ(plate_calls, 1);
-    EXPECT_EQ(KFLAG, 0);
+    EXPECT_EQ(KFLAG, KFLAG_ITERATE);
     KFLEXC = 0;
     EXPECT_EQ(out("run.sta"), "");
     EXPECT_EQ(out("run.log").find("GLOBAL ITERATIONS"), std::string::npos);
@@ -505,7 +505,7 @@ TEST_F(Cap3dTest, AFlexibilityPointKeepsItsColumnWhenAPileFailsLater) {
     ASSERT_TRUE(io::open_unit(io::F_STFSC, FSTFSC.trimmed()));
     ASSERT_TRUE(io::open_unit(io::F_FLXSC, FFLXSC.trimmed()));
     KTGT = 0;
-    KSTEST = 2;
+    KSTEST = KSTEST_FLEXIBILITY;
     NPOINTS = 7;
     IPOINT = 2;
     ILOOP = 1;
@@ -515,7 +515,7 @@ TEST_F(Cap3dTest, AFlexibilityPointKeepsItsColumnWhenAPileFailsLater) {
     ASSERT_EQ(run(Vec6{0.0, 1.0e5, 0.0, 0.0, 0.0, 0.0}), 0);
     io::close_unit(io::F_STFSC);
     io::close_unit(io::F_FLXSC);
-    KSTEST = 0;
+    KSTEST = KSTEST_LOAD;
     EXPECT_NE(out("run.log").find("     STEP     2,"), std::string::npos);
     EXPECT_EQ(out("run.sta"), "    6 NO CONVERGENCE ON PILES   \n");
     // Settled with gfortran (the trailing 3X written out).

@@ -106,9 +106,9 @@ protected:
         NLCASE = 3;
         NLCOMB = 0;
         KPTDEF(1) = 0;
-        KSTEST = 0;
+        KSTEST = KSTEST_LOAD;
         KTGT = 1;  // a level point with a single analysis: the records are returned
-        TGTSTATE = 0;
+        TGTSTATE = TGTSTATE_DONE;
         TGTDOF = 0;
         KPRINT = 0;
         NCASEDONE = 1;

@@ -1,7 +1,7 @@
 // The two-dimensional force vector: a row of n vertical piles against the
 // same n piles in the three-dimensional force vector, on one and on several
-// threads, and the same bits on any thread count; the secant tangent of the
-// rows.
+// threads, and the same bits on any thread count; the plain and the secant
+// tangent of the rows.
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -34,12 +34,12 @@ TEST(Fvec2dParallel, RowOfVerticalPilesEqualsTheSamePilesInThreeDimensions) {
         const Vec6 u3{u[0], u[1], 0.0, 0.0, 0.0, u[2]};
         FVEC(F3, u3, ierr);
         ASSERT_EQ(ierr, 0);
-        ASSERT_EQ(KSTAT, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
         test::rows_of_piles(3, 4, true);
         std::array<double, 3> F2{};
         FVEC2D(F2, u, ierr);
         ASSERT_EQ(ierr, 0);
-        ASSERT_EQ(KSTAT, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
         // The three-dimensional vector is the force on the cap, the
         // two-dimensional one the pile reactions: opposite signs.
         const double scale = std::fabs(F3[0]) + std::fabs(F3[1]);
@@ -76,6 +76,22 @@ TEST(Fvec2dParallel, SameBitsOnAnyThreadCount) {
     omp_set_num_threads(saved);
 }
 
+// The central differences of the force vector of the rows set up: column j
+// over u(j) +- h(j).
+std::array<double, 9> central_differences(const std::array<double, 3>& u,
+                                          const std::array<double, 3>& h, int& ierr) {
+    std::array<double, 9> K{};
+    for (std::size_t j = 0; j < 3; ++j) {
+        std::array<double, 3> w = u, Fm{}, Fp{};
+        w[j] = u[j] - h[j];
+        FVEC2D(Fm, w, ierr);
+        w[j] = u[j] + h[j];
+        FVEC2D(Fp, w, ierr);
+        for (std::size_t r = 0; r < 3; ++r) K[r + 3 * j] = 0.5 * (Fp[r] - Fm[r]) / h[j];
+    }
+    return K;
+}
+
 // The secant tangent of the rows: on linear p-y curves (and an axial curve
 // straight around the point) it is the tangent of the force vector by
 // central differences, and it is the same bits on any thread count; the
@@ -86,22 +102,14 @@ TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
     test::rows_of_piles(34, 3, true);
     for (int i = 1; i <= NPILES; ++i) GBATR(i) = 0.02 * (i % 7) - 0.06;
     NTHUSR = 1;
-    std::array<double, 9> want{};
     int ierr = 0;
-    for (std::size_t j = 0; j < 3; ++j) {
-        std::array<double, 3> w = u, Fm{}, Fp{};
-        w[j] = u[j] - h[j];
-        FVEC2D(Fm, w, ierr);
-        w[j] = u[j] + h[j];
-        FVEC2D(Fp, w, ierr);
-        for (std::size_t r = 0; r < 3; ++r) want[r + 3 * j] = 0.5 * (Fp[r] - Fm[r]) / h[j];
-    }
+    const std::array<double, 9> want = central_differences(u, h, ierr);
     ASSERT_EQ(ierr, 0);
     std::array<double, 9> one{};
     for (int threads : {1, 2, 3, 8}) {
         NTHUSR = threads;
         std::array<double, 9> K{};
-        STIFF2D(K, u, h, ierr);
+        STIFF2D(K, u, h, ierr, Tangent::Secant);
         ASSERT_EQ(ierr, 0);
         if (threads == 1) one = K;
         for (std::size_t r = 0; r < 3; ++r)
@@ -112,22 +120,46 @@ TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
                     << threads << ": " << r << "," << c;
             }
     }
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     NPILES = 0;
     NTHUSR = 0;
     omp_set_num_threads(saved);
 }
 
-// The two-dimensional regions follow the same rule: the maxima grow, an
-// output section gets at most two threads.
+// The plain tangent of the rows is, bit for bit, the central differences of
+// the whole force vector, on any thread count.
+TEST(Fvec2dParallel, PlainTangentIsTheCentralDifferenceOfTheForceVector) {
+    const int saved = omp_get_max_threads();
+    const std::array<double, 3> u{0.04, 0.25, -0.0015}, h{1.0e-5, 1.0e-5, 1.0e-8};
+    test::rows_of_piles(17, 3, true);
+    for (int i = 1; i <= NPILES; ++i) GBATR(i) = 0.02 * (i % 7) - 0.06;
+    NTHUSR = 1;
+    int ierr = 0;
+    const std::array<double, 9> want = central_differences(u, h, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int threads : {1, 3}) {
+        NTHUSR = threads;
+        std::array<double, 9> K{};
+        STIFF2D(K, u, h, ierr, Tangent::Plain);
+        ASSERT_EQ(ierr, 0);
+        for (std::size_t k = 0; k < 9; ++k)
+            EXPECT_EQ(std::memcmp(&K[k], &want[k], sizeof(double)), 0) << threads << ": " << k;
+    }
+    NPILES = 0;
+    NTHUSR = 0;
+    omp_set_num_threads(saved);
+}
+
+// The two-dimensional regions take the same rule (SETTHR): the maxima grow,
+// an output section gets at most two threads.
 TEST(Fvec2dParallel, ThreadCountRuleOfTheTwoDimensionalRegions) {
     int case_max = 1, run_max = 1;
-    SETTHR2D(3, 0, case_max, run_max, 50, 0);
+    SETTHR(3, 0, case_max, run_max, 50, 0);
     const int expect = std::min(3, omp_get_num_procs());
     EXPECT_EQ(case_max, expect);
     EXPECT_EQ(run_max, expect);
     case_max = 1;
-    SETTHR2D(16, 0, case_max, run_max, 50, 1);
+    SETTHR(16, 0, case_max, run_max, 50, 1);
     EXPECT_EQ(case_max, std::min(2, omp_get_num_procs()));
     EXPECT_EQ(run_max, expect);
     omp_set_num_threads(1);

@@ -80,7 +80,7 @@ Mat6 stiff(int threads, const Vec6& u, bool secant = false) {
     NTHUSR = threads;
     Mat6 K{};
     int ierr = 0;
-    STIFF(K, u, ierr, secant);
+    STIFF(K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
     EXPECT_EQ(ierr, 0);
     return K;
 }
@@ -107,7 +107,7 @@ TEST(FvecParallel, SumOfThePilesMovedToTheOriginOnOneAndEightThreads) {
         const Vec6 f0 = mul6(ET, Fh);
         for (std::size_t k = 0; k < 6; ++k) want[k] += f0[k];
     }
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     const Vec6 one = fvec(1);
     const Vec6 eight = fvec(8);
     const Vec6 again = fvec(8);
@@ -119,7 +119,7 @@ TEST(FvecParallel, SumOfThePilesMovedToTheOriginOnOneAndEightThreads) {
     }
     EXPECT_EQ(NTHMAX, std::min(8, omp_get_num_procs()));
     EXPECT_GT(TPARAL, 0.0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     omp_set_num_threads(saved);
 }
 
@@ -137,10 +137,10 @@ TEST(FvecParallel, StiffnessOnOneAndEightThreadsAndRepeated) {
         }
     EXPECT_GT(TPARAL, 0.0);
     EXPECT_EQ(TPRINT, 0.0);
-    KFLAG = 1;  // a final pass books its time as output time
+    KFLAG = KFLAG_RESULTS;  // a final pass books its time as output time
     stiff(2, U);
     EXPECT_GT(TPRINT, 0.0);
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     omp_set_num_threads(saved);
 }
 
@@ -159,7 +159,7 @@ void piles_in_order(const Vec6& u, Vec6& F, Mat6& K, bool secant) {
         Mat6 Kh{}, KhE{}, K0{};
         int ierr = 0;
         PILEFRC(i, Fh, uh, ierr);
-        PILESTF(i, Kh, uh, ierr, secant);
+        PILESTF(i, Kh, uh, ierr, secant ? Tangent::Secant : Tangent::Plain);
         ASSERT_EQ(ierr, 0);
         const Vec6 f0 = mul6(ET, Fh);
         MATVEC6(KhE, Kh, E, 6);

@@ -85,13 +85,11 @@ TEST_F(RdInputExample, ThreeDimensionalEverySection) {
 
     // Run constants and presets.
     EXPECT_EQ(PI, double(3.14159f));
-    EXPECT_EQ(ENDMARK.view(), "END ");
     EXPECT_EQ(DLTOL, 1.0e-5);
     EXPECT_EQ(EPSDEP, 1.0e-6);
     EXPECT_EQ(EPSDEF, 1.0e-14);
     EXPECT_EQ(PMULTP(1), 1.0);
     EXPECT_EQ(PMULTYZ(MXPIL1), 1.0);
-    EXPECT_EQ(NPLQW, 19);
     EXPECT_EQ(KSTIF, 1);
 
     // S1, S2.

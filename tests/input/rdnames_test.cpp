@@ -36,12 +36,9 @@ protected:
 TEST_F(RdNames, ReadsTheListOpensTheFilesAndStartsTheProgress) {
     test::prepare_run();
     write_file("run.prg", "OLD PROGRESS LINE ONE\nOLD PROGRESS LINE TWO\nTHREE\n");
-    METHOD = KBATTR = 0;
     int IERR = 0;
     RDNAMES(IERR);
     EXPECT_EQ(IERR, 0);
-    EXPECT_EQ(METHOD, 2);
-    EXPECT_EQ(KBATTR, 1);
     EXPECT_EQ(VERSTR.view(), "KESTA TEST  ");
     EXPECT_EQ(FINPUT.trimmed(), "run.dat");
     EXPECT_EQ(FSTOP.trimmed(), "run.stp");

@@ -74,6 +74,7 @@ struct Curves {
     TzReals TZDEP;
     TzInts TZNPT;
     AxPoints QWW, QWQ, EADEP, EAVAL;
+    std::array<double, 20> head_load{};  // the closed form's head loads by table column 1..19
 };
 
 // Pile entry 2, property 1, one layer 0 to 1000 (5 side curves), two
@@ -114,10 +115,10 @@ Curves set_up(const Closed& cf) {
     NLSPT = 19;
     for (int m = 1; m <= 9; ++m) {
         LSTOPM(1, 10 + m) = cf.head(w[m - 1]);
-        LSTOPL(1, 10 + m) = cf.head_load(w[m - 1]);
+        c.head_load[10 + m] = cf.head_load(w[m - 1]);
         LSTIPM(1, 10 + m) = w[m - 1];
         LSTOPM(1, 10 - m) = -LSTOPM(1, 10 + m);
-        LSTOPL(1, 10 - m) = -LSTOPL(1, 10 + m);
+        c.head_load[10 - m] = -c.head_load[10 + m];
         LSTIPM(1, 10 - m) = -w[m - 1];
     }
     return c;
@@ -142,7 +143,7 @@ TEST_P(AxsolvClosedForm, HeadAndTipAgreeWithTheScalarEquation) {
         SCOPED_TRACE(d);
         PileSlots W, Q;
         march(c, d, W, Q);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         const double wt = cf.tip_of(d);
         const double sign = d < 0.0 ? -1.0 : 1.0;
         const int tip = NI + 4;
@@ -172,7 +173,8 @@ TEST(Axsolv, StoredHeadMovementsGiveTheirTipMovementAndHeadLoad) {
         PileSlots W, Q;
         march(c, LSTOPM(1, k), W, Q);
         EXPECT_NEAR(W(NI + 4), LSTIPM(1, k), 1e-3 * std::abs(LSTIPM(1, k)));
-        EXPECT_NEAR(Q(4), LSTOPL(1, k), 1e-3 * std::abs(LSTOPL(1, k)));
+        const double load = c.head_load[static_cast<std::size_t>(k)];
+        EXPECT_NEAR(Q(4), load, 1e-3 * std::abs(load));
     }
 }
 
@@ -244,11 +246,11 @@ TEST(Axsolv, MarchHeldAtItsPassBoundFailsWithTheWarning) {
         // The same march with a stiff pile settles: no status, no warning.
         const test::MarchCurves good = test::march_curves(1.0e12);
         ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res2.txt")));
-        KSTAT = 0;
+        KSTAT = KSTAT_NONE;
         AXSOLV(9, 2, 1.0, ierr, W, Q, good.TZT, good.TZZ, good.TZNPT, good.TZDEP, good.QWW,
                good.QWQ, good.EADEP, good.EAVAL);
         io::close_unit(io::F_RESLT);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         EXPECT_EQ(test::read_file(dir.file("res2.txt")), "");
     }
     test::head_curve_defaults();
@@ -282,15 +284,26 @@ TEST_P(AxsolvGenerated, StoredHeadMovementsOfTheGeneratedCurveGiveItsTipMovement
     GFREE(1) = gc.gfree;
     GBATR(1) = 0.0;
     int ierr = 0, n = 0;
-    std::array<double, NGENPT> HL{}, HM{};
-    LSCURV(1, 1, 1, 1, ierr, n, HL, HM);
-    LSCURV(1, 2, 1, 1, ierr, n, HL, HM);
+    // The head and tip loads of the table by column 1..19: uplift (columns
+    // 9 down to 1), the origin, compression (11 to 19), the tip loads as the
+    // curve report prints them.
+    std::array<double, 20> load{}, tip{};
+    for (int direction : {1, 2}) {
+        std::array<double, NGENPT> HL{}, HM{};
+        const std::vector<double> q = test::lscurv_tip_loads(1, direction, ierr, n, HL, HM);
+        ASSERT_EQ(q.size(), NGENPT);
+        for (std::size_t m = 0; m < NGENPT; ++m) {
+            const std::size_t col = direction == 2 ? 11 + m : 9 - m;
+            load[col] = direction == 2 ? HL[m] : -HL[m];
+            tip[col] = q[m];
+        }
+    }
     ASSERT_EQ(ierr, 0);
     NLSPT = 19;
     NLSGPT(1) = 19;
     for (int k = 1; k <= 19; ++k) {
         LSGDSP(1, k) = LSTOPM(1, k);
-        LSGLOD(1, k) = LSTOPL(1, k);
+        LSGLOD(1, k) = load[static_cast<std::size_t>(k)];
     }
     ILSCUR(1) = -1;
     KAXVAR = 1;
@@ -301,10 +314,11 @@ TEST_P(AxsolvGenerated, StoredHeadMovementsOfTheGeneratedCurveGiveItsTipMovement
         double F = 0.0;
         PAXIAL(1, F, LSTOPM(1, k), W, Q, ierr);
         EXPECT_EQ(ierr, 0);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         EXPECT_NEAR(W(NINCR(1) + 4), LSTIPM(1, k), 1e-3 * std::abs(LSTIPM(1, k)));
-        EXPECT_NEAR(F, LSTOPL(1, k), 1e-3 * std::abs(LSTOPL(1, k)));
-        EXPECT_NEAR(Q(NINCR(1) + 4), LSTIPL(1, k), 1e-3 * std::abs(LSTIPL(1, k)) + 1e-9);
+        const std::size_t col = static_cast<std::size_t>(k);
+        EXPECT_NEAR(F, load[col], 1e-3 * std::abs(load[col]));
+        EXPECT_NEAR(Q(NINCR(1) + 4), tip[col], 1e-3 * std::abs(tip[col]) + 1e-9);
     }
 }
 

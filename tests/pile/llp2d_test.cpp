@@ -66,12 +66,12 @@ TEST_P(Llp2dClosedForm, HeadForcesAndSlopeWithinTheDifferenceErrorAndSecondOrder
         linear_row(n);
         ICONN(2) = c.code;
         PSPRING(2) = c.ks;
-        KFLAG = 1;
+        KFLAG = KFLAG_RESULTS;
         NCASEDONE = 1;
         const Head2 r = solve2d(2, c.yh, c.th, 0.0);
-        KFLAG = 0;
+        KFLAG = KFLAG_ITERATE;
         ASSERT_EQ(r.ierr, 0);
-        ASSERT_EQ(KSTAT, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
         const double ms = EI0 * b.beta * b.beta * std::fabs(c.yh);
         err[pass] = {std::fabs(r.V - b.force()) / std::fabs(b.force()),
                      std::fabs(r.M - b.moment()) / std::max(std::fabs(b.moment()), ms),
@@ -134,7 +134,7 @@ TEST(Llp2d, AgreesWithTheDenseDifferenceSystem) {
     d.code = 3; d.yh = yh; d.slope = th; d.Ks = 4.0e9;
     const Head2 r = solve2d(2, yh, th, P);
     ASSERT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     const test::PlaneResult e = test::dense_plane(d, n, L / n, P);
     EXPECT_NEAR(r.V, e.V, 1e-12 * std::fabs(e.V));
     EXPECT_NEAR(r.M, e.M, 1e-12 * std::fabs(e.M));
@@ -156,7 +156,7 @@ TEST(Llp2d, FirstSolutionWithInputCurvesRunsOnTheNodeDistances) {
     const Head2 r = solve2d(2, yh, th, P);
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);
-    EXPECT_EQ(KSTAT, 1);
+    EXPECT_EQ(KSTAT, KSTAT_PILE_OPEN);
     const test::PlaneResult e = test::dense_plane(d, n, L / n, P);
     EXPECT_NEAR(r.V, e.V, 1e-12 * std::fabs(e.V));
     EXPECT_NEAR(r.M, e.M, 1e-12 * std::fabs(e.M));
@@ -173,7 +173,7 @@ TEST(Llp2d, RowRecordTurnsByTheBatter) {
         linear_row(40);
         ICONN(2) = 2;
         GBATR(2) = beta;
-        KFLAG = 1;
+        KFLAG = KFLAG_RESULTS;
         NCASEDONE = 1;
         ICOMB = 0;
         const double c = std::cos(beta), s = std::sin(beta);
@@ -181,7 +181,7 @@ TEST(Llp2d, RowRecordTurnsByTheBatter) {
         const std::array<double, 9> tmat{c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0};
         const double P = 4.0e4, ax = 0.01;
         const Head2 r = solve2d(2, 0.25, 0.001, P, {ax, 0.0, 0.0}, tmat);
-        KFLAG = 0;
+        KFLAG = KFLAG_ITERATE;
         EXPECT_DOUBLE_EQ(PHDCUR(2, 1), ax * c - 0.25 * s);
         EXPECT_DOUBLE_EQ(PHDCUR(2, 2), ax * s + 0.25 * c);
         EXPECT_DOUBLE_EQ(PHDCUR(2, 4), c * P - s * r.V);
@@ -211,11 +211,11 @@ TEST(Llp2d, StiffnessPassRecordsZeroAxialStiffnessWithoutAxialMovement) {
     for (double ax : {0.0, 0.02}) {
         linear_row(20);
         ICONN(2) = 1;
-        KFLAG = 2;
+        KFLAG = KFLAG_STIFFNESS;
         EQSTOP(2, 4) = 77.0;
         EQSLAZ(2, 5) = 55.0;
         solve2d(2, 0.1, 0.0, 300.0, {ax, 0.0, 0.0});
-        KFLAG = 0;
+        KFLAG = KFLAG_ITERATE;
         EXPECT_EQ(EQSTOP(2, 1), 300.0);
         EXPECT_EQ(EQSTOP(2, 2), ax == 0.0 ? 0.0 : 300.0 / ax);
         EXPECT_EQ(EQSTOP(2, 3), L0 / 20);

@@ -79,7 +79,7 @@ std::array<double, 4> errors(const HeadCase& c, int n, bool subgrade) {
     PSPRY(2) = c.ks2;
     const Heads r = solve(2, c.yh, c.th1, c.zh, c.th2, 0.0);
     EXPECT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     // First plane: slope -th1; second plane: slope -th2.
     BeamOnFoundation b1{EI0, K0, L0, c.code1, c.yh, -c.th1, c.ks1};
     BeamOnFoundation b2{EI0, K0, L0, c.code2, c.zh, -c.th2, c.ks2};
@@ -176,12 +176,60 @@ TEST(Llp3d, AgreesWithTheDenseDifferenceSystem) {
     d2.code = 2; d2.yh = zh; d2.slope = -th2; d2.Ks = 0.0;
     const Heads r = solve(2, yh, th1, zh, th2, P);
     ASSERT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     const test::PlaneResult e1 = test::dense_plane(d1, n, h, P), e2 = test::dense_plane(d2, n, h, P);
     EXPECT_NEAR(r.V1, e1.V, 1e-11 * std::fabs(e1.V));
     EXPECT_NEAR(r.M1, e1.M, 1e-11 * std::fabs(e1.M));
     EXPECT_NEAR(r.V2, e2.V, 1e-11 * std::fabs(e2.V));
     EXPECT_NEAR(r.M2, e2.M, 1e-11 * std::fabs(e2.M));
+}
+
+// An H-pile, stiff about one axis and four times softer about the other,
+// on straight curves: the springs LLP3D keeps hold each plane's own
+// rigidity, and the one solution on them at other head displacements is the
+// dense difference system of each plane on its own rigidity.
+TEST(Llp3d, SolutionOnKeptSpringsBendsEachPlaneOnItsOwnRigidity) {
+    const int n = 30;
+    const double L = 360.0, h = L / n, P = 1.0e5, k = 800.0;
+    const double EI1 = 8.0e10, EI2 = 2.0e10;
+    test::pile_defaults();
+    test::set_sections(1, L, n, {test::Section{0.0, L, EI1, EI1, EI2, EI2}});
+    test::set_linear_pyset(1, {0.0, 1000.0}, {k, k});
+    ASSERT_EQ(test::set_pile3d(2, 1, 0.0, 1), 0);
+    ICONN(2) = ICONNZ(2) = 2;
+
+    const std::array<double, 6> dloc{};
+    const std::array<double, 36> tmat{};
+    PileSlots axd, axf;
+    LlpSprings kept;
+    Heads at;
+    LLP3D(2, 0.4, 0.0, -0.25, 0.0, P, 0.0, at.V1, at.V2, at.M1, at.M2, at.ierr, dloc, tmat, axd,
+          axf, &kept);
+    ASSERT_EQ(at.ierr, 0);
+    EXPECT_EQ(kept.EI1(4), EI1);
+    EXPECT_EQ(kept.EI2(4), EI2);
+
+    const double yh = 0.1, th1 = 0.001, zh = 0.3, th2 = -0.002;
+    Heads r;
+    llp3d_on_springs(2, yh, th1, zh, th2, P, r.V1, r.V2, r.M1, r.M2, axd, axf, kept);
+    test::PlaneData d1, d2;
+    for (int j = 0; j <= n; ++j) {
+        d1.EI.push_back(EI1);
+        d2.EI.push_back(EI2);
+        for (test::PlaneData* d : {&d1, &d2}) {
+            d->Es.push_back(k);
+            d->w.push_back(0.0);
+        }
+    }
+    d1.code = 2; d1.yh = yh; d1.slope = -th1; d1.Ks = 0.0;
+    d2.code = 2; d2.yh = zh; d2.slope = -th2; d2.Ks = 0.0;
+    const test::PlaneResult e1 = test::dense_plane(d1, n, h, P), e2 = test::dense_plane(d2, n, h, P);
+    // The planes differ enough for a swapped or shared rigidity to show.
+    ASSERT_GT(std::fabs(e1.M / yh - e2.M / zh), 0.1 * std::fabs(e2.M / zh));
+    EXPECT_NEAR(r.V1, e1.V, 1e-10 * std::fabs(e1.V));
+    EXPECT_NEAR(r.M1, e1.M, 1e-10 * std::fabs(e1.M));
+    EXPECT_NEAR(r.V2, e2.V, 1e-10 * std::fabs(e2.V));
+    EXPECT_NEAR(r.M2, e2.M, 1e-10 * std::fabs(e2.M));
 }
 
 // The first solution (MAXITP = 1) of a pinned pile of 20 increments of 12
@@ -262,12 +310,12 @@ TEST(Llp3d, NoClosureWithinMaxitpWritesTheWarningAndKeepsTheLastSolution) {
     test::set_pile3d(7, 1, 0.0, 1);
     ICONN(7) = 1;
     const Heads closed = solve(7, 0.5, 0.0, 0.0, 0.0, 0.0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     MAXITP = 1;  // the first solution is always repeated
     const Heads open = solve(7, 0.5, 0.0, 0.0, 0.0, 0.0);
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);
-    EXPECT_EQ(KSTAT, 1);
+    EXPECT_EQ(KSTAT, KSTAT_PILE_OPEN);
     EXPECT_EQ(open.ierr, 0);
     // The first solution ran on the moduli at a vanishing deflection, which
     // for a straight curve are the final ones but for rounding.
@@ -288,7 +336,7 @@ TEST(Llp3d, ZeroHeadDisplacementsCloseAfterTheSecondSolution) {
     ICONNZ(2) = 1;
     MAXITP = 2;
     const Heads r = solve(2, 0.0, 0.0, 0.0, 0.0, 1.0e4);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_EQ(r.V1, 0.0);
     EXPECT_EQ(r.V2, 0.0);
     EXPECT_EQ(r.M1, 0.0);
@@ -306,12 +354,12 @@ TEST(Llp3d, SoftClayResponseTurnsWithTheHeadDisplacement) {
     TOLDEF = 1.0e-8;
     const Heads a = solve(2, 1.0, 0.0, 0.0, 0.0, 0.0);
     ASSERT_EQ(a.ierr, 0);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_GT(a.V1, 0.0);
     EXPECT_EQ(a.V2, 0.0);
     const double ang = 0.6;
     const Heads b = solve(2, std::cos(ang), 0.0, std::sin(ang), 0.0, 0.0);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_NEAR(b.V1, a.V1 * std::cos(ang), 1e-6 * a.V1);
     EXPECT_NEAR(b.V2, a.V1 * std::sin(ang), 1e-6 * a.V1);
     EXPECT_NEAR(b.M1, a.M1 * std::cos(ang), 1e-6 * std::fabs(a.M1));
@@ -345,7 +393,7 @@ TEST(Llp3d, PileMovingWithTheSoilCarriesNoForce) {
     const Heads r = solve(2, m, 0.0, 0.0, 0.0, 0.0);
     NSMOV = 0;
     ASSERT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     const double h = 20.0, es = b * k;
     EXPECT_NEAR(r.V1, 0.0, 1e-9 * h * es * m);
     EXPECT_NEAR(r.M1, 0.0, 1e-9 * h * es * m * h);
@@ -383,7 +431,7 @@ Heads mphi_pile(int s1, int s2, double yh, double zh, int keiprv) {
     ICONN(2) = ICONNZ(2) = 2;
     const Heads r = solve(2, yh, 0.0, zh, 0.0, 0.0);
     EXPECT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     // Back to the state of a fresh run.
     NMPSET = 0;
     KEIPRV = 0;
@@ -517,13 +565,13 @@ TEST(Llp3d, ClosesAtTheFirstSolutionWithinTheClosureTolerance) {
             TOLDEF = tol;
             MAXITP = m;
             const Heads r = solve(2, yh, 0.0, 0.0, 0.0, 0.0);
-            if (KSTAT == 0) solutions = m, closed = r;
+            if (KSTAT == KSTAT_NONE) solutions = m, closed = r;
         }
         EXPECT_EQ(solutions, want.solutions);
         EXPECT_NEAR(closed.V1, want.V, 1e-8 * std::fabs(want.V));
         counts.push_back(solutions);
     }
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);
     // The tolerance decides: tighter ones need more solutions.

@@ -167,7 +167,7 @@ TEST_P(LlpMovement, ResultSatisfiesThePileEquationsOnTheMovement) {
     node_movement(my, mz);
     EXPECT_TRUE(specified_closes(c, my, mz));
 
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     NCASEDONE = 1;
     int ierr = 0;
     PileSlots axd, axf;
@@ -182,11 +182,11 @@ TEST_P(LlpMovement, ResultSatisfiesThePileEquationsOnTheMovement) {
         LLP3D(2, c.yh, 0.0, c.zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
               std::array<double, 6>{0.0, c.yh, c.zh, 0.0, 0.0, 0.0}, tmat, axd, axf);
     }
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_EQ(test::read_file(dir.file("res.txt")), "");
 
     // The recorded deflections; the curves' moduli there; the pile's
@@ -209,7 +209,7 @@ const test::SoftClayRef CLAY{5.0, 0.04, 0.02, 12.0, 0.5};
 
 // Pile entry 2 solved in three dimensions with its results recorded.
 void solve3d(double yh, double zh, double& V1, double& V2, double& M1, double& M2) {
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     NCASEDONE = 1;
     int ierr = 0;
     PileSlots axd, axf;
@@ -217,24 +217,24 @@ void solve3d(double yh, double zh, double& V1, double& V2, double& M1, double& M
     for (int i = 0; i < 6; ++i) tmat[static_cast<std::size_t>(7 * i)] = 1.0;
     LLP3D(2, yh, 0.0, zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
           std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf);
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
 }
 
 // Pile entry 2 as a row of the two-dimensional model (KANTYP 2), with its
 // results recorded: head force and moment in V1, M1; V2 = M2 = 0.
 void solve2d(double yh, double& V1, double& V2, double& M1, double& M2) {
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     NCASEDONE = 1;
     int ierr = 0;
     PileSlots axd, axf;
     LLP2D(2, yh, 0.0, 0.0, V1, M1, ierr, std::array<double, 3>{0.0, yh, 0.0},
           std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf);
     V2 = M2 = 0.0;
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
 }
 
 // The solver of the analysis type set up: head forces (V1, V2, M1, M2).
@@ -249,22 +249,34 @@ std::array<double, 4> solve_pile(double yh, double zh) {
 }
 
 // The lateral head forces (V1, V2) of pile entry 2 with the head at (yh,
-// zh) and fixed slopes, in the solver of the analysis type set up; keep and
-// on as the solvers take them.
-std::array<double, 2> head_forces(double yh, double zh, LlpSecant* keep, const LlpSecant* on) {
+// zh) and fixed slopes, in the solver of the analysis type set up; kept
+// receives the springs of the solution.
+std::array<double, 2> head_forces(double yh, double zh, LlpSprings* kept = nullptr) {
     int ierr = 0;
     PileSlots axd, axf;
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
     if (KANTYP == 2) {
         LLP2D(2, yh, 0.0, 0.0, V1, M1, ierr, std::array<double, 3>{0.0, yh, 0.0},
-              std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf, keep, on);
+              std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf, kept);
     } else {
         std::array<double, 36> tmat{};
         for (int i = 0; i < 6; ++i) tmat[static_cast<std::size_t>(7 * i)] = 1.0;
         LLP3D(2, yh, 0.0, zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
-              std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf, keep, on);
+              std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf, kept);
     }
     EXPECT_EQ(ierr, 0);
+    return {V1, V2};
+}
+
+// The same forces from the one solution on given springs.
+std::array<double, 2> head_forces_on(double yh, double zh, const LlpSprings& springs) {
+    PileSlots axd, axf;
+    double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
+    if (KANTYP == 2) {
+        llp2d_on_springs(2, yh, 0.0, 0.0, V1, M1, axd, axf, springs);
+    } else {
+        llp3d_on_springs(2, yh, 0.0, zh, 0.0, 0.0, V1, V2, M1, M2, axd, axf, springs);
+    }
     return {V1, V2};
 }
 
@@ -282,10 +294,10 @@ TEST(LlpMovementSprings, SecantStiffnessStepsAHeadOnToAUniformMovement) {
         TOLDEF = 1.0e-12;
         const double m[2] = {my, two_d ? 0.0 : mz};
         const double head[2] = {my + 0.3, two_d ? 0.0 : mz - 0.2};
-        LlpSecant springs;
-        const std::array<double, 2> V = head_forces(head[0], head[1], &springs, nullptr);
-        EXPECT_EQ(KSTAT, 0);
-        const std::array<double, 2> again = head_forces(head[0], head[1], nullptr, &springs);
+        LlpSprings springs;
+        const std::array<double, 2> V = head_forces(head[0], head[1], &springs);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
+        const std::array<double, 2> again = head_forces_on(head[0], head[1], springs);
         for (int p = 0; p < (two_d ? 1 : 2); ++p) {
             const std::size_t q = static_cast<std::size_t>(p);
             ASSERT_GT(std::fabs(V[q]), 1.0);
@@ -294,12 +306,12 @@ TEST(LlpMovementSprings, SecantStiffnessStepsAHeadOnToAUniformMovement) {
             double up[2] = {head[0], head[1]}, down[2] = {head[0], head[1]};
             up[q] += d;
             down[q] -= d;
-            const double ks = (head_forces(up[0], up[1], nullptr, &springs)[q] -
-                               head_forces(down[0], down[1], nullptr, &springs)[q]) / (2.0 * d);
+            const double ks = (head_forces_on(up[0], up[1], springs)[q] -
+                               head_forces_on(down[0], down[1], springs)[q]) / (2.0 * d);
             up[q] = head[q] + t;
             down[q] = head[q] - t;
-            const double kt = (head_forces(up[0], up[1], nullptr, nullptr)[q] -
-                               head_forces(down[0], down[1], nullptr, nullptr)[q]) / (2.0 * t);
+            const double kt = (head_forces(up[0], up[1])[q] - head_forces(down[0], down[1])[q]) /
+                              (2.0 * t);
             EXPECT_NEAR(head[q] - V[q] / ks, m[q], 1e-9) << "plane " << p + 1;
             EXPECT_GT(std::fabs(head[q] - V[q] / kt - m[q]), 0.05 * std::fabs(head[q] - m[q]))
                 << "plane " << p + 1;

@@ -9,6 +9,7 @@
 
 #include "io/files.h"
 #include "pile/paxial.h"
+#include "pile/pilewarn.h"
 #include "pile/ptorq.h"
 #include "tests/curves/axfixture.h"
 #include "tests/pile/axfixture.h"
@@ -201,7 +202,7 @@ TEST(Paxial, MarchGivesTheHeadLoadAndScalesTheLoadsAlongThePile) {
         int ierr = 0;
         PAXIAL(4, F, d, W, Q, ierr);
         EXPECT_EQ(ierr, 0);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         EXPECT_NEAR(W(4), d, 1e-4 * std::abs(d));
         EXPECT_EQ(Q(4), 1.5 * F);
         // Side transfer adds load from the tip up; uplift turns every sign.
@@ -243,6 +244,45 @@ TEST(Paxial, FailingLookupOfTheCurvesReachesTheStatusWord) {
     EXPECT_NE(ierr, 0);
     EXPECT_GE(ierr, 22);
     EXPECT_LE(ierr, 27);
+}
+
+// A curve index names a user curve within 1..MXUCV, a generated one within
+// -MXGCV..-1, and nothing otherwise; its points are that curve's rows.
+TEST(CurveIndexTable, UserGeneratedOrNone) {
+    struct Row {
+        int c;
+        bool user, generated;
+        int row;
+    };
+    const Row rows[] = {{0, false, false, 0},          {1, true, false, 1},
+                        {MXUCV, true, false, MXUCV},   {MXUCV + 1, false, false, 0},
+                        {-1, false, true, 1},          {-MXGCV, false, true, MXGCV},
+                        {-MXGCV - 1, false, false, 0}};
+    for (const Row& r : rows) {
+        const CurveIndex c = curve_index(r.c);
+        EXPECT_EQ(c.user, r.user) << r.c;
+        EXPECT_EQ(c.generated, r.generated) << r.c;
+        EXPECT_EQ(c.row, r.row) << r.c;
+    }
+    // The points are the named curve's rows of the tables of its kind.
+    NLSUPT(3) = 5;
+    NLSGPT(2) = 7;
+    NTRUPT(4) = 6;
+    NTRPT(1) = 8;
+    EXPECT_EQ(&load_settlement_points(3).x, &LSUDSP.row(3));
+    EXPECT_EQ(&load_settlement_points(3).y, &LSULOD.row(3));
+    EXPECT_EQ(load_settlement_points(3).n, 5);
+    EXPECT_EQ(&load_settlement_points(-2).x, &LSGDSP.row(2));
+    EXPECT_EQ(&load_settlement_points(-2).y, &LSGLOD.row(2));
+    EXPECT_EQ(load_settlement_points(-2).n, 7);
+    EXPECT_EQ(&torque_rotation_points(4).x, &TRUROT.row(4));
+    EXPECT_EQ(&torque_rotation_points(4).y, &TRUTRQ.row(4));
+    EXPECT_EQ(torque_rotation_points(4).n, 6);
+    EXPECT_EQ(&torque_rotation_points(-1).x, &TRROT.row(1));
+    EXPECT_EQ(&torque_rotation_points(-1).y, &TRTORQ.row(1));
+    EXPECT_EQ(torque_rotation_points(-1).n, 8);
+    EXPECT_EQ(load_settlement_points(0).n, 0);
+    EXPECT_EQ(torque_rotation_points(MXUCV + 1).n, 0);
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ TEST(Kstatset, OneIsNeverReplacedAndFourOnlyFillsAnEmptyStatus) {
     const Row rows[] = {{{1}, 1},       {{4}, 4},       {{1, 4}, 1},    {{4, 1}, 1},
                         {{4, 4}, 4},    {{1, 1}, 1},    {{4, 1, 4}, 1}, {{}, 0}};
     for (const Row& r : rows) {
-        KSTAT = 0;
+        KSTAT = KSTAT_NONE;
         for (int c : r.codes) KSTATSET(c);
         EXPECT_EQ(KSTAT, r.expected);
         EXPECT_EQ(KSTATFAIL(), r.expected == 1);
     }
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
 }
 
 // Real pile solutions that fail: a lateral solution that cannot close within
@@ -92,7 +92,7 @@ TEST(Kstatset, LateralFailureFailsTheIterationInEveryOrderAndThreadCount) {
             for (int threads : {1, 8}) {
                 SCOPED_TRACE(std::to_string(g.size()) + " piles, reversed " +
                              std::to_string(reversed) + ", threads " + std::to_string(threads));
-                KSTAT = 0;
+                KSTAT = KSTAT_NONE;
                 const int n = static_cast<int>(g.size());
                 omp_set_num_threads(threads);
 #pragma omp parallel for schedule(static, 1)

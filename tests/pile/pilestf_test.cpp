@@ -121,9 +121,9 @@ TEST_P(Pilestf, LinearPileEqualsTheRotatedPileAxisStiffnessAndIsSymmetric) {
         Mat6 K{};
         const Vec6 u{};
         int ierr = 0;
-        PILESTF(3, K, u, ierr, secant);
+        PILESTF(3, K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
         ASSERT_EQ(ierr, 0);
-        EXPECT_EQ(KSTAT, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
         // The rotational block is far stiffer than the translational one:
         // compare each entry against the scale of its row and column.
         for (int r = 1; r <= 6; ++r)
@@ -151,10 +151,10 @@ TEST(Pilestf, TwoPilesInTheEntryDoubleForcesAndStiffness) {
     Mat6 K1{}, K2{};
     int ierr = 0;
     PILEFRC(4, F1, u, ierr);
-    PILESTF(4, K1, u, ierr);
+    PILESTF(4, K1, u, ierr, Tangent::Plain);
     PNUM(4) = 2.0;
     PILEFRC(4, F2, u, ierr);
-    PILESTF(4, K2, u, ierr);
+    PILESTF(4, K2, u, ierr, Tangent::Plain);
     ASSERT_EQ(ierr, 0);
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(F2[k], 2.0 * F1[k]);
     for (std::size_t k = 0; k < 36; ++k) EXPECT_EQ(K2[k], 2.0 * K1[k]);
@@ -203,11 +203,11 @@ TEST(Pilefrc, TurningABatteredPileWithItsLoadTurnsItsForces) {
     int ierr = 0;
     PILEFRC(6, F0, u, ierr);
     ASSERT_EQ(ierr, 0);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     PALPHA(6) = a0 + phi;
     Vec6 F1{};
     PILEFRC(6, F1, turn(u, phi), ierr);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     const Vec6 want = turn(F0, phi);
     double fmax = 0.0, mmax = 0.0;
     for (int k = 0; k < 3; ++k) fmax = std::max(fmax, std::fabs(F0[static_cast<std::size_t>(k)]));
@@ -221,9 +221,9 @@ TEST(Pilestf, TurningABatteredPileTurnsItsStiffness) {
     Mat6 K0{}, K1{};
     const Vec6 u{};
     int ierr = 0;
-    PILESTF(2, K0, u, ierr);
+    PILESTF(2, K0, u, ierr, Tangent::Plain);
     PALPHA(2) = a0 + phi;
-    PILESTF(2, K1, u, ierr);
+    PILESTF(2, K1, u, ierr, Tangent::Plain);
     ASSERT_EQ(ierr, 0);
     // K1 = Q K0 Q^T: column j of K1 is Q times K0 applied to Q^T e_j.
     for (int j = 1; j <= 6; ++j) {

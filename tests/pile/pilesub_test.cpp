@@ -178,7 +178,7 @@ TEST(Pysecm, SecantModuliInterpolatedAlongTheCurvesAndInDepth) {
     EXPECT_EQ(Es(9), -7.0);
     EXPECT_EQ(fsm(4), -7.0);  // written only with soil movement
     EXPECT_EQ(GGROUND(2), 3.0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
 }
 
 // With a soil movement the solvers hand over the deflection relative to the
@@ -239,7 +239,7 @@ TEST(Pysecm, ANodeBelowTheDeepestCurveStopsWithTheMessage) {
     for (int k = 4; k <= 8; ++k) rho(k) = 1.0;
     PYSECM(2, rho, Es, my, mz, fsm);
     io::close_unit(io::F_RESLT);
-    EXPECT_EQ(KSTAT, 1);
+    EXPECT_EQ(KSTAT, KSTAT_PILE_OPEN);
     EXPECT_NEAR(Es(7), 300.0, 1e-12);
     EXPECT_EQ(Es(8), -7.0);
     EXPECT_EQ(test::read_file(dir.file("res.txt")),

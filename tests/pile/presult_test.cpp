@@ -64,7 +64,7 @@ void linear_pile(int n) {
     SAREAT(1, 1) = SAREAB(1, 1) = 100.0;
     SI1T(1, 1) = SI1B(1, 1) = 1000.0;
     SI2T(1, 1) = SI2B(1, 1) = 2000.0;
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     NCASEDONE = 1;
     ICOMB = 0;
 }
@@ -86,7 +86,7 @@ std::array<PlaneErrors, 2> along_errors(int n) {
     const std::array<double, 6> dloc{0.0, yh, zh, 0.0, 0.0, s};
     const Heads r = solve3d(2, dloc, 0.0, 0.0, identity6());
     EXPECT_EQ(r.ierr, 0);
-    EXPECT_EQ(KSTAT, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
     std::array<test::BeamOnFoundation, 2> beam{test::BeamOnFoundation{EI0, K0, L0, 2, yh, s, 0.0},
                                                test::BeamOnFoundation{EI0, K0, L0, 1, zh, 0.0, 0.0}};
     const int q_y[2] = {2, 3}, q_m[2] = {9, 10}, q_v[2] = {12, 13}, q_p[2] = {15, 16};
@@ -165,7 +165,7 @@ TEST_P(PileResultsGlobal, HeadRecordAndComponentsFollowTheRotationOfThePile) {
     int ierr = 0;
     PILEFRC(2, F, u, ierr);
     ASSERT_EQ(ierr, 0);
-    ASSERT_EQ(KSTAT, 0);
+    ASSERT_EQ(KSTAT, KSTAT_NONE);
     for (int c = 1; c <= 6; ++c) {
         EXPECT_NEAR(PHDCUR(2, c), u[static_cast<std::size_t>(c - 1)], 1e-14) << c;
         const double f = F[static_cast<std::size_t>(c - 1)];
@@ -382,17 +382,17 @@ TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) 
             return v;
         };
         run(0.2);
-        ASSERT_EQ(KSTAT, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
         const std::vector<double> own = rows();
         NCASEDONE = 2;
         run(0.5);
-        ASSERT_EQ(KSTAT, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
         const std::vector<double> before = rows();
         MAXITP = 1;
         run(0.2);
         io::close_unit(io::F_RESLT);
         io::close_unit(io::F_RUNTM);
-        EXPECT_EQ(KSTAT, 1);
+        EXPECT_EQ(KSTAT, KSTAT_PILE_OPEN);
         const std::vector<double> now = rows();
         for (std::size_t i = 0; i < now.size(); ++i) {
             SCOPED_TRACE(i);
@@ -421,7 +421,7 @@ TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) 
             "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          PILE GROUP    2\n";
         EXPECT_EQ(test::read_file(dir.file("res.txt")), msg);
         EXPECT_EQ(test::read_file(dir.file("run.txt")), msg);
-        KFLAG = 0;
+        KFLAG = KFLAG_ITERATE;
         NCASEDONE = 0;
     }
 }
@@ -445,11 +445,11 @@ TEST(PileResults, StiffnessPassRecordsTheSecantModuliAndTheHeadStiffnesses) {
         TRUROT(3, 1) = -0.1; TRUROT(3, 2) = 0.0; TRUROT(3, 3) = 0.1;
         TRUTRQ(3, 1) = -7.0; TRUTRQ(3, 2) = 0.0; TRUTRQ(3, 3) = 7.0;
         PALCUR(2, 5, 2) = 123.0;
-        KFLAG = 2;
+        KFLAG = KFLAG_STIFFNESS;
         const double ax = moving_axially ? 0.01 : 0.0, tw = moving_axially ? 0.002 : 0.0;
         const std::array<double, 6> dloc{ax, 0.2, 0.0, tw, 0.0, 0.0};
         solve3d(2, dloc, 500.0, 9.0, identity6());
-        KFLAG = 0;
+        KFLAG = KFLAG_ITERATE;
         EXPECT_EQ(EQSTOP(2, 1), 500.0);
         // Axial: P over the movement, else the segment (-1, -30)..(0.5, 20).
         EXPECT_DOUBLE_EQ(EQSTOP(2, 2), moving_axially ? 500.0 / 0.01 : 50.0 / 1.5);

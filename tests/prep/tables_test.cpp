@@ -264,7 +264,6 @@ TEST(TableC, LeavesTheDefaultLevelsAndTheLastControlBlock) {
     EXPECT_EQ(KPRINT, 2);
     EXPECT_EQ(NPREVY, 2);
     EXPECT_EQ(NTHMAX, 1);
-    EXPECT_EQ(ENDMARK.view(), "END ");
     // 3-D cap of 12 by 8 ft without an equivalent diameter: the diagonal.
     EXPECT_EQ(CAPWID, std::sqrt(96.0 * 96.0 + 144.0 * 144.0));
 

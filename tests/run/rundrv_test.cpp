@@ -124,7 +124,7 @@ TEST_F(RunDriver, KpyopComesBackFromTheAnalysisCopy) {
         KFLAG = 5;
         EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED);
         EXPECT_EQ(KPYOP, after) << "given " << given;
-        EXPECT_EQ(KFLAG, 0);
+        EXPECT_EQ(KFLAG, KFLAG_ITERATE);
     }
 }
 
