@@ -365,12 +365,16 @@ void pile_top_tables(int npiles, bool three_d, const ColFlags& flags) {
 
 }  // namespace
 
-void PTOPWR(int kindflag, int npiles, int icomb, int axflag, int kantyp, const ColFlags& flags) {
+// The kind, combination, axial and analysis-type words stay in the calling
+// sequence of both writers; the tables take what they print from the
+// current case's words and the column flags.
+void PTOPWR([[maybe_unused]] int kindflag, int npiles, [[maybe_unused]] int icomb,
+            [[maybe_unused]] int axflag, [[maybe_unused]] int kantyp, const ColFlags& flags) {
     pile_top_tables(npiles, true, flags);
 }
 
-void PTOPWR2D(int kindflag, int npiles, int icomb, int axflag, int kantyp,
-              const ColFlags& flags) {
+void PTOPWR2D([[maybe_unused]] int kindflag, int npiles, [[maybe_unused]] int icomb,
+              [[maybe_unused]] int axflag, [[maybe_unused]] int kantyp, const ColFlags& flags) {
     pile_top_tables(npiles, false, flags);
 }
 

@@ -59,7 +59,9 @@ void convert_soil_layer(int L) {
 
 }  // namespace
 
-void UNITCNV(int& IERR) {
+// IERR stays in the calling sequence of the run's steps: the conversion of
+// values the reader has checked cannot fail.
+void UNITCNV([[maybe_unused]] int& IERR) {
     const bool two_d = KANTYP == 2;
 
     feet(CAPLEN);

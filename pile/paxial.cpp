@@ -193,8 +193,11 @@ void PAXIAL2D(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IERR)
     axial_force(i, F, d, W, Q, IERR, TEXTS_2D);
 }
 
-void AXSOLV(int i, int p, double d, int& IERR, PileSlots& W, PileSlots& Q, const TzPoints& TZT,
-            const TzPoints& TZZ, const TzInts& TZNPT, const TzReals& TZDEP, const AxPoints& QWW,
+// IERR and TZNPT stay in the calling sequence of the axial family: the
+// march cannot fail, and every node's curve has the same number of points.
+void AXSOLV(int i, int p, double d, [[maybe_unused]] int& IERR, PileSlots& W, PileSlots& Q,
+            const TzPoints& TZT, const TzPoints& TZZ, [[maybe_unused]] const TzInts& TZNPT,
+            const TzReals& TZDEP, const AxPoints& QWW,
             const AxPoints& QWQ, const AxPoints& EADEP, const AxPoints& EAVAL) {
     const int n = NINCR(p);
     const double Lv = KBATDEP == 1 ? PLEN(p) * std::cos(GBATR(i)) : PLEN(p);

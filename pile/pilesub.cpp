@@ -132,9 +132,11 @@ void EIMPH1(int pile, double P, PileSlots& EI, const PileSlots& y) { eimph(SECMP
 
 void EIMPH2(int pile, double P, PileSlots& EI, const PileSlots& z) { eimph(SECMPHZ, pile, P, EI, z); }
 
-void DLOADY(int b, int pile, PileSlots& w) { dload(DLY, pile, w); }
+// The batter word b stays in the calling sequence: the distributed loads are
+// given along the pile, whatever its batter.
+void DLOADY([[maybe_unused]] int b, int pile, PileSlots& w) { dload(DLY, pile, w); }
 
-void DLOADZ(int b, int pile, PileSlots& w) { dload(DLZ, pile, w); }
+void DLOADZ([[maybe_unused]] int b, int pile, PileSlots& w) { dload(DLZ, pile, w); }
 
 void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, const PileSlots& mz,
             PileSlots& fsm) {

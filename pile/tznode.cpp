@@ -95,8 +95,11 @@ bool tip_capacity(int p, int code, double zt, double zo, double A, TipValues& ti
 
 }  // namespace
 
-void TZNODE(int i, int p, double d, int& IERR, TzPoints& TZT, TzPoints& TZZ, TzReals& TZFMAX,
-            TzReals& TZPHI, AxPoints& EAVAL, AxPoints& EADEP, TzInts& TZNPT, TzReals& TZDEP) {
+// The axial word d stays in the calling sequence of the axial family: the
+// side curves do not depend on the direction of the load.
+void TZNODE(int i, int p, [[maybe_unused]] double d, int& IERR, TzPoints& TZT, TzPoints& TZZ,
+            TzReals& TZFMAX, TzReals& TZPHI, AxPoints& EAVAL, AxPoints& EADEP, TzInts& TZNPT,
+            TzReals& TZDEP) {
     axial_stiffness_table(p, EAVAL, EADEP);
     if (NLAYER < 1) return;
     const double G = ground_line(i);
@@ -124,9 +127,12 @@ void TZNODE(int i, int p, double d, int& IERR, TzPoints& TZT, TzPoints& TZZ, TzR
     }
 }
 
-void QWTIP(int i, int p, double d, int& IERR, const TzPoints& TZT, const TzPoints& TZZ,
-           const TzReals& TZFMAX, const TzReals& TZPHI, AxPoints& EAVAL, AxPoints& EADEP,
-           TzReals& TZDEP, AxPoints& QWQ, AxPoints& QWW) {
+// The side curves stay in the calling sequence of the axial family; the
+// tip curve is built from the soil at the tip.
+void QWTIP(int i, int p, double d, int& IERR, [[maybe_unused]] const TzPoints& TZT,
+           [[maybe_unused]] const TzPoints& TZZ, [[maybe_unused]] const TzReals& TZFMAX,
+           const TzReals& TZPHI, AxPoints& EAVAL, AxPoints& EADEP, TzReals& TZDEP, AxPoints& QWQ,
+           AxPoints& QWW) {
     const double G = ground_line(i);
     TZDEP(1) = G;
     TZDEP(2) = G;
