@@ -17,6 +17,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "io/records.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -239,16 +240,18 @@ TEST(FilesInput, LineBeyondTheLimitEndsTheReading) {
 }
 
 TEST(FilesOutput, RefusedWritesAreKeptAsFaultsOfTheirFiles) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     test::TempDir dir;
     EXPECT_FALSE(io::any_write_fault());
+    // Records beyond the file-size limit stand for a full disk.
     // Unbuffered: the first record is refused; buffered: the close is.
-    ASSERT_TRUE(io::open_output(io::F_STATUS, "/dev/full"));
-    ASSERT_TRUE(io::open_output(io::F_RESLT, "/dev/full", io::Records::Text, true));
+    const test::FileSizeLimit limit(test::SMALL_LIMIT);
+    const std::string big(test::SMALL_LIMIT + 1, 'R');
+    ASSERT_TRUE(io::open_output(io::F_STATUS, "status"));
+    ASSERT_TRUE(io::open_output(io::F_RESLT, "results", io::Records::Text, true));
     ASSERT_TRUE(io::open_output(io::F_SUMRY, "summary"));
-    ASSERT_TRUE(io::open_output(io::F_PROGR, "/dev/full"));
+    ASSERT_TRUE(io::open_output(io::F_PROGR, "progress"));
     for (int unit : {io::F_STATUS, io::F_RESLT, io::F_SUMRY, io::F_PROGR}) {
-        io::put(unit, "RECORD");
+        io::put(unit, unit == io::F_SUMRY ? std::string("RECORD") : big);
         io::end_record(unit);
     }
     ASSERT_EQ(io::write_faults().size(), 1u);
@@ -259,7 +262,8 @@ TEST(FilesOutput, RefusedWritesAreKeptAsFaultsOfTheirFiles) {
     const std::vector<io::WriteFault> faults = io::write_faults();
     ASSERT_EQ(faults.size(), 2u);  // never the progress file's
     EXPECT_EQ(faults[0].unit, io::F_STATUS);
-    EXPECT_EQ(faults[0].path, "/dev/full");
+    EXPECT_EQ(faults[0].path, (std::filesystem::current_path() / "status").string());
+    EXPECT_FALSE(faults[0].unopened);
     EXPECT_EQ(faults[1].unit, io::F_RESLT);
     EXPECT_EQ(read_file("summary"), "RECORD\n");
     EXPECT_TRUE(io::any_write_fault());
