@@ -181,7 +181,8 @@ void TIMECASE(int& KSEL) {
 namespace {
 
 // The runtime log's line for each file of the run that could not be
-// written (the runtime log's own fault cannot be told there); true when any
+// written (by its number, its record of "Names.dat" and its path; the
+// runtime log's own fault cannot be told there) or opened; true when any
 // file could not.
 bool report_write_faults() {
     const std::vector<io::WriteFault> faults = io::write_faults();
@@ -189,7 +190,9 @@ bool report_write_faults() {
         if (w.unopened)
             LOGUNOPENED(NAMEREC(w.unit), w.path);
         else if (w.unit != F_RUNTM)
-            fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,': ',A)", std::to_string(w.unit),
+            fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,A,': ',A)", std::to_string(w.unit),
+                       NAMEREC(w.unit) == 0 ? std::string()
+                                            : " OF RECORD " + std::to_string(NAMEREC(w.unit)) + " OF NAMES.DAT",
                        "'" + w.path + "'");
     }
     return !faults.empty();

@@ -323,7 +323,7 @@ TEST_F(Frontend, FileSizeLimitEndsTheRunWithTheWriteCode) {
     const std::string out = fs::canonical("out").string();
     // The files that reached the limit first (the t-z tables, the axial
     // curve report), each by its number and path.
-    EXPECT_NE(r.output.find("     CANNOT WRITE FILE 20: '" + out + "/group3d.axc'\n"), std::string::npos)
+    EXPECT_NE(r.output.find("     CANNOT WRITE FILE 20 OF RECORD 14 OF NAMES.DAT: '" + out + "/group3d.axc'\n"), std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("     A FILE OF THE RUN COULD NOT BE WRITTEN\n"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Every analysis completed."), std::string::npos) << r.output;

@@ -236,7 +236,7 @@ TEST_F(EndRun, FileThatCouldNotBeWrittenIsNamedAndEndsTheRun) {
         ENDRUN(IERR);
         EXPECT_EQ(IERR, row.ends) << row.code;
         const std::string log = read_file("log");
-        EXPECT_EQ(log.rfind("     CANNOT WRITE FILE 16: '" + results + "'\n     \n", 0), 0u) << log;
+        EXPECT_EQ(log.rfind("     CANNOT WRITE FILE 16 OF RECORD 7 OF NAMES.DAT: '" + results + "'\n     \n", 0), 0u) << log;
         for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
     }
     // The runtime log itself: nothing to name it in, the code still tells.
