@@ -4,8 +4,11 @@
 // writes kept as faults, and files used from several threads.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -100,6 +103,81 @@ TEST(FilesOpen, UnopenedNumbers) {
     EXPECT_EQ(io::line_number(52), 0);
     EXPECT_FALSE(io::has_open_record(52));
     EXPECT_FALSE(io::is_open(52));
+}
+
+// No open waits, and only a regular file or the null device opens: a named
+// pipe (without a writer, or with one), a directory or another device under
+// the name is a file that cannot be opened, for every kind of open.  A
+// file swapped for a pipe after the open loses its output at the first
+// record, as a fault of its file, without waiting either.  The whole test
+// runs within a bound far above what it needs: an open that waited for a
+// writer would hold it for ever (the watchdog then opens the pipes).
+TEST(FilesOpen, OpensNeverWaitAndTakeOnlyRegularFilesAndTheNullDevice) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    ASSERT_EQ(mkfifo("fed", 0600), 0);
+    const int writer = open("fed", O_RDWR | O_NONBLOCK);  // a pipe that has a writer
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "X\n", 2), 2);
+    std::filesystem::create_directory("folder");
+    write_file("plain", "OLD\n");
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> done{false};
+    std::thread watchdog([&done] {
+        for (int k = 0; k < 600 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done) return;
+        for (const char* p : {"pipe", "fed"}) close(open(p, O_RDWR | O_NONBLOCK));
+    });
+    std::vector<std::string> refused = {"pipe", "fed", "folder"};
+    if (std::filesystem::exists("/dev/zero")) refused.push_back("/dev/zero");
+    for (const std::string& name : refused) {
+        EXPECT_FALSE(io::open_unit(55, name)) << name;
+        EXPECT_FALSE(io::open_output(55, name)) << name;
+        EXPECT_FALSE(io::open_input(55, name)) << name;
+        EXPECT_FALSE(io::open_unit(55, name, io::Records::Raw)) << name;
+        EXPECT_FALSE(io::is_open(55)) << name;
+    }
+    for (const char* name : {"plain", "/dev/null"}) {
+        EXPECT_TRUE(io::open_output(55, name)) << name;
+        EXPECT_TRUE(io::open_input(55, name)) << name;
+    }
+    EXPECT_FALSE(io::open_input(55, "missing"));  // only read: never created
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    io::close_unit(55);
+    EXPECT_EQ(read_file("plain"), "OLD\n");
+
+    // Swapped after the open: the reopen at the first record is refused.
+    ASSERT_TRUE(io::open_output(56, "swapped"));
+    std::filesystem::remove("swapped");
+    ASSERT_EQ(mkfifo("swapped", 0600), 0);
+    io::put(56, "RECORD");
+    io::end_record(56);
+    EXPECT_FALSE(io::is_open(56));
+    const std::vector<io::WriteFault> faults = io::write_faults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].unit, 56);
+    EXPECT_FALSE(faults[0].unopened);
+    done = true;
+    watchdog.join();
+    close(writer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    io::clear_write_faults();
+}
+
+// A file noted as not opened when it was needed is a fault of the run, once
+// per file; the progress file's never are.
+TEST(FilesOpen, FileNotOpenedWhenNeededIsAFaultOfTheRun) {
+    io::clear_write_faults();
+    io::note_unopened(io::F_WARNS, "run.wrn");
+    io::note_unopened(io::F_WARNS, "run.wrn");
+    io::note_unopened(io::F_PROGR, "run.prg");
+    ASSERT_TRUE(io::any_write_fault());
+    const std::vector<io::WriteFault> faults = io::write_faults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].unit, io::F_WARNS);
+    EXPECT_EQ(faults[0].path, "run.wrn");
+    EXPECT_TRUE(faults[0].unopened);
+    io::clear_write_faults();
 }
 
 TEST(FilesRecords, CloseEndsTheOpenRecord) {
