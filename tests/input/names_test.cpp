@@ -2,7 +2,6 @@
 // number, and the per-use open that notes a file it cannot open as a fault
 // of the run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -26,20 +25,19 @@ TEST(Names, RecordOfEachFileNumber) {
     for (const auto& row : rows) EXPECT_EQ(NAMEREC(row.unit), row.record) << row.unit;
 }
 
-// Opened by the record's name; a directory, a named pipe, a missing folder
-// or no name at all is a fault of the run by the record's file number and
+// Opened by the record's name; a directory, a missing folder or no name at
+// all is a fault of the run by the record's file number and
 // name, and the number stays closed.
 TEST(Names, PerUseFileThatCannotBeOpenedIsAFaultOfTheRun) {
     test::TempDir dir;
     std::filesystem::create_directory("folder");
-    ASSERT_EQ(mkfifo("pipe", 0600), 0);
     io::clear_write_faults();
     FWARNS.set("run.wrn");
     EXPECT_TRUE(OPENUSE(io::F_WARNS));
     EXPECT_TRUE(io::is_open(io::F_WARNS));
     io::close_unit(io::F_WARNS);
     EXPECT_FALSE(io::any_write_fault());
-    for (const std::string name : {"folder", "pipe", "missing/run.wrn", ""}) {
+    for (const std::string name : {"folder", "missing/run.wrn", ""}) {
         io::clear_write_faults();
         FWARNS.set(name);
         EXPECT_FALSE(OPENUSE(io::F_WARNS)) << name;

@@ -110,8 +110,9 @@ TEST(FilesOpen, UnopenedNumbers) {
 // the name is a file that cannot be opened, for every kind of open.  A
 // file swapped for a pipe after the open loses its output at the first
 // record, as a fault of its file, without waiting either.  The whole test
-// runs within a bound far above what it needs: an open that waited for a
-// writer would hold it for ever (the watchdog then opens the pipes).
+// runs within a bound far above what it needs: an open that waited for the
+// other end would hold it for ever (the watchdog then opens the pipes, and
+// the test fails on its time).
 TEST(FilesOpen, OpensNeverWaitAndTakeOnlyRegularFilesAndTheNullDevice) {
     test::TempDir dir;
     ASSERT_EQ(mkfifo("pipe", 0600), 0);
@@ -124,9 +125,14 @@ TEST(FilesOpen, OpensNeverWaitAndTakeOnlyRegularFilesAndTheNullDevice) {
     const auto start = std::chrono::steady_clock::now();
     std::atomic<bool> done{false};
     std::thread watchdog([&done] {
-        for (int k = 0; k < 600 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (done) return;
-        for (const char* p : {"pipe", "fed"}) close(open(p, O_RDWR | O_NONBLOCK));
+        for (int k = 0; k < 300 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done) {
+            for (const char* p : {"pipe", "fed", "swapped"}) {
+                const int fd = open(p, O_RDWR | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
     std::vector<std::string> refused = {"pipe", "fed", "folder"};
     if (std::filesystem::exists("/dev/zero")) refused.push_back("/dev/zero");
@@ -160,7 +166,7 @@ TEST(FilesOpen, OpensNeverWaitAndTakeOnlyRegularFilesAndTheNullDevice) {
     done = true;
     watchdog.join();
     close(writer);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25));
     io::clear_write_faults();
 }
 
