@@ -124,9 +124,12 @@ TEST_F(Unblocked, SummaryScratchThatIsNoRegularFileIsRefusedAndNeverCopied) {
         EXPECT_FALSE(b.held);
         EXPECT_EQ(b.code, IERR_OPEN);
         EXPECT_LT(b.seconds, 10.0);
-        EXPECT_NE(read_file("run.log").find("     CANNOT OPEN THE FILE OF RECORD 26 OF NAMES.DAT: '" + name +
-                                            "' IS NOT A REGULAR FILE\n"),
+        // Named once: refused at the start, never opened again.
+        const std::string log = read_file("run.log");
+        EXPECT_NE(log.find("     CANNOT OPEN THE FILE OF RECORD 26 OF NAMES.DAT: '" + name +
+                           "' IS NOT A REGULAR FILE\n"),
                   std::string::npos);
+        EXPECT_EQ(log.find("RECORD 26 OF NAMES.DAT"), log.rfind("RECORD 26 OF NAMES.DAT")) << log;
         EXPECT_EQ(read_file("run.sum"),
                   "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
         for (const std::string& f : test::files_in(dir.path()))
