@@ -407,6 +407,23 @@ TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
     }
 }
 
+// The front end ignores SIGPIPE: with its output going into a pipe that
+// nobody reads any more, it still ends with the run's code instead of
+// being killed at its first message.
+TEST_F(Frontend, OutputIntoAClosedPipeLeavesTheExitStatus) {
+    int fd[2];
+    ASSERT_EQ(pipe(fd), 0);
+    close(fd[0]);
+    Started st = start_frontend({"in/small.dat", "--dir", "out"}, nullptr, fd[1]);
+    close(fd[1]);
+    ASSERT_GT(st.pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(st.pid, &status, 0), st.pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file("out/small.log").find("ERROR"), std::string::npos);
+}
+
 // A file-size limit: the front end ignores the signal of a write beyond it,
 // so the engine sees the write refused and ends with 47, naming the files;
 // the front end exits with 47 and never calls the run completed.
