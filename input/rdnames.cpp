@@ -315,6 +315,10 @@ void RDNAMES(int& IERR) {
     open_checked(checked, 26, open_named, io::F_SUMSC, failed);
     if (failed.count > 0) {
         log_unopened(failed, checked);
+        // A record refused here is never opened again, also not by the
+        // stop polls of the end of run's copy.
+        for (int k = 0; k < failed.count; ++k)
+            file_names()[static_cast<std::size_t>(failed.record[static_cast<std::size_t>(k)] - FIRST_FILE)]->clear();
         IERR = IERR_OPEN;
         return;
     }

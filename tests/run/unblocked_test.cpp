@@ -139,6 +139,25 @@ TEST_F(Unblocked, SummaryScratchThatIsNoRegularFileIsRefusedAndNeverCopied) {
     }
 }
 
+// A stop-request file refused at the start (it is also the results file,
+// which holds a 1) is not polled by the end of run's copy of the summary
+// scratch either: the whole scratch is copied.
+TEST_F(Unblocked, RefusedStopFileIsNeverPolledAgain) {
+    std::vector<std::string> records = test::names_records();
+    records[17] = "run.out";
+    test::write_names(records);
+    write_file("run.dat", test::MINIMAL_INPUT);
+    write_file("run.out", "1\n");
+    std::string scratch;
+    for (int k = 0; k < 5000; ++k) scratch += "S\n";
+    write_file("run.sms", scratch);
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN);
+    const std::string summary = read_file("run.sum");
+    EXPECT_EQ(summary, "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n" +
+                           scratch);
+    EXPECT_EQ(read_file("run.out"), "1\n");
+}
+
 // A named pipe put in the place of a file while the run goes on (here while
 // the echo copies a long moment-curvature report, before the analysis opens
 // any of these files): the run ends within seconds, with the code of a
