@@ -11,6 +11,7 @@
 
 #include "capstiff/capstiff.h"
 #include "capstiff/captab.h"
+#include "input/names.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -136,7 +137,7 @@ void warning(int f, const Text<3> (&labels)[6], int nflag) {
 // from the m-th record of DOF point j, flagged when its own component is 1.0
 // exactly.  False when the file cannot be read as far as the level needs.
 bool read_level(int m, int nlev, int ndof, bool uncoupled, Mat6& F, bool (&flag)[7]) {
-    if (!io::open_unit(io::F_FLXSC, FFLXSC.trimmed())) return false;
+    if (!OPENUSE(io::F_FLXSC)) return false;
     bool ok = true;
     for (int j = 1; j <= ndof && ok; ++j) {
         int level = 0;

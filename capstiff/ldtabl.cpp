@@ -7,6 +7,7 @@
 
 #include "capstiff/capstiff.h"
 #include "capstiff/captab.h"
+#include "input/names.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -190,7 +191,7 @@ void flexibility_rows(bool three_d, int nlev, int n) {
 void reopen_scratch(int& openflag) {
     io::close_unit(io::F_STFSC);
     openflag = 0;
-    if (io::open_unit(io::F_STFSC, FSTFSC.trimmed())) openflag = 1;
+    if (OPENUSE(io::F_STFSC)) openflag = 1;
 }
 
 }  // namespace

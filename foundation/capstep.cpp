@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "input/names.h"
 #include "io/format.h"
 #include "io/writers.h"
 #include "model/axial.h"
@@ -224,7 +225,7 @@ void CAPWARNINGS(std::span<const CapWarning> warnings) {
         records += 3 * w.n;
     }
     if (records == 0) return;
-    if (io::open_unit(io::F_WARNS, FWARNS.trimmed())) {
+    if (OPENUSE(io::F_WARNS)) {
         std::string line;
         for (int k = 0; k < records && io::read_line(io::F_WARNS, line); ++k) {
             line.resize(256, ' ');

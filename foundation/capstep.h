@@ -14,6 +14,7 @@
 #include <string>
 
 #include "foundation/envewr.h"
+#include "input/names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
@@ -108,7 +109,7 @@ bool CAPSTEPPING(CapSteps& s, Start start, Iterate iterate, Accept accept, Resto
 // warnings: the warning scratch file is open and KINFVEC is 1 around it.
 template <class Eval>
 void CAPWARNEVAL(Eval eval) {
-    io::open_unit(io::F_WARNS, FWARNS.trimmed());
+    OPENUSE(io::F_WARNS);
     KINFVEC = 1;
     eval();
     io::close_unit(io::F_WARNS);
@@ -246,7 +247,7 @@ void CAPEQVMAT(std::span<const double> K, int n);
 // file is open around eval(); then the print options of the point are set.
 template <class Eval>
 void CAPFINAL(Eval eval) {
-    io::open_unit(io::F_ENVSC, FENVSC.trimmed());
+    OPENUSE(io::F_ENVSC);
     eval();
     io::close_unit(io::F_ENVSC);
     KENPCUR = KPRINT;

@@ -11,6 +11,7 @@
 
 #include <omp.h>
 
+#include "input/names.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -300,7 +301,7 @@ void write_results(int kind, int nenv, bool three_d) {
     const int level = kind == 0 ? KENPCUR : kind == 1 ? KENPLC : KENPCB;
     const int interval = kind == 0 ? NENDCUR : kind == 1 ? NENDLC : NENDCB;
     const Block b = block_of(nenv);
-    io::open_unit(io::F_ENVSC, FENVSC.trimmed(), io::Records::Text, true);
+    OPENUSE(io::F_ENVSC, io::Records::Text, true);
     // The output sections' thread-count rule keeps its effect on the thread
     // maxima and on the count set last.  The piles are formatted on the team
     // of the pile loops, each pile's records into its own block; the blocks

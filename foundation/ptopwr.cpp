@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/envewr.h"
+#include "input/names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
@@ -88,7 +89,7 @@ struct Scratch {
 Scratch read_scratch(int records) {
     Scratch s;
     s.start.push_back(0);
-    if (!io::open_unit(io::F_ENVSC, FENVSC.trimmed())) return s;
+    if (!OPENUSE(io::F_ENVSC)) return s;
     std::string line;
     for (int k = 0; k < records && io::read_line(io::F_ENVSC, line); ++k) {
         s.text.append(line);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/facnxt.h"
+#include "input/names.h"
 #include "io/files.h"
 #include "io/rdfree.h"
 #include "model/input.h"
@@ -54,7 +55,7 @@ bool read_pile(int unit, int i, bool three_d) {
 void RDSTAT() {
     const int unit = io::F_EQSTF;
     const bool three_d = KANTYP != 2;
-    if (!io::open_unit(unit, FEQSTF.trimmed())) return;
+    if (!OPENUSE(unit)) return;
     if (skip(unit, 2 + (three_d ? 6 : 3))) {
         for (int i = 1; i <= NPILES; ++i)
             if (!read_pile(unit, i, three_d)) break;

@@ -54,6 +54,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -119,14 +120,19 @@ const char* stop_path = nullptr;
 // could not be; reported by the polling loop.
 volatile std::sig_atomic_t interrupted = 0;
 
-// Writes the stop request with async-signal-safe calls only.
+// Writes the stop request with async-signal-safe calls only.  The open
+// never waits (a named pipe in place of the stop-request file), and only a
+// regular file takes the request: the engine's poll reads nothing else.
 extern "C" void on_sigint(int) {
     const int saved = errno;
     int written = -1;
     if (stop_path) {
-        const int fd = open(stop_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd = open(stop_path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            if (write(fd, "1\n", 2) == 2) written = 1;
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) == 0 &&
+                write(fd, "1\n", 2) == 2)
+                written = 1;
             if (close(fd) != 0) written = -1;
         }
     }
@@ -505,6 +511,9 @@ int main(int argc, char** argv) {
     // A file-size limit must not kill the run: the engine reports the write
     // it refuses (end code 47, the files named in the runtime log).
     signal(SIGXFSZ, SIG_IGN);
+    // A stop-request file that is a pipe without a reader must not kill the
+    // front end: the write fails and the front end says so.
+    signal(SIGPIPE, SIG_IGN);
     Options opt;
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         usage(std::cout);

@@ -2,10 +2,14 @@
 // Writes VERSTR and the 23 file names; opens files 15, 32,
 // 16, 18, 17, 10, 19, 14, 20, 33, 26, 27, 29 and 30.
 //
-// A "Names.dat" that is missing or holds fewer than 27 records (or a record
-// beyond the line limit of the file table) ends the run with IERR_NAMES
-// before anything is opened (and leaves no file list of an earlier run
-// behind).  A long-lived file that cannot be opened ends it with IERR_OPEN;
+// A "Names.dat" that is missing, is not a regular file (it is opened
+// without waiting) or holds fewer than 27 records (or a record beyond the
+// line limit of the file table) ends the run with IERR_NAMES before
+// anything is opened (and leaves no file list of an earlier run behind).
+// So does a record 5 to 27 whose name, blanks after it aside, is longer
+// than the 256 characters a name may have (it would be cut into the name
+// of another file); the runtime log, when record 10 names a file that
+// opens, then names the record.  A long-lived file that cannot be opened ends it with IERR_OPEN;
 // the other files are still opened, so that the runtime log, when it opened,
 // names each file that did not (its record and its path) before the end
 // message; nothing else is written by this step.  The input data file must
@@ -23,6 +27,9 @@
 //   (device and inode, whatever the path), or for a file still to be created
 //   the same path once made absolute and normal.  No two files of the run
 //   may be one: each is written or read as a file of its own.
+//
+// The per-use opens of the analysis and the records of the file numbers
+// are the services of input/names.h.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -33,6 +40,7 @@
 #include <system_error>
 
 #include "input/endcodes.h"
+#include "input/names.h"
 #include "input/progress.h"
 #include "input/rdinput.h"
 #include "io/files.h"
@@ -44,6 +52,10 @@ namespace kesta {
 namespace {
 
 constexpr int NAME_RECORDS = 27;
+constexpr int FIRST_FILE = 5;   // records 5 to 27 name the files
+constexpr int LOG_RECORD = 10;  // the runtime log
+constexpr int STOP_RECORD = 18;
+constexpr std::size_t NAME_WIDTH = 256;
 
 // The items records 5 to 27 of "Names.dat" are read into, in record order.
 std::array<Text<256>*, 23> file_names() {
@@ -52,14 +64,22 @@ std::array<Text<256>*, 23> file_names() {
             &FWARNS, &FDEBUG, &FTZDET, &FCURVE, &FDIAG,  &FSUMSC, &FMPHI};
 }
 
-// Reads the 27 records; false when the file is missing or short.
-bool read_names() {
+// What reading "Names.dat" gave: the names, or a refusal: the file missing,
+// not a regular file, short or with a line beyond the line limit (record
+// 0), or a record whose name is longer than a name may be.
+struct NamesRead {
+    bool ok = false;
+    int record = 0;
+    std::string log_name;  // record 10, for the line that names `record`
+};
+
+// Reads the 27 records.
+NamesRead read_names() {
     VERSTR.clear();
     for (Text<256>* name : file_names()) name->clear();
 
-    std::error_code ec;
-    if (!std::filesystem::exists("Names.dat", ec)) return false;
-    if (!io::open_unit(io::F_NAMES, "Names.dat")) return false;
+    NamesRead got;
+    if (!io::open_input(io::F_NAMES, "Names.dat")) return got;
 
     std::array<std::string, NAME_RECORDS> records;
     bool complete = true;
@@ -70,14 +90,37 @@ bool read_names() {
         }
     }
     io::close_unit(io::F_NAMES);
-    if (!complete) return false;
+    if (!complete) return got;
+
+    // A name is at most NAME_WIDTH characters (blanks after it aside): a
+    // longer one would be cut into the name of another file.
+    for (std::size_t k = FIRST_FILE - 1; k < records.size(); ++k) {
+        const std::size_t end = records[k].find_last_not_of(' ');
+        if (end != std::string::npos && end >= NAME_WIDTH) {
+            got.record = static_cast<int>(k) + 1;
+            if (got.record != LOG_RECORD) got.log_name = records[LOG_RECORD - 1];
+            return got;
+        }
+    }
 
     VERSTR.set(std::string_view(records[0]).substr(0, 12));
     // Records 2 to 4 are read and not used.
     const auto names = file_names();
     for (std::size_t k = 0; k < names.size(); ++k)
-        names[k]->set(std::string_view(records[k + 4]).substr(0, 256));
-    return true;
+        names[k]->set(std::string_view(records[k + FIRST_FILE - 1]).substr(0, NAME_WIDTH));
+    got.ok = true;
+    return got;
+}
+
+// The runtime log's line for a "Names.dat" record with a name too long,
+// when the runtime log's own record names a file that opens.
+void log_overlong(const NamesRead& got) {
+    const std::size_t end = got.log_name.find_last_not_of(' ');
+    if (end == std::string::npos) return;
+    const std::string name = got.log_name.substr(0, end + 1);
+    if (!io::open_output(io::F_RUNTM, name)) return;
+    fmt::write(io::F_RUNTM, "(5X,'CANNOT USE RECORD ',A,' OF NAMES.DAT: ITS NAME IS LONGER THAN ',A,' CHARACTERS')",
+               std::to_string(got.record), std::to_string(NAME_WIDTH));
 }
 
 // Opens one long-lived output file by its name under the opening rule; it
@@ -98,18 +141,8 @@ bool open_read(int unit, const Text<256>& name) {
 // The input data file is read, so it must already exist.
 bool open_existing(int unit, const Text<256>& name) {
     if (name.blank()) return false;
-    std::error_code ec;
-    const std::filesystem::path path(std::string(name.trimmed()));
-    if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec))
-        return false;
-    std::FILE* readable = std::fopen(path.c_str(), "rb");
-    if (!readable) return false;
-    std::fclose(readable);
-    return io::open_unit(unit, name.trimmed());
+    return io::open_input(unit, name.trimmed());
 }
-
-constexpr int FIRST_FILE = 5;   // records 5 to 27 name the files
-constexpr int STOP_RECORD = 18;
 
 // The check of the names: for records 5 to 27, why a record is refused
 // before its open (0: it is not), and the earlier record it repeats.
@@ -131,12 +164,6 @@ struct Identity {
     std::string path;
     bool operator==(const Identity&) const = default;
 };
-
-bool null_device(const struct stat& st) {
-    struct stat null {};
-    return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
-           st.st_rdev == null.st_rdev;
-}
 
 // The absolute normal path of a file still to be created; a name that is a
 // link to a missing file stands for the link's target.
@@ -165,7 +192,7 @@ Checked check_names() {
         const std::string name(names[k]->trimmed());
         struct stat st {};
         if (stat(name.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode) || null_device(st)) continue;  // a directory: its open fails
+            if (S_ISDIR(st.st_mode) || io::null_device(st)) continue;  // a directory: its open fails
             if (!S_ISREG(st.st_mode)) {
                 if (record != STOP_RECORD) checked.refusal[k] = NOT_REGULAR;
                 continue;
@@ -211,24 +238,51 @@ void log_unopened(const Unopened& failed, const Checked& checked) {
     for (int k = 0; k < failed.count; ++k) {
         const int record = failed.record[static_cast<std::size_t>(k)];
         const Text<256>& name = *names[static_cast<std::size_t>(record - FIRST_FILE)];
-        std::string path = "(NO NAME)";
-        if (!name.blank()) path = std::string(1, '\'').append(name.trimmed()).append(1, '\'');
         std::string why;
         if (checked.of(record) == NOT_REGULAR) why = " IS NOT A REGULAR FILE";
         if (checked.of(record) == REPEATED)
             why = " IS ALSO THE FILE OF RECORD " +
                   std::to_string(checked.same_as[static_cast<std::size_t>(record - FIRST_FILE)]);
-        fmt::write(io::F_RUNTM, "(5X,'CANNOT OPEN THE FILE OF RECORD ',A,' OF NAMES.DAT: ',A,A)",
-                   std::to_string(record), path, why);
+        LOGUNOPENED(record, name.trimmed(), why);
     }
 }
 
+// The file numbers of records 5 to 27, in record order.
+constexpr std::array<int, 23> RECORD_UNITS = {
+    io::F_INPUT, io::F_ECHO,  io::F_RESLT, io::F_SUMRY, io::F_PLOT,  io::F_RUNTM, io::F_STATUS, io::F_GRAPH,
+    io::F_PROGR, io::F_AXCRV, io::F_FLXSC, io::F_STFSC, io::F_ENVSC, io::F_STOP,  io::F_EQSTF,  io::F_STFMX,
+    io::F_WARNS, io::F_DEBUG, io::F_TZDET, io::F_CURVE, io::F_DIAG,  io::F_SUMSC, io::F_MPHI};
+
 }  // namespace
+
+int NAMEREC(int unit) {
+    for (std::size_t k = 0; k < RECORD_UNITS.size(); ++k)
+        if (RECORD_UNITS[k] == unit) return static_cast<int>(k) + FIRST_FILE;
+    return 0;
+}
+
+bool OPENUSE(int unit, io::Records records, bool buffered) {
+    const int record = NAMEREC(unit);
+    if (record == 0) return false;
+    const Text<256>& name = *file_names()[static_cast<std::size_t>(record - FIRST_FILE)];
+    if (!name.blank() && io::open_unit(unit, name.trimmed(), records, buffered)) return true;
+    io::note_unopened(unit, name.trimmed());
+    return false;
+}
+
+void LOGUNOPENED(int record, std::string_view name, std::string_view why) {
+    std::string path = "(NO NAME)";
+    if (!name.empty()) path = std::string(1, '\'').append(name).append(1, '\'');
+    fmt::write(io::F_RUNTM, "(5X,'CANNOT OPEN THE FILE OF RECORD ',A,' OF NAMES.DAT: ',A,A)",
+               std::to_string(record), path, why);
+}
 
 void RDNAMES(int& IERR) {
     io::clear_write_faults();
 
-    if (!read_names()) {
+    const NamesRead got = read_names();
+    if (!got.ok) {
+        if (got.record != 0) log_overlong(got);
         IERR = IERR_NAMES;
         return;
     }
@@ -259,6 +313,10 @@ void RDNAMES(int& IERR) {
     open_checked(checked, 26, open_named, io::F_SUMSC, failed);
     if (failed.count > 0) {
         log_unopened(failed, checked);
+        // A record refused here is never opened again, also not by the
+        // stop polls of the end of run's copy.
+        for (int k = 0; k < failed.count; ++k)
+            file_names()[static_cast<std::size_t>(failed.record[static_cast<std::size_t>(k)] - FIRST_FILE)]->clear();
         IERR = IERR_OPEN;
         return;
     }

@@ -16,9 +16,14 @@
 // may be written from different threads.
 #include "io/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bitset>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +37,30 @@ namespace {
 
 constexpr std::size_t OUT_BUFFER = 64 * 1024;
 constexpr std::size_t IN_CHUNK = 64 * 1024;
+
+// Every open of the table: without waiting (a named pipe without its other
+// end, a device), and only of a regular file or the null device, taken from
+// the open file itself, so a file put in its place between a check and the
+// open cannot hold the run.  `flags` are the access flags of open(2).
+std::FILE* open_stream(const std::string& path, int flags, const char* mode) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || null_device(st))) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, mode);
+    if (!f) ::close(fd);
+    return f;
+}
+
+constexpr int READ = O_RDONLY;
+constexpr int APPEND = O_WRONLY | O_CREAT | O_APPEND;
+constexpr int REWRITE = O_WRONLY | O_CREAT | O_TRUNC;
 
 struct Unit {
     std::FILE* f = nullptr;
@@ -71,7 +100,7 @@ struct Unit {
     bool start_output() {
         if (!f) return false;
         if (writing || borrowed) return true;
-        std::FILE* w = std::fopen(path.c_str(), "wb");
+        std::FILE* w = open_stream(path, REWRITE, "wb");
         std::fclose(f);
         f = w;
         if (!f) {
@@ -131,16 +160,20 @@ std::atomic<bool> g_faulted{false};
 std::mutex g_warning_lock;
 Unit g_units[MAX_FILE_NO + 1];
 
-void Unit::refused() {
-    failed = true;
-    if (borrowed) return;
-    const int unit = static_cast<int>(this - g_units);
+// A fault of the run, each file once (the progress file's are not kept).
+void add_fault(int unit, std::string_view path, bool unopened) {
     if (unit == F_PROGR) return;
     const std::lock_guard<std::mutex> hold(g_fault_lock);
     for (const WriteFault& w : g_faults)
         if (w.unit == unit && w.path == path) return;
-    g_faults.push_back({unit, path});
+    g_faults.push_back({unit, std::string(path), unopened});
     g_faulted.store(true, std::memory_order_relaxed);
+}
+
+void Unit::refused() {
+    failed = true;
+    if (borrowed) return;
+    add_fault(static_cast<int>(this - g_units), path, false);
 }
 
 // Record blocks: the count of begin_captures() not yet ended and the file
@@ -171,35 +204,19 @@ void after_record(Unit& u) {
 
 }  // namespace
 
-bool open_unit(int unit, std::string_view path, Records records, bool buffered) {
-    Unit* u = slot(unit);
-    if (!u) return false;
-    u->close();
+namespace {
+
+std::string absolute_path(std::string_view path) {
     std::string name(path);
     std::error_code ec;
     std::filesystem::path abs = std::filesystem::absolute(std::filesystem::path(name), ec);
     if (!ec) name = abs.string();
-    if (std::filesystem::is_directory(std::filesystem::path(name), ec)) return false;
-    // An existing file is opened as it stands (for reading, or write-only
-    // when it cannot be read); a missing one is created empty.
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) {
-        std::error_code xec;
-        if (std::filesystem::exists(std::filesystem::path(name), xec)) {
-            f = std::fopen(name.c_str(), "ab");
-        } else {
-            f = std::fopen(name.c_str(), "wb");
-        }
-        if (!f) return false;
-        // Either way nothing is read from it.
-        std::fclose(f);
-        f = std::fopen(name.c_str(), "rb");
-        if (!f) {
-            // Write-only file: it is reopened for output at the first record.
-            f = std::fopen(name.c_str(), "ab");
-            if (!f) return false;
-        }
-    }
+    return name;
+}
+
+bool attach(int unit, std::FILE* f, std::string name, Records records, bool buffered) {
+    Unit* u = slot(unit);
+    if (!f) return false;
     u->f = f;
     u->path = std::move(name);
     u->records = records;
@@ -207,20 +224,53 @@ bool open_unit(int unit, std::string_view path, Records records, bool buffered) 
     return true;
 }
 
+}  // namespace
+
+bool open_unit(int unit, std::string_view path, Records records, bool buffered) {
+    Unit* u = slot(unit);
+    if (!u) return false;
+    u->close();
+    std::string name = absolute_path(path);
+    // An existing file is opened as it stands (for reading, or write-only
+    // when it cannot be read); a missing one is created empty.
+    std::FILE* f = open_stream(name, READ, "rb");
+    if (!f) {
+        std::FILE* w = open_stream(name, APPEND, "ab");
+        if (!w) return false;
+        // Either way nothing is read from it.
+        std::fclose(w);
+        f = open_stream(name, READ, "rb");
+        // Write-only file: it is reopened for output at the first record.
+        if (!f) f = open_stream(name, APPEND, "ab");
+    }
+    return attach(unit, f, std::move(name), records, buffered);
+}
+
 bool open_output(int unit, std::string_view path, Records records, bool buffered) {
     // Opening for appending writes nothing and fails exactly when the file
     // cannot be written (or created).
-    const std::string name(path);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::path(name), ec)) {
-        std::FILE* w = std::fopen(name.c_str(), "ab");
-        if (!w) {
-            close_unit(unit);
-            return false;
-        }
-        std::fclose(w);
+    std::FILE* w = open_stream(absolute_path(path), APPEND, "ab");
+    if (!w) {
+        close_unit(unit);
+        return false;
     }
+    std::fclose(w);
     return open_unit(unit, path, records, buffered);
+}
+
+bool open_input(int unit, std::string_view path) {
+    Unit* u = slot(unit);
+    if (!u) return false;
+    u->close();
+    std::string name = absolute_path(path);
+    std::FILE* f = open_stream(name, READ, "rb");
+    return attach(unit, f, std::move(name), Records::Text, false);
+}
+
+bool null_device(const struct stat& st) {
+    struct stat null {};
+    return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           st.st_rdev == null.st_rdev;
 }
 
 void close_unit(int unit) {
@@ -355,6 +405,8 @@ bool line_overlong(int unit) {
     return u && u->overlong;
 }
 
+void note_unopened(int unit, std::string_view path) { add_fault(unit, path, true); }
+
 std::vector<WriteFault> write_faults() {
     const std::lock_guard<std::mutex> hold(g_fault_lock);
     return g_faults;
@@ -374,7 +426,7 @@ RawStream raw_stream(int unit) {
     if (!u->positioned) {
         u->hand_over(u->finished);
         // The file exists since it was opened; "r+b" keeps its content.
-        std::FILE* rw = std::fopen(u->path.c_str(), "r+b");
+        std::FILE* rw = open_stream(u->path, O_RDWR, "r+b");
         std::fclose(u->f);
         u->f = rw;
         if (!rw) {

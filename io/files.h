@@ -13,7 +13,8 @@
 // Write faults: a write, flush or close that the operating system refuses
 // loses the file's output from there on; the file's number and path are
 // kept (write_faults) until clear_write_faults, also after the file is
-// closed, so the end of run can report them.  Faults of the progress file
+// closed, so the end of run can report them; so is a file that its user
+// could not open when it was needed (note_unopened).  Faults of the progress file
 // are not kept: a progress message never fails the run.
 //
 // Input lines are at most LINE_LIMIT characters long: a longer line ends
@@ -30,6 +31,8 @@
 // reading, the record writers, the pile-loop record blocks and the frame of
 // the parallel regions (io/region.h); it may use model.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -77,6 +80,10 @@ constexpr std::size_t LINE_LIMIT = 1024 * 1024;
 
 enum class Records { Text, Raw };
 
+// Every open below (and the reopens at the first output) never waits and
+// takes only a regular file or the null device: a named pipe, a socket, a
+// device or a directory under the name is a file that cannot be opened.
+//
 // Opens file number `unit` by path under the opening rule.  Returns false when
 // the file neither exists nor can be created (nothing is then open under the
 // number).  An open unit is closed first.
@@ -86,6 +93,11 @@ bool open_unit(int unit, std::string_view path, Records records = Records::Text,
 // file exists but cannot be written (its content is then left as it is).
 bool open_output(int unit, std::string_view path, Records records = Records::Text,
                  bool buffered = false);
+// Opens an existing file that the run only reads; false when it is missing
+// or cannot be read (it is never created).
+bool open_input(int unit, std::string_view path);
+// Whether the file is the null device.
+bool null_device(const struct stat& st);
 // Ends an open record, hands everything to the operating system and closes.
 // Closing a number that is not open does nothing.
 void close_unit(int unit);
@@ -123,8 +135,12 @@ bool line_overlong(int unit);
 // ---- write faults ---------------------------------------------------------
 struct WriteFault {
     int unit = 0;
-    std::string path;  // absolute
+    std::string path;       // absolute; for a file not opened, as named
+    bool unopened = false;  // the file could not be opened when it was needed
 };
+// A file that the run needed and could not open (note_unopened): a fault of
+// the run as a refused write is, kept in the same list.
+void note_unopened(int unit, std::string_view path);
 // The files whose output was lost since the last clear_write_faults(), in
 // the order of their first fault, each file once.
 std::vector<WriteFault> write_faults();

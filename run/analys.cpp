@@ -27,6 +27,7 @@
 #include "foundation/cap3d.h"
 #include "foundation/envewr.h"
 #include "input/endcodes.h"
+#include "input/names.h"
 #include "input/progress.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -142,7 +143,7 @@ void close_scratch(Loop& s) {
 
 // One analysis of the current point through the cap solution.
 void analysis(Loop& s) {
-    io::open_unit(io::F_EQSTF, FEQSTF.trimmed());
+    OPENUSE(io::F_EQSTF);
     fmt::write(io::F_EQSTF, "('LOAD CASE : ',I5)", ILOAD);
     s.ierr = 0;
     if (two_d()) {
@@ -217,7 +218,7 @@ bool flexibility_point(Loop& s) {
     int skip = 0;
     DOFHDR(2, IPOINT, KANTYP, NLEV, s.ndof, s.ptP, skip);
     if (skip == 1) return false;
-    io::open_unit(io::F_STFSC, FSTFSC.trimmed());
+    OPENUSE(io::F_STFSC);
     s.scratch = 1;
     NHIST = 0;
     const int j = IPOINT;
@@ -339,7 +340,7 @@ bool point_loop(Loop& s, int i) {
             if (TGTSTATE < TGTSTATE_DONE) {
                 fmt::write(F_GRAPH, "(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)", IPOINT, STIFPAR(IPOINT));
             } else {
-                io::open_unit(io::F_EQSTF, FEQSTF.trimmed());
+                OPENUSE(io::F_EQSTF);
                 RDSTAT();
                 io::close_unit(io::F_EQSTF);
                 fmt::write(F_DIAG, "(5X,'POINT=',I5)", IPOINT);
@@ -499,7 +500,7 @@ bool load_case(Loop& s, int i) {
         fmt::write(F_GRAPH, "(5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
         fmt::write(F_RUNTM, "(5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
         io::flush_unit(F_RUNTM);
-        io::open_unit(io::F_FLXSC, FFLXSC.trimmed());
+        OPENUSE(io::F_FLXSC);
     }
     s.mode = static_cast<int>(STIFPAR(s.L + 1));
     if (KSTIF > 10) {
@@ -616,7 +617,7 @@ void ANALYS(int& KPYOPC, int& IERR) {
     write_title(F_STATUS, "(20A4)");
     NCASEDONE = 0;
     s.ndof = two_d() ? 3 : 6;
-    io::open_unit(io::F_STFMX, FSTFMX.trimmed());
+    OPENUSE(io::F_STFMX);
 
     for (ILOAD = 1; ILOAD <= NLCASE; ++ILOAD)
         if (!load_case(s, ILOAD)) return;

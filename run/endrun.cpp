@@ -7,7 +7,8 @@
 // closes the run's files first, the runtime log last, and a file whose
 // output the operating system refused (io::write_faults) is named in the
 // runtime log before its end message, and turns an end code of 0 into
-// IERR_WRITE.  The copy of the summary scratch is bounded and polls the
+// IERR_WRITE; so does a file of the run that could not be opened when it was
+// needed (input/names.h), named by its record.  The copy of the summary scratch is bounded and polls the
 // stop request (input/sidecopy.h), so it too may set the end code.  The order
 // of each file's own records is that of the end-of-run steps.
 #include <array>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "input/endcodes.h"
+#include "input/names.h"
 #include "input/sidecopy.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -139,7 +141,7 @@ void stop_message() {
 // beyond the bound leaves the summary cut with IERR_WRITE (an earlier end
 // code stays).
 void copy_summary_scratch(int& IERR) {
-    if (FSUMSC.blank() || !io::open_unit(io::F_SUMSC, FSUMSC.trimmed())) return;
+    if (!OPENUSE(io::F_SUMSC)) return;
     const SideCopy end = COPYSIDE(io::F_SUMSC, [](std::string& line) {
         std::string_view text = std::string_view(line).substr(0, 120);
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -179,14 +181,20 @@ void TIMECASE(int& KSEL) {
 namespace {
 
 // The runtime log's line for each file of the run that could not be
-// written (the runtime log's own fault cannot be told there); true when any
+// written (by its number, its record of "Names.dat" and its path; the
+// runtime log's own fault cannot be told there) or opened; true when any
 // file could not.
 bool report_write_faults() {
     const std::vector<io::WriteFault> faults = io::write_faults();
-    for (const io::WriteFault& w : faults)
-        if (w.unit != F_RUNTM)
-            fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,': ',A)", std::to_string(w.unit),
+    for (const io::WriteFault& w : faults) {
+        if (w.unopened)
+            LOGUNOPENED(NAMEREC(w.unit), w.path);
+        else if (w.unit != F_RUNTM)
+            fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,A,': ',A)", std::to_string(w.unit),
+                       NAMEREC(w.unit) == 0 ? std::string()
+                                            : " OF RECORD " + std::to_string(NAMEREC(w.unit)) + " OF NAMES.DAT",
                        "'" + w.path + "'");
+    }
     return !faults.empty();
 }
 
@@ -205,10 +213,13 @@ void ENDMSG(int& IERR) {
 void ENDRUN(int& IERR) {
     if (IERR == IERR_STOPPED) stop_message();
 
+    // Only a summary scratch that the start of the run opened is read back:
+    // one refused then (a device, a named pipe) is never opened again.
+    const bool scratch = io::is_open(io::F_SUMSC);
     io::close_unit(io::F_SUMSC);
     fmt::write(io::F_SUMRY,
                "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
-    copy_summary_scratch(IERR);
+    if (scratch) copy_summary_scratch(IERR);
 
     for (int unit : {io::F_INPUT, io::F_RESLT, io::F_ECHO, io::F_SUMRY, io::F_PLOT,
                      io::F_STATUS, io::F_GRAPH, io::F_FLXSC, io::F_AXCRV, io::F_DEBUG,

@@ -341,6 +341,118 @@ TEST_F(Frontend, EndlessMomentCurvatureReportIsRefusedWithItsRecord) {
     }
 }
 
+// A directory in the place of each file that the analysis opens for each
+// use (the flexibility and stiffness scratch files of a flexibility
+// estimation, the envelope scratch, the equivalent-stiffness file, the
+// stiffness-matrix log, the pile-warning scratch): the run ends with the
+// write code, the runtime log names the record and the file, and the front
+// end shows that line and exits with the code.
+TEST_F(Frontend, PerUseFileThatCannotBeOpenedEndsTheRunWithItsRecord) {
+    // The wind case of the small example as a flexibility estimation.
+    std::string deck = read_file(std::string(KESTA_SOURCE_DIR) + "/tests/run/fixtures/group3d_small.dat");
+    const std::string wind = "\n4 0 0 0 0 0 1 0\n";
+    ASSERT_NE(deck.find(wind), std::string::npos);
+    deck.replace(deck.find(wind), wind.size(), "\n4 1 1 0 0 0 1 0\n");
+    write_file("in/est.dat", deck);
+    const struct {
+        const char* ext;
+        int record;
+    } rows[] = {{".fsc", 15}, {".ssc", 16}, {".esc", 17}, {".eqk", 19}, {".smx", 20}, {".wrn", 21}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ext);
+        const std::string name = std::string("est") + row.ext;
+        fs::remove("out/" + name);  // left by the run before
+        fs::create_directory("out/" + name);
+        const Outcome r = run_frontend({"in/est.dat", "--dir", "out"});
+        fs::remove("out/" + name);
+        EXPECT_EQ(r.status, 47) << r.output;
+        EXPECT_NE(r.output.find("     CANNOT OPEN THE FILE OF RECORD " + std::to_string(row.record) +
+                                " OF NAMES.DAT: '" + name + "'\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find(" The run ended with end code 47: A FILE OF THE RUN COULD NOT BE WRITTEN\n"),
+                  std::string::npos)
+            << r.output;
+    }
+    // Without them the same run completes.
+    EXPECT_EQ(run_frontend({"in/est.dat", "--dir", "out"}).status, 0);
+}
+
+// Ctrl-C with a named pipe in the place of the stop-request file (put there
+// while the run copies a long report): the front end neither waits for a
+// reader nor dies of SIGPIPE, says that it could not write the request, and
+// the run goes on to its end.  With a reader on the pipe, nothing is
+// written into it either: the engine's poll reads only a regular file.
+TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
+    std::string report;
+    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
+    using clock = std::chrono::steady_clock;
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "a reader on the pipe" : "no reader");
+        write_file("out/group3d.mph", report);
+        Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
+        ASSERT_GT(st.pid, 0);
+        int status = 0;
+        bool ended = false;
+        const auto seen_by = clock::now() + std::chrono::seconds(20);
+        while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid) &&
+               read_file("out/group3d.ech").find("\nM \n") == std::string::npos && clock::now() < seen_by)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (ended || clock::now() >= seen_by) {
+            if (!ended) kill(st.pid, SIGKILL);
+            finish_frontend(st);
+            GTEST_SKIP() << "the run could not be seen copying the report";
+        }
+        std::error_code ec;
+        fs::remove("out/group3d.stp", ec);
+        ASSERT_EQ(mkfifo("out/group3d.stp", 0600), 0);
+        const int held = reader ? open("out/group3d.stp", O_RDONLY | O_NONBLOCK) : -1;
+        kill(st.pid, SIGINT);
+        // The front end ends within the bound; a handler that waited for a
+        // reader would hold it, and the test then lets it go.
+        const auto bound = clock::now() + std::chrono::seconds(120);
+        while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid) && clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!ended) {
+            const int unblock = open("out/group3d.stp", O_RDWR | O_NONBLOCK);
+            if (unblock >= 0) close(unblock);
+            kill(st.pid, SIGKILL);
+            waitpid(st.pid, &status, 0);
+        }
+        std::string output;
+        char buf[4096];
+        for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+        close(st.out);
+        EXPECT_TRUE(ended) << output;
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                       << "\n" << output;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+        EXPECT_NE(output.find("kesta: cannot write the stop request "), std::string::npos) << output;
+        if (held >= 0) {
+            EXPECT_EQ(read(held, buf, sizeof buf), 0);  // nothing was written into the pipe
+            close(held);
+        }
+        fs::remove("out/group3d.stp", ec);
+    }
+}
+
+// The front end ignores SIGPIPE: with its output going into a pipe that
+// nobody reads any more, it still ends with the run's code instead of
+// being killed at its first message.
+TEST_F(Frontend, OutputIntoAClosedPipeLeavesTheExitStatus) {
+    int fd[2];
+    ASSERT_EQ(pipe(fd), 0);
+    close(fd[0]);
+    Started st = start_frontend({"in/small.dat", "--dir", "out"}, nullptr, fd[1]);
+    close(fd[1]);
+    ASSERT_GT(st.pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(st.pid, &status, 0), st.pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file("out/small.log").find("ERROR"), std::string::npos);
+}
+
 // A file-size limit: the front end ignores the signal of a write beyond it,
 // so the engine sees the write refused and ends with 47, naming the files;
 // the front end exits with 47 and never calls the run completed.
@@ -352,7 +464,8 @@ TEST_F(Frontend, FileSizeLimitEndsTheRunWithTheWriteCode) {
     const std::string out = fs::canonical("out").string();
     // The files that reached the limit first (the t-z tables, the axial
     // curve report), each by its number and path.
-    EXPECT_NE(r.output.find("     CANNOT WRITE FILE 20: '" + out + "/group3d.axc'\n"), std::string::npos)
+    EXPECT_NE(r.output.find("     CANNOT WRITE FILE 20 OF RECORD 14 OF NAMES.DAT: '" + out + "/group3d.axc'\n"),
+              std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("     A FILE OF THE RUN COULD NOT BE WRITTEN\n"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Every analysis completed."), std::string::npos) << r.output;

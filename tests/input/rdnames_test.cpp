@@ -55,7 +55,7 @@ TEST_F(RdNames, NamesKeepEmbeddedBlanksAndLoseTrailingOnes) {
     records[0] = "VERSION TEXT LONGER THAN TWELVE";
     records[5] = "my echo.ech   ";
     records[6] = "run.out\t";  // a tab is no blank
-    records[12] = "sub/" + std::string(296, 'p');  // cut to 256 characters
+    records[12] = "sub/" + std::string(252, 'p') + "    ";  // 256 characters, then blanks
     test::write_names(records, "\r\n");    // a list written with CR LF line ends
     write_file("run.dat", test::MINIMAL_INPUT);
     std::filesystem::create_directory("sub");

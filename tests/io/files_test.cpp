@@ -4,8 +4,11 @@
 // writes kept as faults, and files used from several threads.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "io/records.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -99,6 +103,87 @@ TEST(FilesOpen, UnopenedNumbers) {
     EXPECT_EQ(io::line_number(52), 0);
     EXPECT_FALSE(io::has_open_record(52));
     EXPECT_FALSE(io::is_open(52));
+}
+
+// No open waits, and only a regular file or the null device opens: a named
+// pipe (without a writer, or with one), a directory or another device under
+// the name is a file that cannot be opened, for every kind of open.  A
+// file swapped for a pipe after the open loses its output at the first
+// record, as a fault of its file, without waiting either.  The whole test
+// runs within a bound far above what it needs: an open that waited for the
+// other end would hold it for ever (the watchdog then opens the pipes, and
+// the test fails on its time).
+TEST(FilesOpen, OpensNeverWaitAndTakeOnlyRegularFilesAndTheNullDevice) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    ASSERT_EQ(mkfifo("fed", 0600), 0);
+    const int writer = open("fed", O_RDWR | O_NONBLOCK);  // a pipe that has a writer
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "X\n", 2), 2);
+    std::filesystem::create_directory("folder");
+    write_file("plain", "OLD\n");
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<bool> done{false};
+    std::thread watchdog([&done] {
+        for (int k = 0; k < 300 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done) {
+            for (const char* p : {"pipe", "fed", "swapped"}) {
+                const int fd = open(p, O_RDWR | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::vector<std::string> refused = {"pipe", "fed", "folder"};
+    if (std::filesystem::exists("/dev/zero")) refused.push_back("/dev/zero");
+    for (const std::string& name : refused) {
+        EXPECT_FALSE(io::open_unit(55, name)) << name;
+        EXPECT_FALSE(io::open_output(55, name)) << name;
+        EXPECT_FALSE(io::open_input(55, name)) << name;
+        EXPECT_FALSE(io::open_unit(55, name, io::Records::Raw)) << name;
+        EXPECT_FALSE(io::is_open(55)) << name;
+    }
+    for (const char* name : {"plain", "/dev/null"}) {
+        EXPECT_TRUE(io::open_output(55, name)) << name;
+        EXPECT_TRUE(io::open_input(55, name)) << name;
+    }
+    EXPECT_FALSE(io::open_input(55, "missing"));  // only read: never created
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    io::close_unit(55);
+    EXPECT_EQ(read_file("plain"), "OLD\n");
+
+    // Swapped after the open: the reopen at the first record is refused.
+    ASSERT_TRUE(io::open_output(56, "swapped"));
+    std::filesystem::remove("swapped");
+    ASSERT_EQ(mkfifo("swapped", 0600), 0);
+    io::put(56, "RECORD");
+    io::end_record(56);
+    EXPECT_FALSE(io::is_open(56));
+    const std::vector<io::WriteFault> faults = io::write_faults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].unit, 56);
+    EXPECT_FALSE(faults[0].unopened);
+    done = true;
+    watchdog.join();
+    close(writer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25));
+    io::clear_write_faults();
+}
+
+// A file noted as not opened when it was needed is a fault of the run, once
+// per file; the progress file's never are.
+TEST(FilesOpen, FileNotOpenedWhenNeededIsAFaultOfTheRun) {
+    io::clear_write_faults();
+    io::note_unopened(io::F_WARNS, "run.wrn");
+    io::note_unopened(io::F_WARNS, "run.wrn");
+    io::note_unopened(io::F_PROGR, "run.prg");
+    ASSERT_TRUE(io::any_write_fault());
+    const std::vector<io::WriteFault> faults = io::write_faults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].unit, io::F_WARNS);
+    EXPECT_EQ(faults[0].path, "run.wrn");
+    EXPECT_TRUE(faults[0].unopened);
+    io::clear_write_faults();
 }
 
 TEST(FilesRecords, CloseEndsTheOpenRecord) {
@@ -239,16 +324,18 @@ TEST(FilesInput, LineBeyondTheLimitEndsTheReading) {
 }
 
 TEST(FilesOutput, RefusedWritesAreKeptAsFaultsOfTheirFiles) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     test::TempDir dir;
     EXPECT_FALSE(io::any_write_fault());
+    // Records beyond the file-size limit stand for a full disk.
     // Unbuffered: the first record is refused; buffered: the close is.
-    ASSERT_TRUE(io::open_output(io::F_STATUS, "/dev/full"));
-    ASSERT_TRUE(io::open_output(io::F_RESLT, "/dev/full", io::Records::Text, true));
+    const test::FileSizeLimit limit(test::SMALL_LIMIT);
+    const std::string big(test::SMALL_LIMIT + 1, 'R');
+    ASSERT_TRUE(io::open_output(io::F_STATUS, "status"));
+    ASSERT_TRUE(io::open_output(io::F_RESLT, "results", io::Records::Text, true));
     ASSERT_TRUE(io::open_output(io::F_SUMRY, "summary"));
-    ASSERT_TRUE(io::open_output(io::F_PROGR, "/dev/full"));
+    ASSERT_TRUE(io::open_output(io::F_PROGR, "progress"));
     for (int unit : {io::F_STATUS, io::F_RESLT, io::F_SUMRY, io::F_PROGR}) {
-        io::put(unit, "RECORD");
+        io::put(unit, unit == io::F_SUMRY ? std::string("RECORD") : big);
         io::end_record(unit);
     }
     ASSERT_EQ(io::write_faults().size(), 1u);
@@ -259,7 +346,8 @@ TEST(FilesOutput, RefusedWritesAreKeptAsFaultsOfTheirFiles) {
     const std::vector<io::WriteFault> faults = io::write_faults();
     ASSERT_EQ(faults.size(), 2u);  // never the progress file's
     EXPECT_EQ(faults[0].unit, io::F_STATUS);
-    EXPECT_EQ(faults[0].path, "/dev/full");
+    EXPECT_EQ(faults[0].path, (std::filesystem::current_path() / "status").string());
+    EXPECT_FALSE(faults[0].unopened);
     EXPECT_EQ(faults[1].unit, io::F_RESLT);
     EXPECT_EQ(read_file("summary"), "RECORD\n");
     EXPECT_TRUE(io::any_write_fault());

@@ -15,6 +15,7 @@
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
 #include "tests/input/sidecopy_cases.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -173,6 +174,7 @@ TEST_F(EndRun, SummaryScratchOfOneEndlessLineEndsTheCopy) {
     ASSERT_TRUE(test::write_sparse("scratch", test::TWO_GB));
     FSUMSC.set("scratch");
     io::open_unit(io::F_SUMRY, "summary");
+    io::open_unit(io::F_SUMSC, "scratch");
     int IERR = 0;
     ENDRUN(IERR);
     EXPECT_EQ(IERR, 0);
@@ -197,6 +199,7 @@ TEST_F(EndRun, SummaryScratchBeyondTheBoundEndsTheCopyThere) {
         io::open_unit(io::F_RUNTM, "log");
         io::open_unit(io::F_RESLT, "results");
         io::open_unit(io::F_SUMRY, "summary");
+        io::open_unit(io::F_SUMSC, "scratch");  // as the start of the run opens it
         int IERR = 0;
         ENDRUN(IERR);
         EXPECT_EQ(IERR, row.ends) << row.lines;
@@ -216,26 +219,30 @@ TEST_F(EndRun, SummaryScratchBeyondTheBoundEndsTheCopyThere) {
 // A file whose output was refused is named in the runtime log before the
 // end message; it turns 0 into the write code and leaves an earlier code.
 TEST_F(EndRun, FileThatCouldNotBeWrittenIsNamedAndEndsTheRun) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const struct {
         int code, ends;
     } rows[] = {{0, IERR_WRITE}, {IERR_READ, IERR_READ}, {IERR_STOPPED, IERR_STOPPED}};
+    // A record beyond the file-size limit stands for a full disk.
+    const test::FileSizeLimit limit(test::SMALL_LIMIT);
+    const std::string big(test::SMALL_LIMIT + 1, 'R');
+    const std::string results = (std::filesystem::current_path() / "results").string();
     for (const auto& row : rows) {
         io::clear_write_faults();
         io::open_unit(io::F_RUNTM, "log");
-        io::open_output(io::F_RESLT, "/dev/full", io::Records::Text, true);
+        io::open_output(io::F_RESLT, "results", io::Records::Text, true);
         io::open_output(io::F_SUMRY, "summary");
-        fmt::write(io::F_RESLT, "('RESULTS')");
+        fmt::write(io::F_RESLT, "(A)", big);
         int IERR = row.code;
         ENDRUN(IERR);
         EXPECT_EQ(IERR, row.ends) << row.code;
         const std::string log = read_file("log");
-        EXPECT_EQ(log.rfind("     CANNOT WRITE FILE 16: '/dev/full'\n     \n", 0), 0u) << log;
+        EXPECT_EQ(log.rfind("     CANNOT WRITE FILE 16 OF RECORD 7 OF NAMES.DAT: '" + results + "'\n     \n", 0), 0u) << log;
         for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
     }
     // The runtime log itself: nothing to name it in, the code still tells.
     io::clear_write_faults();
-    io::open_output(io::F_RUNTM, "/dev/full");
+    io::open_output(io::F_RUNTM, "log");
+    fmt::write(io::F_RUNTM, "(A)", big);
     int IERR = 0;
     ENDRUN(IERR);
     EXPECT_EQ(IERR, IERR_WRITE);

@@ -248,7 +248,7 @@ TEST_F(RunDriver, FileBeyondTheFileSizeLimitEndsWithTheWriteCode) {
     EXPECT_EQ(code, IERR_WRITE);
     const std::string log = read_file("run.log");
     const std::string here = std::filesystem::current_path().string();
-    for (const char* file : {"20: '/run.axc'", "27: '/run.tzd'"}) {
+    for (const char* file : {"20 OF RECORD 14 OF NAMES.DAT: '/run.axc'", "27 OF RECORD 23 OF NAMES.DAT: '/run.tzd'"}) {
         std::string line = file;
         line.insert(line.find('/'), here);
         EXPECT_NE(log.find("\n     CANNOT WRITE FILE " + line + "\n"), std::string::npos) << log;

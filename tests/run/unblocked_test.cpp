@@ -1,0 +1,214 @@
+// Whole runs through the exported entry with files that could hold a run or
+// lose its output: "Names.dat" as a named pipe or with a name longer than a
+// name may be, a device or a named pipe as the summary scratch, and a named
+// pipe put in the place of a file during the run.  Every run returns within
+// a bound far above what it needs; one that does not is held by an open
+// that waits, and the test opens its pipes to let it go.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "input/endcodes.h"
+#include "io/files.h"
+#include "run/ikesta.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace kesta {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::write_file;
+using clock_type = std::chrono::steady_clock;
+
+struct Bounded {
+    int code = -1;
+    bool held = false;   // the run did not return within the bound
+    double seconds = 0;  // from the start (or from `during`'s return) to the return
+};
+
+// Runs IKESTA on a thread of its own; `during`, when given, runs meanwhile
+// and returns false when the run could not be seen where it needs it.
+Bounded run_bounded(const std::vector<std::string>& pipes, std::chrono::seconds bound,
+                    const std::function<bool()>& during = {}, bool* seen = nullptr) {
+    Bounded b;
+    std::future<int> run = std::async(std::launch::async, [] { return IKESTA(KESTA_RUN_REQUEST); });
+    if (during) {
+        const bool ok = during();
+        if (seen) *seen = ok;
+    }
+    const auto from = clock_type::now();
+    if (run.wait_for(bound) != std::future_status::ready) {
+        b.held = true;
+        while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            for (const std::string& p : pipes) {
+                const int fd = open(p.c_str(), O_RDWR | O_NONBLOCK);
+                if (fd >= 0) close(fd);
+            }
+    }
+    b.code = run.get();
+    b.seconds = std::chrono::duration<double>(clock_type::now() - from).count();
+    return b;
+}
+
+class Unblocked : public ::testing::Test {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(Unblocked, NamesFileThatIsANamedPipeEndsWithTheNamesCode) {
+    write_file("run.dat", test::MINIMAL_INPUT);
+    ASSERT_EQ(mkfifo("Names.dat", 0600), 0);
+    const Bounded b = run_bounded({"Names.dat"}, std::chrono::seconds(30));
+    EXPECT_FALSE(b.held);
+    EXPECT_EQ(b.code, IERR_NAMES);
+    EXPECT_EQ(test::files_in(dir.path()), std::vector<std::string>{"run.dat"});  // regular files
+    EXPECT_EQ(fs::status("Names.dat").type(), fs::file_type::fifo);
+}
+
+// A name longer than 256 characters (blanks after it aside) is refused with
+// its record, named in the runtime log when the log's own record can be
+// used; nothing else is opened or made, also not a file of the cut name.
+TEST_F(Unblocked, NamesRecordLongerThanANameEndsWithTheNamesCode) {
+    const std::string cut = "run" + std::string(253, 'x');
+    for (const int record : {7, 27, 10, 5}) {
+        SCOPED_TRACE(record);
+        std::error_code ec;
+        fs::remove("run.log", ec);
+        std::vector<std::string> records = test::names_records();
+        records[static_cast<std::size_t>(record - 1)] = cut + std::string(44, 'x') + "  ";
+        test::write_names(records);
+        write_file("run.dat", test::MINIMAL_INPUT);
+        EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_NAMES);
+        std::vector<std::string> want = {"Names.dat", "run.dat"};
+        if (record != 10) want.push_back("run.log");
+        EXPECT_EQ(test::files_in(dir.path()), want);
+        if (record != 10) {
+            EXPECT_EQ(read_file("run.log").rfind("     CANNOT USE RECORD " + std::to_string(record) +
+                                                     " OF NAMES.DAT: ITS NAME IS LONGER THAN 256 CHARACTERS\n"
+                                                     "     \n     * ERROR IN ANALYSIS *\n"
+                                                     "     NAMES.DAT IS MISSING OR INCOMPLETE\n",
+                                                 0),
+                      0u)
+                << read_file("run.log");
+        }
+        for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+    }
+}
+
+// The summary scratch naming a device or a named pipe: refused at the
+// start with its record, and the end of run copies nothing from it.
+TEST_F(Unblocked, SummaryScratchThatIsNoRegularFileIsRefusedAndNeverCopied) {
+    std::vector<std::string> names = {"run.sms"};
+    if (fs::exists("/dev/urandom")) names.push_back("/dev/urandom");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> records = test::names_records();
+        records[25] = name;
+        test::write_names(records);
+        write_file("run.dat", test::MINIMAL_INPUT);
+        std::error_code ec;
+        fs::remove("run.sms", ec);
+        ASSERT_EQ(mkfifo("run.sms", 0600), 0);
+        const Bounded b = run_bounded({"run.sms"}, std::chrono::seconds(30));
+        EXPECT_FALSE(b.held);
+        EXPECT_EQ(b.code, IERR_OPEN);
+        EXPECT_LT(b.seconds, 10.0);
+        // Named once: refused at the start, never opened again.
+        const std::string log = read_file("run.log");
+        EXPECT_NE(log.find("     CANNOT OPEN THE FILE OF RECORD 26 OF NAMES.DAT: '" + name +
+                           "' IS NOT A REGULAR FILE\n"),
+                  std::string::npos);
+        EXPECT_EQ(log.find("RECORD 26 OF NAMES.DAT"), log.rfind("RECORD 26 OF NAMES.DAT")) << log;
+        EXPECT_EQ(read_file("run.sum"),
+                  "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
+        for (const std::string& f : test::files_in(dir.path()))
+            if (f != "run.sms") {
+                EXPECT_LT(fs::file_size(f), 64u * 1024u) << f;
+            }
+    }
+}
+
+// A stop-request file refused at the start (it is also the results file,
+// which holds a 1) is not polled by the end of run's copy of the summary
+// scratch either: the whole scratch is copied.
+TEST_F(Unblocked, RefusedStopFileIsNeverPolledAgain) {
+    std::vector<std::string> records = test::names_records();
+    records[17] = "run.out";
+    test::write_names(records);
+    write_file("run.dat", test::MINIMAL_INPUT);
+    write_file("run.out", "1\n");
+    std::string scratch;
+    for (int k = 0; k < 5000; ++k) scratch += "S\n";
+    write_file("run.sms", scratch);
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN);
+    const std::string summary = read_file("run.sum");
+    EXPECT_EQ(summary, "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n" +
+                           scratch);
+    EXPECT_EQ(read_file("run.out"), "1\n");
+}
+
+// A named pipe put in the place of a file while the run goes on (here while
+// the echo copies a long moment-curvature report, before the analysis opens
+// any of these files): the run ends within seconds, with the code of a
+// file that could not be opened or written and the runtime log's line for
+// it; a progress message only is lost (it never fails a run).
+TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
+    const std::string here = fs::current_path().string();
+    const struct {
+        const char* file;
+        int ends;
+        std::string line;
+    } rows[] = {
+        {"run.prg", IERR_COMPLETED, ""},
+        {"run.esc", IERR_WRITE, "     CANNOT OPEN THE FILE OF RECORD 17 OF NAMES.DAT: 'run.esc'\n"},
+        {"run.wrn", IERR_WRITE, "     CANNOT OPEN THE FILE OF RECORD 21 OF NAMES.DAT: 'run.wrn'\n"},
+        {"run.eqk", IERR_WRITE, "     CANNOT OPEN THE FILE OF RECORD 19 OF NAMES.DAT: 'run.eqk'\n"},
+        {"run.sms", IERR_WRITE, "     CANNOT WRITE FILE 30 OF RECORD 26 OF NAMES.DAT: '" + here + "/run.sms'\n"},
+    };
+    std::string report;
+    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
+        test::write_names(test::names_records());
+        write_file("run.dat", read_file(std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat"));
+        write_file("run.mph", report);
+        bool seen = false;
+        const Bounded b = run_bounded(
+            {row.file}, std::chrono::seconds(60),
+            [&row] {
+                const auto end = clock_type::now() + std::chrono::seconds(20);
+                while (read_file("run.ech").find("\nM \n") == std::string::npos) {
+                    if (clock_type::now() > end) return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                std::error_code ec;
+                fs::remove(row.file, ec);
+                return mkfifo(row.file, 0600) == 0;
+            },
+            &seen);
+        const std::string log = read_file("run.log");
+        if (!seen) GTEST_SKIP() << "the run could not be seen copying the report";
+        EXPECT_FALSE(b.held);
+        EXPECT_LT(b.seconds, 60.0);
+        EXPECT_EQ(b.code, row.ends) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+        if (!row.line.empty()) {
+            EXPECT_NE(log.find(row.line), std::string::npos);
+        }
+        EXPECT_EQ(fs::status(row.file).type(), fs::file_type::fifo);
+    }
+}
+
+}  // namespace
+}  // namespace kesta
