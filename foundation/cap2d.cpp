@@ -88,6 +88,7 @@ struct Cap2 {
     Mat3 K{}, Kcopy{}, Kpas{};
     Mat6 S{};
     CapSteps s;
+    CapLevel level;                      // of the rows at the iteration's base evaluation
     double hload = 0.0, position = 0.0;  // of the last passive evaluation
 
     Cap2(int& e, const Vec6& p) : ierr(e), P(p) {}
@@ -211,7 +212,7 @@ CapBalance balance(const Cap2& c) {
         const Mat3 C{1.0, 0.0, -c.xy[1], 0.0, 1.0, c.xy[0], 0.0, 0.0, 1.0};
         CAPREACT(r, C, c.flags, 2);
     }
-    return CAPBALANCE(r, c.Pt, c.Fg, c.Kcopy, 2);
+    return CAPBALANCE(r, c.Pt, c.Fg, c.level, c.Kcopy, 2, TINY10);
 }
 
 CapIter verdict(const Cap2& c, const CapBalance& b) {
@@ -233,6 +234,7 @@ CapIter iterate(Cap2& c) {
     }
     CAPWARNEVAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
     if (c.ierr != 0) return CapIter::Return;
+    c.level = CAPLEVEL(3, 2);
     KFIRST = 0;
     if (KSTATFAIL()) return CapIter::Failed;
     for (std::size_t k = 0; k < 3; ++k) c.Pt[k] = c.P[k] * c.s.tcur;

@@ -70,6 +70,7 @@ struct Cap {
     Mat6 Cpt{};  // mixed route: column k, the origin's values of a unit value k at the point
     Mat12 A{};
     CapSteps s;
+    CapLevel level;  // of the piles at the iteration's base evaluation
     double Hy = 0.0, Hz = 0.0, pos = 0.0;
 
     Cap(int k, int& e, Vec6& p, Vec6& b, const Vec6& l, const Vec3& x, const Flags6& f)
@@ -227,7 +228,7 @@ bool solve(Cap& c) {
 CapBalance balance(const Cap& c) {
     Vec6 r = c.R;
     if (c.mixed) CAPREACT(r, c.Cpt, c.flags, 3);
-    return CAPBALANCE(r, c.P, c.F, c.Kcopy, 3);
+    return CAPBALANCE(r, c.P, c.F, c.level, c.Kcopy, 3, TINY12);
 }
 
 // The point's transfer matrix Cpt of the mixed route, which depends on the
@@ -260,6 +261,7 @@ CapIter iterate(Cap& c) {
     if (KGRPF > 0) group_factors(c);
     CAPWARNEVAL([&] { FVEC(c.F, c.u, c.ierr); });
     if (c.ierr != 0) return CapIter::Return;
+    c.level = CAPLEVEL(6, 3);
     KFIRST = 0;
     if (KSTATFAIL()) return CapIter::Failed;
     for (std::size_t k = 0; k < 6; ++k) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "io/format.h"
+#include "io/pileloop.h"
 #include "io/writers.h"
 #include "model/axial.h"
 #include "model/input.h"
@@ -46,9 +47,10 @@ bool CAPDECIDE(CapSteps& s, CapIter r) {
         // The plain iteration cannot carry the step: once more from the last
         // converged state, safeguarded, at the first increment.
         s.safe = true;
+        // With the load that is left, and never beyond the full load.
         s.dtcur = std::fmin(FINC, 1.0 - s.tlast);
         --s.step;
-        s.tcur = s.tlast + s.dtcur;
+        s.tcur = std::fmin(1.0, s.tlast + s.dtcur);
     } else if (FINCMIN > s.dtcur) {
         if (KSTAT != 2) CAPNOCONV(MAXITF);
         s.tcur = double(1.1f);
@@ -158,8 +160,21 @@ void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const in
         if (static_cast<int>(k) >= nt && flags[k] == 0) take(k);
 }
 
+CapLevel CAPLEVEL(int n, int nt) {
+    CapLevel l;
+    for (int i = 1; i <= NPILES; ++i) {
+        const std::array<double, MXSUM>& v = PILESUM(i).v;
+        double f = 0.0, m = 0.0;
+        for (int k = 0; k < n; ++k) (k < nt ? f : m) += v[static_cast<std::size_t>(k)] * v[static_cast<std::size_t>(k)];
+        l.F += std::sqrt(f);
+        l.M += std::sqrt(m);
+    }
+    return l;
+}
+
 CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
-                      std::span<const double> F, std::span<const double> K, int nt) {
+                      std::span<const double> F, const CapLevel& level, std::span<const double> K,
+                      int nt, double tiny) {
     const std::size_t n = r.size(), t = static_cast<std::size_t>(nt);
     const auto norm = [&](std::span<const double> v, std::size_t a, std::size_t b) {
         double s = 0.0;
@@ -169,8 +184,8 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
     CapBalance b;
     b.rF = norm(r, 0, t);
     b.rM = norm(r, t, n);
-    const double sF = std::fmax(norm(P, 0, t), norm(F, 0, t));
-    const double sM = std::fmax(norm(P, t, n), norm(F, t, n));
+    const double sF = std::fmax(std::fmax(norm(P, 0, t), norm(F, 0, t)), level.F);
+    const double sM = std::fmax(std::fmax(norm(P, t, n), norm(F, t, n)), level.M);
     double kt = 0.0, kr = 0.0;
     for (std::size_t k = 0; k < n; ++k) (k < t ? kt : kr) += std::fabs(K[k + k * n]);
     b.sF = sF;
@@ -180,7 +195,13 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
         b.sF = std::fmax(sF, sM / len);
         b.sM = std::fmax(sM, sF * len);
     }
+    b.fF = kt * tiny;
+    b.fM = kr * tiny;
     return b;
+}
+
+bool CAPBALANCED(const CapBalance& b) {
+    return b.rF <= std::fmax(TOLEQ * b.sF, b.fF) && b.rM <= std::fmax(TOLEQ * b.sM, b.fM);
 }
 
 double CAPRANGE() {
@@ -198,15 +219,14 @@ double CAPRANGE() {
 
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
                    double late) {
-    const double all[] = {m.errD, m.incD, m.totD, m.maxD, m.errR, m.incR,
-                          m.totR, m.maxR, b.rF,   b.sF,   b.rM,   b.sM};
+    const double all[] = {m.errD, m.incD, m.totD, m.maxD, m.errR, m.incR, m.totR,
+                          m.maxR, b.rF,   b.sF,   b.rM,   b.sM,   b.fF,   b.fM};
     if (!CAPFINITE(all)) return CapIter::Failed;
     const bool converged = CAPCONVERGED(iter, m, tiny, late);
     // Iteration 1 of a step is never tested, for a runaway neither.
     if (iter > 1 && range > 0.0 && m.totD > RUNAWAY * range) return CapIter::Failed;
     if (!converged) return CapIter::Next;
-    const bool balanced = b.rF <= TOLEQ * b.sF && b.rM <= TOLEQ * b.sM;
-    return balanced ? CapIter::Converged : CapIter::Next;
+    return CAPBALANCED(b) ? CapIter::Converged : CapIter::Next;
 }
 
 void CAPDAMP(CapSteps& s, const CapBalance& b, std::span<double> du, std::span<double> dumix) {

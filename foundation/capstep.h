@@ -179,24 +179,43 @@ bool CAPFINITE(std::span<const double> v);
 // rotations, so r is 0 in every given DOF afterwards.
 void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const int> flags, int nt);
 
+// The force level of the piles themselves: the sums over the pile entries
+// of the norms of their forces (F) and of their moments (M) at the origin,
+// read from the slots of the pile loop that ran last (PILESUM), which must be
+// the iteration's base evaluation (n values a slot, the first nt forces).
+// Piles whose forces cancel carry this level though their sum is small.
+struct CapLevel {
+    double F = 0, M = 0;
+};
+CapLevel CAPLEVEL(int n, int nt);
+
 // The out-of-balance of an iteration and its scales: rF and rM the norms of
-// the translational and rotational parts of r; sF and sM those of the
-// applied load P and of the pile force F at the origin, whichever is larger,
-// each also at least the other scale carried over by the length of the
-// tangent K (the square root of its rotational over its translational
-// diagonal), so that a load without moments still scales the moments.
+// the translational and rotational parts of r; sF and sM the largest of
+// those of the applied load P, of the net pile force F at the origin and of
+// the piles' force level, each also at least the other scale carried over by
+// the length of the tangent K (the square root of its rotational over its
+// translational diagonal), so that a load without moments still scales the
+// moments; fF and fM the rounding floor, the out-of-balance that the
+// diagonal of K turns into an increment of tiny (the increment below which
+// the measures call a step's displacement nothing), so that a state carrying
+// nothing but rounding noise is balanced.
 struct CapBalance {
     double rF = 0, sF = 0, rM = 0, sM = 0;
+    double fF = 0, fM = 0;
 };
 CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
-                      std::span<const double> F, std::span<const double> K, int nt);
+                      std::span<const double> F, const CapLevel& level, std::span<const double> K,
+                      int nt, double tiny);
+
+// The balance rule: the out-of-balance is within TOLEQ of its scale, or
+// within the rounding floor, forces and moments each.
+bool CAPBALANCED(const CapBalance& b);
 
 // The verdict of an iteration: Failed when a measure or the balance is not
 // finite (nothing is logged then), or when after iteration 1 the step's
 // displacement has run beyond RUNAWAY times range (range > 0); Converged
 // when the measures pass (CAPCONVERGED, which writes them to the runtime
-// log) and the out-of-balance is within TOLEQ of its scales; Next
-// otherwise.
+// log) and the state is balanced (CAPBALANCED); Next otherwise.
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
                    double late);
 

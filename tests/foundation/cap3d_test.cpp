@@ -603,7 +603,7 @@ TEST(Cap3dBalance, TheReactionOfAGivenDisplacementIsTakenOffWithItsMoment) {
     for (int k = 0; k < 3; ++k) K[static_cast<std::size_t>(7 * k)] = 2.0e5;
     for (int k = 3; k < 6; ++k) K[static_cast<std::size_t>(7 * k)] = 2.0e5 * 400.0;
     const Vec6 P{3.0e5, 4.0e5, 0, 0, 0, 0}, Fp{-3.0e5, -4.0e5, 0, 0, 0, 0};
-    const CapBalance b = CAPBALANCE(want, P, Fp, K, 3);
+    const CapBalance b = CAPBALANCE(want, P, Fp, CapLevel{}, K, 3, 0.0);
     EXPECT_DOUBLE_EQ(b.sF, 5.0e5);
     EXPECT_DOUBLE_EQ(b.sM, 5.0e5 * 20.0);
     EXPECT_DOUBLE_EQ(b.rF, std::hypot(want[0], want[2]));

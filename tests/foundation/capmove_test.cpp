@@ -13,15 +13,20 @@
 // two-dimensional group under a side load moves by its displacement
 // without movement plus the movement.  In soft clay the pile reaches the
 // full load with and without the movement.  Two groups whose loads are carried
-// end at the full load with a solution that balances them.
+// end at the full load with a solution that balances them, and so do a
+// group without load on the free components of its point and a group
+// carried by its soil movement alone.  Cases without any load complete at
+// zero displacement at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curves/pycurve.h"
@@ -331,13 +336,14 @@ struct BalanceCase {
     const char* input;  // of tests/foundation/fixtures/runs
     int given;          // the DOF whose displacement is given (0 none)
     Vec6 load;          // the applied load at the origin (lb, lb-in)
+    double closure = 1.0e-5;  // of the statics sum, a share of the sum of magnitudes
 };
 
 // One whole run of `input`, with the cap and pile tolerances replaced by
 // `tol` when it is not empty; the status file and the graphics file.
 struct RunFiles {
     int code = -1;
-    std::string status, graphics;
+    std::string status, graphics, results;
 };
 
 RunFiles run_input(const std::string& input, const std::string& tol) {
@@ -359,15 +365,18 @@ RunFiles run_input(const std::string& input, const std::string& tol) {
     std::filesystem::current_path(old);
     r.status = test::read_file(dir.file("run.sta"));
     r.graphics = test::read_file(dir.file("run.gph"));
+    r.results = test::read_file(dir.file("run.out"));
     return r;
 }
 
 class CapBalanceRun : public ::testing::TestWithParam<BalanceCase> {};
 
 // A 3 x 3 group with battered corner piles under an embedded cap in cyclic
-// soft clay, 900 kips down and the cap moved 0.5 in along Y; and two
-// battered piles in sand dragged by a soil movement under vertical and
-// lateral loads.  Each completes at the full load; its cap displacement is
+// soft clay, 900 kips down and the cap moved 0.5 in along Y, and the same
+// with no load on the free components; two battered piles in sand dragged
+// by a soil movement under vertical and lateral loads; and the 3 x 3 group
+// of battered piles in soft clay without load, carried by its soil movement
+// alone (the cap turns as well as moves).  Each completes at the full load; its cap displacement is
 // that of a run to a tolerance of 1e-9 within the closure of the cap
 // tolerance; and the pile-head reactions of the graphics file carried to
 // the origin (sum F, sum M + r x F) balance the applied load in every DOF
@@ -411,7 +420,7 @@ TEST_P(CapBalanceRun, CompletesWithTheBalancedSolution) {
     }
     for (std::size_t j = 0; j < 6; ++j) {
         if (static_cast<int>(j) + 1 == c.given) continue;
-        EXPECT_LE(std::fabs(sum[j] - c.load[j]), 1.0e-5 * scale[j]) << "DOF " << j + 1;
+        EXPECT_LE(std::fabs(sum[j] - c.load[j]), c.closure * scale[j]) << "DOF " << j + 1;
     }
 }
 
@@ -419,8 +428,46 @@ INSTANTIATE_TEST_SUITE_P(
     Groups, CapBalanceRun,
     ::testing::Values(BalanceCase{"GivenCapDisplacement", "group3x3_ydisp.dat", 2, {9.0e5, 0, 0, 0, 0, 0}},
                       BalanceCase{"BatteredPairInMovingSand", "pair_battered_sand.dat", 0,
-                                  {2.0e5, 2.0e4, 5.0e3, 0, 0, 0}}),
+                                  {2.0e5, 2.0e4, 5.0e3, 0, 0, 0}},
+                      BalanceCase{"GivenCapDisplacementWithoutLoad", "group3x3_ydisp_noload.dat", 2, {}},
+                      BalanceCase{"SoilMovementAlone", "group3x3_movement.dat", 0, {}, 1.0e-6}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// ---- cases without load ------------------------------------
+
+// The 3 x 3 group of battered piles without load or movement, nine piles
+// in soft clay over sand with two cases and a combination without load (SI
+// units), and two rows under a wall with two cases and a combination
+// without load: every analysis completes at zero displacement, two
+// iterations a step.
+TEST(CapWithoutLoad, CompletesAtZeroDisplacementAtOnce) {
+    const std::pair<const char*, std::size_t> inputs[] = {
+        {"group3x3_noload.dat", 1}, {"group9_si_noload.dat", 3}, {"row2d_noload.dat", 3}};
+    for (const auto& [input, points] : inputs) {
+        const RunFiles run = run_input(input, "");
+        ASSERT_EQ(run.code, 0) << input;
+        EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << input;
+        EXPECT_EQ(run.status.find("    3 NO CONVERGENCE"), std::string::npos) << input;
+        std::size_t done = 0;
+        for (std::size_t at = 0; (at = run.status.find("    1 ANALYSIS COMPLETED", at)) != std::string::npos; ++at)
+            ++done;
+        EXPECT_EQ(done, points) << input << "\n" << run.status;
+        const auto lines = test::lines_of(run.graphics);
+        std::size_t at = 0;
+        for (std::size_t p = 0; p < points; ++p) {
+            const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+            ASSERT_FALSE(u.empty()) << input << " point " << p + 1;
+            for (double x : u) EXPECT_LE(std::fabs(x), 1.0e-12) << input << " point " << p + 1;
+        }
+        // The iteration count of each point's last step.
+        const std::regex count("NUMBER OF (GLOBAL )?ITERATIONS = +([0-9]+)");
+        std::size_t counted = 0;
+        for (auto it = std::sregex_iterator(run.results.begin(), run.results.end(), count);
+             it != std::sregex_iterator(); ++it, ++counted)
+            EXPECT_LE(std::stoi((*it)[2]), 2) << input;
+        EXPECT_EQ(counted, points) << input;
+    }
+}
 
 // ---- uniform movement in whole runs ----------------------------------------------
 
