@@ -90,6 +90,11 @@ struct Cap2 {
     CapSteps s;
     CapLevel level;                      // of the rows at the iteration's base evaluation
     double hload = 0.0, position = 0.0;  // of the last passive evaluation
+    // The group force of the bordered system and the passive values of the
+    // last iteration of the last converged step: what the results pass
+    // prints with its displacement.
+    Vec6 q6kept{};
+    double hloadkept = 0.0, positionkept = 0.0;
 
     Cap2(int& e, const Vec6& p) : ierr(e), P(p) {}
 };
@@ -280,6 +285,9 @@ bool stepping(Cap2& c) {
         [&] {
             for (std::size_t k = 0; k < 3; ++k) c.u0[k] += c.ustep[k];
             c.u = c.u0;
+            c.q6kept = c.q6;
+            c.hloadkept = c.hload;
+            c.positionkept = c.position;
         },
         [&] { c.u = c.u0; }, [] {});
 }
@@ -351,13 +359,13 @@ void passive_table(const Cap2& c) {
             fmt::write(f, "(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
             fmt::write(f, "(/,5X,9X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)",
                        ULCAP3, ULLNG3, ULLNG2);
-            row3(f, 10, 18, 5, KIPDIV(c.hload), ENGDIV12(c.position), ENGDIV12(CAPWID));
+            row3(f, 10, 18, 5, KIPDIV(c.hloadkept), ENGDIV12(c.positionkept), ENGDIV12(CAPWID));
         }
     }
     fmt::write(io::F_GRAPH, "('* PASSIVE RESISTANCE IN PILE CAP *')");
-    WRREAL(io::F_GRAPH, 18, 8, c.hload);
+    WRREAL(io::F_GRAPH, 18, 8, c.hloadkept);
     WRBLNK(io::F_GRAPH, 5);
-    WRREAL(io::F_GRAPH, 18, 8, c.position);
+    WRREAL(io::F_GRAPH, 18, 8, c.positionkept);
     WREOL(io::F_GRAPH);
 }
 
@@ -382,7 +390,7 @@ void results_pass(Cap2& c) {
     if (c.mixed) {
         // The load the rows balance, net of the passive force, given point
         // loads put back.
-        VCOPY3(Vec3{c.q6[0], c.q6[1], c.q6[2]}, F);
+        VCOPY3(Vec3{c.q6kept[0], c.q6kept[1], c.q6kept[2]}, F);
         Vec3 d{}, q{};
         int moved = 0;
         PTDEFN2D(c.u, F, c.xy, d, q, Lcur, c.flags, moved);

@@ -72,6 +72,10 @@ struct Cap {
     CapSteps s;
     CapLevel level;  // of the piles at the iteration's base evaluation
     double Hy = 0.0, Hz = 0.0, pos = 0.0;
+    // The force vector and passive values of the last iteration of the last
+    // converged step: what the results pass prints with its displacement.
+    Vec6 Fkept{};
+    double Hykept = 0.0, Hzkept = 0.0, poskept = 0.0;
 
     Cap(int k, int& e, Vec6& p, Vec6& b, const Vec6& l, const Vec3& x, const Flags6& f)
         : kind(k), ierr(e), P(p), B(b), L(l), xyz(x), flags(f) {
@@ -316,6 +320,10 @@ bool stepping(Cap& c) {
         [&] {
             for (std::size_t k = 0; k < 6; ++k) c.u0[k] += c.ustep[k];
             for (std::size_t k = 0; k < 12; ++k) c.u012[k] += c.ustep12[k];
+            c.Fkept = c.F;
+            c.Hykept = c.Hy;
+            c.Hzkept = c.Hz;
+            c.poskept = c.pos;
         },
         [&] {
             c.u = c.u0;
@@ -429,7 +437,7 @@ void results_pass(Cap& c) {
     fmt::write(io::F_SUMSC, "(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     if (c.mixed) {
-        VNEG6(c.F, c.P);
+        VNEG6(c.Fkept, c.P);
         Vec6 d{}, q{};
         int moved = 0;
         PTDEFN(c.u, c.P, c.xyz, d, q, c.Lcur, c.flags, moved);
@@ -473,19 +481,19 @@ void results_pass(Cap& c) {
                            "'EQ. DIAM,',A3)",
                            ULCAP3, ULCAP3, ULLNG3, ULLNG3);
                 WRBLNK(f, 5);
-                WRREAL(f, 19, 5, KIPDIV(c.Hy));
-                WRREAL(f, 19, 5, KIPDIV(c.Hz));
-                WRREAL(f, 19, 5, ENGDIV12(c.pos));
+                WRREAL(f, 19, 5, KIPDIV(c.Hykept));
+                WRREAL(f, 19, 5, KIPDIV(c.Hzkept));
+                WRREAL(f, 19, 5, ENGDIV12(c.poskept));
                 WRREAL(f, 19, 5, ENGDIV12(CAPWID));
                 WREOL(f);
             }
         }
         fmt::write(io::F_GRAPH, "('* PASSIVE RESISTANCE IN PILE CAP *')");
-        WRREAL(io::F_GRAPH, 18, 8, c.Hy);
+        WRREAL(io::F_GRAPH, 18, 8, c.Hykept);
         WRBLNK(io::F_GRAPH, 5);
-        WRREAL(io::F_GRAPH, 18, 8, c.Hz);
+        WRREAL(io::F_GRAPH, 18, 8, c.Hzkept);
         WRBLNK(io::F_GRAPH, 5);
-        WRREAL(io::F_GRAPH, 18, 8, c.pos);
+        WRREAL(io::F_GRAPH, 18, 8, c.poskept);
         WREOL(io::F_GRAPH);
     }
     Vec6 Fr{};

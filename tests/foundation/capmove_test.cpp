@@ -16,7 +16,8 @@
 // end at the full load with a solution that balances them, and so do a
 // group without load on the free components of its point and a group
 // carried by its soil movement alone.  Cases without any load complete at
-// zero displacement at once.
+// zero displacement at once, and a result for part of the load on the
+// mixed route prints the load that its pile reactions balance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -433,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BalanceCase{"SoilMovementAlone", "group3x3_movement.dat", 0, {}, 1.0e-6}),
     [](const auto& c) { return std::string(c.param.name); });
 
-// ---- cases without load ------------------------------------
+// ---- cases without load and partial results ------------------------------------
 
 // The 3 x 3 group of battered piles without load or movement, nine piles
 // in soft clay over sand with two cases and a combination without load (SI
@@ -468,6 +469,76 @@ TEST(CapWithoutLoad, CompletesAtZeroDisplacementAtOnce) {
         EXPECT_EQ(counted, points) << input;
     }
 }
+
+struct PartialCase {
+    const char* name;
+    const char* input;  // of tests/foundation/fixtures/runs
+    double vertical;    // the applied vertical load at the point (internal units)
+};
+
+class CapPartialResult : public ::testing::TestWithParam<PartialCase> {};
+
+// A 3 x 3 group of battered piles, 2,500 kips down with the cap moved 0.5
+// in along Y at the origin, and two rows under a wall, 8,000 kN down with
+// the cap moved 0.05 m sideways, reach part of the load: the printed load
+// at the origin is that of the printed state, so the pile-head reactions of
+// the graphics file carried to the origin balance it in every DOF (the
+// reaction of the given displacement included), to 1e-5 of the sum of
+// their magnitudes; and the printed vertical load is the share reached of
+// the applied one.
+TEST_P(CapPartialResult, PrintsTheLoadThatItsPileReactionsBalance) {
+    const PartialCase& c = GetParam();
+    const RunFiles run = run_input(c.input, "");
+    const std::regex partial("    2 SOLUTION AT +([0-9.]+) % OF THE TOTAL LOAD");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.status, m, partial)) << run.status;
+    const double share = std::stod(m[1]) / 100.0;
+    EXPECT_GT(share, 0.25);
+    const auto lines = test::lines_of(run.graphics);
+    std::size_t at = 0;
+    const auto P = test::values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
+    const bool two_d = P.size() == 3;
+    ASSERT_TRUE(P.size() == 6u || two_d) << P.size();
+    EXPECT_NEAR(P[0], share * c.vertical, 0.5e-4 * c.vertical);
+    const std::size_t n = P.size();
+    std::array<double, 6> sum{}, scale{};
+    for (int i = 1; i <= NPILES; ++i) {
+        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
+        ASSERT_GE(v.size(), 2 * n) << i;
+        const double* F = v.data() + n;
+        if (two_d) {
+            // A row of PNUM piles with its head at (X, Y): vertical and
+            // horizontal force, moment plus X Fh - Y Fv.
+            const double k = PNUM(i), X = GTOP(i), Y = PILEYC(i);
+            const double f[3] = {k * F[0], k * F[1], k * F[2]};
+            const double arm = k * (X * F[1] - Y * F[0]);
+            for (std::size_t j = 0; j < 3; ++j) {
+                sum[j] += f[j];
+                scale[j] += std::fabs(f[j]);
+            }
+            sum[2] += arm;
+            scale[2] += std::fabs(arm);
+            continue;
+        }
+        const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
+        const double mo[3] = {r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2],
+                              r[0] * F[1] - r[1] * F[0]};
+        for (std::size_t j = 0; j < 3; ++j) {
+            sum[j] += F[j];
+            scale[j] += std::fabs(F[j]);
+            sum[j + 3] += F[j + 3] + mo[j];
+            scale[j + 3] += std::fabs(F[j + 3]) + std::fabs(mo[j]);
+        }
+    }
+    for (std::size_t j = 0; j < n; ++j)
+        EXPECT_LE(std::fabs(sum[j] - P[j]), 1.0e-5 * scale[j]) << "DOF " << j + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CapPartialResult,
+    ::testing::Values(PartialCase{"Group3x3", "group3x3_ydisp_heavy.dat", 2.5e6},
+                      PartialCase{"Rows2d", "row2d_point_heavy.dat", 8000.0}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- uniform movement in whole runs ----------------------------------------------
 
