@@ -5,10 +5,12 @@
 // more evaluations (the rows' secant tangent, STIFF2D, in a safeguarded
 // stepping), less the passive cap resistance, directly or through the
 // bordered six-row system of a point of definition; then the point ends in
-// its flexibility records, its target block or its results pass.
-// Writes the cap results, the status line, the scratch records, KPYOP,
-// SMFACT, SMOVY/SMOVZ, KSTAT, KFLAG, KFIRST, KPYGEN, KINFVEC, the
-// pile-warning counters and the level words.
+// its flexibility records, its target block or its results pass.  The
+// stepping, the outcome and the target block are the frame of
+// foundation/capstep.h (CAPSOLUTION), which calls the cap_ functions of
+// this file.  Writes the cap results, the status line, the scratch records
+// (all through the frame and the table writers), KPYOP, SMFACT, KSTAT,
+// KFLAG, KPYGEN, KINFVEC, the pile-warning counters and the level words.
 #include "foundation/cap2d.h"
 
 #include <cmath>
@@ -55,7 +57,7 @@ bool CAPSOLVE3(const Mat3& K, const Vec3& R, Vec3& du) {
     const double det = k(1, 1) * (k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2)) +
                        k(1, 2) * (k(2, 3) * k(3, 1) - k(2, 1) * k(3, 3)) +
                        k(1, 3) * (k(2, 1) * k(3, 2) - k(2, 2) * k(3, 1));
-    if (std::fabs(det) <= double(1e-14f)) return false;
+    if (std::fabs(det) <= DET_SINGULAR) return false;
     Mat3 inv{};
     const auto set = [&](int i, int j, double v) { inv[static_cast<std::size_t>(CM(i, j, 3))] = v / det; };
     set(1, 1, k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2));
@@ -73,10 +75,9 @@ bool CAPSOLVE3(const Mat3& K, const Vec3& R, Vec3& du) {
 
 namespace {
 
-const double TINY10 = double(1e-10f);
-
 // Working state of one call.
 struct Cap2 {
+    static constexpr int n = 3;  // cap freedoms
     bool mixed = false;
     int& ierr;
     const Vec6& P;  // cap loads at factor 1 (components 1-3)
@@ -96,7 +97,11 @@ struct Cap2 {
     Vec6 q6kept{};
     double hloadkept = 0.0, positionkept = 0.0;
 
-    Cap2(int& e, const Vec6& p) : ierr(e), P(p) {}
+    Cap2(int kind, int& e, const Vec6& p) : ierr(e), P(p) {
+        s.kind = kind;
+        s.tiny = TINY10;
+        s.late = 0.0;
+    }
 };
 
 double& m3(Mat3& A, int i, int j) { return A[static_cast<std::size_t>(CM(i, j, 3))]; }
@@ -220,16 +225,15 @@ CapBalance balance(const Cap2& c) {
     return CAPBALANCE(r, c.Pt, c.Fg, c.level, c.Kcopy, 2, TINY10);
 }
 
-CapIter verdict(const Cap2& c, const CapBalance& b) {
+CapMeasures measures(const Cap2& c) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM3(c.du, incD, incR);
     VNORM3(c.ustep, totD, totR);
     VMAX3(c.du, maxD, maxR);
-    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), b, c.s.range,
-                      TINY10, 0.0);
+    return CAPMEASURE(incD, incR, totD, totR, maxD, maxR);
 }
 
-CapIter iterate(Cap2& c) {
+CapIter cap_iterate(Cap2& c) {
     NWBEAR = NWPULL = 0;
     KSTAT = 0;
     progress_iteration(c);
@@ -240,14 +244,8 @@ CapIter iterate(Cap2& c) {
     CAPWARNEVAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
     if (c.ierr != 0) return CapIter::Return;
     c.level = CAPLEVEL(3, 2);
-    KFIRST = 0;
     if (KSTATFAIL()) return CapIter::Failed;
     for (std::size_t k = 0; k < 3; ++k) c.Pt[k] = c.P[k] * c.s.tcur;
-    // The movements stay the input movements; SMFACT carries the load factor.
-    for (int k = 1; k <= NSMOV; ++k) {
-        SMOVY(k) = SMOVY0(k);
-        SMOVZ(k) = SMOVZ0(k);
-    }
     passive(c);
     for (std::size_t k = 0; k < 3; ++k) c.R[k] = c.Pt[k] - c.Fg[k];
     CAPDEBUGHEAD(c.s.iter);
@@ -268,33 +266,31 @@ CapIter iterate(Cap2& c) {
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.u6, c.ustep6, c.du6);
     debug_vectors(c);
-    return verdict(c, b);
+    return CAPJUDGE(c.s, measures(c), b);
 }
 
-// The load stepping; false when the call must return at once.
-bool stepping(Cap2& c) {
-    return CAPSTEPPING(
-        c.s,
-        [&] {
-            c.ustep = {};
-            c.ustep6 = {};
-            KPYGEN = 0;
-            KFIRST = 1;
-        },
-        [&] { return iterate(c); },
-        [&] {
-            for (std::size_t k = 0; k < 3; ++k) c.u0[k] += c.ustep[k];
-            c.u = c.u0;
-            c.q6kept = c.q6;
-            c.hloadkept = c.hload;
-            c.positionkept = c.position;
-        },
-        [&] { c.u = c.u0; }, [] {});
+// ---- the parts of the stepping frame ---------------------------------------------
+
+void cap_start(Cap2& c) {
+    c.ustep = {};
+    c.ustep6 = {};
 }
+
+void cap_accept(Cap2& c) {
+    for (std::size_t k = 0; k < 3; ++k) c.u0[k] += c.ustep[k];
+    c.u = c.u0;
+    c.q6kept = c.q6;
+    c.hloadkept = c.hload;
+    c.positionkept = c.position;
+}
+
+void cap_restore(Cap2& c) { c.u = c.u0; }
+void cap_stepped(const Cap2&) {}
+void cap_ended(const Cap2&) {}
 
 // ---- after the stepping --------------------------------------------------------
 
-void capacity_warnings() {
+void cap_warnings(const Cap2&) {
     const CapWarning ws[2] = {
         {NWBEAR,
          "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN BEARING!',/,5X,15X,'AXIAL "
@@ -310,17 +306,10 @@ void capacity_warnings() {
     CAPWARNINGS(ws);
 }
 
-// The target block and the equivalent-stiffness pass of a level point.
-void target_block(Cap2& c) {
-    if (!CAPTARGET(c.u)) return;
-    CAPEQVMAT(c.Kcopy, 3);
-    KFLAG = 2;
-    CAPFINAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
-    if (c.ierr != 0) return;
-    EQSTFWR2D();
-    KFLAG = 0;
-    CAPSTATUS("('    1 ANALYSIS COMPLETED')");
-}
+// The final evaluation of the rows at the cap displacement, and the
+// equivalent stiffnesses of a level point.
+void cap_evaluate(Cap2& c) { FVEC2D(c.Fg, c.u, c.ierr); }
+void cap_eqstf(const Cap2&) { EQSTFWR2D(); }
 
 // ---- results pass ----------------------------------------------------------------
 
@@ -369,7 +358,7 @@ void passive_table(const Cap2& c) {
     WREOL(io::F_GRAPH);
 }
 
-void results_pass(Cap2& c) {
+void cap_results(Cap2& c) {
     if (KGRPF > 0)
         CAPGRPTAB(KGRPF == 3
                       ? "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS',/,7X,'USING "
@@ -421,37 +410,25 @@ void results_pass(Cap2& c) {
     CAPLOADSTATUS(c.s.tlast);
     KFLAG = 1;
     if (KCAPPR == 1) passive_table(c);
-    if (KPRINT > 0) {
-        fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-        fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-    }
     Vec3 Fr{};
-    CAPFINAL([&] { FVEC2D(Fr, c.u, c.ierr); });
-    if (c.ierr != 0) return;
-    ENVEWR2D(0, 0);
-    if (KSTEST == 0) NCASEDONE += 1;
+    CAPPILES([&] { FVEC2D(Fr, c.u, c.ierr); }, c.ierr, 2);
 }
 
-void outcome(Cap2& c, Vec6& loadrec, Vec6& disprec) {
+CapEnd cap_outcome(const Cap2& c) {
     const bool flex = KSTEST == 2;
     const std::size_t j = flex ? static_cast<std::size_t>(IPOINT - 1) : 0;
-    const CapEnd end = CAPOUTCOME(c.s, c.u, flex ? c.P[j] : 0.0, flex ? c.Pt[j] : 0.0);
-    if (end == CapEnd::Done) return;
-    if (end == CapEnd::Level) {
-        loadrec = {c.Pt[0], c.Pt[1], c.Pt[2], 0.0, 0.0, 0.0};
-        disprec = {c.u[0], c.u[1], c.u[2], 0.0, 0.0, 0.0};
-        if (TGTSTATE > 0) {
-            target_block(c);
-            return;
-        }
-    }
-    results_pass(c);
+    return CAPOUTCOME(c.s, c.u, flex ? c.P[j] : 0.0, flex ? c.Pt[j] : 0.0);
+}
+
+void cap_records(const Cap2& c, Vec6& loadrec, Vec6& disprec) {
+    loadrec = {c.Pt[0], c.Pt[1], c.Pt[2], 0.0, 0.0, 0.0};
+    disprec = {c.u[0], c.u[1], c.u[2], 0.0, 0.0, 0.0};
 }
 
 }  // namespace
 
-void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
-           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
+void CAP2D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, const Vec6& ptload,
+           const Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
     // The node inputs of the piles are set for this point: each pile fills
     // its depth-only p-y block at its first evaluation.
     const PyPoint point;
@@ -460,11 +437,7 @@ void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     KFLAG = 0;
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = 0;
-    KSTAT = 0;
-    fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
-    io::flush_unit(io::F_RUNTM);
-    Cap2 c(IERR, P);
-    c.s.kind = kind;
+    Cap2 c(kind, IERR, P);
     c.mixed = kind == 0 && KPTDEF(ILOAD) > 0;
     for (std::size_t k = 0; k < 3; ++k) {
         c.L[k] = ptload[k];
@@ -473,17 +446,7 @@ void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
         c.Pt[k] = P[k];  // the loads of a point that makes no step
     }
     c.xy = {ptxyz[0], ptxyz[1]};
-    c.s.tcur = FINC;
-    c.s.dtcur = FINC;
-    c.s.range = CAPRANGE();
-    c.s.guard = true;
-    if (FINC > 1.0) {
-        SMFACT = 1.0;
-    } else if (!stepping(c)) {
-        return;
-    }
-    capacity_warnings();
-    outcome(c, loadrec, disprec);
+    CAPSOLUTION(c, loadrec, disprec);
 }
 
 }  // namespace kesta

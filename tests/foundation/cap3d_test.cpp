@@ -77,7 +77,6 @@ TEST_P(Cap3dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
     EXPECT_NE(out("run.log").find("NUMBER OF GLOBAL ITERATIONS =    2"), std::string::npos) << out("run.log");
     EXPECT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED\n"), std::string::npos);
     EXPECT_EQ(KFLAG, 0);
-    EXPECT_EQ(KFIRST, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, Cap3dLinear,
@@ -222,8 +221,8 @@ std::vector<std::vector<Logged>> logged_steps(const std::string& log) {
 // The convergence rule of one measure of the cap iteration (the translations
 // or the rotations) on the logged values.
 bool measure_converged(const Logged& g, double err, double inc, double tot, double tol) {
-    const double tiny = double(1e-12f), late = double(1e-8f);
-    return tol >= err || inc <= tiny || tot <= tiny || (g.k > 40 && (inc <= late || tot <= late));
+    const double tiny = TINY12, late = TINY8;
+    return tol >= err || inc <= tiny || tot <= tiny || (g.k > LATE_ITER && (inc <= late || tot <= late));
 }
 
 // The convergence rule of the cap iteration on the logged measures.
@@ -394,7 +393,7 @@ TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
     ILOOP = 1;
     Vec6 p = LOAD, L{}, B{};
     int ierr = 0;
-    CAP3D(1, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+    CAP3D(1, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(test::read_file(dir.file("run.prg")),
               "- ANALYSIS FOR LOAD COMB   1/  0 ( 2/ 8 proc.)\n"
@@ -569,7 +568,7 @@ TEST_F(Cap3dTest, TheConvergenceDecisionAsksForBalanceAndFiniteValues) {
         {"Inf load", small, {0.0, inf, 0.0, M}, 0.0, CapIter::Failed},
     };
     for (const VerdictCase& c : cases)
-        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, double(1e-12f), double(1e-8f)), c.want) << c.name;
+        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, TINY12, TINY8), c.want) << c.name;
     // Nothing that is not finite reaches the runtime log.
     const std::string log = out("run.log");
     EXPECT_EQ(log.find("NaN"), std::string::npos);

@@ -68,7 +68,7 @@ public:
     int cap3d(const Vec6& P) {
         Vec6 p = P, L{}, B{};
         int ierr = 0;
-        CAP3D(0, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+        CAP3D(0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
         return ierr;
     }
     int cap2d(const Vec6& P) {
@@ -76,7 +76,7 @@ public:
         COLHEAD(2);
         Vec6 p = P, L{}, B{};
         int ierr = 0;
-        CAP2D(0, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+        CAP2D(0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
         return ierr;
     }
     Vec6 displacement() const { return disprec; }

@@ -20,7 +20,6 @@
 namespace kesta {
 namespace {
 
-const double TINY = double(1e-12f), LATE = double(1e-8f);
 
 // Pile entries whose forces and moments at the origin (the slots of the
 // pile loop) are `f`, six values an entry.
@@ -97,11 +96,11 @@ TEST_F(CapBalanceDecision, JudgesTheOutOfBalanceAgainstThePileForces) {
         Vec6 r{};
         for (std::size_t j = 0; j < 6; ++j) r[j] = -(c.P[j] + c.F[j]);
         const Mat6 K = tangent(c.kt, c.kr);
-        const CapBalance b = CAPBALANCE(r, c.P, c.F, c.level, K, 3, TINY);
+        const CapBalance b = CAPBALANCE(r, c.P, c.F, c.level, K, 3, TINY12);
         // Increments 1e-6 of the step's displacement (or nothing beside it).
         const CapMeasures m = CAPMEASURE(1.0e-6 * c.totD, 1.0e-9 * c.totD, c.totD, 1.0e-3 * c.totD,
                                          1.0e-6 * c.totD, 1.0e-9 * c.totD);
-        EXPECT_EQ(CAPVERDICT(2, m, b, c.range, TINY, LATE), c.want) << c.name;
+        EXPECT_EQ(CAPVERDICT(2, m, b, c.range, TINY12, TINY8), c.want) << c.name;
     }
     const std::string log = out("run.log");
     EXPECT_EQ(log.find("NaN"), std::string::npos);
@@ -132,15 +131,15 @@ TEST_F(CapSafeguard, RetriesWithTheLoadThatIsLeftAndNeverBeyondTheFullLoad) {
     };
     for (const RetryCase& c : cases) {
         FINC = c.finc;
-        KSTAT = 0;
         CapSteps s;
-        s.guard = true;
         s.tlast = c.tlast;
         s.tcur = c.tcur;
         s.dtcur = c.dtcur;
         s.step = 4;
         s.iter = MAXITF + 1;
-        ASSERT_TRUE(CAPDECIDE(s, CapIter::Next)) << c.name;
+        const CapStep d = CAPSTEPDECISION(s, CapIter::Next, 0);
+        ASSERT_EQ(d, CapStep::Safeguard) << c.name;
+        CAPSTEPAPPLY(s, d, CapIter::Next);
         EXPECT_TRUE(s.failed) << c.name;
         ASSERT_TRUE(s.safe) << c.name;
         const double left = 1.0 - c.tlast;
@@ -150,15 +149,89 @@ TEST_F(CapSafeguard, RetriesWithTheLoadThatIsLeftAndNeverBeyondTheFullLoad) {
         EXPECT_EQ(s.step, 3) << c.name;  // the step is taken again
         // Converged there: the stepping goes on within the full load, or
         // ends at it.
-        double t = s.tcur;
-        for (int n = 0; n < 100 && t <= 1.0; ++n) {
-            s.iter = 2;
-            ASSERT_TRUE(CAPDECIDE(s, CapIter::Converged)) << c.name;
+        for (int n = 0; n < 100 && s.tcur <= 1.0; ++n) {
+            s.iter = FIRST_TESTED;
+            const CapStep a = CAPSTEPDECISION(s, CapIter::Converged, 0);
+            ASSERT_EQ(a, CapStep::Accept) << c.name;
+            CAPSTEPAPPLY(s, a, CapIter::Converged);
             EXPECT_LE(s.tlast, 1.0) << c.name;
-            t = s.tcur;
         }
         EXPECT_EQ(s.tlast, 1.0) << c.name;
         EXPECT_GT(s.tcur, 1.0) << c.name;
+    }
+}
+
+struct StepCase {
+    const char* name;
+    int maxitf;
+    int iter;
+    double tcur, dtcur, tlast;
+    bool safe;
+    CapIter r;
+    int kstat;
+    CapStep want;
+    double tcur_after, dtcur_after;
+    int step_after;       // from step 3
+    const char* logged;   // the line the decision writes ("" none)
+};
+
+// The step decision, carried out and logged, for every branch: a step goes
+// on while untested or within MAXITF, is accepted (cut back to exactly the
+// full load once), halved, retried in the safeguarded stepping (also after
+// an axial t-z warning, KSTAT 4) or ended (after a pile failure, a singular
+// matrix, or when the safeguarded stepping has run).
+TEST_F(CapSafeguard, TheStepDecisionOfEveryBranch) {
+    FINC = 0.25;
+    FINCMIN = 0.01;
+    EPSDEF = 1.0e-14;
+    const char* NOCONV = "PILE CAP DISPL DOES NOT CONVERGE";
+    const char* SAFE = "SAFEGUARDED STEPPING FROM TCUR     0.5000, DTCUR     0.2500";
+    const std::vector<StepCase> cases = {
+        {"untested iteration 1", 5, 1, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
+        {"untested iteration 1 with MAXITF 0", 0, 1, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
+        {"within MAXITF", 5, 5, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
+        {"converged", 5, 3, 0.5, 0.25, 0.25, false, CapIter::Converged, 0, CapStep::Accept, 0.75, 0.25, 3, ""},
+        {"converged, next cut back to 1", 5, 3, 0.9, 0.3, 0.6, false, CapIter::Converged, 0, CapStep::Accept, 1.0, 0.3, 3, ""},
+        {"converged at the full load", 5, 3, 1.0, 0.3, 0.9, false, CapIter::Converged, 0, CapStep::Accept, 1.3, 0.3, 3, ""},
+        {"beyond MAXITF", 5, 6, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Halve, 0.625, 0.125, 2, ""},
+        {"beyond MAXITF 0 at iteration 2", 0, 2, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Halve, 0.625, 0.125, 2, ""},
+        {"failed at iteration 1", 5, 1, 0.75, 0.25, 0.5, false, CapIter::Failed, 1, CapStep::Halve, 0.625, 0.125, 2, ""},
+        {"below FINCMIN", 5, 6, 0.51, 0.01, 0.5, false, CapIter::Next, 0, CapStep::Safeguard, 0.75, 0.25, 2, SAFE},
+        {"below FINCMIN after a t-z warning", 5, 6, 0.51, 0.01, 0.5, false, CapIter::Next, 4, CapStep::Safeguard, 0.75, 0.25, 2, SAFE},
+        {"below FINCMIN, a pile failed", 5, 2, 0.51, 0.01, 0.5, false, CapIter::Failed, 1, CapStep::End, TCUR_END, 0.005, 3, NOCONV},
+        {"below FINCMIN, singular", 5, 2, 0.51, 0.01, 0.5, false, CapIter::Failed, 2, CapStep::End, TCUR_END, 0.005, 3, ""},
+        {"below FINCMIN, safeguarded already", 5, 6, 0.51, 0.01, 0.5, true, CapIter::Next, 0, CapStep::End, TCUR_END, 0.005, 3, NOCONV},
+    };
+    for (const StepCase& c : cases) {
+        MAXITF = c.maxitf;
+        CapSteps s;
+        s.iter = c.iter;
+        s.tcur = c.tcur;
+        s.dtcur = c.dtcur;
+        s.tlast = c.tlast;
+        s.safe = c.safe;
+        s.step = 3;
+        const std::size_t before = out("run.log").size();
+        const CapStep d = CAPSTEPDECISION(s, c.r, c.kstat);
+        ASSERT_EQ(d, c.want) << c.name;
+        CAPSTEPAPPLY(s, d, c.r);
+        CAPSTEPNOTE(s, d, c.kstat);
+        EXPECT_DOUBLE_EQ(s.tcur, c.tcur_after) << c.name;
+        EXPECT_DOUBLE_EQ(s.dtcur, c.dtcur_after) << c.name;
+        EXPECT_EQ(s.step, c.step_after) << c.name;
+        EXPECT_EQ(s.failed, d != CapStep::Go && d != CapStep::Accept) << c.name;
+        if (d == CapStep::Accept) {
+            EXPECT_EQ(s.tlast, c.tcur) << c.name;
+        }
+        if (c.r == CapIter::Failed) {
+            EXPECT_EQ(s.iter, MAXITF + 1) << c.name;
+        }
+        EXPECT_EQ(s.safe, c.safe || d == CapStep::Safeguard) << c.name;
+        const std::string added = out("run.log").substr(before);
+        if (*c.logged != '\0')
+            EXPECT_NE(added.find(c.logged), std::string::npos) << c.name << "\n" << added;
+        else
+            EXPECT_TRUE(added.empty()) << c.name << "\n" << added;
     }
 }
 
