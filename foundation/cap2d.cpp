@@ -85,7 +85,7 @@ struct Cap2 {
     Point2 xy{};
     Flags3 flags{};
     Vec3 Pt{}, u{}, u0{}, ustep{}, du{}, Fg{}, R{};
-    Vec6 u6{}, ustep6{}, du6{}, r6{}, q6{};
+    Vec6 umix{}, ustepmix{}, dumix{}, r6{}, q6{};
     Mat3 K{}, Kcopy{}, Kpas{};
     Mat6 S{};
     CapSteps s;
@@ -121,7 +121,7 @@ void progress_iteration(const Cap2& c) {
                 ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
 }
 
-void debug_vectors(const Cap2& c) {
+void cap_debug(const Cap2& c) {
     if (!c.mixed) {
         CAPDEBUGVEC("('DDV  ',7E18.10)", c.du);
         CAPDEBUGVEC("('DFV  ',7E18.10)", c.R);
@@ -133,10 +133,10 @@ void debug_vectors(const Cap2& c) {
     }
     Vec6 ff{};
     for (std::size_t k = 0; k < 6; ++k) ff[k] = c.r6[k] + c.q6[k];
-    CAPDEBUGVEC("('DDUV ',7E18.10)", c.du6);
+    CAPDEBUGVEC("('DDUV ',7E18.10)", c.dumix);
     CAPDEBUGVEC("('DFUV ',7E18.10)", c.r6);
-    CAPDEBUGVEC("('UDUV ',7E18.10)", c.ustep6);
-    CAPDEBUGVEC("('DUV  ',7E18.10)", c.u6);
+    CAPDEBUGVEC("('UDUV ',7E18.10)", c.ustepmix);
+    CAPDEBUGVEC("('DUV  ',7E18.10)", c.umix);
     CAPDEBUGVEC("('FFUV ',7E18.10)", ff);
     CAPDEBUGVEC("('RUV  ',7E18.10)", c.q6);
 }
@@ -194,7 +194,7 @@ void tangent(Cap2& c) {
 }
 
 // du from the tangent; false when the matrix is singular.
-bool solve(Cap2& c) {
+bool cap_solve(Cap2& c) {
     if (c.s.iter == 1) CAPSYMM(c.K, 3);
     if (!c.mixed) return CAPSOLVE3(c.K, c.R, c.du);
     if (c.s.iter == 1) CAPLIMIT(c.K, 3);
@@ -208,14 +208,14 @@ bool solve(Cap2& c) {
     MATINV(c.S, 6, 6, flag);
     if (flag != 0) return false;
     RMIX6(c.r6, c.q6, c.R, c.Fg, c.D, c.u, c.xy, c.flags);
-    MATVEC6B(c.du6, c.S, c.r6, 1);
-    for (std::size_t k = 0; k < 3; ++k) c.du[k] = c.du6[k];
+    MATVEC6B(c.dumix, c.S, c.r6, 1);
+    for (std::size_t k = 0; k < 3; ++k) c.du[k] = c.dumix[k];
     return true;
 }
 
 // The out-of-balance of the iteration at the origin (R, with the reactions
 // of the displacements given at the point taken off) and its scales.
-CapBalance balance(const Cap2& c) {
+CapBalance cap_balance(const Cap2& c) {
     Vec3 r = c.R;
     if (c.mixed) {
         // Column k: the loads of a unit reaction in DOF k at the point.
@@ -225,7 +225,7 @@ CapBalance balance(const Cap2& c) {
     return CAPBALANCE(r, c.Pt, c.Fg, c.level, c.Kcopy, 2, TINY10);
 }
 
-CapMeasures measures(const Cap2& c) {
+CapMeasures cap_measures(const Cap2& c) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM3(c.du, incD, incR);
     VNORM3(c.ustep, totD, totR);
@@ -254,26 +254,14 @@ CapIter cap_iterate(Cap2& c) {
     if (KSTATFAIL()) return CapIter::Failed;
     // A force or tangent that is not finite fails the iteration.
     if (!CAPFINITE(c.Fg) || !CAPFINITE(c.K)) return CapIter::Failed;
-    if (!solve(c)) {
-        CAPSINGULAR();
-        return CapIter::Failed;
-    }
-    if (!CAPFINITE(c.du)) return CapIter::Failed;
-    // The out-of-balance of this iteration's state, which the increment
-    // does not change: for the damping and for the verdict.
-    const CapBalance b = balance(c);
-    if (c.s.safe) CAPDAMP(c.s, b, c.du, c.du6);
-    CAPADD(c.u, c.ustep, c.du);
-    if (c.mixed) CAPADD(c.u6, c.ustep6, c.du6);
-    debug_vectors(c);
-    return CAPJUDGE(c.s, measures(c), b);
+    return CAPINCREMENT(c);
 }
 
 // ---- the parts of the stepping frame ---------------------------------------------
 
 void cap_start(Cap2& c) {
     c.ustep = {};
-    c.ustep6 = {};
+    c.ustepmix = {};
 }
 
 void cap_accept(Cap2& c) {

@@ -67,7 +67,7 @@ struct Cap {
     const Flags6& flags;
     Vec6 Pbase{}, Bbase{}, Lcur{};
     Vec6 u{}, u0{}, ustep{}, du{}, F{}, R{}, Fc{};
-    Vec12 u12{}, u012{}, ustep12{}, du12{}, r12{}, v12{};
+    Vec12 umix{}, umix0{}, ustepmix{}, dumix{}, r12{}, v12{};
     Mat6 K{}, Kc{}, Kcopy{};
     Mat6 Cpt{};  // mixed route: column k, the origin's values of a unit value k at the point
     Mat12 A{};
@@ -170,7 +170,7 @@ void debug_mixed_matrix(const Mat12& A) {
     }
 }
 
-void debug_vectors(const Cap& c) {
+void cap_debug(const Cap& c) {
     if (!c.mixed) {
         CAPDEBUGVEC("('DDV  ',7E13.5)", c.du);
         CAPDEBUGVEC("('DFV  ',7E13.5)", c.R);
@@ -182,10 +182,10 @@ void debug_vectors(const Cap& c) {
     }
     Vec12 ff{};
     for (std::size_t k = 0; k < 12; ++k) ff[k] = -(c.r12[k] + c.v12[k]);
-    CAPDEBUGVEC("('DDUV ',12E13.5)", c.du12);
+    CAPDEBUGVEC("('DDUV ',12E13.5)", c.dumix);
     CAPDEBUGVEC("('DFUV ',12E13.5)", c.r12);
-    CAPDEBUGVEC("('UDUV ',12E13.5)", c.ustep12);
-    CAPDEBUGVEC("('DUV  ',12E13.5)", c.u12);
+    CAPDEBUGVEC("('UDUV ',12E13.5)", c.ustepmix);
+    CAPDEBUGVEC("('DUV  ',12E13.5)", c.umix);
     CAPDEBUGVEC("('FFUV ',12E13.5)", ff);
     CAPDEBUGVEC("('RUV  ',12E13.5)", c.v12);
 }
@@ -211,7 +211,7 @@ void passive(Cap& c) {
 }
 
 // du from the tangent; false when the matrix is singular.
-bool solve(Cap& c) {
+bool cap_solve(Cap& c) {
     int flag = 0;
     if (!c.mixed) {
         Mat6 Kinv = c.K;
@@ -226,14 +226,14 @@ bool solve(Cap& c) {
     MATINV(c.A, 12, 12, flag);
     if (flag != 0) return false;
     RMIX12(c.r12, c.v12, c.R, c.F, c.B, c.u, c.xyz, c.flags);
-    MATVEC12(c.du12.data(), c.A, c.r12.data(), 1);
-    for (std::size_t k = 0; k < 6; ++k) c.du[k] = c.du12[k];
+    MATVEC12(c.dumix.data(), c.A, c.r12.data(), 1);
+    for (std::size_t k = 0; k < 6; ++k) c.du[k] = c.dumix[k];
     return true;
 }
 
 // The out-of-balance of the iteration at the origin (R, with the reactions
 // of the displacements given at the point taken off) and its scales.
-CapBalance balance(const Cap& c) {
+CapBalance cap_balance(const Cap& c) {
     Vec6 r = c.R;
     if (c.mixed) CAPREACT(r, c.Cpt, c.flags, 3);
     return CAPBALANCE(r, c.P, c.F, c.level, c.Kcopy, 3, TINY12);
@@ -250,7 +250,7 @@ void point_transfer(Cap& c) {
         }
 }
 
-CapMeasures measures(const Cap& c) {
+CapMeasures cap_measures(const Cap& c) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM6(c.du, incD, incR);
     VNORM6(c.ustep, totD, totR);
@@ -289,19 +289,7 @@ CapIter cap_iterate(Cap& c) {
     debug_matrix(c.K, c.s.iter);
     c.Kcopy = c.K;
     if (c.s.iter == 1) CAPSYMM(c.K, 6);
-    if (!solve(c)) {
-        CAPSINGULAR();
-        return CapIter::Failed;
-    }
-    if (!CAPFINITE(c.du)) return CapIter::Failed;
-    // The out-of-balance of this iteration's state, which the increment
-    // does not change: for the damping and for the verdict.
-    const CapBalance b = balance(c);
-    if (c.s.safe) CAPDAMP(c.s, b, c.du, c.du12);
-    CAPADD(c.u, c.ustep, c.du);
-    if (c.mixed) CAPADD(c.u12, c.ustep12, c.du12);
-    debug_vectors(c);
-    return CAPJUDGE(c.s, measures(c), b);
+    return CAPINCREMENT(c);
 }
 
 // ---- the parts of the stepping frame ---------------------------------------------
@@ -309,13 +297,13 @@ CapIter cap_iterate(Cap& c) {
 void cap_start(Cap& c) {
     c.du = {};
     c.ustep = {};
-    c.du12 = {};
-    c.ustep12 = {};
+    c.dumix = {};
+    c.ustepmix = {};
 }
 
 void cap_accept(Cap& c) {
     for (std::size_t k = 0; k < 6; ++k) c.u0[k] += c.ustep[k];
-    for (std::size_t k = 0; k < 12; ++k) c.u012[k] += c.ustep12[k];
+    for (std::size_t k = 0; k < 12; ++k) c.umix0[k] += c.ustepmix[k];
     c.Fkept = c.F;
     c.Hykept = c.Hy;
     c.Hzkept = c.Hz;
@@ -324,7 +312,7 @@ void cap_accept(Cap& c) {
 
 void cap_restore(Cap& c) {
     c.u = c.u0;
-    c.u12 = c.u012;
+    c.umix = c.umix0;
 }
 
 void cap_stepped(const Cap& c) { progress_step(c); }

@@ -325,12 +325,16 @@ void CAPLOADSTATUS(double tlast);
 
 // ---- the frame of one call ------------------------------------------------------
 // A cap solution hands the frame its working state c, of a type of its
-// own with the members s (CapSteps), u (the cap displacement), Kcopy (the
-// tangent of the last iteration), n (the count of cap freedoms) and ierr
-// (the caller's status word), and the parts that differ between the
+// own with the members s (CapSteps), u, u0, ustep and du (the cap
+// displacement, at the start of the step, in the step, the increment),
+// mixed with umix, ustepmix and dumix (the route of a point of definition
+// and its bordered system's vectors), Kcopy (the tangent of the last
+// iteration), n (the count of cap freedoms) and ierr (the caller's status
+// word), and the parts that differ between the
 // dimensions as functions of that state, found beside its type:
 //   cap_start(c)      the start of a step (the step's displacement cleared);
-//   cap_iterate(c)    one iteration, ending in its verdict (CAPJUDGE);
+//   cap_iterate(c)    one iteration, ending in CAPINCREMENT, which calls
+//                     cap_solve, cap_balance, cap_debug and cap_measures;
 //   cap_accept(c)     after a converged step: u0 := u0 + ustep, u := u0, and
 //                     what the results pass prints of the step kept;
 //   cap_restore(c)    after a failed attempt: u := u0;
@@ -370,6 +374,30 @@ bool CAPSTEPPING(Sol& c) {
         cap_stepped(c);
     }
     return true;
+}
+
+// The end of an iteration of the cap solution c once its force vector, its
+// out-of-balance R and its tangent are formed: the increment (cap_solve; a
+// singular matrix fails the iteration), which must be finite; the balance of
+// the iteration's state (cap_balance), which the increment does not change,
+// for the damping and the verdict; in the safeguarded stepping the damped
+// increment (CAPDAMP); the increment added to the cap displacement and the
+// step's displacement (on the mixed route to those of the bordered system
+// too: umix, ustepmix, dumix); the iteration's debug records (cap_debug);
+// and the verdict on its measures (cap_measures, CAPJUDGE).
+template <class Sol>
+CapIter CAPINCREMENT(Sol& c) {
+    if (!cap_solve(c)) {
+        CAPSINGULAR();
+        return CapIter::Failed;
+    }
+    if (!CAPFINITE(c.du)) return CapIter::Failed;
+    const CapBalance b = cap_balance(c);
+    if (c.s.safe) CAPDAMP(c.s, b, c.du, c.dumix);
+    CAPADD(c.u, c.ustep, c.du);
+    if (c.mixed) CAPADD(c.umix, c.ustepmix, c.dumix);
+    cap_debug(c);
+    return CAPJUDGE(c.s, cap_measures(c), b);
 }
 
 // The target block of a level point and its equivalent-stiffness pass:

@@ -370,6 +370,48 @@ RunFiles run_input(const std::string& input, const std::string& tol) {
     return r;
 }
 
+// The statics of the pile-head reactions of a graphics file, from line
+// `at` on: their sums carried to the origin (sum F, sum M + r x F) and the
+// sums of the magnitudes of the terms, per DOF; n is 6 in three dimensions
+// (heads at PILEX, PILEY, PILEZ), 3 in two (a row of PNUM piles with its head
+// at X = GTOP, Y = PILEYC: vertical and horizontal force, moment plus
+// X Fh - Y Fv).  Not complete when a pile's record is missing.
+struct Statics {
+    std::array<double, 6> sum{}, scale{};
+    bool complete = true;
+};
+
+Statics head_statics(const std::vector<std::string>& lines, std::size_t& at, std::size_t n) {
+    Statics st;
+    for (int i = 1; i <= NPILES; ++i) {
+        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
+        if (v.size() < 2 * n) {
+            st.complete = false;
+            return st;
+        }
+        const double* F = v.data() + n;
+        double f[6] = {}, arm[3] = {};
+        if (n == 3) {
+            const double k = PNUM(i), X = GTOP(i), Y = PILEYC(i);
+            for (std::size_t j = 0; j < 3; ++j) f[j] = k * F[j];
+            arm[2] = k * (X * F[1] - Y * F[0]);
+        } else {
+            const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
+            for (std::size_t j = 0; j < 6; ++j) f[j] = F[j];
+            arm[0] = r[1] * F[2] - r[2] * F[1];
+            arm[1] = r[2] * F[0] - r[0] * F[2];
+            arm[2] = r[0] * F[1] - r[1] * F[0];
+        }
+        const std::size_t nt = n == 3 ? 2 : 3;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double a = j < nt ? 0.0 : arm[j - nt + (n == 3 ? 2 : 0)];
+            st.sum[j] += f[j] + a;
+            st.scale[j] += std::fabs(f[j]) + std::fabs(a);
+        }
+    }
+    return st;
+}
+
 class CapBalanceRun : public ::testing::TestWithParam<BalanceCase> {};
 
 // A 3 x 3 group with battered corner piles under an embedded cap in cyclic
@@ -403,25 +445,11 @@ TEST_P(CapBalanceRun, CompletesWithTheBalancedSolution) {
     for (int k = 0; k < 6; ++k)
         EXPECT_LE(std::fabs(u[static_cast<std::size_t>(k)] - ut[static_cast<std::size_t>(k)]),
                   1.0e-3 * (k < 3 ? tn : rn)) << k;
-    // Head coordinates of the run's pile tables (in).
-    std::array<double, 6> sum{}, scale{};
-    for (int i = 1; i <= NPILES; ++i) {
-        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
-        ASSERT_GE(v.size(), 12u) << i;
-        const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
-        const double* F = v.data() + 6;
-        const double m[3] = {r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2],
-                             r[0] * F[1] - r[1] * F[0]};
-        for (std::size_t j = 0; j < 3; ++j) {
-            sum[j] += F[j];
-            scale[j] += std::fabs(F[j]);
-            sum[j + 3] += F[j + 3] + m[j];
-            scale[j + 3] += std::fabs(F[j + 3]) + std::fabs(m[j]);
-        }
-    }
+    const Statics st = head_statics(lines, at, 6);
+    ASSERT_TRUE(st.complete);
     for (std::size_t j = 0; j < 6; ++j) {
         if (static_cast<int>(j) + 1 == c.given) continue;
-        EXPECT_LE(std::fabs(sum[j] - c.load[j]), c.closure * scale[j]) << "DOF " << j + 1;
+        EXPECT_LE(std::fabs(st.sum[j] - c.load[j]), c.closure * st.scale[j]) << "DOF " << j + 1;
     }
 }
 
@@ -501,37 +529,10 @@ TEST_P(CapPartialResult, PrintsTheLoadThatItsPileReactionsBalance) {
     ASSERT_TRUE(P.size() == 6u || two_d) << P.size();
     EXPECT_NEAR(P[0], share * c.vertical, 0.5e-4 * c.vertical);
     const std::size_t n = P.size();
-    std::array<double, 6> sum{}, scale{};
-    for (int i = 1; i <= NPILES; ++i) {
-        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
-        ASSERT_GE(v.size(), 2 * n) << i;
-        const double* F = v.data() + n;
-        if (two_d) {
-            // A row of PNUM piles with its head at (X, Y): vertical and
-            // horizontal force, moment plus X Fh - Y Fv.
-            const double k = PNUM(i), X = GTOP(i), Y = PILEYC(i);
-            const double f[3] = {k * F[0], k * F[1], k * F[2]};
-            const double arm = k * (X * F[1] - Y * F[0]);
-            for (std::size_t j = 0; j < 3; ++j) {
-                sum[j] += f[j];
-                scale[j] += std::fabs(f[j]);
-            }
-            sum[2] += arm;
-            scale[2] += std::fabs(arm);
-            continue;
-        }
-        const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
-        const double mo[3] = {r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2],
-                              r[0] * F[1] - r[1] * F[0]};
-        for (std::size_t j = 0; j < 3; ++j) {
-            sum[j] += F[j];
-            scale[j] += std::fabs(F[j]);
-            sum[j + 3] += F[j + 3] + mo[j];
-            scale[j + 3] += std::fabs(F[j + 3]) + std::fabs(mo[j]);
-        }
-    }
+    const Statics st = head_statics(lines, at, n);
+    ASSERT_TRUE(st.complete);
     for (std::size_t j = 0; j < n; ++j)
-        EXPECT_LE(std::fabs(sum[j] - P[j]), 1.0e-5 * scale[j]) << "DOF " << j + 1;
+        EXPECT_LE(std::fabs(st.sum[j] - P[j]), 1.0e-5 * st.scale[j]) << "DOF " << j + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(

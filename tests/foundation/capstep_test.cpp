@@ -108,6 +108,18 @@ TEST_F(CapBalanceDecision, JudgesTheOutOfBalanceAgainstThePileForces) {
 
 // ---- the safeguarded second stepping ------------------------------------------
 
+// A stepping at step `step`, iteration `iter`, load factor tcur with the
+// increment dtcur, last converged at tlast.
+CapSteps stepping_at(int step, int iter, double tcur, double dtcur, double tlast) {
+    CapSteps s;
+    s.step = step;
+    s.iter = iter;
+    s.tcur = tcur;
+    s.dtcur = dtcur;
+    s.tlast = tlast;
+    return s;
+}
+
 struct RetryCase {
     const char* name;
     double tlast, finc;  // last converged load factor, the first increment
@@ -131,12 +143,7 @@ TEST_F(CapSafeguard, RetriesWithTheLoadThatIsLeftAndNeverBeyondTheFullLoad) {
     };
     for (const RetryCase& c : cases) {
         FINC = c.finc;
-        CapSteps s;
-        s.tlast = c.tlast;
-        s.tcur = c.tcur;
-        s.dtcur = c.dtcur;
-        s.step = 4;
-        s.iter = MAXITF + 1;
+        CapSteps s = stepping_at(4, MAXITF + 1, c.tcur, c.dtcur, c.tlast);
         const CapStep d = CAPSTEPDECISION(s, CapIter::Next, 0);
         ASSERT_EQ(d, CapStep::Safeguard) << c.name;
         CAPSTEPAPPLY(s, d, CapIter::Next);
@@ -204,13 +211,8 @@ TEST_F(CapSafeguard, TheStepDecisionOfEveryBranch) {
     };
     for (const StepCase& c : cases) {
         MAXITF = c.maxitf;
-        CapSteps s;
-        s.iter = c.iter;
-        s.tcur = c.tcur;
-        s.dtcur = c.dtcur;
-        s.tlast = c.tlast;
+        CapSteps s = stepping_at(3, c.iter, c.tcur, c.dtcur, c.tlast);
         s.safe = c.safe;
-        s.step = 3;
         const std::size_t before = out("run.log").size();
         const CapStep d = CAPSTEPDECISION(s, c.r, c.kstat);
         ASSERT_EQ(d, c.want) << c.name;
