@@ -38,7 +38,9 @@
 #include "tests/foundation/capfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -116,6 +118,43 @@ TEST_P(Cap3dEquilibrium, ReactionsBalanceTheLoadOnNonlinearSoil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passive, Cap3dEquilibrium, ::testing::Values(0, 1));
+
+// A result for part of the load under an embedded cap (six iterations a
+// step are too few beyond the first quarter of the load): the passive
+// resistance it prints is that of the state it prints, so the pile forces
+// at the printed displacement and the printed passive force (against the
+// cap's movement along Y and Z, its moments from the printed position)
+// balance the share of the load reached.
+TEST_F(Cap3dTest, APartialResultPrintsThePassiveResistanceOfItsState) {
+    KCAPPR = 1;
+    pile_group(9, true);
+    CAPTHK = 20.0;
+    for (int i = 1; i <= NPILES; ++i) {
+        GFREE(i) = -42.0;
+        int ierr = 0;
+        NODE(i, ierr);
+    }
+    FINC = 0.25;
+    FINCMIN = 0.1;
+    MAXITF = 6;
+    TOLCAP = 1e-5;
+    ASSERT_EQ(run(LOAD), 0);
+    ASSERT_NE(out("run.sta").find("    2 SOLUTION AT    25.00 % OF THE TOTAL LOAD"), std::string::npos)
+        << out("run.sta");
+    const std::vector<std::string> lines = test::lines_of(out("run.gph"));
+    std::size_t at = 0;
+    const std::vector<double> pas = test::values_after(lines, "* PASSIVE RESISTANCE IN PILE CAP *", at);
+    ASSERT_EQ(pas.size(), 3u);
+    EXPECT_GT(pas[0], 0.0);
+    Vec6 Fc{};
+    Fc[1] = (disprec[1] >= 0.0 ? -1.0 : 1.0) * pas[0];
+    Fc[2] = (disprec[2] >= 0.0 ? -1.0 : 1.0) * pas[1];
+    Fc[5] = pas[2] * Fc[1];
+    Fc[4] = -pas[2] * Fc[2];
+    const Vec6 F = group_force(disprec);
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(F[k] + Fc[k] + 0.25 * LOAD[k], 0.0, 1e-4 * std::fabs(LOAD[k])) << k;
+}
 
 // ---- passive resistance along Z ---------------------------------------------------
 
