@@ -4,8 +4,9 @@
 // increment and its safeguarded second stepping, the capacity warnings, the
 // outcome, the target block of a level point with its equivalent-stiffness
 // pass, and the results pass; each solution supplies the parts that differ
-// (its iteration, its vectors of 3 or 6 components, its tables) as members
-// of its working state.  The convergence unit decides, in this order: an
+// (its iteration, its vectors of 3 or 6 components, its tables) as cap_
+// functions of its working state (listed before CAPSTEPPING below).  The
+// convergence unit decides, in this order: an
 // iteration (CAPVERDICT: finite values, iteration 1 untested, runaway,
 // increments, balance), then a step (CAPSTEPDECISION: go on, accept, halve,
 // safeguarded retry, end); the log lines of the measures and of the
