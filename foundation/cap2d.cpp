@@ -5,10 +5,12 @@
 // more evaluations (the rows' secant tangent, STIFF2D, in a safeguarded
 // stepping), less the passive cap resistance, directly or through the
 // bordered six-row system of a point of definition; then the point ends in
-// its flexibility records, its target block or its results pass.
-// Writes the cap results, the status line, the scratch records, KPYOP,
-// SMFACT, SMOVY/SMOVZ, KSTAT, KFLAG, KFIRST, KPYGEN, KINFVEC, the
-// pile-warning counters and the level words.
+// its flexibility records, its target block or its results pass.  The
+// stepping, the outcome and the target block are the frame of
+// foundation/capstep.h (CAPSOLUTION), which calls the cap_ functions of
+// this file.  Writes the cap results, the status line, the scratch records
+// (all through the frame and the table writers), KPYOP, SMFACT, KSTAT,
+// KFLAG, KPYGEN, KINFVEC, the pile-warning counters and the level words.
 #include "foundation/cap2d.h"
 
 #include <cmath>
@@ -55,7 +57,7 @@ bool CAPSOLVE3(const Mat3& K, const Vec3& R, Vec3& du) {
     const double det = k(1, 1) * (k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2)) +
                        k(1, 2) * (k(2, 3) * k(3, 1) - k(2, 1) * k(3, 3)) +
                        k(1, 3) * (k(2, 1) * k(3, 2) - k(2, 2) * k(3, 1));
-    if (std::fabs(det) <= double(1e-14f)) return false;
+    if (std::fabs(det) <= DET_SINGULAR) return false;
     Mat3 inv{};
     const auto set = [&](int i, int j, double v) { inv[static_cast<std::size_t>(CM(i, j, 3))] = v / det; };
     set(1, 1, k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2));
@@ -73,10 +75,9 @@ bool CAPSOLVE3(const Mat3& K, const Vec3& R, Vec3& du) {
 
 namespace {
 
-const double TINY10 = double(1e-10f);
-
 // Working state of one call.
 struct Cap2 {
+    static constexpr int n = 3;  // cap freedoms
     bool mixed = false;
     int& ierr;
     const Vec6& P;  // cap loads at factor 1 (components 1-3)
@@ -84,13 +85,23 @@ struct Cap2 {
     Point2 xy{};
     Flags3 flags{};
     Vec3 Pt{}, u{}, u0{}, ustep{}, du{}, Fg{}, R{};
-    Vec6 u6{}, ustep6{}, du6{}, r6{}, q6{};
+    Vec6 umix{}, ustepmix{}, dumix{}, r6{}, q6{};
     Mat3 K{}, Kcopy{}, Kpas{};
     Mat6 S{};
     CapSteps s;
+    CapLevel level;                      // of the rows at the iteration's base evaluation
     double hload = 0.0, position = 0.0;  // of the last passive evaluation
+    // The group force of the bordered system and the passive values of the
+    // last iteration of the last converged step: what the results pass
+    // prints with its displacement.
+    Vec6 q6kept{};
+    double hloadkept = 0.0, positionkept = 0.0;
 
-    Cap2(int& e, const Vec6& p) : ierr(e), P(p) {}
+    Cap2(int kind, int& e, const Vec6& p) : ierr(e), P(p) {
+        s.kind = kind;
+        s.tiny = TINY10;
+        s.late = 0.0;
+    }
 };
 
 double& m3(Mat3& A, int i, int j) { return A[static_cast<std::size_t>(CM(i, j, 3))]; }
@@ -110,7 +121,7 @@ void progress_iteration(const Cap2& c) {
                 ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
 }
 
-void debug_vectors(const Cap2& c) {
+void cap_debug(const Cap2& c) {
     if (!c.mixed) {
         CAPDEBUGVEC("('DDV  ',7E18.10)", c.du);
         CAPDEBUGVEC("('DFV  ',7E18.10)", c.R);
@@ -122,10 +133,10 @@ void debug_vectors(const Cap2& c) {
     }
     Vec6 ff{};
     for (std::size_t k = 0; k < 6; ++k) ff[k] = c.r6[k] + c.q6[k];
-    CAPDEBUGVEC("('DDUV ',7E18.10)", c.du6);
+    CAPDEBUGVEC("('DDUV ',7E18.10)", c.dumix);
     CAPDEBUGVEC("('DFUV ',7E18.10)", c.r6);
-    CAPDEBUGVEC("('UDUV ',7E18.10)", c.ustep6);
-    CAPDEBUGVEC("('DUV  ',7E18.10)", c.u6);
+    CAPDEBUGVEC("('UDUV ',7E18.10)", c.ustepmix);
+    CAPDEBUGVEC("('DUV  ',7E18.10)", c.umix);
     CAPDEBUGVEC("('FFUV ',7E18.10)", ff);
     CAPDEBUGVEC("('RUV  ',7E18.10)", c.q6);
 }
@@ -169,7 +180,7 @@ void tangent(Cap2& c) {
 }
 
 // du from the tangent; false when the matrix is singular.
-bool solve(Cap2& c) {
+bool cap_solve(Cap2& c) {
     if (c.s.iter == 1) CAPSYMM(c.K, 3);
     if (!c.mixed) return CAPSOLVE3(c.K, c.R, c.du);
     if (c.s.iter == 1) CAPLIMIT(c.K, 3);
@@ -183,33 +194,32 @@ bool solve(Cap2& c) {
     MATINV(c.S, 6, 6, flag);
     if (flag != 0) return false;
     RMIX6(c.r6, c.q6, c.R, c.Fg, c.D, c.u, c.xy, c.flags);
-    MATVEC6B(c.du6, c.S, c.r6, 1);
-    for (std::size_t k = 0; k < 3; ++k) c.du[k] = c.du6[k];
+    MATVEC6B(c.dumix, c.S, c.r6, 1);
+    for (std::size_t k = 0; k < 3; ++k) c.du[k] = c.dumix[k];
     return true;
 }
 
 // The out-of-balance of the iteration at the origin (R, with the reactions
 // of the displacements given at the point taken off) and its scales.
-CapBalance balance(const Cap2& c) {
+CapBalance cap_balance(const Cap2& c) {
     Vec3 r = c.R;
     if (c.mixed) {
         // Column k: the loads of a unit reaction in DOF k at the point.
         const Mat3 C{1.0, 0.0, -c.xy[1], 0.0, 1.0, c.xy[0], 0.0, 0.0, 1.0};
         CAPREACT(r, C, c.flags, 2);
     }
-    return CAPBALANCE(r, c.Pt, c.Fg, c.Kcopy, 2);
+    return CAPBALANCE(r, c.Pt, c.Fg, c.level, c.Kcopy, 2, TINY10);
 }
 
-CapIter verdict(const Cap2& c, const CapBalance& b) {
+CapMeasures cap_measures(const Cap2& c) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM3(c.du, incD, incR);
     VNORM3(c.ustep, totD, totR);
     VMAX3(c.du, maxD, maxR);
-    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), b, c.s.range,
-                      TINY10, 0.0);
+    return CAPMEASURE(incD, incR, totD, totR, maxD, maxR);
 }
 
-CapIter iterate(Cap2& c) {
+CapIter cap_iterate(Cap2& c) {
     NWBEAR = NWPULL = 0;
     KSTAT = 0;
     progress_iteration(c);
@@ -219,14 +229,9 @@ CapIter iterate(Cap2& c) {
     }
     CAPWARNEVAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
     if (c.ierr != 0) return CapIter::Return;
-    KFIRST = 0;
+    c.level = CAPLEVEL(3, 2);
     if (KSTATFAIL()) return CapIter::Failed;
     for (std::size_t k = 0; k < 3; ++k) c.Pt[k] = c.P[k] * c.s.tcur;
-    // The movements stay the input movements; SMFACT carries the load factor.
-    for (int k = 1; k <= NSMOV; ++k) {
-        SMOVY(k) = SMOVY0(k);
-        SMOVZ(k) = SMOVZ0(k);
-    }
     passive(c);
     for (std::size_t k = 0; k < 3; ++k) c.R[k] = c.Pt[k] - c.Fg[k];
     CAPDEBUGHEAD(c.s.iter);
@@ -235,42 +240,31 @@ CapIter iterate(Cap2& c) {
     if (KSTATFAIL()) return CapIter::Failed;
     // A force or tangent that is not finite fails the iteration.
     if (!CAPFINITE(c.Fg) || !CAPFINITE(c.K)) return CapIter::Failed;
-    if (!solve(c)) {
-        CAPSINGULAR();
-        return CapIter::Failed;
-    }
-    if (!CAPFINITE(c.du)) return CapIter::Failed;
-    // The out-of-balance of this iteration's state, which the increment
-    // does not change: for the damping and for the verdict.
-    const CapBalance b = balance(c);
-    if (c.s.safe) CAPDAMP(c.s, b, c.du, c.du6);
-    CAPADD(c.u, c.ustep, c.du);
-    if (c.mixed) CAPADD(c.u6, c.ustep6, c.du6);
-    debug_vectors(c);
-    return verdict(c, b);
+    return CAPINCREMENT(c);
 }
 
-// The load stepping; false when the call must return at once.
-bool stepping(Cap2& c) {
-    return CAPSTEPPING(
-        c.s,
-        [&] {
-            c.ustep = {};
-            c.ustep6 = {};
-            KPYGEN = 0;
-            KFIRST = 1;
-        },
-        [&] { return iterate(c); },
-        [&] {
-            for (std::size_t k = 0; k < 3; ++k) c.u0[k] += c.ustep[k];
-            c.u = c.u0;
-        },
-        [&] { c.u = c.u0; }, [] {});
+// ---- the parts of the stepping frame ---------------------------------------------
+
+void cap_start(Cap2& c) {
+    c.ustep = {};
+    c.ustepmix = {};
 }
+
+void cap_accept(Cap2& c) {
+    for (std::size_t k = 0; k < 3; ++k) c.u0[k] += c.ustep[k];
+    c.u = c.u0;
+    c.q6kept = c.q6;
+    c.hloadkept = c.hload;
+    c.positionkept = c.position;
+}
+
+void cap_restore(Cap2& c) { c.u = c.u0; }
+void cap_stepped(const Cap2&) {}
+void cap_ended(const Cap2&) {}
 
 // ---- after the stepping --------------------------------------------------------
 
-void capacity_warnings() {
+void cap_warnings(const Cap2&) {
     const CapWarning ws[2] = {
         {NWBEAR,
          "(/,5X,'** WARNING **  ','SOME PILES, MAY FAIL IN BEARING!',/,5X,15X,'AXIAL "
@@ -286,17 +280,10 @@ void capacity_warnings() {
     CAPWARNINGS(ws);
 }
 
-// The target block and the equivalent-stiffness pass of a level point.
-void target_block(Cap2& c) {
-    if (!CAPTARGET(c.u)) return;
-    CAPEQVMAT(c.Kcopy, 3);
-    KFLAG = 2;
-    CAPFINAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
-    if (c.ierr != 0) return;
-    EQSTFWR2D();
-    KFLAG = 0;
-    CAPSTATUS("('    1 ANALYSIS COMPLETED')");
-}
+// The final evaluation of the rows at the cap displacement, and the
+// equivalent stiffnesses of a level point.
+void cap_evaluate(Cap2& c) { FVEC2D(c.Fg, c.u, c.ierr); }
+void cap_eqstf(const Cap2&) { EQSTFWR2D(); }
 
 // ---- results pass ----------------------------------------------------------------
 
@@ -335,17 +322,17 @@ void passive_table(const Cap2& c) {
             fmt::write(f, "(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
             fmt::write(f, "(/,5X,9X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)",
                        ULCAP3, ULLNG3, ULLNG2);
-            row3(f, 10, 18, 5, KIPDIV(c.hload), ENGDIV12(c.position), ENGDIV12(CAPWID));
+            row3(f, 10, 18, 5, KIPDIV(c.hloadkept), ENGDIV12(c.positionkept), ENGDIV12(CAPWID));
         }
     }
     fmt::write(io::F_GRAPH, "('* PASSIVE RESISTANCE IN PILE CAP *')");
-    WRREAL(io::F_GRAPH, 18, 8, c.hload);
+    WRREAL(io::F_GRAPH, 18, 8, c.hloadkept);
     WRBLNK(io::F_GRAPH, 5);
-    WRREAL(io::F_GRAPH, 18, 8, c.position);
+    WRREAL(io::F_GRAPH, 18, 8, c.positionkept);
     WREOL(io::F_GRAPH);
 }
 
-void results_pass(Cap2& c) {
+void cap_results(Cap2& c) {
     if (KGRPF > 0)
         CAPGRPTAB(KGRPF == 3
                       ? "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS',/,7X,'USING "
@@ -366,7 +353,7 @@ void results_pass(Cap2& c) {
     if (c.mixed) {
         // The load the rows balance, net of the passive force, given point
         // loads put back.
-        VCOPY3(Vec3{c.q6[0], c.q6[1], c.q6[2]}, F);
+        VCOPY3(Vec3{c.q6kept[0], c.q6kept[1], c.q6kept[2]}, F);
         Vec3 d{}, q{};
         int moved = 0;
         PTDEFN2D(c.u, F, c.xy, d, q, Lcur, c.flags, moved);
@@ -397,37 +384,25 @@ void results_pass(Cap2& c) {
     CAPLOADSTATUS(c.s.tlast);
     KFLAG = 1;
     if (KCAPPR == 1) passive_table(c);
-    if (KPRINT > 0) {
-        fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-        fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-    }
     Vec3 Fr{};
-    CAPFINAL([&] { FVEC2D(Fr, c.u, c.ierr); });
-    if (c.ierr != 0) return;
-    ENVEWR2D(0, 0);
-    if (KSTEST == 0) NCASEDONE += 1;
+    CAPPILES([&] { FVEC2D(Fr, c.u, c.ierr); }, c.ierr, 2);
 }
 
-void outcome(Cap2& c, Vec6& loadrec, Vec6& disprec) {
+CapEnd cap_outcome(const Cap2& c) {
     const bool flex = KSTEST == 2;
     const std::size_t j = flex ? static_cast<std::size_t>(IPOINT - 1) : 0;
-    const CapEnd end = CAPOUTCOME(c.s, c.u, flex ? c.P[j] : 0.0, flex ? c.Pt[j] : 0.0);
-    if (end == CapEnd::Done) return;
-    if (end == CapEnd::Level) {
-        loadrec = {c.Pt[0], c.Pt[1], c.Pt[2], 0.0, 0.0, 0.0};
-        disprec = {c.u[0], c.u[1], c.u[2], 0.0, 0.0, 0.0};
-        if (TGTSTATE > 0) {
-            target_block(c);
-            return;
-        }
-    }
-    results_pass(c);
+    return CAPOUTCOME(c.s, c.u, flex ? c.P[j] : 0.0, flex ? c.Pt[j] : 0.0);
+}
+
+void cap_records(const Cap2& c, Vec6& loadrec, Vec6& disprec) {
+    loadrec = {c.Pt[0], c.Pt[1], c.Pt[2], 0.0, 0.0, 0.0};
+    disprec = {c.u[0], c.u[1], c.u[2], 0.0, 0.0, 0.0};
 }
 
 }  // namespace
 
-void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
-           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
+void CAP2D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, const Vec6& ptload,
+           const Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
     // The node inputs of the piles are set for this point: each pile fills
     // its depth-only p-y block at its first evaluation.
     const PyPoint point;
@@ -436,11 +411,7 @@ void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     KFLAG = 0;
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = 0;
-    KSTAT = 0;
-    fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
-    io::flush_unit(io::F_RUNTM);
-    Cap2 c(IERR, P);
-    c.s.kind = kind;
+    Cap2 c(kind, IERR, P);
     c.mixed = kind == 0 && KPTDEF(ILOAD) > 0;
     for (std::size_t k = 0; k < 3; ++k) {
         c.L[k] = ptload[k];
@@ -449,17 +420,7 @@ void CAP2D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
         c.Pt[k] = P[k];  // the loads of a point that makes no step
     }
     c.xy = {ptxyz[0], ptxyz[1]};
-    c.s.tcur = FINC;
-    c.s.dtcur = FINC;
-    c.s.range = CAPRANGE();
-    c.s.guard = true;
-    if (FINC > 1.0) {
-        SMFACT = 1.0;
-    } else if (!stepping(c)) {
-        return;
-    }
-    capacity_warnings();
-    outcome(c, loadrec, disprec);
+    CAPSOLUTION(c, loadrec, disprec);
 }
 
 }  // namespace kesta

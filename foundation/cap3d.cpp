@@ -3,9 +3,13 @@
 // steps; every step is solved by Newton iteration on the pile force vector
 // and tangent (FVEC, STIFF), plus the passive cap resistance; then the point
 // ends in its flexibility records, its target block or its results pass.
-// Writes the cap results, the status line, the scratch records, SMFACT,
-// SMOVY/SMOVZ, the group factors, KSTAT, KFLAG, KFIRST, KCAPDIAM, KPYGEN,
-// KINFVEC, the pile-warning counters and the level words.
+// The stepping, the outcome and the target block are the frame of
+// foundation/capstep.h (CAPSOLUTION), which calls the cap_ functions of
+// this file.  Leaves the caller's loads and point displacements as they
+// were.  Writes the cap results, the status line, the scratch records (all
+// through the frame and the table writers), SMFACT, the group factors,
+// KSTAT, KFLAG, KCAPDIAM, KPYGEN, KINFVEC, the pile-warning counters and the
+// level words.
 #include "foundation/cap3d.h"
 
 #include <cmath>
@@ -50,31 +54,36 @@ void VMAX6(const Vec6& v, double& tmax, double& rmax) {
 
 namespace {
 
-const double TINY12 = double(1e-12f);
-const double TINY8 = double(1e-8f);
-
 // Working state of one call.
 struct Cap {
+    static constexpr int n = 6;  // cap freedoms
     int kind = 0;
     bool mixed = false;
     int& ierr;
-    Vec6& P;
-    Vec6& B;  // displacements given at the point, times the current factor
+    Vec6 P{};  // the cap loads at the current factor
+    Vec6 B{};  // displacements given at the point, times the current factor
     const Vec6& L;
     const Vec3& xyz;
     const Flags6& flags;
     Vec6 Pbase{}, Bbase{}, Lcur{};
     Vec6 u{}, u0{}, ustep{}, du{}, F{}, R{}, Fc{};
-    Vec12 u12{}, u012{}, ustep12{}, du12{}, r12{}, v12{};
+    Vec12 umix{}, umix0{}, ustepmix{}, dumix{}, r12{}, v12{};
     Mat6 K{}, Kc{}, Kcopy{};
     Mat6 Cpt{};  // mixed route: column k, the origin's values of a unit value k at the point
     Mat12 A{};
     CapSteps s;
+    CapLevel level;  // of the piles at the iteration's base evaluation
     double Hy = 0.0, Hz = 0.0, pos = 0.0;
+    // The force vector and passive values of the last iteration of the last
+    // converged step: what the results pass prints with its displacement.
+    Vec6 Fkept{};
+    double Hykept = 0.0, Hzkept = 0.0, poskept = 0.0;
 
-    Cap(int k, int& e, Vec6& p, Vec6& b, const Vec6& l, const Vec3& x, const Flags6& f)
-        : kind(k), ierr(e), P(p), B(b), L(l), xyz(x), flags(f) {
+    Cap(int k, int& e, const Vec6& p, const Vec6& b, const Vec6& l, const Vec3& x, const Flags6& f)
+        : kind(k), ierr(e), P(p), B(b), L(l), xyz(x), flags(f), Pbase(p), Bbase(b) {
         s.kind = k;
+        s.tiny = TINY12;
+        s.late = TINY8;
     }
 };
 
@@ -161,7 +170,7 @@ void debug_mixed_matrix(const Mat12& A) {
     }
 }
 
-void debug_vectors(const Cap& c) {
+void cap_debug(const Cap& c) {
     if (!c.mixed) {
         CAPDEBUGVEC("('DDV  ',7E13.5)", c.du);
         CAPDEBUGVEC("('DFV  ',7E13.5)", c.R);
@@ -173,10 +182,10 @@ void debug_vectors(const Cap& c) {
     }
     Vec12 ff{};
     for (std::size_t k = 0; k < 12; ++k) ff[k] = -(c.r12[k] + c.v12[k]);
-    CAPDEBUGVEC("('DDUV ',12E13.5)", c.du12);
+    CAPDEBUGVEC("('DDUV ',12E13.5)", c.dumix);
     CAPDEBUGVEC("('DFUV ',12E13.5)", c.r12);
-    CAPDEBUGVEC("('UDUV ',12E13.5)", c.ustep12);
-    CAPDEBUGVEC("('DUV  ',12E13.5)", c.u12);
+    CAPDEBUGVEC("('UDUV ',12E13.5)", c.ustepmix);
+    CAPDEBUGVEC("('DUV  ',12E13.5)", c.umix);
     CAPDEBUGVEC("('FFUV ',12E13.5)", ff);
     CAPDEBUGVEC("('RUV  ',12E13.5)", c.v12);
 }
@@ -202,7 +211,7 @@ void passive(Cap& c) {
 }
 
 // du from the tangent; false when the matrix is singular.
-bool solve(Cap& c) {
+bool cap_solve(Cap& c) {
     int flag = 0;
     if (!c.mixed) {
         Mat6 Kinv = c.K;
@@ -217,17 +226,17 @@ bool solve(Cap& c) {
     MATINV(c.A, 12, 12, flag);
     if (flag != 0) return false;
     RMIX12(c.r12, c.v12, c.R, c.F, c.B, c.u, c.xyz, c.flags);
-    MATVEC12(c.du12.data(), c.A, c.r12.data(), 1);
-    for (std::size_t k = 0; k < 6; ++k) c.du[k] = c.du12[k];
+    MATVEC12(c.dumix.data(), c.A, c.r12.data(), 1);
+    for (std::size_t k = 0; k < 6; ++k) c.du[k] = c.dumix[k];
     return true;
 }
 
 // The out-of-balance of the iteration at the origin (R, with the reactions
 // of the displacements given at the point taken off) and its scales.
-CapBalance balance(const Cap& c) {
+CapBalance cap_balance(const Cap& c) {
     Vec6 r = c.R;
     if (c.mixed) CAPREACT(r, c.Cpt, c.flags, 3);
-    return CAPBALANCE(r, c.P, c.F, c.Kcopy, 3);
+    return CAPBALANCE(r, c.P, c.F, c.level, c.Kcopy, 3, TINY12);
 }
 
 // The point's transfer matrix Cpt of the mixed route, which depends on the
@@ -241,15 +250,15 @@ void point_transfer(Cap& c) {
         }
 }
 
-CapIter verdict(const Cap& c, const CapBalance& b) {
+CapMeasures cap_measures(const Cap& c) {
     double incD, incR, totD, totR, maxD, maxR;
     VNORM6(c.du, incD, incR);
     VNORM6(c.ustep, totD, totR);
     VMAX6(c.du, maxD, maxR);
-    return CAPVERDICT(c.s.iter, CAPMEASURE(incD, incR, totD, totR, maxD, maxR), b, c.s.range, TINY12, TINY8);
+    return CAPMEASURE(incD, incR, totD, totR, maxD, maxR);
 }
 
-CapIter iterate(Cap& c) {
+CapIter cap_iterate(Cap& c) {
     KSTAT = 0;
     NWBEAR = NWPULL = NWTORS = 0;
     progress_iteration(c);
@@ -260,7 +269,7 @@ CapIter iterate(Cap& c) {
     if (KGRPF > 0) group_factors(c);
     CAPWARNEVAL([&] { FVEC(c.F, c.u, c.ierr); });
     if (c.ierr != 0) return CapIter::Return;
-    KFIRST = 0;
+    c.level = CAPLEVEL(6, 3);
     if (KSTATFAIL()) return CapIter::Failed;
     for (std::size_t k = 0; k < 6; ++k) {
         c.P[k] = c.Pbase[k] * c.s.tcur;
@@ -268,11 +277,6 @@ CapIter iterate(Cap& c) {
             c.Lcur[k] = c.L[k] * c.s.tcur;
             c.B[k] = c.Bbase[k] * c.s.tcur;
         }
-    }
-    // The movements stay the input movements; SMFACT carries the load factor.
-    for (int k = 1; k <= NSMOV; ++k) {
-        SMOVY(k) = SMOVY0(k);
-        SMOVZ(k) = SMOVZ0(k);
     }
     STIFF(c.K, c.u, c.ierr, c.s.safe ? Tangent::Secant : Tangent::Plain);
     passive(c);
@@ -285,46 +289,38 @@ CapIter iterate(Cap& c) {
     debug_matrix(c.K, c.s.iter);
     c.Kcopy = c.K;
     if (c.s.iter == 1) CAPSYMM(c.K, 6);
-    if (!solve(c)) {
-        CAPSINGULAR();
-        return CapIter::Failed;
-    }
-    if (!CAPFINITE(c.du)) return CapIter::Failed;
-    // The out-of-balance of this iteration's state, which the increment
-    // does not change: for the damping and for the verdict.
-    const CapBalance b = balance(c);
-    if (c.s.safe) CAPDAMP(c.s, b, c.du, c.du12);
-    CAPADD(c.u, c.ustep, c.du);
-    if (c.mixed) CAPADD(c.u12, c.ustep12, c.du12);
-    debug_vectors(c);
-    return verdict(c, b);
+    return CAPINCREMENT(c);
 }
 
-// The load stepping; false when the call must return at once.
-bool stepping(Cap& c) {
-    return CAPSTEPPING(
-        c.s,
-        [&] {
-            c.du = {};
-            c.ustep = {};
-            c.du12 = {};
-            c.ustep12 = {};
-        },
-        [&] { return iterate(c); },
-        [&] {
-            for (std::size_t k = 0; k < 6; ++k) c.u0[k] += c.ustep[k];
-            for (std::size_t k = 0; k < 12; ++k) c.u012[k] += c.ustep12[k];
-        },
-        [&] {
-            c.u = c.u0;
-            c.u12 = c.u012;
-        },
-        [&] { progress_step(c); });
+// ---- the parts of the stepping frame ---------------------------------------------
+
+void cap_start(Cap& c) {
+    c.du = {};
+    c.ustep = {};
+    c.dumix = {};
+    c.ustepmix = {};
 }
+
+void cap_accept(Cap& c) {
+    for (std::size_t k = 0; k < 6; ++k) c.u0[k] += c.ustep[k];
+    for (std::size_t k = 0; k < 12; ++k) c.umix0[k] += c.ustepmix[k];
+    c.Fkept = c.F;
+    c.Hykept = c.Hy;
+    c.Hzkept = c.Hz;
+    c.poskept = c.pos;
+}
+
+void cap_restore(Cap& c) {
+    c.u = c.u0;
+    c.umix = c.umix0;
+}
+
+void cap_stepped(const Cap& c) { progress_step(c); }
+void cap_ended(const Cap& c) { progress_done(c); }
 
 // ---- after the stepping --------------------------------------------------------
 
-void capacity_warnings() {
+void cap_warnings(const Cap&) {
     const bool mx = KWMAX == 1;
     const CapWarning ws[3] = {
         {NWBEAR,
@@ -349,16 +345,10 @@ void capacity_warnings() {
     CAPWARNINGS(ws);
 }
 
-// The target block and the equivalent-stiffness pass of a level point.
-void target_block(Cap& c) {
-    if (!CAPTARGET(c.u)) return;
-    CAPEQVMAT(c.Kcopy, 6);
-    KFLAG = 2;
-    CAPFINAL([&] { FVEC(c.F, c.u, c.ierr); });
-    EQSTFWR();
-    KFLAG = 0;
-    CAPSTATUS("('    1 ANALYSIS COMPLETED')");
-}
+// The final evaluation of the piles at the cap displacement, and the
+// equivalent stiffnesses of a level point.
+void cap_evaluate(Cap& c) { FVEC(c.F, c.u, c.ierr); }
+void cap_eqstf(const Cap&) { EQSTFWR(); }
 
 // ---- results pass ----------------------------------------------------------------
 
@@ -414,7 +404,7 @@ void cap_blocks(int f, const Vec6& P, const Vec6& u) {
     values3(f, 19, u[3], u[4], u[5]);
 }
 
-void results_pass(Cap& c) {
+void cap_results(Cap& c) {
     if (KGRPF > 0) group_factor_table();
     SMFACT = c.s.tlast;
     for (std::size_t k = 0; k < 6; ++k) {
@@ -427,7 +417,7 @@ void results_pass(Cap& c) {
     fmt::write(io::F_SUMSC, "(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     if (c.mixed) {
-        VNEG6(c.F, c.P);
+        VNEG6(c.Fkept, c.P);
         Vec6 d{}, q{};
         int moved = 0;
         PTDEFN(c.u, c.P, c.xyz, d, q, c.Lcur, c.flags, moved);
@@ -471,45 +461,39 @@ void results_pass(Cap& c) {
                            "'EQ. DIAM,',A3)",
                            ULCAP3, ULCAP3, ULLNG3, ULLNG3);
                 WRBLNK(f, 5);
-                WRREAL(f, 19, 5, KIPDIV(c.Hy));
-                WRREAL(f, 19, 5, KIPDIV(c.Hz));
-                WRREAL(f, 19, 5, ENGDIV12(c.pos));
+                WRREAL(f, 19, 5, KIPDIV(c.Hykept));
+                WRREAL(f, 19, 5, KIPDIV(c.Hzkept));
+                WRREAL(f, 19, 5, ENGDIV12(c.poskept));
                 WRREAL(f, 19, 5, ENGDIV12(CAPWID));
                 WREOL(f);
             }
         }
         fmt::write(io::F_GRAPH, "('* PASSIVE RESISTANCE IN PILE CAP *')");
-        WRREAL(io::F_GRAPH, 18, 8, c.Hy);
+        WRREAL(io::F_GRAPH, 18, 8, c.Hykept);
         WRBLNK(io::F_GRAPH, 5);
-        WRREAL(io::F_GRAPH, 18, 8, c.Hz);
+        WRREAL(io::F_GRAPH, 18, 8, c.Hzkept);
         WRBLNK(io::F_GRAPH, 5);
-        WRREAL(io::F_GRAPH, 18, 8, c.pos);
+        WRREAL(io::F_GRAPH, 18, 8, c.poskept);
         WREOL(io::F_GRAPH);
     }
     Vec6 Fr{};
     CAPPILES([&] { FVEC(Fr, c.u, c.ierr); }, c.ierr);
 }
 
-void outcome(Cap& c, Vec6& loadrec, Vec6& disprec) {
+CapEnd cap_outcome(const Cap& c) {
     const double pj = KSTEST == 2 ? c.P[static_cast<std::size_t>(IPOINT - 1)] : 0.0;
-    const CapEnd end = CAPOUTCOME(c.s, c.u, pj, pj);
-    if (end == CapEnd::Done) return;
-    if (end == CapEnd::Level) {
-        loadrec = c.P;
-        disprec = c.u;
-        if (TGTSTATE > 0) {
-            target_block(c);
-            return;
-        }
-    }
-    results_pass(c);
+    return CAPOUTCOME(c.s, c.u, pj, pj);
+}
+
+void cap_records(const Cap& c, Vec6& loadrec, Vec6& disprec) {
+    loadrec = c.P;
+    disprec = c.u;
 }
 
 }  // namespace
 
-void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
-           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags,
-           PlateAnalysis plate) {
+void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, const Vec6& ptload,
+           const Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags, PlateAnalysis plate) {
     // The node inputs of the piles are set for this point: each pile fills
     // its depth-only p-y block at its first evaluation.
     const PyPoint point;
@@ -528,30 +512,7 @@ void CAP3D(int kind, int /*print*/, int& IERR, Vec6& loadrec, Vec6& disprec, Vec
     Cap c(kind, IERR, P, ptdisp, ptload, ptxyz, ptflags);
     c.mixed = kind == 0 && KPTDEF(ILOAD) > 0;
     if (c.mixed) point_transfer(c);
-    c.Pbase = P;
-    c.Bbase = ptdisp;
-    c.s.tcur = FINC;
-    c.s.dtcur = FINC;
-    c.s.range = CAPRANGE();
-    c.s.guard = true;
-    KSTAT = 0;
-    KPYGEN = 0;
-    KFIRST = 1;
-    fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
-    io::flush_unit(io::F_RUNTM);
-    if (FINC > 1.0) {
-        SMFACT = 1.0;
-    } else {
-        if (!stepping(c)) {
-            KFIRST = 0;
-            KFLAG = 0;
-            return;
-        }
-    }
-    progress_done(c);
-    capacity_warnings();
-    outcome(c, loadrec, disprec);
-    KFIRST = 0;
+    CAPSOLUTION(c, loadrec, disprec);
     KFLAG = 0;
 }
 

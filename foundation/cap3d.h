@@ -19,12 +19,16 @@ namespace kesta {
 // loads P, ending with IERR as the plate analysis leaves it.
 using PlateAnalysis = void (*)(const Vec6& P, int& IERR);
 
-// kind 0 load case, 1 load combination; print is not read; IERR is set to 4
-// on a stop request and otherwise left as the pile loops leave it.  With a
-// flexible cap (KFLEXC > 0) the point goes whole to plate; a call that hands
-// no plate analysis ends with IERR_NOTAVAIL.
-void CAP3D(int kind, int print, int& IERR, Vec6& loadrec, Vec6& disprec, Vec6& P,
-           const Vec6& ptload, Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags,
+// kind 0 load case, 1 load combination; IERR is set to 4 on a stop request
+// and otherwise left as the pile loops leave it.  P holds the cap loads at
+// load factor 1, ptload, ptdisp, ptxyz and ptflags the point of definition
+// of a load case whose KPTDEF is above 0; none of them is changed.  loadrec
+// and disprec receive the applied loads and the displacement of a level
+// point with a solution.  With a flexible cap (KFLEXC > 0) the point goes
+// whole to plate; a call that hands no plate analysis ends with
+// IERR_NOTAVAIL.
+void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, const Vec6& ptload,
+           const Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags,
            PlateAnalysis plate = nullptr);
 
 // Euclidean norms of the translational (1-3) and rotational (4-6) parts.

@@ -1,7 +1,13 @@
-// The shared frame of the rigid-cap solutions: step decision, convergence
-// measures, capacity warnings, outcome codes with the flexibility scratch
-// records, the target block of a level point and the common results tables.
-// Writes KSTAT, TGTDSP, TGTSTATE and files only.
+// The convergence unit and the shared frame of the rigid-cap solutions: the
+// rules of an iteration's verdict and of the step decision, their log lines,
+// the convergence measures and the balance with the force level of the
+// piles, the damping of the safeguarded stepping, the capacity warnings,
+// the outcome codes with the flexibility scratch records, the target block
+// of a level point and the common results tables.
+// Writes KSTAT, SMFACT, TGTDSP, TGTSTATE, and the runtime log, results,
+// summary, graphics results, status, flexibility scratch, stiffness scratch
+// and equivalent-stiffness files; reads back the pile-warning scratch file
+// and the slots of the pile loop (PILESUM).
 #include "foundation/capstep.h"
 
 #include <array>
@@ -9,6 +15,7 @@
 
 #include "input/names.h"
 #include "io/format.h"
+#include "io/pileloop.h"
 #include "io/writers.h"
 #include "model/axial.h"
 #include "model/input.h"
@@ -32,34 +39,57 @@ void CAPSTEPLOG(const CapSteps& s) {
     io::flush_unit(io::F_RUNTM);
 }
 
-bool CAPDECIDE(CapSteps& s, CapIter r) {
-    if (r == CapIter::Next && (s.iter == 1 || s.iter <= MAXITF)) return false;
-    if (r == CapIter::Converged && s.iter == 1) return false;  // iteration 1 is never tested
-    if (r == CapIter::Converged) {
+void CAPSTEPBEGIN(CapSteps& s) {
+    ++s.step;
+    SMFACT = s.tcur;
+    CAPSTEPLOG(s);
+    s.iter = 0;
+    s.damp = DAMP_FULL;
+    s.resid = HUGE_VAL;
+}
+
+CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, int kstat) {
+    if (r == CapIter::Converged) return CapStep::Accept;
+    if (r == CapIter::Next && (!CAPTESTED(s.iter) || s.iter <= MAXITF)) return CapStep::Go;
+    if (FINCMIN <= s.dtcur / STEP_CUT) return CapStep::Halve;
+    const bool piles_failed = kstat == 1 || kstat == 2;
+    return !s.safe && !piles_failed ? CapStep::Safeguard : CapStep::End;
+}
+
+void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r) {
+    if (d == CapStep::Go) return;
+    if (d == CapStep::Accept) {
         s.tlast = s.tcur;
         s.tcur += s.dtcur;
         if (s.tcur > 1.0 && s.tlast < 1.0 - EPSDEF) s.tcur = 1.0;
         s.failed = false;
-        return true;
+        return;
     }
     if (r == CapIter::Failed) s.iter = MAXITF + 1;
-    s.dtcur /= 2.0;
-    if (FINCMIN > s.dtcur && s.guard && !s.safe && KSTAT == 0) {
-        // The plain iteration cannot carry the step: once more from the last
-        // converged state, safeguarded, at the first increment.
+    s.dtcur /= STEP_CUT;
+    s.failed = true;
+    if (d == CapStep::Halve) {
+        --s.step;
+        s.tcur -= s.dtcur;
+    } else if (d == CapStep::Safeguard) {
+        // From the last converged state with the load that is left, and
+        // never beyond the full load.
         s.safe = true;
         s.dtcur = std::fmin(FINC, 1.0 - s.tlast);
         --s.step;
-        s.tcur = s.tlast + s.dtcur;
-    } else if (FINCMIN > s.dtcur) {
-        if (KSTAT != 2) CAPNOCONV(MAXITF);
-        s.tcur = double(1.1f);
+        s.tcur = std::fmin(1.0, s.tlast + s.dtcur);
     } else {
-        --s.step;
-        s.tcur -= s.dtcur;
+        s.tcur = TCUR_END;
     }
-    s.failed = true;
-    return true;
+}
+
+void CAPSTEPNOTE(const CapSteps& s, CapStep d, int kstat) {
+    if (d == CapStep::End && kstat != 2) CAPNOCONV(MAXITF);
+    if (d == CapStep::Safeguard) {
+        fmt::write(io::F_RUNTM, "(5X,'SAFEGUARDED STEPPING FROM TCUR ',F10.4,', DTCUR ',F10.4)",
+                   s.tlast, s.dtcur);
+        io::flush_unit(io::F_RUNTM);
+    }
 }
 
 void CAPNOCONV(int maxit) {
@@ -118,7 +148,8 @@ CapMeasures CAPMEASURE(double incD, double incR, double totD, double totR, doubl
     return m;
 }
 
-bool CAPCONVERGED(int iter, const CapMeasures& m, double tiny, double late) {
+void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b) {
+    if (!CAPALLFINITE(m, b)) return;
     fmt::write(io::F_RUNTM, "(5X,'ITERATION ',I4)", iter);
     io::flush_unit(io::F_RUNTM);
     fmt::write(io::F_RUNTM,
@@ -131,7 +162,22 @@ bool CAPCONVERGED(int iter, const CapMeasures& m, double tiny, double late) {
         fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- MaxDsp ',E13.5,', MaxRot ',E13.5)", m.maxD,
                    m.maxR);
     io::flush_unit(io::F_RUNTM);
-    const bool lt = late > 0.0 && iter > 40;
+}
+
+bool CAPALLFINITE(const CapMeasures& m, const CapBalance& b) {
+    const double all[] = {m.errD, m.incD, m.totD, m.maxD, m.errR, m.incR, m.totR,
+                          m.maxR, b.rF,   b.sF,   b.rM,   b.sM,   b.fF,   b.fM};
+    return CAPFINITE(all);
+}
+
+bool CAPTESTED(int iter) { return iter >= FIRST_TESTED; }
+
+bool CAPRUNAWAY(const CapMeasures& m, double range) {
+    return range > 0.0 && m.totD > RUNAWAY * range;
+}
+
+bool CAPINCREMENTS(int iter, const CapMeasures& m, double tiny, double late) {
+    const bool lt = late > 0.0 && iter > LATE_ITER;
     const bool okD = TOLCAP >= m.errD || m.incD <= tiny || m.totD <= tiny ||
                      (lt && (m.incD <= late || m.totD <= late)) ||
                      (KALTOL == 1 && TOLDSP2 >= m.maxD);
@@ -160,8 +206,21 @@ void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const in
         if (static_cast<int>(k) >= nt && flags[k] == 0) take(k);
 }
 
+CapLevel CAPLEVEL(int n, int nt) {
+    CapLevel l;
+    for (int i = 1; i <= NPILES; ++i) {
+        const std::array<double, MXSUM>& v = PILESUM(i).v;
+        double f = 0.0, m = 0.0;
+        for (int k = 0; k < n; ++k) (k < nt ? f : m) += v[static_cast<std::size_t>(k)] * v[static_cast<std::size_t>(k)];
+        l.F += std::sqrt(f);
+        l.M += std::sqrt(m);
+    }
+    return l;
+}
+
 CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
-                      std::span<const double> F, std::span<const double> K, int nt) {
+                      std::span<const double> F, const CapLevel& level, std::span<const double> K,
+                      int nt, double tiny) {
     const std::size_t n = r.size(), t = static_cast<std::size_t>(nt);
     const auto norm = [&](std::span<const double> v, std::size_t a, std::size_t b) {
         double s = 0.0;
@@ -171,8 +230,8 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
     CapBalance b;
     b.rF = norm(r, 0, t);
     b.rM = norm(r, t, n);
-    const double sF = std::fmax(norm(P, 0, t), norm(F, 0, t));
-    const double sM = std::fmax(norm(P, t, n), norm(F, t, n));
+    const double sF = std::fmax(std::fmax(norm(P, 0, t), norm(F, 0, t)), level.F);
+    const double sM = std::fmax(std::fmax(norm(P, t, n), norm(F, t, n)), level.M);
     double kt = 0.0, kr = 0.0;
     for (std::size_t k = 0; k < n; ++k) (k < t ? kt : kr) += std::fabs(K[k + k * n]);
     b.sF = sF;
@@ -182,7 +241,13 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
         b.sF = std::fmax(sF, sM / len);
         b.sM = std::fmax(sM, sF * len);
     }
+    b.fF = kt * tiny;
+    b.fM = kr * tiny;
     return b;
+}
+
+bool CAPBALANCED(const CapBalance& b) {
+    return b.rF <= std::fmax(TOLEQ * b.sF, b.fF) && b.rM <= std::fmax(TOLEQ * b.sM, b.fM);
 }
 
 double CAPRANGE() {
@@ -196,20 +261,24 @@ double CAPRANGE() {
 
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
                    double late) {
-    const double all[] = {m.errD, m.incD, m.totD, m.maxD, m.errR, m.incR,
-                          m.totR, m.maxR, b.rF,   b.sF,   b.rM,   b.sM};
-    if (!CAPFINITE(all)) return CapIter::Failed;
-    const bool converged = CAPCONVERGED(iter, m, tiny, late);
-    // Iteration 1 of a step is never tested, for a runaway neither.
-    if (iter > 1 && range > 0.0 && m.totD > RUNAWAY * range) return CapIter::Failed;
-    if (!converged) return CapIter::Next;
-    const bool balanced = b.rF <= TOLEQ * b.sF && b.rM <= TOLEQ * b.sM;
-    return balanced ? CapIter::Converged : CapIter::Next;
+    if (!CAPALLFINITE(m, b)) return CapIter::Failed;
+    if (!CAPTESTED(iter)) return CapIter::Next;
+    if (CAPRUNAWAY(m, range)) return CapIter::Failed;
+    if (!CAPINCREMENTS(iter, m, tiny, late)) return CapIter::Next;
+    if (!CAPBALANCED(b)) return CapIter::Next;
+    return CapIter::Converged;
+}
+
+CapIter CAPJUDGE(const CapSteps& s, const CapMeasures& m, const CapBalance& b) {
+    CAPLOGMEASURES(s.iter, m, b);
+    return CAPVERDICT(s.iter, m, b, s.range, s.tiny, s.late);
 }
 
 void CAPDAMP(CapSteps& s, const CapBalance& b, std::span<double> du, std::span<double> dumix) {
     const double rho = std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
-    if (s.iter > 1) s.damp = rho > s.resid ? 0.5 * s.damp : std::fmin(1.0, 1.5 * s.damp);
+    // The first iteration of a step has no out-of-balance before it (resid
+    // is HUGE_VAL) and keeps the full share.
+    s.damp = rho > s.resid ? DAMP_CUT * s.damp : std::fmin(DAMP_FULL, DAMP_RISE * s.damp);
     s.resid = rho;
     for (double& x : du) x *= s.damp;
     for (double& x : dumix) x *= s.damp;

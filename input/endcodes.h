@@ -15,7 +15,6 @@ constexpr int IERR_REFUSED = 1;    // returned by the entry only, never stored
 constexpr int IERR_BELOW = 3;      // a pile longer than the soil profile (NODE)
 constexpr int IERR_STOPPED = 4;    // stop request honoured
 constexpr int IERR_BELOW2D = 13;   // a pile longer than the soil profile (NODE2D)
-constexpr int IERR_DETZERO = 14;   // determinant of the stiffness matrix zero
 constexpr int IERR_ROCKC = 21;     // weak rock, the cohesive strength is zero
 // A depth beyond the extent of an input soil curve (the soil-profile lookups).
 constexpr int IERR_XGAMMA = 22;    // unit weight

@@ -59,7 +59,6 @@ struct Loop {
     int& ierr;
     int kpyopc;       // print option of the generated p-y curves (argument 1)
     int ndof = 6;
-    int print = 0;    // print flag handed to the cap solution
     int scratch = 0;  // 1 while the stiffness scratch file is open
     int opt1 = 0, opt2 = 0;
     int count = 1;    // analyses of the current point
@@ -69,7 +68,7 @@ struct Loop {
     CapVec Pa{};    // loads as assembled, in the cap order
     CapVec pload{}, pdisp{}, ploc{};
     CapFlags pflags{};
-    Vec6 ptload{}, ptdisp{}, ptdisp_saved{};
+    Vec6 ptload{}, ptdisp{};
     Vec3 ptxyz{};
     Flags6 ptfl{};
     Vec6 loadrec{}, disprec{};
@@ -110,14 +109,13 @@ void to_cap(const Arr1<T, 6>& a, V& v) {
 
 // The loads of case i as the point loop assembles them, with the point of
 // definition and the distributed loads; the point load vector and the point
-// data follow, and the given displacements are saved.
+// data follow.
 void point_data(Loop& s) {
     to_cap(s.Pa, s.ptP);
     to_cap(s.pload, s.ptload);
     to_cap(s.pdisp, s.ptdisp);
     to_cap(s.pflags, s.ptfl);
     s.ptxyz = {s.ploc(1), s.ploc(2), s.ploc(3)};
-    s.ptdisp_saved = s.ptdisp;
 }
 
 // The concentrated loads of case i at the origin, and the loads and
@@ -147,10 +145,10 @@ void analysis(Loop& s) {
     fmt::write(io::F_EQSTF, "('LOAD CASE : ',I5)", ILOAD);
     s.ierr = 0;
     if (two_d()) {
-        CAP2D(0, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
+        CAP2D(0, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
         io::flush_unit(F_RUNTM);
     } else {
-        CAP3D(0, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
+        CAP3D(0, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
               FLEXCAP);
     }
     io::close_unit(io::F_EQSTF);
@@ -234,22 +232,15 @@ bool flexibility_point(Loop& s) {
     return true;
 }
 
-// The print flag of the case or combination numbered NLCASE + NLCOMB.
-void print_flag(Loop& s, int i) {
-    if (i == NLCASE + NLCOMB) s.print = s.kpyopc;
-}
-
 // B: the total-load point of the flexibility method or of a case without
 // an estimation.
 void total_load_point(Loop& s, int i) {
     if (NPOINTS > 1) FLXSTF(s.opt1, s.opt2, NLEV, s.ndof, 6);
     s.count = 1;
     KSTEST = KSTEST_LOAD;
-    print_flag(s, i);
     assemble_case(s, i);
     NHIST = 0;
     s.P = s.ptP;
-    s.ptdisp = s.ptdisp_saved;
     if (IPOINT > 1) {
         runtime_flushed("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
         fmt::write(F_DEBUG, "(5X,'ANALYSIS DUE TO TOTAL LOAD')");
@@ -264,7 +255,6 @@ void total_load_point(Loop& s, int i) {
 void level_point(Loop& s, int i) {
     KSTEST = KSTEST_LOAD;
     assemble_case(s, i);
-    print_flag(s, i);
     s.count = 1;
     if (IPOINT == 1) {
         KTGT = 0;
@@ -305,10 +295,8 @@ void level_total_point(Loop& s, int i) {
     KTGT = 0;
     s.count = 1;
     KSTEST = KSTEST_LOAD;
-    print_flag(s, i);
     assemble_case(s, i);
     NHIST = 0;
-    s.ptdisp = s.ptdisp_saved;
     runtime_flushed("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
     fmt::write(F_STATUS, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
     both("(/,5X,'* ANALYSIS DUE TO TOTAL LOAD *',/)");
@@ -548,12 +536,11 @@ bool load_combination(Loop& s, int k) {
     to_cap(s.Pa, s.ptP);
     s.P = s.ptP;
     fmt::write(F_STATUS, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
-    print_flag(s, k);
     s.ierr = 0;
     if (two_d())
-        CAP2D(1, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
+        CAP2D(1, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
     else
-        CAP3D(1, s.print, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
+        CAP3D(1, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
               FLEXCAP);
     if (s.ierr != 0) return false;
 

@@ -54,7 +54,8 @@ constexpr EndCode END_CODES[] = {
     {IERR_STOPPED, false, 1, {STOPPED}},
     {12, true, 1, {"    12, UNKNOWN CODE"}},
     {IERR_BELOW2D, true, 2, {BELOW, "    OF THE DEEPEST LAYER, NODE2D"}},
-    {IERR_DETZERO, true, 1, {"    DETERMINANT OF STIFFNESS MATRIX IS ZERO"}},
+    // No step stores 14 (a singular cap matrix is a status line); the table keeps its message.
+    {14, true, 1, {"    DETERMINANT OF STIFFNESS MATRIX IS ZERO"}},
     {IERR_ROCKC, true, 1, {"    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO"}},
     {IERR_XGAMMA, true, 2, {BEYOND, "    OF INPUT CURVE FOR UNIT WEIGHT"}},
     {IERR_XCOHES, true, 2, {BEYOND, "    OF INPUT CURVE FOR COHESION"}},

@@ -84,7 +84,7 @@ protected:
         Vec6 p = P, L{}, B{}, lr{}, dr{};
         int ierr = 0;
         KFLAG = KFLAG_ITERATE;
-        CAP3D(0, 0, ierr, lr, dr, p, L, B, Vec3{}, Flags6{}, FLEXCAP);
+        CAP3D(0, ierr, lr, dr, p, L, B, Vec3{}, Flags6{}, FLEXCAP);
         EXPECT_EQ(KFLAG, KFLAG_ITERATE);
         return ierr;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ protected:
         int ierr = 0;
         loadrec = {};
         disprec = {};
-        CAP2D(0, 0, ierr, loadrec, disprec, p, L, B, xy, fl);
+        CAP2D(0, ierr, loadrec, disprec, p, L, B, xy, fl);
         return ierr;
     }
     V3 u() const { return {disprec[0], disprec[1], disprec[2]}; }
@@ -97,7 +98,7 @@ TEST_F(Cap2dTest, ARowModelEqualsTheSamePilesInThreeDimensions) {
     test::rows_of_piles(3, n, false, 36.0);
     Vec6 p3{P[0], P[1], 0.0, 0.0, 0.0, P[2]}, L{}, B{};
     int ierr = 0;
-    CAP3D(0, 0, ierr, loadrec, disprec, p3, L, B, Vec3{}, Flags6{});
+    CAP3D(0, ierr, loadrec, disprec, p3, L, B, Vec3{}, Flags6{});
     ASSERT_EQ(ierr, 0);
     const double tol = 1e-6 * (std::fabs(u2[0]) + std::fabs(u2[1]));
     EXPECT_GT(std::fabs(u2[1]), 1e-3);
@@ -240,54 +241,67 @@ struct Attempt {
     double tcur, dtcur;
 };
 
+// A cap solution whose verdicts come from a script.
+struct Scripted {
+    CapSteps s;
+    std::function<CapIter(const CapSteps&)> verdict;
+    std::vector<Attempt> seen;
+    int accepted = 0, restored = 0;
+};
+void cap_start(Scripted& c) { c.seen.push_back({c.s.step, c.s.tcur, c.s.dtcur}); }
+CapIter cap_iterate(Scripted& c) { return c.verdict(c.s); }
+void cap_accept(Scripted& c) { ++c.accepted; }
+void cap_restore(Scripted& c) { ++c.restored; }
+void cap_stepped(const Scripted&) {}
+
 TEST_F(Cap2dTest, TheSteppingRetriesAFailedStepAtHalfTheIncrement) {
     FINC = 0.3;
     FINCMIN = 0.1;
     MAXITF = 3;
-    CapSteps s;
-    s.tcur = s.dtcur = FINC;
-    std::vector<Attempt> seen;
-    int accepted = 0, restored = 0, failures_at_one = 0;
-    ASSERT_TRUE(CAPSTEPPING(
-        s, [&] { seen.push_back({s.step, s.tcur, s.dtcur}); },
-        [&] {
-            if (s.tcur == 1.0 && failures_at_one == 0) {
-                if (s.iter == MAXITF + 1) ++failures_at_one;
-                return CapIter::Next;
-            }
-            return CapIter::Converged;
-        },
-        [&] { ++accepted; }, [&] { ++restored; }, [] {}));
+    Scripted c;
+    c.s.tcur = c.s.dtcur = FINC;
+    int failures_at_one = 0;
+    c.verdict = [&](const CapSteps& s) {
+        if (!CAPTESTED(s.iter)) return CapIter::Next;  // as CAPVERDICT says
+        if (s.tcur == 1.0 && failures_at_one == 0) {
+            if (s.iter == MAXITF + 1) ++failures_at_one;
+            return CapIter::Next;
+        }
+        return CapIter::Converged;
+    };
+    ASSERT_TRUE(CAPSTEPPING(c));
     const std::vector<Attempt> want = {{1, 0.3, 0.3}, {2, 0.6, 0.3}, {3, 0.9, 0.3},
                                        {4, 1.0, 0.3}, {4, 0.85, 0.15}, {5, 1.0, 0.15}};
-    ASSERT_EQ(seen.size(), want.size());
+    ASSERT_EQ(c.seen.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k) {
-        EXPECT_EQ(seen[k].step, want[k].step) << k;
-        EXPECT_NEAR(seen[k].tcur, want[k].tcur, 1e-12) << k;
-        EXPECT_NEAR(seen[k].dtcur, want[k].dtcur, 1e-12) << k;
+        EXPECT_EQ(c.seen[k].step, want[k].step) << k;
+        EXPECT_NEAR(c.seen[k].tcur, want[k].tcur, 1e-12) << k;
+        EXPECT_NEAR(c.seen[k].dtcur, want[k].dtcur, 1e-12) << k;
     }
-    EXPECT_EQ(seen[3].tcur, 1.0);  // cut back to exactly 1
-    EXPECT_EQ(accepted, 5);
-    EXPECT_EQ(restored, 1);
-    EXPECT_FALSE(s.failed);
-    EXPECT_EQ(s.tlast, 1.0);
-    EXPECT_EQ(s.iter, 2);  // iteration 1 is never tested
+    EXPECT_EQ(c.seen[3].tcur, 1.0);  // cut back to exactly 1
+    EXPECT_EQ(c.accepted, 5);
+    EXPECT_EQ(c.restored, 1);
+    EXPECT_FALSE(c.s.failed);
+    EXPECT_EQ(c.s.tlast, 1.0);
+    EXPECT_EQ(c.s.iter, 2);  // iteration 1 is never tested
 }
 
 TEST_F(Cap2dTest, AFirstStepThatFailsBelowTheSmallestIncrementEndsTheStepping) {
     FINC = 1.0;
     FINCMIN = 0.3;
     MAXITF = 1;
-    CapSteps s;
-    s.tcur = s.dtcur = FINC;
+    Scripted c;
+    c.s.tcur = c.s.dtcur = FINC;
+    c.s.safe = true;  // the safeguarded stepping has run
+    c.verdict = [](const CapSteps&) { return CapIter::Next; };
+    ASSERT_TRUE(CAPSTEPPING(c));
     std::vector<double> tried;
-    ASSERT_TRUE(CAPSTEPPING(
-        s, [&] { tried.push_back(s.tcur); }, [] { return CapIter::Next; }, [] {}, [] {}, [] {}));
+    for (const Attempt& a : c.seen) tried.push_back(a.tcur);
     EXPECT_EQ(tried, (std::vector<double>{1.0, 0.5}));
-    EXPECT_TRUE(s.failed);
-    EXPECT_EQ(s.step, 1);
-    EXPECT_EQ(s.tcur, double(1.1f));
-    EXPECT_EQ(CAPOUTCOME(s, std::vector<double>{0.0, 0.0, 0.0}, 0.0, 0.0), CapEnd::Done);
+    EXPECT_TRUE(c.s.failed);
+    EXPECT_EQ(c.s.step, 1);
+    EXPECT_EQ(c.s.tcur, TCUR_END);
+    EXPECT_EQ(CAPOUTCOME(c.s, std::vector<double>{0.0, 0.0, 0.0}, 0.0, 0.0), CapEnd::Done);
     EXPECT_NE(out("run.sta").find("    3 NO CONVERGENCE ON PILE CAP"), std::string::npos);
     EXPECT_NE(out("run.log").find("PILE CAP DISPL DOES NOT CONVERGE AFTER,    1  ITERATIONS"),
               std::string::npos);
@@ -436,7 +450,7 @@ TEST_P(Cap2dProgress, AStopRequestLeavesTheIterationLine) {
     test::write_file(dir.file("run.stp"), "1\n");
     Vec6 p{1.0e4, 0, 0, 0, 0, 0}, L{}, B{};
     int ierr = 0;
-    CAP2D(pc.kind, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+    CAP2D(pc.kind, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
     EXPECT_EQ(ierr, 4);
     EXPECT_EQ(out("run.sta"), "");
     EXPECT_EQ(test::read_file(dir.file("run.prg")), pc.text);

@@ -38,7 +38,9 @@
 #include "tests/foundation/capfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
+#include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -77,7 +79,6 @@ TEST_P(Cap3dLinear, TheInverseStiffnessTimesTheLoadInTwoIterations) {
     EXPECT_NE(out("run.log").find("NUMBER OF GLOBAL ITERATIONS =    2"), std::string::npos) << out("run.log");
     EXPECT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED\n"), std::string::npos);
     EXPECT_EQ(KFLAG, KFLAG_ITERATE);
-    EXPECT_EQ(KFIRST, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, Cap3dLinear,
@@ -117,6 +118,43 @@ TEST_P(Cap3dEquilibrium, ReactionsBalanceTheLoadOnNonlinearSoil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passive, Cap3dEquilibrium, ::testing::Values(0, 1));
+
+// A result for part of the load under an embedded cap (six iterations a
+// step are too few beyond the first quarter of the load): the passive
+// resistance it prints is that of the state it prints, so the pile forces
+// at the printed displacement and the printed passive force (against the
+// cap's movement along Y and Z, its moments from the printed position)
+// balance the share of the load reached.
+TEST_F(Cap3dTest, APartialResultPrintsThePassiveResistanceOfItsState) {
+    KCAPPR = 1;
+    pile_group(9, true);
+    CAPTHK = 20.0;
+    for (int i = 1; i <= NPILES; ++i) {
+        GFREE(i) = -42.0;
+        int ierr = 0;
+        NODE(i, ierr);
+    }
+    FINC = 0.25;
+    FINCMIN = 0.1;
+    MAXITF = 6;
+    TOLCAP = 1e-5;
+    ASSERT_EQ(run(LOAD), 0);
+    ASSERT_NE(out("run.sta").find("    2 SOLUTION AT    25.00 % OF THE TOTAL LOAD"), std::string::npos)
+        << out("run.sta");
+    const std::vector<std::string> lines = test::lines_of(out("run.gph"));
+    std::size_t at = 0;
+    const std::vector<double> pas = test::values_after(lines, "* PASSIVE RESISTANCE IN PILE CAP *", at);
+    ASSERT_EQ(pas.size(), 3u);
+    EXPECT_GT(pas[0], 0.0);
+    Vec6 Fc{};
+    Fc[1] = (disprec[1] >= 0.0 ? -1.0 : 1.0) * pas[0];
+    Fc[2] = (disprec[2] >= 0.0 ? -1.0 : 1.0) * pas[1];
+    Fc[5] = pas[2] * Fc[1];
+    Fc[4] = -pas[2] * Fc[2];
+    const Vec6 F = group_force(disprec);
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(F[k] + Fc[k] + 0.25 * LOAD[k], 0.0, 1e-4 * std::fabs(LOAD[k])) << k;
+}
 
 // ---- passive resistance along Z ---------------------------------------------------
 
@@ -222,8 +260,8 @@ std::vector<std::vector<Logged>> logged_steps(const std::string& log) {
 // The convergence rule of one measure of the cap iteration (the translations
 // or the rotations) on the logged values.
 bool measure_converged(const Logged& g, double err, double inc, double tot, double tol) {
-    const double tiny = double(1e-12f), late = double(1e-8f);
-    return tol >= err || inc <= tiny || tot <= tiny || (g.k > 40 && (inc <= late || tot <= late));
+    const double tiny = TINY12, late = TINY8;
+    return tol >= err || inc <= tiny || tot <= tiny || (g.k > LATE_ITER && (inc <= late || tot <= late));
 }
 
 // The convergence rule of the cap iteration on the logged measures.
@@ -394,7 +432,7 @@ TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
     ILOOP = 1;
     Vec6 p = LOAD, L{}, B{};
     int ierr = 0;
-    CAP3D(1, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+    CAP3D(1, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(test::read_file(dir.file("run.prg")),
               "- ANALYSIS FOR LOAD COMB   1/  0 ( 2/ 8 proc.)\n"
@@ -569,7 +607,7 @@ TEST_F(Cap3dTest, TheConvergenceDecisionAsksForBalanceAndFiniteValues) {
         {"Inf load", small, {0.0, inf, 0.0, M}, 0.0, CapIter::Failed},
     };
     for (const VerdictCase& c : cases)
-        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, double(1e-12f), double(1e-8f)), c.want) << c.name;
+        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, TINY12, TINY8), c.want) << c.name;
     // Nothing that is not finite reaches the runtime log.
     const std::string log = out("run.log");
     EXPECT_EQ(log.find("NaN"), std::string::npos);
@@ -603,7 +641,7 @@ TEST(Cap3dBalance, TheReactionOfAGivenDisplacementIsTakenOffWithItsMoment) {
     for (int k = 0; k < 3; ++k) K[static_cast<std::size_t>(7 * k)] = 2.0e5;
     for (int k = 3; k < 6; ++k) K[static_cast<std::size_t>(7 * k)] = 2.0e5 * 400.0;
     const Vec6 P{3.0e5, 4.0e5, 0, 0, 0, 0}, Fp{-3.0e5, -4.0e5, 0, 0, 0, 0};
-    const CapBalance b = CAPBALANCE(want, P, Fp, K, 3);
+    const CapBalance b = CAPBALANCE(want, P, Fp, CapLevel{}, K, 3, 0.0);
     EXPECT_DOUBLE_EQ(b.sF, 5.0e5);
     EXPECT_DOUBLE_EQ(b.sM, 5.0e5 * 20.0);
     EXPECT_DOUBLE_EQ(b.rF, std::hypot(want[0], want[2]));

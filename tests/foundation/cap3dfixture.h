@@ -87,7 +87,7 @@ protected:
         int ierr = 0;
         loadrec = {};
         disprec = {};
-        CAP3D(0, 0, ierr, loadrec, disprec, p, L, B, xyz, fl, plate);
+        CAP3D(0, ierr, loadrec, disprec, p, L, B, xyz, fl, plate);
         return ierr;
     }
     std::string out(const char* name) {

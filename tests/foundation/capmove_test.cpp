@@ -13,15 +13,21 @@
 // two-dimensional group under a side load moves by its displacement
 // without movement plus the movement.  In soft clay the pile reaches the
 // full load with and without the movement.  Two groups whose loads are carried
-// end at the full load with a solution that balances them.
+// end at the full load with a solution that balances them, and so do a
+// group without load on the free components of its point and a group
+// carried by its soil movement alone.  Cases without any load complete at
+// zero displacement at once, and a result for part of the load on the
+// mixed route prints the load that its pile reactions balance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curves/pycurve.h"
@@ -62,7 +68,7 @@ public:
     int cap3d(const Vec6& P) {
         Vec6 p = P, L{}, B{};
         int ierr = 0;
-        CAP3D(0, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+        CAP3D(0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
         return ierr;
     }
     int cap2d(const Vec6& P) {
@@ -70,7 +76,7 @@ public:
         COLHEAD(2);
         Vec6 p = P, L{}, B{};
         int ierr = 0;
-        CAP2D(0, 0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+        CAP2D(0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
         return ierr;
     }
     Vec6 displacement() const { return disprec; }
@@ -331,13 +337,14 @@ struct BalanceCase {
     const char* input;  // of tests/foundation/fixtures/runs
     int given;          // the DOF whose displacement is given (0 none)
     Vec6 load;          // the applied load at the origin (lb, lb-in)
+    double closure = 1.0e-5;  // of the statics sum, a share of the sum of magnitudes
 };
 
 // One whole run of `input`, with the cap and pile tolerances replaced by
 // `tol` when it is not empty; the status file and the graphics file.
 struct RunFiles {
     int code = -1;
-    std::string status, graphics;
+    std::string status, graphics, results;
 };
 
 RunFiles run_input(const std::string& input, const std::string& tol) {
@@ -359,15 +366,60 @@ RunFiles run_input(const std::string& input, const std::string& tol) {
     std::filesystem::current_path(old);
     r.status = test::read_file(dir.file("run.sta"));
     r.graphics = test::read_file(dir.file("run.gph"));
+    r.results = test::read_file(dir.file("run.out"));
     return r;
+}
+
+// The statics of the pile-head reactions of a graphics file, from line
+// `at` on: their sums carried to the origin (sum F, sum M + r x F) and the
+// sums of the magnitudes of the terms, per DOF; n is 6 in three dimensions
+// (heads at PILEX, PILEY, PILEZ), 3 in two (a row of PNUM piles with its head
+// at X = GTOP, Y = PILEYC: vertical and horizontal force, moment plus
+// X Fh - Y Fv).  Not complete when a pile's record is missing.
+struct Statics {
+    std::array<double, 6> sum{}, scale{};
+    bool complete = true;
+};
+
+Statics head_statics(const std::vector<std::string>& lines, std::size_t& at, std::size_t n) {
+    Statics st;
+    for (int i = 1; i <= NPILES; ++i) {
+        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
+        if (v.size() < 2 * n) {
+            st.complete = false;
+            return st;
+        }
+        const double* F = v.data() + n;
+        double f[6] = {}, arm[3] = {};
+        if (n == 3) {
+            const double k = PNUM(i), X = GTOP(i), Y = PILEYC(i);
+            for (std::size_t j = 0; j < 3; ++j) f[j] = k * F[j];
+            arm[2] = k * (X * F[1] - Y * F[0]);
+        } else {
+            const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
+            for (std::size_t j = 0; j < 6; ++j) f[j] = F[j];
+            arm[0] = r[1] * F[2] - r[2] * F[1];
+            arm[1] = r[2] * F[0] - r[0] * F[2];
+            arm[2] = r[0] * F[1] - r[1] * F[0];
+        }
+        const std::size_t nt = n == 3 ? 2 : 3;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double a = j < nt ? 0.0 : arm[j - nt + (n == 3 ? 2 : 0)];
+            st.sum[j] += f[j] + a;
+            st.scale[j] += std::fabs(f[j]) + std::fabs(a);
+        }
+    }
+    return st;
 }
 
 class CapBalanceRun : public ::testing::TestWithParam<BalanceCase> {};
 
 // A 3 x 3 group with battered corner piles under an embedded cap in cyclic
-// soft clay, 900 kips down and the cap moved 0.5 in along Y; and two
-// battered piles in sand dragged by a soil movement under vertical and
-// lateral loads.  Each completes at the full load; its cap displacement is
+// soft clay, 900 kips down and the cap moved 0.5 in along Y, and the same
+// with no load on the free components; two battered piles in sand dragged
+// by a soil movement under vertical and lateral loads; and the 3 x 3 group
+// of battered piles in soft clay without load, carried by its soil movement
+// alone (the cap turns as well as moves).  Each completes at the full load; its cap displacement is
 // that of a run to a tolerance of 1e-9 within the closure of the cap
 // tolerance; and the pile-head reactions of the graphics file carried to
 // the origin (sum F, sum M + r x F) balance the applied load in every DOF
@@ -393,25 +445,11 @@ TEST_P(CapBalanceRun, CompletesWithTheBalancedSolution) {
     for (int k = 0; k < 6; ++k)
         EXPECT_LE(std::fabs(u[static_cast<std::size_t>(k)] - ut[static_cast<std::size_t>(k)]),
                   1.0e-3 * (k < 3 ? tn : rn)) << k;
-    // Head coordinates of the run's pile tables (in).
-    std::array<double, 6> sum{}, scale{};
-    for (int i = 1; i <= NPILES; ++i) {
-        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
-        ASSERT_GE(v.size(), 12u) << i;
-        const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
-        const double* F = v.data() + 6;
-        const double m[3] = {r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2],
-                             r[0] * F[1] - r[1] * F[0]};
-        for (std::size_t j = 0; j < 3; ++j) {
-            sum[j] += F[j];
-            scale[j] += std::fabs(F[j]);
-            sum[j + 3] += F[j + 3] + m[j];
-            scale[j + 3] += std::fabs(F[j + 3]) + std::fabs(m[j]);
-        }
-    }
+    const Statics st = head_statics(lines, at, 6);
+    ASSERT_TRUE(st.complete);
     for (std::size_t j = 0; j < 6; ++j) {
         if (static_cast<int>(j) + 1 == c.given) continue;
-        EXPECT_LE(std::fabs(sum[j] - c.load[j]), 1.0e-5 * scale[j]) << "DOF " << j + 1;
+        EXPECT_LE(std::fabs(st.sum[j] - c.load[j]), c.closure * st.scale[j]) << "DOF " << j + 1;
     }
 }
 
@@ -419,7 +457,88 @@ INSTANTIATE_TEST_SUITE_P(
     Groups, CapBalanceRun,
     ::testing::Values(BalanceCase{"GivenCapDisplacement", "group3x3_ydisp.dat", 2, {9.0e5, 0, 0, 0, 0, 0}},
                       BalanceCase{"BatteredPairInMovingSand", "pair_battered_sand.dat", 0,
-                                  {2.0e5, 2.0e4, 5.0e3, 0, 0, 0}}),
+                                  {2.0e5, 2.0e4, 5.0e3, 0, 0, 0}},
+                      BalanceCase{"GivenCapDisplacementWithoutLoad", "group3x3_ydisp_noload.dat", 2, {}},
+                      BalanceCase{"SoilMovementAlone", "group3x3_movement.dat", 0, {}, 1.0e-6}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// ---- cases without load and partial results ------------------------------------
+
+// The 3 x 3 group of battered piles without load or movement, nine piles
+// in soft clay over sand with two cases and a combination without load (SI
+// units), and two rows under a wall with two cases and a combination
+// without load: every analysis completes at zero displacement, two
+// iterations a step.
+TEST(CapWithoutLoad, CompletesAtZeroDisplacementAtOnce) {
+    const std::pair<const char*, std::size_t> inputs[] = {
+        {"group3x3_noload.dat", 1}, {"group9_si_noload.dat", 3}, {"row2d_noload.dat", 3}};
+    for (const auto& [input, points] : inputs) {
+        const RunFiles run = run_input(input, "");
+        ASSERT_EQ(run.code, 0) << input;
+        EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << input;
+        EXPECT_EQ(run.status.find("    3 NO CONVERGENCE"), std::string::npos) << input;
+        std::size_t done = 0;
+        for (std::size_t at = 0; (at = run.status.find("    1 ANALYSIS COMPLETED", at)) != std::string::npos; ++at)
+            ++done;
+        EXPECT_EQ(done, points) << input << "\n" << run.status;
+        const auto lines = test::lines_of(run.graphics);
+        std::size_t at = 0;
+        for (std::size_t p = 0; p < points; ++p) {
+            const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+            ASSERT_FALSE(u.empty()) << input << " point " << p + 1;
+            for (double x : u) EXPECT_LE(std::fabs(x), 1.0e-12) << input << " point " << p + 1;
+        }
+        // The iteration count of each point's last step.
+        const std::regex count("NUMBER OF (GLOBAL )?ITERATIONS = +([0-9]+)");
+        std::size_t counted = 0;
+        for (auto it = std::sregex_iterator(run.results.begin(), run.results.end(), count);
+             it != std::sregex_iterator(); ++it, ++counted)
+            EXPECT_LE(std::stoi((*it)[2]), 2) << input;
+        EXPECT_EQ(counted, points) << input;
+    }
+}
+
+struct PartialCase {
+    const char* name;
+    const char* input;  // of tests/foundation/fixtures/runs
+    double vertical;    // the applied vertical load at the point (internal units)
+};
+
+class CapPartialResult : public ::testing::TestWithParam<PartialCase> {};
+
+// A 3 x 3 group of battered piles, 2,500 kips down with the cap moved 0.5
+// in along Y at the origin, and two rows under a wall, 8,000 kN down with
+// the cap moved 0.05 m sideways, reach part of the load: the printed load
+// at the origin is that of the printed state, so the pile-head reactions of
+// the graphics file carried to the origin balance it in every DOF (the
+// reaction of the given displacement included), to 1e-5 of the sum of
+// their magnitudes; and the printed vertical load is the share reached of
+// the applied one.
+TEST_P(CapPartialResult, PrintsTheLoadThatItsPileReactionsBalance) {
+    const PartialCase& c = GetParam();
+    const RunFiles run = run_input(c.input, "");
+    const std::regex partial("    2 SOLUTION AT +([0-9.]+) % OF THE TOTAL LOAD");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.status, m, partial)) << run.status;
+    const double share = std::stod(m[1]) / 100.0;
+    EXPECT_GT(share, 0.25);
+    const auto lines = test::lines_of(run.graphics);
+    std::size_t at = 0;
+    const auto P = test::values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
+    const bool two_d = P.size() == 3;
+    ASSERT_TRUE(P.size() == 6u || two_d) << P.size();
+    EXPECT_NEAR(P[0], share * c.vertical, 0.5e-4 * c.vertical);
+    const std::size_t n = P.size();
+    const Statics st = head_statics(lines, at, n);
+    ASSERT_TRUE(st.complete);
+    for (std::size_t j = 0; j < n; ++j)
+        EXPECT_LE(std::fabs(st.sum[j] - P[j]), 1.0e-5 * st.scale[j]) << "DOF " << j + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CapPartialResult,
+    ::testing::Values(PartialCase{"Group3x3", "group3x3_ydisp_heavy.dat", 2.5e6},
+                      PartialCase{"Rows2d", "row2d_point_heavy.dat", 8000.0}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- uniform movement in whole runs ----------------------------------------------

@@ -1,0 +1,47 @@
+// The numbers of the rigid cap's convergence decision (foundation/capstep.*),
+// in one place for the two cap solutions and their tests.  Each stands for
+// one rule of the decision; the rules themselves are in capstep.h.
+#pragma once
+
+namespace kesta {
+
+// Iteration 1 of a step is never tested: the first iteration that may pass
+// the measures, or end a step by the iteration limit, is this one.
+inline constexpr int FIRST_TESTED = 2;
+
+// The measures: an increment or a step displacement at most the tiny value
+// of the solution counts as nothing (three dimensions TINY12, two
+// dimensions TINY10); in three dimensions, after LATE_ITER iterations of a
+// step, one at most TINY8 counts as nothing too.
+inline constexpr double TINY12 = double(1e-12f);
+inline constexpr double TINY8 = double(1e-8f);
+inline constexpr double TINY10 = double(1e-10f);
+inline constexpr int LATE_ITER = 40;
+
+// Share of the load scale that the out-of-balance at the origin may keep in
+// a converged iteration (forces and moments each against their own scale).
+inline constexpr double TOLEQ = 1.0e-3;
+
+// A step whose displacement exceeds this many times the largest head
+// movement of the piles' load-settlement curves has run away.
+inline constexpr double RUNAWAY = 10.0;
+
+// A failed step is retried from the last converged state at its increment
+// divided by STEP_CUT; a stepping that cannot go on ends by setting the load
+// factor to the sentinel TCUR_END, beyond the full load.
+inline constexpr double STEP_CUT = 2.0;
+inline constexpr double TCUR_END = double(1.1f);
+
+// The damping of the safeguarded stepping: the share of an increment taken
+// is multiplied by DAMP_CUT after an iteration whose out-of-balance grew and
+// by DAMP_RISE after one whose out-of-balance fell, and never exceeds
+// DAMP_FULL (the share a step starts with).
+inline constexpr double DAMP_CUT = 0.5;
+inline constexpr double DAMP_RISE = 1.5;
+inline constexpr double DAMP_FULL = 1.0;
+
+// A two-dimensional tangent whose determinant is at most this in magnitude
+// is singular.
+inline constexpr double DET_SINGULAR = double(1e-14f);
+
+}  // namespace kesta
