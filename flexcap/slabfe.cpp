@@ -2,8 +2,8 @@
 // by "kslab.dat", the deck head, the incremental load stepping with
 // halving, the Newton iterations with the frontal solver, the pile terms
 // of the element routine (SLABPILE) and the final pile pass (PILEFIN).
-// Writes the control values, every plate table of model/slab.h, KSTAT,
-// SMFACT and SMOVY/SMOVZ.
+// Writes the control values, every plate table of model/slab.h, KSTAT and
+// SMFACT.
 //
 // Plate and pile axes.  The plate's x axis is global Z, its y axis global
 // Y and its z axis points against X.  The plate freedoms ROTX and ROTY are
@@ -380,11 +380,7 @@ void load_stepping(double L, PlateEnd& end, SlabPoll poll, int& IERR) {
     end.step = 1;
     end.failed = false;
     end.fraction = 0.0;
-    // The movements stay the input movements; SMFACT carries the load share.
-    for (int k = 1; k <= NSMOV; ++k) {
-        SMOVY(k) = SMOVY0(k);
-        SMOVZ(k) = SMOVZ0(k);
-    }
+    // The movements stay as read; SMFACT carries the load share.
     while (tcur <= TEND) {
         iter = 0;
         SMFACT = load_share(tcur);

@@ -221,7 +221,7 @@ CapMeasures cap_measures(const Cap2& c) {
 
 CapIter cap_iterate(Cap2& c) {
     NWBEAR = NWPULL = 0;
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     progress_iteration(c);
     if (POLLSTOP()) {
         c.ierr = IERR_STOPPED;
@@ -382,14 +382,14 @@ void cap_results(Cap2& c) {
     graphics3(c.u);
     CAPENV2D(F, c.u);
     CAPLOADSTATUS(c.s.tlast);
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     if (KCAPPR == 1) passive_table(c);
     Vec3 Fr{};
     CAPPILES([&] { FVEC2D(Fr, c.u, c.ierr); }, c.ierr, 2);
 }
 
 CapEnd cap_outcome(const Cap2& c) {
-    const bool flex = KSTEST == 2;
+    const bool flex = KSTEST == KSTEST_FLEXIBILITY;
     const std::size_t j = flex ? static_cast<std::size_t>(IPOINT - 1) : 0;
     return CAPOUTCOME(c.s, c.u, flex ? c.P[j] : 0.0, flex ? c.Pt[j] : 0.0);
 }
@@ -408,7 +408,7 @@ void CAP2D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
     const PyPoint point;
     // The caller keeps its print flag and restores KPYOP after the analyses.
     KPYOP = 0;
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = 0;
     Cap2 c(kind, IERR, P);

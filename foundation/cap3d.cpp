@@ -259,7 +259,7 @@ CapMeasures cap_measures(const Cap& c) {
 }
 
 CapIter cap_iterate(Cap& c) {
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     NWBEAR = NWPULL = NWTORS = 0;
     progress_iteration(c);
     if (POLLSTOP()) {
@@ -481,7 +481,8 @@ void cap_results(Cap& c) {
 }
 
 CapEnd cap_outcome(const Cap& c) {
-    const double pj = KSTEST == 2 ? c.P[static_cast<std::size_t>(IPOINT - 1)] : 0.0;
+    const double pj =
+        KSTEST == KSTEST_FLEXIBILITY ? c.P[static_cast<std::size_t>(IPOINT - 1)] : 0.0;
     return CAPOUTCOME(c.s, c.u, pj, pj);
 }
 
@@ -506,14 +507,14 @@ void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
             plate(P, IERR);
         else
             IERR = IERR_NOTAVAIL;
-        KFLAG = 0;
+        KFLAG = KFLAG_ITERATE;
         return;
     }
     Cap c(kind, IERR, P, ptdisp, ptload, ptxyz, ptflags);
     c.mixed = kind == 0 && KPTDEF(ILOAD) > 0;
     if (c.mixed) point_transfer(c);
     CAPSOLUTION(c, loadrec, disprec);
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
 }
 
 }  // namespace kesta

@@ -52,7 +52,7 @@ CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, int kstat) {
     if (r == CapIter::Converged) return CapStep::Accept;
     if (r == CapIter::Next && (!CAPTESTED(s.iter) || s.iter <= MAXITF)) return CapStep::Go;
     if (FINCMIN <= s.dtcur / STEP_CUT) return CapStep::Halve;
-    const bool piles_failed = kstat == 1 || kstat == 2;
+    const bool piles_failed = kstat == KSTAT_PILE_OPEN || kstat == KSTAT_SINGULAR;
     return !s.safe && !piles_failed ? CapStep::Safeguard : CapStep::End;
 }
 
@@ -84,7 +84,7 @@ void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r) {
 }
 
 void CAPSTEPNOTE(const CapSteps& s, CapStep d, int kstat) {
-    if (d == CapStep::End && kstat != 2) CAPNOCONV(MAXITF);
+    if (d == CapStep::End && kstat != KSTAT_SINGULAR) CAPNOCONV(MAXITF);
     if (d == CapStep::Safeguard) {
         fmt::write(io::F_RUNTM, "(5X,'SAFEGUARDED STEPPING FROM TCUR ',F10.4,', DTCUR ',F10.4)",
                    s.tlast, s.dtcur);
@@ -131,7 +131,7 @@ void CAPSINGULAR() {
     fmt::write(io::F_RESLT, "(5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO')");
     fmt::write(io::F_RUNTM, "(/,/,5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO')");
     io::flush_unit(io::F_RUNTM);
-    KSTAT = 2;
+    KSTAT = KSTAT_SINGULAR;
 }
 
 CapMeasures CAPMEASURE(double incD, double incR, double totD, double totR, double maxD,
@@ -290,7 +290,7 @@ void CAPWARNINGS(std::span<const CapWarning> warnings) {
         if (w.n <= 0) continue;
         fmt::write(io::F_RESLT, w.results);
         fmt::write(io::F_RUNTM, w.log);
-        KSTAT = 3;
+        KSTAT = KSTAT_CAPACITY;
         records += 3 * w.n;
     }
     if (records == 0) return;
@@ -303,7 +303,7 @@ void CAPWARNINGS(std::span<const CapWarning> warnings) {
         }
         io::close_unit(io::F_WARNS);
     }
-    if (KTGT == 1) TGTSTATE = -1;
+    if (KTGT == 1) TGTSTATE = TGTSTATE_FAILED;
 }
 
 void CAPSTATUS(const char* layout) { fmt::write(io::F_STATUS, layout); }
@@ -314,7 +314,7 @@ const char* const SCRATCH = "(5X,I5,2X,1P,7(G18.8,3X))";
 
 // The records of a flexibility point without a solution.
 void flexibility_failure(int n) {
-    if (KSTEST != 2) return;
+    if (KSTEST != KSTEST_FLEXIBILITY) return;
     const std::array<double, 6> zero{};
     std::array<double, 6> unit{};
     unit[static_cast<std::size_t>(IPOINT - 1)] = 1.0;
@@ -341,22 +341,22 @@ void flexibility_records(std::span<const double> u, double ptest, double pj) {
 CapEnd CAPOUTCOME(const CapSteps& s, std::span<const double> u, double ptest, double pj) {
     const int n = static_cast<int>(u.size());
     const bool first_failed = s.failed && s.step == 1;
-    if (KSTAT == 1 || KSTAT == 2) {
-        CAPSTATUS(KSTAT == 1 ? "('    6 NO CONVERGENCE ON PILES   ')"
-                             : "('    7 SINGULAR STIFFNESS MATRIX ')");
+    if (KSTAT == KSTAT_PILE_OPEN || KSTAT == KSTAT_SINGULAR) {
+        CAPSTATUS(KSTAT == KSTAT_PILE_OPEN ? "('    6 NO CONVERGENCE ON PILES   ')"
+                                           : "('    7 SINGULAR STIFFNESS MATRIX ')");
         // A flexibility point keeps one column per level on the scratch
         // files, whichever way its analysis ended.
         flexibility_failure(n);
-        if (KTGT == 1) TGTSTATE = -1;
+        if (KTGT == 1) TGTSTATE = TGTSTATE_FAILED;
         return CapEnd::Done;
     }
     if (first_failed) {
         flexibility_failure(n);
         CAPSTATUS("('    3 NO CONVERGENCE ON PILE CAP')");
-        if (KTGT == 1) TGTSTATE = -1;
+        if (KTGT == 1) TGTSTATE = TGTSTATE_FAILED;
         return CapEnd::Done;
     }
-    if (KSTEST == 2) {
+    if (KSTEST == KSTEST_FLEXIBILITY) {
         flexibility_records(u, ptest, pj);
         CAPSTATUS("('    1 ANALYSIS COMPLETED')");
         return CapEnd::Done;
@@ -368,12 +368,12 @@ bool CAPTARGET(std::span<const double> u) {
     const bool named = TGTDOF >= 1 && TGTDOF <= static_cast<int>(u.size());
     TGTDSP = named ? u[static_cast<std::size_t>(TGTDOF - 1)] : 0.0;
     const double err = std::fabs((TGTDSP - TGTVAL) / TGTVAL);
-    if (TGTSTATE == 1) {
+    if (TGTSTATE == TGTSTATE_LAST) {
         fmt::write(io::F_RUNTM,
                    "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',"
                    "F11.4,' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)",
                    TGTDSP, TGTVAL, 100.0 * err);
-    } else if (TGTSTATE == 2) {
+    } else if (TGTSTATE == TGTSTATE_SEARCH) {
         fmt::write(io::F_RUNTM,
                    "(/,5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',"
                    "F11.4,' ERROR(%): ',F11.4)",
@@ -382,9 +382,9 @@ bool CAPTARGET(std::span<const double> u) {
             CAPSTATUS("('    10 ANALYSIS COMPLETED')");
             return false;
         }
-        TGTSTATE = 0;
-    } else if (TGTSTATE == 3) {
-        TGTSTATE = 0;
+        TGTSTATE = TGTSTATE_DONE;
+    } else if (TGTSTATE == TGTSTATE_SINGLE) {
+        TGTSTATE = TGTSTATE_DONE;
     }
     return true;
 }

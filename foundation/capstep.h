@@ -116,7 +116,7 @@ void CAPSYMM(std::span<double> K, int n);
 // Every off-diagonal entry of K limited to half of either diagonal entry of
 // its row and column, sign kept (rows taken in order).
 void CAPLIMIT(std::span<double> K, int n);
-// The singular-matrix warnings; KSTAT := 2.
+// The singular-matrix warnings; KSTAT := KSTAT_SINGULAR.
 void CAPSINGULAR();
 
 // The largest head movement on the load-settlement curves of the pile
@@ -256,7 +256,7 @@ struct CapWarning {
     const char* results;
     const char* log;
 };
-// Writes the warnings whose count is above 0 (KSTAT := 3); then copies the
+// Writes the warnings whose count is above 0 (KSTAT := KSTAT_CAPACITY); then copies the
 // three records of every warning from the warning scratch file to the
 // results file and the runtime log, and marks a level point failed.
 void CAPWARNINGS(std::span<const CapWarning> warnings);
@@ -302,7 +302,7 @@ void CAPFINAL(Eval eval) {
 // (ENVEWR, ENVEWR2D) and one more analysed case.
 template <class Eval>
 void CAPPILES(Eval eval, const int& ierr, int dims = 3) {
-    KFLAG = 1;
+    KFLAG = KFLAG_RESULTS;
     if (KPRINT > 0) {
         fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
         fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
@@ -316,7 +316,7 @@ void CAPPILES(Eval eval, const int& ierr, int dims = 3) {
     } else {
         ENVEWR2D(0, 0);
     }
-    if (KSTEST == 0) NCASEDONE += 1;
+    if (KSTEST == KSTEST_LOAD) NCASEDONE += 1;
 }
 
 // The reduction-factor table under the given heading.
@@ -410,11 +410,11 @@ template <class Sol>
 void CAPTARGETPASS(Sol& c) {
     if (!CAPTARGET(c.u)) return;
     CAPEQVMAT(c.Kcopy, c.n);
-    KFLAG = 2;
+    KFLAG = KFLAG_STIFFNESS;
     CAPFINAL([&] { cap_evaluate(c); });
     if (c.ierr != 0) return;
     cap_eqstf(c);
-    KFLAG = 0;
+    KFLAG = KFLAG_ITERATE;
     CAPSTATUS("('    1 ANALYSIS COMPLETED')");
 }
 
@@ -429,7 +429,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     c.s.tcur = FINC;
     c.s.dtcur = FINC;
     c.s.range = CAPRANGE();
-    KSTAT = 0;
+    KSTAT = KSTAT_NONE;
     KPYGEN = 0;
     fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
     io::flush_unit(io::F_RUNTM);
@@ -444,7 +444,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     if (end == CapEnd::Done) return;
     if (end == CapEnd::Level) {
         cap_records(c, loadrec, disprec);
-        if (TGTSTATE > 0) {
+        if (TGTSTATE > TGTSTATE_DONE) {
             CAPTARGETPASS(c);
             return;
         }

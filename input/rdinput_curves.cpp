@@ -233,11 +233,6 @@ void RDSMOV(int& IERR) {
     if (!RD(s, NSMOV) || !COUNT(s, NSMOV, MXSMV, "NSMOV")) return;
     for (int k = 1; k <= NSMOV; ++k)
         if (!RD(s, SMDEP(k), SMOVY(k), SMOVZ(k))) return;
-    // The unscaled copies.
-    for (int k = 1; k <= NSMOV; ++k) {
-        SMOVY0(k) = SMOVY(k);
-        SMOVZ0(k) = SMOVZ(k);
-    }
 }
 
 // ---- S20 curve data file options ----------------------------------------------

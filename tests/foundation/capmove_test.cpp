@@ -88,8 +88,8 @@ void movement(const std::vector<std::array<double, 3>>& m) {
     for (int k = 1; k <= NSMOV; ++k) {
         const auto& r = m[static_cast<std::size_t>(k - 1)];
         SMDEP(k) = r[0];
-        SMOVY(k) = SMOVY0(k) = r[1];
-        SMOVZ(k) = SMOVZ0(k) = r[2];
+        SMOVY(k) = r[1];
+        SMOVZ(k) = r[2];
     }
 }
 

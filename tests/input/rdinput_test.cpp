@@ -296,8 +296,7 @@ TEST_F(RdInputExample, ThreeDimensionalEverySection) {
     EXPECT_EQ(PMP(1, 2), 0.9);
     EXPECT_EQ(NSMOV, 3);
     EXPECT_EQ(SMOVY(1), 0.5);
-    EXPECT_EQ(SMOVY0(1), 0.5);
-    EXPECT_EQ(SMOVZ0(2), 0.1);
+    EXPECT_EQ(SMOVZ(2), 0.1);
     EXPECT_EQ(NPLINC, 10);
     EXPECT_EQ(KPLDPY, 1);
     EXPECT_EQ(NPLDPY, 5);  // the second list does not change it
@@ -499,7 +498,7 @@ TEST_F(RdInputExample, SmallerSecondRunStartsFromZeros) {
     EXPECT_EQ(PMDEP(1, 2), 0.0);
     EXPECT_EQ(NSMOV, 0);
     EXPECT_EQ(SMOVY(1), 0.0);
-    EXPECT_EQ(SMOVZ0(2), 0.0);
+    EXPECT_EQ(SMOVZ(2), 0.0);
     EXPECT_EQ(NPLINC, 0);
     EXPECT_EQ(NPLDPY, 0);
     EXPECT_EQ(PYPLTY(5), 0.0);
