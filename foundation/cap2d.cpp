@@ -121,24 +121,21 @@ void progress_iteration(const Cap2& c) {
                 ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
 }
 
+constexpr std::array<const char*, 6> DEBUG_PLAIN = {
+    "('DDV  ',7E18.10)", "('DFV  ',7E18.10)", "('UDV  ',7E18.10)",
+    "('DV   ',7E18.10)", "('FV   ',7E18.10)", "('RV   ',7E18.10)"};
+constexpr std::array<const char*, 6> DEBUG_MIXED = {
+    "('DDUV ',7E18.10)", "('DFUV ',7E18.10)", "('UDUV ',7E18.10)",
+    "('DUV  ',7E18.10)", "('FFUV ',7E18.10)", "('RUV  ',7E18.10)"};
+
 void cap_debug(const Cap2& c) {
     if (!c.mixed) {
-        CAPDEBUGVEC("('DDV  ',7E18.10)", c.du);
-        CAPDEBUGVEC("('DFV  ',7E18.10)", c.R);
-        CAPDEBUGVEC("('UDV  ',7E18.10)", c.ustep);
-        CAPDEBUGVEC("('DV   ',7E18.10)", c.u);
-        CAPDEBUGVEC("('FV   ',7E18.10)", c.Pt);
-        CAPDEBUGVEC("('RV   ',7E18.10)", c.Fg);
+        CAPDEBUGSET(DEBUG_PLAIN, {c.du, c.R, c.ustep, c.u, c.Pt, c.Fg});
         return;
     }
     Vec6 ff{};
     for (std::size_t k = 0; k < 6; ++k) ff[k] = c.r6[k] + c.q6[k];
-    CAPDEBUGVEC("('DDUV ',7E18.10)", c.dumix);
-    CAPDEBUGVEC("('DFUV ',7E18.10)", c.r6);
-    CAPDEBUGVEC("('UDUV ',7E18.10)", c.ustepmix);
-    CAPDEBUGVEC("('DUV  ',7E18.10)", c.umix);
-    CAPDEBUGVEC("('FFUV ',7E18.10)", ff);
-    CAPDEBUGVEC("('RUV  ',7E18.10)", c.q6);
+    CAPDEBUGSET(DEBUG_MIXED, {c.dumix, c.r6, c.ustepmix, c.umix, ff, c.q6});
 }
 
 // The translation and rotation steps of the tangent.

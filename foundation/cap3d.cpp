@@ -170,24 +170,21 @@ void debug_mixed_matrix(const Mat12& A) {
     }
 }
 
+constexpr std::array<const char*, 6> DEBUG_PLAIN = {
+    "('DDV  ',7E13.5)", "('DFV  ',7E13.5)", "('UDV  ',7E13.5)",
+    "('DV   ',7E13.5)", "('FV   ',7E13.5)", "('RV   ',7E13.5)"};
+constexpr std::array<const char*, 6> DEBUG_MIXED = {
+    "('DDUV ',12E13.5)", "('DFUV ',12E13.5)", "('UDUV ',12E13.5)",
+    "('DUV  ',12E13.5)", "('FFUV ',12E13.5)", "('RUV  ',12E13.5)"};
+
 void cap_debug(const Cap& c) {
     if (!c.mixed) {
-        CAPDEBUGVEC("('DDV  ',7E13.5)", c.du);
-        CAPDEBUGVEC("('DFV  ',7E13.5)", c.R);
-        CAPDEBUGVEC("('UDV  ',7E13.5)", c.ustep);
-        CAPDEBUGVEC("('DV   ',7E13.5)", c.u);
-        CAPDEBUGVEC("('FV   ',7E13.5)", c.P);
-        CAPDEBUGVEC("('RV   ',7E13.5)", c.F);
+        CAPDEBUGSET(DEBUG_PLAIN, {c.du, c.R, c.ustep, c.u, c.P, c.F});
         return;
     }
     Vec12 ff{};
     for (std::size_t k = 0; k < 12; ++k) ff[k] = -(c.r12[k] + c.v12[k]);
-    CAPDEBUGVEC("('DDUV ',12E13.5)", c.dumix);
-    CAPDEBUGVEC("('DFUV ',12E13.5)", c.r12);
-    CAPDEBUGVEC("('UDUV ',12E13.5)", c.ustepmix);
-    CAPDEBUGVEC("('DUV  ',12E13.5)", c.umix);
-    CAPDEBUGVEC("('FFUV ',12E13.5)", ff);
-    CAPDEBUGVEC("('RUV  ',12E13.5)", c.v12);
+    CAPDEBUGSET(DEBUG_MIXED, {c.dumix, c.r12, c.ustepmix, c.umix, ff, c.v12});
 }
 
 // ---- one iteration ----------------------------------------------------------------

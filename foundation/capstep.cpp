@@ -105,6 +105,11 @@ void CAPDEBUGHEAD(int iter) {
     fmt::list(io::F_DEBUG, iter);
 }
 
+void CAPDEBUGSET(const std::array<const char*, 6>& layouts,
+                 const std::array<std::span<const double>, 6>& v) {
+    for (std::size_t k = 0; k < 6; ++k) fmt::write(io::F_DEBUG, layouts[k], fmt::each(v[k]));
+}
+
 void CAPSYMM(std::span<double> K, int n) {
     const auto at = [&](int i, int j) -> double& {
         return K[static_cast<std::size_t>((i - 1) + (j - 1) * n)];

@@ -106,11 +106,11 @@ void CAPADD(std::array<double, N>& u, std::array<double, N>& ustep,
 }
 // Head of an iteration's records on the iteration debug file.
 void CAPDEBUGHEAD(int iter);
-// One vector record of the iteration debug file.
-template <std::size_t N>
-void CAPDEBUGVEC(const char* layout, const std::array<double, N>& v) {
-    fmt::write(io::F_DEBUG, layout, fmt::each(std::span<const double>(v)));
-}
+// The six vector records of an iteration on the iteration debug file, each
+// under its layout: the increment, the out-of-balance, the step's
+// displacement, the displacement, the load and the pile forces.
+void CAPDEBUGSET(const std::array<const char*, 6>& layouts,
+                 const std::array<std::span<const double>, 6>& v);
 // K := (K + K transposed) / 2 for an n x n column-major matrix.
 void CAPSYMM(std::span<double> K, int n);
 // Every off-diagonal entry of K limited to half of either diagonal entry of
