@@ -316,6 +316,7 @@ public:
             s_.put(t);
             return;
         }
+        if (t.empty()) return;  // an empty view may hold no storage at all
         if (n_ + t.size() > sizeof(buf_)) flush();
         std::memcpy(buf_ + n_, t.data(), t.size());
         n_ += t.size();
