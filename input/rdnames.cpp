@@ -9,10 +9,11 @@
 // So does a record 5 to 27 whose name, blanks after it aside, is longer
 // than the 256 characters a name may have (it would be cut into the name
 // of another file); the runtime log, when record 10 names a file that
-// opens, then names the record.  A long-lived file that cannot be opened ends it with IERR_OPEN;
-// the other files are still opened, so that the runtime log, when it opened,
-// names each file that did not (its record and its path) before the end
-// message; nothing else is written by this step.  The input data file must
+// opens, then names the record.  A long-lived file that cannot be opened
+// ends it with IERR_OPEN; the other files are still opened, so that the
+// runtime log, when it opened, names each file that did not (its record
+// and its path) before the end message; nothing else is written by this
+// step.  The input data file must
 // exist and be readable: a missing one is not created.  The run's list of
 // write faults starts empty here.
 //
@@ -119,7 +120,8 @@ void log_overlong(const NamesRead& got) {
     if (end == std::string::npos) return;
     const std::string name = got.log_name.substr(0, end + 1);
     if (!io::open_output(io::F_RUNTM, name)) return;
-    fmt::write(io::F_RUNTM, "(5X,'CANNOT USE RECORD ',A,' OF NAMES.DAT: ITS NAME IS LONGER THAN ',A,' CHARACTERS')",
+    fmt::write(io::F_RUNTM,
+               "(5X,'CANNOT USE RECORD ',A,' OF NAMES.DAT: ITS NAME IS LONGER THAN ',A,' CHARACTERS')",
                std::to_string(got.record), std::to_string(NAME_WIDTH));
 }
 
@@ -271,10 +273,9 @@ bool OPENUSE(int unit, io::Records records, bool buffered) {
 }
 
 void LOGUNOPENED(int record, std::string_view name, std::string_view why) {
-    std::string path = "(NO NAME)";
-    if (!name.empty()) path = std::string(1, '\'').append(name).append(1, '\'');
     fmt::write(io::F_RUNTM, "(5X,'CANNOT OPEN THE FILE OF RECORD ',A,' OF NAMES.DAT: ',A,A)",
-               std::to_string(record), path, why);
+               std::to_string(record), name.empty() ? std::string("(NO NAME)") : fmt::quoted(name),
+               why);
 }
 
 void RDNAMES(int& IERR) {
@@ -315,8 +316,10 @@ void RDNAMES(int& IERR) {
         log_unopened(failed, checked);
         // A record refused here is never opened again, also not by the
         // stop polls of the end of run's copy.
-        for (int k = 0; k < failed.count; ++k)
-            file_names()[static_cast<std::size_t>(failed.record[static_cast<std::size_t>(k)] - FIRST_FILE)]->clear();
+        for (int k = 0; k < failed.count; ++k) {
+            const int record = failed.record[static_cast<std::size_t>(k)];
+            file_names()[static_cast<std::size_t>(record - FIRST_FILE)]->clear();
+        }
         IERR = IERR_OPEN;
         return;
     }

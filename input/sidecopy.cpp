@@ -22,14 +22,10 @@ SideCopy COPYSIDE(int from, const std::function<void(std::string& line)>& copy) 
 }
 
 void SIDEBOUND(int to, int from, std::string_view path) {
-    // The quoted path is built by appending to a fresh string, not as
-    // "'" + std::string(path): that form inserts the quote at the front of
-    // the temporary, moving its whole text, and GCC 12 at -O3 cannot bound
-    // the moved length and warns of an overlapping copy (-Wrestrict).
     fmt::write(io::F_RUNTM,
                "(5X,'CANNOT WRITE FILE ',A,' WHOLE: ITS COPY OF FILE ',A,' ',A,' ENDED AT THE BOUND OF ',A,"
                "' LINES OR ',A,' MIB')",
-               std::to_string(to), std::to_string(from), std::string(1, '\'').append(path).append(1, '\''),
+               std::to_string(to), std::to_string(from), fmt::quoted(path),
                std::to_string(SIDE_COPY_LINES), std::to_string(SIDE_COPY_BYTES >> 20));
     io::flush_unit(io::F_RUNTM);
 }

@@ -614,6 +614,13 @@ void list_items(int unit, std::span<const Item> items) {
     list_items(sink, items);
 }
 
+std::string quoted(std::string_view text) {
+    // Built by appending to a fresh string: "'" + std::string(text) inserts
+    // the quote at the front of the temporary, and GCC 12 at -O3 cannot
+    // bound the length it moves and warns of an overlapping copy.
+    return std::string(1, '\'').append(text).append(1, '\'');
+}
+
 std::string edit_int(std::int64_t v, int w, int m) {
     if (w <= 0) return {};
     std::string s(static_cast<std::size_t>(w), ' ');

@@ -151,6 +151,9 @@ std::string list_string(const A&... items) {
     return sink.out;
 }
 
+// A text between apostrophes, as the runtime log's lines name a path.
+std::string quoted(std::string_view text);
+
 // Single fields, used by the record writers: the characters one edit
 // descriptor produces for one value.
 std::string edit_int(std::int64_t v, int w, int m = -1);                  // Iw / Iw.m

@@ -7,9 +7,10 @@
 // closes the run's files first, the runtime log last, and a file whose
 // output the operating system refused (io::write_faults) is named in the
 // runtime log before its end message, and turns an end code of 0 into
-// IERR_WRITE; so does a file of the run that could not be opened when it was
-// needed (input/names.h), named by its record.  The copy of the summary scratch is bounded and polls the
-// stop request (input/sidecopy.h), so it too may set the end code.  The order
+// IERR_WRITE; so does a file of the run that could not be opened when it
+// was needed (input/names.h), named by its record.  The copy of the summary
+// scratch is bounded and polls the stop request (input/sidecopy.h), so it
+// too may set the end code.  The order
 // of each file's own records is that of the end-of-run steps.
 #include <array>
 #include <cstdint>
@@ -188,13 +189,15 @@ namespace {
 bool report_write_faults() {
     const std::vector<io::WriteFault> faults = io::write_faults();
     for (const io::WriteFault& w : faults) {
-        if (w.unopened)
-            LOGUNOPENED(NAMEREC(w.unit), w.path);
-        else if (w.unit != F_RUNTM)
-            fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,A,': ',A)", std::to_string(w.unit),
-                       NAMEREC(w.unit) == 0 ? std::string()
-                                            : " OF RECORD " + std::to_string(NAMEREC(w.unit)) + " OF NAMES.DAT",
-                       "'" + w.path + "'");
+        const int record = NAMEREC(w.unit);
+        if (w.unopened) {
+            LOGUNOPENED(record, w.path);
+        } else if (w.unit != F_RUNTM) {
+            const std::string of =
+                record == 0 ? std::string() : " OF RECORD " + std::to_string(record) + " OF NAMES.DAT";
+            fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,A,': ',A)", std::to_string(w.unit), of,
+                       fmt::quoted(w.path));
+        }
     }
     return !faults.empty();
 }
