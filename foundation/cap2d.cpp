@@ -205,7 +205,7 @@ CapBalance cap_balance(const Cap2& c) {
         const Mat3 C{1.0, 0.0, -c.xy[1], 0.0, 1.0, c.xy[0], 0.0, 0.0, 1.0};
         CAPREACT(r, C, c.flags, 2);
     }
-    return CAPBALANCE(r, c.Pt, c.Fg, c.level, c.Kcopy, 2, TINY10);
+    return CAPBALANCE(r, c.Pt, c.Fg, c.level, c.Kcopy, 2, c.s.tiny);
 }
 
 CapMeasures cap_measures(const Cap2& c) {

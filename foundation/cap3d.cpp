@@ -57,7 +57,6 @@ namespace {
 // Working state of one call.
 struct Cap {
     static constexpr int n = 6;  // cap freedoms
-    int kind = 0;
     bool mixed = false;
     int& ierr;
     Vec6 P{};  // the cap loads at the current factor
@@ -80,7 +79,7 @@ struct Cap {
     double Hykept = 0.0, Hzkept = 0.0, poskept = 0.0;
 
     Cap(int k, int& e, const Vec6& p, const Vec6& b, const Vec6& l, const Vec3& x, const Flags6& f)
-        : kind(k), ierr(e), P(p), B(b), L(l), xyz(x), flags(f), Pbase(p), Bbase(b) {
+        : ierr(e), P(p), B(b), L(l), xyz(x), flags(f), Pbase(p), Bbase(b) {
         s.kind = k;
         s.tiny = TINY12;
         s.late = TINY8;
@@ -91,35 +90,35 @@ struct Cap {
 
 void progress_iteration(const Cap& c) {
     if (CAPPLAIN())
-        WRPROGF(CAPLAYOUT(c.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                 "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"),
-                ILOAD, CAPCOUNT(c.kind), NTHMAX, NPROC, c.s.step, c.s.tcur, c.s.iter);
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                   "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step, c.s.tcur, c.s.iter);
     else
-        WRPROGF(CAPLAYOUT(c.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                 "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5,/)"),
-                ILOAD, CAPCOUNT(c.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                   "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5,/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
 }
 
 void progress_step(const Cap& c) {
     if (CAPPLAIN())
-        WRPROGF(CAPLAYOUT(c.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                 "' STEP:',I5,' TCUR:',F10.4,' COMPLETED',/)"),
-                ILOAD, CAPCOUNT(c.kind), NTHMAX, NPROC, c.s.step, c.s.tlast);
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                   "' STEP:',I5,' TCUR:',F10.4,' COMPLETED',/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step, c.s.tlast);
     else
-        WRPROGF(CAPLAYOUT(c.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                 "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' COMPLETED',/)"),
-                ILOAD, CAPCOUNT(c.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tlast);
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                   "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' COMPLETED',/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tlast);
 }
 
 void progress_done(const Cap& c) {
     if (CAPPLAIN())
-        WRPROGF(CAPLAYOUT(c.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                 "' STEP:',I5,' COMPLETED',/)"),
-                ILOAD, CAPCOUNT(c.kind), NTHMAX, NPROC, c.s.step);
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                   "' STEP:',I5,' COMPLETED',/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step);
     else
-        WRPROGF(CAPLAYOUT(c.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                 "' DOF:',I3,'/',I3,' STEP:',I5,' COMPLETED',/)"),
-                ILOAD, CAPCOUNT(c.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step);
+        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+                                   "' DOF:',I3,'/',I3,' STEP:',I5,' COMPLETED',/)"),
+                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step);
 }
 
 // ---- group factors ---------------------------------------------------------------
@@ -233,7 +232,7 @@ bool cap_solve(Cap& c) {
 CapBalance cap_balance(const Cap& c) {
     Vec6 r = c.R;
     if (c.mixed) CAPREACT(r, c.Cpt, c.flags, 3);
-    return CAPBALANCE(r, c.P, c.F, c.level, c.Kcopy, 3, TINY12);
+    return CAPBALANCE(r, c.P, c.F, c.level, c.Kcopy, 3, c.s.tiny);
 }
 
 // The point's transfer matrix Cpt of the mixed route, which depends on the

@@ -17,7 +17,6 @@
 #include "io/format.h"
 #include "io/pileloop.h"
 #include "io/writers.h"
-#include "model/axial.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "pile/pilewarn.h"
@@ -211,14 +210,24 @@ void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const in
         if (static_cast<int>(k) >= nt && flags[k] == 0) take(k);
 }
 
+namespace {
+
+// The Euclidean norm of v(a) .. v(b - 1).
+double part_norm(std::span<const double> v, std::size_t a, std::size_t b) {
+    double s = 0.0;
+    for (std::size_t k = a; k < b; ++k) s += v[k] * v[k];
+    return std::sqrt(s);
+}
+
+}  // namespace
+
 CapLevel CAPLEVEL(int n, int nt) {
+    const std::size_t m = static_cast<std::size_t>(n), t = static_cast<std::size_t>(nt);
     CapLevel l;
     for (int i = 1; i <= NPILES; ++i) {
-        const std::array<double, MXSUM>& v = PILESUM(i).v;
-        double f = 0.0, m = 0.0;
-        for (int k = 0; k < n; ++k) (k < nt ? f : m) += v[static_cast<std::size_t>(k)] * v[static_cast<std::size_t>(k)];
-        l.F += std::sqrt(f);
-        l.M += std::sqrt(m);
+        const std::span<const double> v(PILESUM(i).v.data(), m);
+        l.F += part_norm(v, 0, t);
+        l.M += part_norm(v, t, m);
     }
     return l;
 }
@@ -227,16 +236,11 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
                       std::span<const double> F, const CapLevel& level, std::span<const double> K,
                       int nt, double tiny) {
     const std::size_t n = r.size(), t = static_cast<std::size_t>(nt);
-    const auto norm = [&](std::span<const double> v, std::size_t a, std::size_t b) {
-        double s = 0.0;
-        for (std::size_t k = a; k < b; ++k) s += v[k] * v[k];
-        return std::sqrt(s);
-    };
     CapBalance b;
-    b.rF = norm(r, 0, t);
-    b.rM = norm(r, t, n);
-    const double sF = std::fmax(std::fmax(norm(P, 0, t), norm(F, 0, t)), level.F);
-    const double sM = std::fmax(std::fmax(norm(P, t, n), norm(F, t, n)), level.M);
+    b.rF = part_norm(r, 0, t);
+    b.rM = part_norm(r, t, n);
+    const double sF = std::fmax(std::fmax(part_norm(P, 0, t), part_norm(F, 0, t)), level.F);
+    const double sM = std::fmax(std::fmax(part_norm(P, t, n), part_norm(F, t, n)), level.M);
     double kt = 0.0, kr = 0.0;
     for (std::size_t k = 0; k < n; ++k) (k < t ? kt : kr) += std::fabs(K[k + k * n]);
     b.sF = sF;

@@ -197,8 +197,8 @@ void PAXIAL2D(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IERR)
 // march cannot fail, and every node's curve has the same number of points.
 void AXSOLV(int i, int p, double d, [[maybe_unused]] int& IERR, PileSlots& W, PileSlots& Q,
             const TzPoints& TZT, const TzPoints& TZZ, [[maybe_unused]] const TzInts& TZNPT,
-            const TzReals& TZDEP, const AxPoints& QWW,
-            const AxPoints& QWQ, const AxPoints& EADEP, const AxPoints& EAVAL) {
+            const TzReals& TZDEP, const AxPoints& QWW, const AxPoints& QWQ, const AxPoints& EADEP,
+            const AxPoints& EAVAL) {
     const int n = NINCR(p);
     const double Lv = KBATDEP == 1 ? PLEN(p) * std::cos(GBATR(i)) : PLEN(p);
     const double D = SECDIAHD(p);

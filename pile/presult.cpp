@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "input/lookups.h"
-#include "model/axial.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/run_state.h"

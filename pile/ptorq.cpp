@@ -3,7 +3,6 @@
 // torsion warnings and NWTORS (through PILEWARN).
 #include "pile/ptorq.h"
 
-#include "model/axial.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "pile/pilewarn.h"
