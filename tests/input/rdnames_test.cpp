@@ -1,17 +1,12 @@
 // Reading "Names.dat", the first progress message and the stop-request poll.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "input/endcodes.h"
@@ -20,6 +15,7 @@
 #include "model/run_state.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/fifos.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -133,48 +129,8 @@ TEST_F(RdNames, ProgressFileHoldsOnlyTheLatestMessage) {
     EXPECT_EQ(read_file("run.prg"), "ONE\n");
 }
 
-// Named pipes made for a test; if an open of one waits (the fault the test
-// is after), both ends are opened without waiting after a few seconds, so
-// that the test fails instead of holding the test binary.
-class Pipes {
-public:
-    bool make(const std::string& path) {
-        if (mkfifo(path.c_str(), 0600) != 0) return false;
-        const std::lock_guard<std::mutex> hold(lock_);
-        paths_.push_back(path);
-        return true;
-    }
-    Pipes()
-        : guard_([this] {
-              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-              while (!done_ && std::chrono::steady_clock::now() < until)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              while (!done_) {
-                  {
-                      const std::lock_guard<std::mutex> hold(lock_);
-                      for (const std::string& p : paths_)
-                          for (int flags : {O_RDONLY | O_NONBLOCK, O_WRONLY | O_NONBLOCK})
-                              if (const int fd = open(p.c_str(), flags); fd >= 0) close(fd);
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              }
-          }) {}
-    ~Pipes() {
-        done_ = true;
-        guard_.join();
-    }
-    Pipes(const Pipes&) = delete;
-    Pipes& operator=(const Pipes&) = delete;
-
-private:
-    std::mutex lock_;
-    std::vector<std::string> paths_;
-    std::atomic<bool> done_{false};
-    std::thread guard_;
-};
-
 TEST_F(RdNames, StopRequestFileThatIsNoRegularFileIsNoRequest) {
-    Pipes pipes;
+    test::FifoGuard pipes;
     ASSERT_TRUE(pipes.make("stop pipe"));
     FSTOP.set("stop pipe");
     EXPECT_FALSE(POLLSTOP());  // no writer: the open does not wait
@@ -195,7 +151,7 @@ TEST_F(RdNames, StopRequestFileThatIsNoRegularFileIsNoRequest) {
 // anything), and one file named by two records.
 struct NamesCase {
     const char* what;
-    std::function<void(std::vector<std::string>&, Pipes&)> prepare;
+    std::function<void(std::vector<std::string>&, test::FifoGuard&)> prepare;
     int ierr;
     std::vector<std::string> logged;
 };
@@ -207,7 +163,7 @@ TEST_P(RefusedNames, EndTheRunWithTheirRecordsBeforeAnyOpen) {
     test::TempDir dir;
     std::vector<std::string> records = test::names_records();
     write_file("run.dat", test::MINIMAL_INPUT);
-    Pipes pipes;
+    test::FifoGuard pipes;
     c.prepare(records, pipes);
     test::write_names(records);
     int IERR = 0;
@@ -232,50 +188,50 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RefusedNames,
     ::testing::Values(
         NamesCase{"a named pipe as results file",
-                  [](auto&, Pipes& p) { p.make("run.out"); }, IERR_OPEN,
+                  [](auto&, test::FifoGuard& p) { p.make("run.out"); }, IERR_OPEN,
                   {REFUSED + "7 OF NAMES.DAT: 'run.out' IS NOT A REGULAR FILE"}},
         NamesCase{"a named pipe as input data file",
-                  [](auto& r, Pipes& p) { p.make("pipe.dat"); r[4] = "pipe.dat"; }, IERR_OPEN,
+                  [](auto& r, test::FifoGuard& p) { p.make("pipe.dat"); r[4] = "pipe.dat"; }, IERR_OPEN,
                   {REFUSED + "5 OF NAMES.DAT: 'pipe.dat' IS NOT A REGULAR FILE"}},
         NamesCase{"a named pipe as moment-curvature report",
-                  [](auto&, Pipes& p) { p.make("run.mph"); }, IERR_OPEN,
+                  [](auto&, test::FifoGuard& p) { p.make("run.mph"); }, IERR_OPEN,
                   {REFUSED + "27 OF NAMES.DAT: 'run.mph' IS NOT A REGULAR FILE"}},
         NamesCase{"a named pipe as progress file",
-                  [](auto&, Pipes& p) { p.make("run.prg"); }, IERR_OPEN,
+                  [](auto&, test::FifoGuard& p) { p.make("run.prg"); }, IERR_OPEN,
                   {REFUSED + "13 OF NAMES.DAT: 'run.prg' IS NOT A REGULAR FILE"}},
         NamesCase{"an endless device as summary scratch",
-                  [](auto&, Pipes&) { std::filesystem::create_symlink("/dev/zero", "run.sms"); },
+                  [](auto&, test::FifoGuard&) { std::filesystem::create_symlink("/dev/zero", "run.sms"); },
                   IERR_OPEN, {REFUSED + "26 OF NAMES.DAT: 'run.sms' IS NOT A REGULAR FILE"}},
         NamesCase{"a device other than the null device as status file",
-                  [](auto& r, Pipes&) { r[10] = "/dev/full"; }, IERR_OPEN,
+                  [](auto& r, test::FifoGuard&) { r[10] = "/dev/full"; }, IERR_OPEN,
                   {REFUSED + "11 OF NAMES.DAT: '/dev/full' IS NOT A REGULAR FILE"}},
         NamesCase{"results and summary on one path",
-                  [](auto& r, Pipes&) { r[7] = "run.out"; }, IERR_OPEN,
+                  [](auto& r, test::FifoGuard&) { r[7] = "run.out"; }, IERR_OPEN,
                   {REFUSED + "8 OF NAMES.DAT: 'run.out' IS ALSO THE FILE OF RECORD 7"}},
         NamesCase{"a new file by two spellings",
-                  [](auto& r, Pipes&) {
+                  [](auto& r, test::FifoGuard&) {
                       std::filesystem::create_directory("sub");
                       r[7] = "./sub/../run.out";
                   },
                   IERR_OPEN, {REFUSED + "8 OF NAMES.DAT: './sub/../run.out' IS ALSO THE FILE OF RECORD 7"}},
         NamesCase{"an existing file by a hard link",
-                  [](auto& r, Pipes&) {
+                  [](auto& r, test::FifoGuard&) {
                       write_file("run.out", "OLD\n");
                       std::filesystem::create_hard_link("run.out", "linked.sms");
                       r[25] = "linked.sms";
                   },
                   IERR_OPEN, {REFUSED + "26 OF NAMES.DAT: 'linked.sms' IS ALSO THE FILE OF RECORD 7"}},
         NamesCase{"a link to a file still to be made",
-                  [](auto& r, Pipes&) {
+                  [](auto& r, test::FifoGuard&) {
                       std::filesystem::create_symlink("run.out", "link.plt");
                       r[8] = "link.plt";
                   },
                   IERR_OPEN, {REFUSED + "9 OF NAMES.DAT: 'link.plt' IS ALSO THE FILE OF RECORD 7"}},
         NamesCase{"the stop-request file as the results file",
-                  [](auto& r, Pipes&) { r[17] = "run.out"; }, IERR_OPEN,
+                  [](auto& r, test::FifoGuard&) { r[17] = "run.out"; }, IERR_OPEN,
                   {REFUSED + "18 OF NAMES.DAT: 'run.out' IS ALSO THE FILE OF RECORD 7"}},
         NamesCase{"the null device for several records, a pipe as stop-request file",
-                  [](auto& r, Pipes& p) {
+                  [](auto& r, test::FifoGuard& p) {
                       r[8] = r[21] = r[26] = "/dev/null";
                       p.make("run.stp");
                   },

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "io/records.h"
+#include "tests/support/fifos.h"
 #include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 
@@ -111,29 +111,19 @@ TEST(FilesOpen, UnopenedNumbers) {
 // file swapped for a pipe after the open loses its output at the first
 // record, as a fault of its file, without waiting either.  The whole test
 // runs within a bound far above what it needs: an open that waited for the
-// other end would hold it for ever (the watchdog then opens the pipes, and
+// other end would hold it for ever (the guard then opens the pipes, and
 // the test fails on its time).
 TEST(FilesOpen, OpensNeverWaitAndTakeOnlyRegularFilesAndTheNullDevice) {
     test::TempDir dir;
-    ASSERT_EQ(mkfifo("pipe", 0600), 0);
-    ASSERT_EQ(mkfifo("fed", 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    test::FifoGuard pipes(std::chrono::seconds(30));
+    ASSERT_TRUE(pipes.make("pipe"));
+    ASSERT_TRUE(pipes.make("fed"));
     const int writer = open("fed", O_RDWR | O_NONBLOCK);  // a pipe that has a writer
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, "X\n", 2), 2);
     std::filesystem::create_directory("folder");
     write_file("plain", "OLD\n");
-    const auto start = std::chrono::steady_clock::now();
-    std::atomic<bool> done{false};
-    std::thread watchdog([&done] {
-        for (int k = 0; k < 300 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        while (!done) {
-            for (const char* p : {"pipe", "fed", "swapped"}) {
-                const int fd = open(p, O_RDWR | O_NONBLOCK);
-                if (fd >= 0) close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
     std::vector<std::string> refused = {"pipe", "fed", "folder"};
     if (std::filesystem::exists("/dev/zero")) refused.push_back("/dev/zero");
     for (const std::string& name : refused) {
@@ -155,7 +145,7 @@ TEST(FilesOpen, OpensNeverWaitAndTakeOnlyRegularFilesAndTheNullDevice) {
     // Swapped after the open: the reopen at the first record is refused.
     ASSERT_TRUE(io::open_output(56, "swapped"));
     std::filesystem::remove("swapped");
-    ASSERT_EQ(mkfifo("swapped", 0600), 0);
+    ASSERT_TRUE(pipes.make("swapped"));
     io::put(56, "RECORD");
     io::end_record(56);
     EXPECT_FALSE(io::is_open(56));
@@ -163,8 +153,6 @@ TEST(FilesOpen, OpensNeverWaitAndTakeOnlyRegularFilesAndTheNullDevice) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].unit, 56);
     EXPECT_FALSE(faults[0].unopened);
-    done = true;
-    watchdog.join();
     close(writer);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25));
     io::clear_write_faults();
