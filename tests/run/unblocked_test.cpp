@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -162,19 +163,25 @@ TEST_F(Unblocked, RefusedStopFileIsNeverPolledAgain) {
 // the echo copies a long moment-curvature report, before the analysis opens
 // any of these files): the run ends within seconds, with the code of a
 // file that could not be opened or written and the runtime log's line for
-// it; a progress message only is lost (it never fails a run).
+// it; a progress message only is lost (it never fails a run).  The summary
+// scratch is written by the analysis and read back at the end: a pipe that
+// comes before its first record refuses the write, one that comes later (a
+// slow machine) refuses the read-back; either ends the run the same way.
 TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
     const std::string here = fs::current_path().string();
     const struct {
         const char* file;
         int ends;
-        std::string line;
+        std::vector<std::string> lines;  // one of them is in the runtime log
     } rows[] = {
-        {"run.prg", IERR_COMPLETED, ""},
-        {"run.esc", IERR_WRITE, "     CANNOT OPEN THE FILE OF RECORD 17 OF NAMES.DAT: 'run.esc'\n"},
-        {"run.wrn", IERR_WRITE, "     CANNOT OPEN THE FILE OF RECORD 21 OF NAMES.DAT: 'run.wrn'\n"},
-        {"run.eqk", IERR_WRITE, "     CANNOT OPEN THE FILE OF RECORD 19 OF NAMES.DAT: 'run.eqk'\n"},
-        {"run.sms", IERR_WRITE, "     CANNOT WRITE FILE 30 OF RECORD 26 OF NAMES.DAT: '" + here + "/run.sms'\n"},
+        {"run.prg", IERR_COMPLETED, {}},
+        {"run.esc", IERR_WRITE, {"     CANNOT OPEN THE FILE OF RECORD 17 OF NAMES.DAT: 'run.esc'\n"}},
+        {"run.wrn", IERR_WRITE, {"     CANNOT OPEN THE FILE OF RECORD 21 OF NAMES.DAT: 'run.wrn'\n"}},
+        {"run.eqk", IERR_WRITE, {"     CANNOT OPEN THE FILE OF RECORD 19 OF NAMES.DAT: 'run.eqk'\n"}},
+        {"run.sms",
+         IERR_WRITE,
+         {"     CANNOT WRITE FILE 30 OF RECORD 26 OF NAMES.DAT: '" + here + "/run.sms'\n",
+          "     CANNOT OPEN THE FILE OF RECORD 26 OF NAMES.DAT: 'run.sms'\n"}},
     };
     std::string report;
     for (int k = 0; k < 1'000'000; ++k) report += "M\n";
@@ -203,8 +210,11 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
         EXPECT_FALSE(b.held);
         EXPECT_LT(b.seconds, 60.0);
         EXPECT_EQ(b.code, row.ends) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
-        if (!row.line.empty()) {
-            EXPECT_NE(log.find(row.line), std::string::npos);
+        if (!row.lines.empty()) {
+            const bool named = std::any_of(row.lines.begin(), row.lines.end(), [&log](const std::string& line) {
+                return log.find(line) != std::string::npos;
+            });
+            EXPECT_TRUE(named) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
         }
         EXPECT_EQ(fs::status(row.file).type(), fs::file_type::fifo);
     }
