@@ -172,19 +172,22 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
     const struct {
         const char* file;
         int ends;
+        bool made_later;                 // the run makes the file when it first uses it
         std::vector<std::string> lines;  // one of them is in the runtime log
     } rows[] = {
-        {"run.prg", IERR_COMPLETED, {}},
-        {"run.esc", IERR_WRITE, {"     CANNOT OPEN THE FILE OF RECORD 17 OF NAMES.DAT: 'run.esc'\n"}},
-        {"run.wrn", IERR_WRITE, {"     CANNOT OPEN THE FILE OF RECORD 21 OF NAMES.DAT: 'run.wrn'\n"}},
-        {"run.eqk", IERR_WRITE, {"     CANNOT OPEN THE FILE OF RECORD 19 OF NAMES.DAT: 'run.eqk'\n"}},
+        {"run.prg", IERR_COMPLETED, false, {}},
+        {"run.esc", IERR_WRITE, true, {"     CANNOT OPEN THE FILE OF RECORD 17 OF NAMES.DAT: 'run.esc'\n"}},
+        {"run.wrn", IERR_WRITE, true, {"     CANNOT OPEN THE FILE OF RECORD 21 OF NAMES.DAT: 'run.wrn'\n"}},
+        {"run.eqk", IERR_WRITE, true, {"     CANNOT OPEN THE FILE OF RECORD 19 OF NAMES.DAT: 'run.eqk'\n"}},
         {"run.sms",
          IERR_WRITE,
+         false,
          {"     CANNOT WRITE FILE 30 OF RECORD 26 OF NAMES.DAT: '" + here + "/run.sms'\n",
           "     CANNOT OPEN THE FILE OF RECORD 26 OF NAMES.DAT: 'run.sms'\n"}},
     };
     std::string report;
     for (int k = 0; k < 1'000'000; ++k) report += "M\n";
+    std::string late;  // rows whose pipe came too late to be tested
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
         for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
@@ -200,13 +203,19 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
                     if (clock_type::now() > end) return false;
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
+                // A file the run has made already is written through the
+                // handle it holds, whatever takes its name.
+                if (row.made_later && fs::exists(row.file)) return false;
                 std::error_code ec;
                 fs::remove(row.file, ec);
                 return mkfifo(row.file, 0600) == 0;
             },
             &seen);
         const std::string log = read_file("run.log");
-        if (!seen) GTEST_SKIP() << "the run could not be seen copying the report";
+        if (!seen) {
+            late += std::string(" ") + row.file;
+            continue;
+        }
         EXPECT_FALSE(b.held);
         EXPECT_LT(b.seconds, 60.0);
         EXPECT_EQ(b.code, row.ends) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
@@ -218,6 +227,7 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
         }
         EXPECT_EQ(fs::status(row.file).type(), fs::file_type::fifo);
     }
+    if (!late.empty()) GTEST_SKIP() << "the run could not be seen copying the report before it made" << late;
 }
 
 }  // namespace
