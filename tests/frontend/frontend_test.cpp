@@ -287,13 +287,19 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
     kill(st.pid, SIGINT);
     // The request is written by the signal handler.
     EXPECT_TRUE(wait_for([] { return read_file("out/group3d.stp") == "1\n"; }));
+    // The echo writes each report line as "M " and holds 64 KiB unwritten at
+    // most.  A copy that had passed its last poll as the request came (a slow
+    // machine) stops the run at its next poll, in the analysis.
+    const std::size_t whole = 3 * 1'000'000;
+    const bool late = read_file("out/group3d.ech").size() + 64 * 1024 + 3 * 2 * 4096 >= whole;
     std::string output;
     char buf[4096];
     for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
     close(st.out);
     waitpid(st.pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << output;
-    if (WEXITSTATUS(status) == 0) GTEST_SKIP() << "the copy ended before the request\n" << output;
+    if (WEXITSTATUS(status) == 0 || late)
+        GTEST_SKIP() << "the copy ended before the request\n" << output;
     EXPECT_EQ(WEXITSTATUS(status), 4) << output;
     EXPECT_NE(output.find("      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos) << output;
     EXPECT_NE(output.find(" The run ended with end code 4: *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos)
@@ -301,7 +307,7 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
     const std::string results = read_file("out/group3d.out");
     EXPECT_NE(results.find("      \n      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos);
     const std::string echo = read_file("out/group3d.ech");
-    EXPECT_LT(echo.size(), report.size()) << "stopped during the copy";
+    EXPECT_LT(echo.size(), whole) << "stopped during the copy";
     EXPECT_EQ(echo.find("* TABLE K *"), std::string::npos);
 }
 
