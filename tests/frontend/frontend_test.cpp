@@ -25,6 +25,7 @@
 #include "frontend/runenv.h"
 #include "io/region.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/fifos.h"
 #include "tests/support/frontend_run.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
@@ -409,9 +410,7 @@ TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
             finish_frontend(st);
             GTEST_SKIP() << "the run could not be seen copying the report";
         }
-        std::error_code ec;
-        fs::remove("out/group3d.stp", ec);
-        ASSERT_EQ(mkfifo("out/group3d.stp", 0600), 0);
+        ASSERT_TRUE(test::swap_in_fifo("out/group3d.stp"));
         const int held = reader ? open("out/group3d.stp", O_RDONLY | O_NONBLOCK) : -1;
         kill(st.pid, SIGINT);
         // The front end ends within the bound; a handler that waited for a
@@ -438,6 +437,7 @@ TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
             EXPECT_EQ(read(held, buf, sizeof buf), 0);  // nothing was written into the pipe
             close(held);
         }
+        std::error_code ec;
         fs::remove("out/group3d.stp", ec);
     }
 }

@@ -22,6 +22,7 @@
 #include "io/files.h"
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/fifos.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -206,9 +207,7 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
                 // A file the run has made already is written through the
                 // handle it holds, whatever takes its name.
                 if (row.made_later && fs::exists(row.file)) return false;
-                std::error_code ec;
-                fs::remove(row.file, ec);
-                return mkfifo(row.file, 0600) == 0;
+                return test::swap_in_fifo(row.file);
             },
             &seen);
         const std::string log = read_file("run.log");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -70,5 +71,18 @@ private:
     std::atomic<bool> done_{false};
     std::thread guard_;
 };
+
+// Puts a named pipe in the place of `path` in one step, while a run may
+// make that file again at any moment (a stop poll creates a missing stop
+// file): the pipe is made beside it and renamed over it.  False when it
+// cannot be made.
+inline bool swap_in_fifo(const std::string& path) {
+    const std::string side = path + ".fifo";
+    unlink(side.c_str());
+    if (mkfifo(side.c_str(), 0600) != 0) return false;
+    if (std::rename(side.c_str(), path.c_str()) == 0) return true;
+    unlink(side.c_str());
+    return false;
+}
 
 }  // namespace kesta::test
