@@ -65,6 +65,16 @@ std::array<Text<256>*, 23> file_names() {
             &FWARNS, &FDEBUG, &FTZDET, &FCURVE, &FDIAG,  &FSUMSC, &FMPHI};
 }
 
+// The file numbers of records 5 to 27, in record order.
+constexpr std::array<int, 23> RECORD_UNITS = {
+    io::F_INPUT, io::F_ECHO,  io::F_RESLT, io::F_SUMRY, io::F_PLOT,  io::F_RUNTM, io::F_STATUS, io::F_GRAPH,
+    io::F_PROGR, io::F_AXCRV, io::F_FLXSC, io::F_STFSC, io::F_ENVSC, io::F_STOP,  io::F_EQSTF,  io::F_STFMX,
+    io::F_WARNS, io::F_DEBUG, io::F_TZDET, io::F_CURVE, io::F_DIAG,  io::F_SUMSC, io::F_MPHI};
+
+// The name item and the file number of record 5 to 27.
+Text<256>& name_of(int record) { return *file_names()[static_cast<std::size_t>(record - FIRST_FILE)]; }
+int unit_of(int record) { return RECORD_UNITS[static_cast<std::size_t>(record - FIRST_FILE)]; }
+
 // What reading "Names.dat" gave: the names, or a refusal: the file missing,
 // not a regular file, short or with a line beyond the line limit (record
 // 0), or a record whose name is longer than a name may be.
@@ -225,21 +235,19 @@ void opened_or_noted(bool opened, int record, Unopened& failed) {
     failed.record[static_cast<std::size_t>(failed.count++)] = record;
 }
 
-// Opens a record's file unless its name was refused.
-void open_checked(const Checked& checked, int record, bool (*open)(int, const Text<256>&), int unit,
+// Opens a record's file under its file number unless its name was refused.
+void open_checked(const Checked& checked, int record, bool (*open)(int, const Text<256>&),
                   Unopened& failed) {
     const bool refused = checked.of(record) != NONE;
-    opened_or_noted(!refused && open(unit, *file_names()[static_cast<std::size_t>(record - FIRST_FILE)]),
-                    record, failed);
+    opened_or_noted(!refused && open(unit_of(record), name_of(record)), record, failed);
 }
 
 // The runtime log's line for each file that did not open: the record, its
 // name and, for a refused name, why.
 void log_unopened(const Unopened& failed, const Checked& checked) {
-    const auto names = file_names();
     for (int k = 0; k < failed.count; ++k) {
         const int record = failed.record[static_cast<std::size_t>(k)];
-        const Text<256>& name = *names[static_cast<std::size_t>(record - FIRST_FILE)];
+        const Text<256>& name = name_of(record);
         std::string why;
         if (checked.of(record) == NOT_REGULAR) why = " IS NOT A REGULAR FILE";
         if (checked.of(record) == REPEATED)
@@ -248,12 +256,6 @@ void log_unopened(const Unopened& failed, const Checked& checked) {
         LOGUNOPENED(record, name.trimmed(), why);
     }
 }
-
-// The file numbers of records 5 to 27, in record order.
-constexpr std::array<int, 23> RECORD_UNITS = {
-    io::F_INPUT, io::F_ECHO,  io::F_RESLT, io::F_SUMRY, io::F_PLOT,  io::F_RUNTM, io::F_STATUS, io::F_GRAPH,
-    io::F_PROGR, io::F_AXCRV, io::F_FLXSC, io::F_STFSC, io::F_ENVSC, io::F_STOP,  io::F_EQSTF,  io::F_STFMX,
-    io::F_WARNS, io::F_DEBUG, io::F_TZDET, io::F_CURVE, io::F_DIAG,  io::F_SUMSC, io::F_MPHI};
 
 }  // namespace
 
@@ -266,7 +268,7 @@ int NAMEREC(int unit) {
 bool OPENUSE(int unit, io::Records records, bool buffered) {
     const int record = NAMEREC(unit);
     if (record == 0) return false;
-    const Text<256>& name = *file_names()[static_cast<std::size_t>(record - FIRST_FILE)];
+    const Text<256>& name = name_of(record);
     if (!name.blank() && io::open_unit(unit, name.trimmed(), records, buffered)) return true;
     io::note_unopened(unit, name.trimmed());
     return false;
@@ -290,16 +292,16 @@ void RDNAMES(int& IERR) {
 
     const Checked checked = check_names();
     Unopened failed;
-    open_checked(checked, 5, open_existing, io::F_INPUT, failed);
-    open_checked(checked, 6, open_named, io::F_ECHO, failed);
-    open_checked(checked, 7, open_buffered, io::F_RESLT, failed);
-    open_checked(checked, 8, open_named, io::F_SUMRY, failed);
-    open_checked(checked, 9, open_named, io::F_PLOT, failed);
-    open_checked(checked, 10, open_named, io::F_RUNTM, failed);
-    open_checked(checked, 11, open_named, io::F_STATUS, failed);
-    open_checked(checked, 12, open_buffered, io::F_GRAPH, failed);
-    open_checked(checked, 14, open_named, io::F_AXCRV, failed);
-    open_checked(checked, 27, open_read, io::F_MPHI, failed);
+    open_checked(checked, 5, open_existing, failed);
+    open_checked(checked, 6, open_named, failed);
+    open_checked(checked, 7, open_buffered, failed);
+    open_checked(checked, 8, open_named, failed);
+    open_checked(checked, 9, open_named, failed);
+    open_checked(checked, 10, open_named, failed);
+    open_checked(checked, 11, open_named, failed);
+    open_checked(checked, 12, open_buffered, failed);
+    open_checked(checked, 14, open_named, failed);
+    open_checked(checked, 27, open_read, failed);
     // The files opened for each use are refused here too, by their records.
     for (int record : {13, 15, 16, 17, 18, 19, 20, 21, 24})
         if (checked.of(record) != NONE) opened_or_noted(false, record, failed);
@@ -308,17 +310,17 @@ void RDNAMES(int& IERR) {
                                      [](Refusal r) { return r != NONE; });
     if (failed.count == 0 && !refused) WRPROG({fmt::list_string("- ANALYSIS STARTED"), ""});
 
-    open_checked(checked, 22, open_named, io::F_DEBUG, failed);
-    open_checked(checked, 23, open_named, io::F_TZDET, failed);
-    open_checked(checked, 25, open_named, io::F_DIAG, failed);
-    open_checked(checked, 26, open_named, io::F_SUMSC, failed);
+    open_checked(checked, 22, open_named, failed);
+    open_checked(checked, 23, open_named, failed);
+    open_checked(checked, 25, open_named, failed);
+    open_checked(checked, 26, open_named, failed);
     if (failed.count > 0) {
         log_unopened(failed, checked);
         // A record refused here is never opened again, also not by the
         // stop polls of the end of run's copy.
         for (int k = 0; k < failed.count; ++k) {
             const int record = failed.record[static_cast<std::size_t>(k)];
-            file_names()[static_cast<std::size_t>(record - FIRST_FILE)]->clear();
+            name_of(record).clear();
         }
         IERR = IERR_OPEN;
         return;
