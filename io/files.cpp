@@ -202,10 +202,6 @@ void after_record(Unit& u) {
     if (!u.buffered || u.out.size() >= OUT_BUFFER) u.hand_over(u.finished);
 }
 
-}  // namespace
-
-namespace {
-
 std::string absolute_path(std::string_view path) {
     std::string name(path);
     std::error_code ec;
@@ -214,22 +210,28 @@ std::string absolute_path(std::string_view path) {
     return name;
 }
 
-bool attach(int unit, std::FILE* f, std::string name, Records records, bool buffered) {
+// The slot of file number `unit` closed for a new open (null for a number
+// out of range).
+Unit* reopened(int unit) {
     Unit* u = slot(unit);
+    if (u) u->close();
+    return u;
+}
+
+bool attach(Unit& u, std::FILE* f, std::string name, Records records, bool buffered) {
     if (!f) return false;
-    u->f = f;
-    u->path = std::move(name);
-    u->records = records;
-    u->buffered = buffered;
+    u.f = f;
+    u.path = std::move(name);
+    u.records = records;
+    u.buffered = buffered;
     return true;
 }
 
 }  // namespace
 
 bool open_unit(int unit, std::string_view path, Records records, bool buffered) {
-    Unit* u = slot(unit);
+    Unit* u = reopened(unit);
     if (!u) return false;
-    u->close();
     std::string name = absolute_path(path);
     // An existing file is opened as it stands (for reading, or write-only
     // when it cannot be read); a missing one is created empty.
@@ -243,7 +245,7 @@ bool open_unit(int unit, std::string_view path, Records records, bool buffered) 
         // Write-only file: it is reopened for output at the first record.
         if (!f) f = open_stream(name, APPEND, "ab");
     }
-    return attach(unit, f, std::move(name), records, buffered);
+    return attach(*u, f, std::move(name), records, buffered);
 }
 
 bool open_output(int unit, std::string_view path, Records records, bool buffered) {
@@ -259,12 +261,11 @@ bool open_output(int unit, std::string_view path, Records records, bool buffered
 }
 
 bool open_input(int unit, std::string_view path) {
-    Unit* u = slot(unit);
+    Unit* u = reopened(unit);
     if (!u) return false;
-    u->close();
     std::string name = absolute_path(path);
     std::FILE* f = open_stream(name, READ, "rb");
-    return attach(unit, f, std::move(name), Records::Text, false);
+    return attach(*u, f, std::move(name), Records::Text, false);
 }
 
 bool null_device(const struct stat& st) {
