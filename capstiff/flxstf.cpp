@@ -19,7 +19,6 @@
 #include "io/writers.h"
 #include "model/control.h"
 #include "model/labels.h"
-#include "model/run_state.h"
 #include "pile/matinv.h"
 
 namespace kesta {

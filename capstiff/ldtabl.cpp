@@ -15,7 +15,6 @@
 #include "io/writers.h"
 #include "model/control.h"
 #include "model/labels.h"
-#include "model/run_state.h"
 
 namespace kesta {
 

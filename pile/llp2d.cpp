@@ -16,8 +16,6 @@
 #include "input/lookups.h"
 #include "model/control.h"
 #include "model/input.h"
-#include "model/loads.h"
-#include "model/pile_work.h"
 #include "model/pytables.h"
 #include "model/results.h"
 #include "model/run_state.h"

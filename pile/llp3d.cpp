@@ -9,17 +9,12 @@
 #include "pile/llp3d.h"
 
 #include <cmath>
-#include <mutex>
 
 #include "curves/pycurve.h"
 #include "input/endcodes.h"
 #include "input/lookups.h"
-#include "io/files.h"
-#include "io/format.h"
 #include "model/control.h"
 #include "model/input.h"
-#include "model/loads.h"
-#include "model/pile_work.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/pilesub.h"

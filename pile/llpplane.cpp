@@ -6,6 +6,7 @@
 // tables.
 #include "pile/llpplane.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -19,7 +20,6 @@
 #include "model/control.h"
 #include "model/input.h"
 #include "model/loads.h"
-#include "model/pile_work.h"
 #include "model/pycache.h"
 #include "model/working.h"
 #include "pile/pilestat.h"
@@ -283,8 +283,7 @@ void llp_no_closure(int pile) {
     // The count in full: beyond I5 its field takes as many columns as it needs.
     // The layout is built by appending (GCC 12 warns of a false overlap in
     // an inlined "text" + string).
-    const std::size_t width =
-        MAXITP >= -9999 && MAXITP <= 99999 ? 5 : std::to_string(MAXITP).size();
+    const std::size_t width = std::max<std::size_t>(5, std::to_string(MAXITP).size());
     std::string layout = "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I";
     layout += std::to_string(width);
     layout += ",2X,'ITERATIONS',10X,'PILE GROUP',I5)";

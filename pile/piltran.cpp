@@ -58,8 +58,10 @@ Vec6 mul6(const Mat6& A, const Vec6& x) {
 namespace {
 
 // The head forces of pile entry i for the head displacements u (global
-// axes): the axial and torsional solutions, then lateral(d, P, V1, V2, M1,
-// M2) for the pile-axis head displacements d and the axial force P.
+// axes): the axial and torsional solutions, then lateral(d, RT, W, Q, P, T,
+// V1, V2, M1, M2) for the pile-axis head displacements d, the matrix RT
+// back to global axes, the axial movement W and force Q along the pile, the
+// axial force P and the torque T.
 template <class Lateral>
 void head_force(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
                 const Lateral& lateral) {
