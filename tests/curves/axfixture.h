@@ -14,6 +14,7 @@
 #include "io/files.h"
 #include "tests/curves/pyfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta::test {
 
@@ -93,9 +94,8 @@ inline std::vector<double> lscurv_tip_loads(int p, int direction, int& ierr, int
     if (!io::open_unit(io::F_AXCRV, path)) return {};
     LSCURV(p, direction, 1, 1, ierr, n, HL, HM);
     io::close_unit(io::F_AXCRV);
-    std::istringstream in(read_file(path));
     std::vector<double> tip;
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : lines_of(read_file(path))) {
         // The rows: four E15.7 fields after five blanks, nothing else.
         if (line.size() != 65 || line.compare(0, 5, "     ") != 0) continue;
         std::istringstream row(line);

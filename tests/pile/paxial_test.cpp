@@ -269,18 +269,23 @@ TEST(CurveIndexTable, UserGeneratedOrNone) {
     NLSGPT(2) = 7;
     NTRUPT(4) = 6;
     NTRPT(1) = 8;
-    EXPECT_EQ(&load_settlement_points(3).x, &LSUDSP.row(3));
-    EXPECT_EQ(&load_settlement_points(3).y, &LSULOD.row(3));
-    EXPECT_EQ(load_settlement_points(3).n, 5);
-    EXPECT_EQ(&load_settlement_points(-2).x, &LSGDSP.row(2));
-    EXPECT_EQ(&load_settlement_points(-2).y, &LSGLOD.row(2));
-    EXPECT_EQ(load_settlement_points(-2).n, 7);
-    EXPECT_EQ(&torque_rotation_points(4).x, &TRUROT.row(4));
-    EXPECT_EQ(&torque_rotation_points(4).y, &TRUTRQ.row(4));
-    EXPECT_EQ(torque_rotation_points(4).n, 6);
-    EXPECT_EQ(&torque_rotation_points(-1).x, &TRROT.row(1));
-    EXPECT_EQ(&torque_rotation_points(-1).y, &TRTORQ.row(1));
-    EXPECT_EQ(torque_rotation_points(-1).n, 8);
+    struct Named {
+        const char* curve;
+        CurvePoints got;
+        const Arr1<double, MXUPT> *x, *y;  // the rows the points must be
+        int n;
+    };
+    const Named named[] = {
+        {"user load-settlement 3", load_settlement_points(3), &LSUDSP.row(3), &LSULOD.row(3), 5},
+        {"generated load-settlement 2", load_settlement_points(-2), &LSGDSP.row(2), &LSGLOD.row(2), 7},
+        {"user torque-rotation 4", torque_rotation_points(4), &TRUROT.row(4), &TRUTRQ.row(4), 6},
+        {"generated torque-rotation 1", torque_rotation_points(-1), &TRROT.row(1), &TRTORQ.row(1), 8},
+    };
+    for (const Named& c : named) {
+        EXPECT_EQ(&c.got.x, c.x) << c.curve;
+        EXPECT_EQ(&c.got.y, c.y) << c.curve;
+        EXPECT_EQ(c.got.n, c.n) << c.curve;
+    }
     EXPECT_EQ(load_settlement_points(0).n, 0);
     EXPECT_EQ(torque_rotation_points(MXUCV + 1).n, 0);
 }
