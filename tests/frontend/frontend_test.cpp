@@ -27,6 +27,7 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/fifos.h"
 #include "tests/support/frontend_run.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
 
@@ -464,7 +465,7 @@ TEST_F(Frontend, OutputIntoAClosedPipeLeavesTheExitStatus) {
 // the front end exits with 47 and never calls the run completed.
 TEST_F(Frontend, FileSizeLimitEndsTheRunWithTheWriteCode) {
     const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat";
-    const Limit limit{RLIMIT_FSIZE, 32 * 1024};
+    const Limit limit{RLIMIT_FSIZE, test::SMALL_LIMIT};
     const Outcome r = run_frontend({input, "--dir", "out"}, nullptr, &limit);
     EXPECT_EQ(r.status, 47) << r.output;
     const std::string out = fs::canonical("out").string();
