@@ -294,10 +294,7 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
     // machine) stops the run at its next poll, in the analysis.
     const std::size_t whole = 3 * 1'000'000;
     const bool late = read_file("out/group3d.ech").size() + 64 * 1024 + 3 * 2 * 4096 >= whole;
-    std::string output;
-    char buf[4096];
-    for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-    close(st.out);
+    const std::string output = test::read_all(st.out);
     waitpid(st.pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << output;
     if (WEXITSTATUS(status) == 0 || late)
@@ -425,16 +422,14 @@ TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
             kill(st.pid, SIGKILL);
             waitpid(st.pid, &status, 0);
         }
-        std::string output;
-        char buf[4096];
-        for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-        close(st.out);
+        const std::string output = test::read_all(st.out);
         EXPECT_TRUE(ended) << output;
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
                                        << "\n" << output;
         EXPECT_EQ(WEXITSTATUS(status), 0) << output;
         EXPECT_NE(output.find("kesta: cannot write the stop request "), std::string::npos) << output;
         if (held >= 0) {
+            char buf[4096];
             EXPECT_EQ(read(held, buf, sizeof buf), 0);  // nothing was written into the pipe
             close(held);
         }
@@ -705,8 +700,7 @@ Watched watch_frontend(const std::vector<std::string>& args, char** env = nullpt
     std::atomic<bool> ended{false};
     std::string output;
     std::thread reader([&] {
-        char buf[4096];
-        for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+        output = test::read_all(st.out);
         ended = true;
     });
     // The pool threads of the runtime live as long as the run, so sampling
@@ -720,7 +714,6 @@ Watched watch_frontend(const std::vector<std::string>& args, char** env = nullpt
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     reader.join();
-    close(st.out);
     int status = 0;
     waitpid(st.pid, &status, 0);
     w.outcome.output = output;
@@ -838,11 +831,8 @@ TEST_F(Frontend, ProgressOnATerminalIsOneLineRewrittenInPlace) {
                                       nullptr, slave);
     close(slave);
     ASSERT_GE(st.pid, 0);
-    std::string output;
-    char buf[4096];
     // Reading the master ends with an error once the last slave is closed.
-    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-    close(master);
+    const std::string output = test::read_all(master);
     const Outcome r = finish_frontend(st);
     EXPECT_EQ(r.status, 0) << output;
     const std::size_t end = output.find("     ANALYSIS COMPLETED");
