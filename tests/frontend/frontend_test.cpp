@@ -258,14 +258,32 @@ TEST_F(Frontend, PathsOfTheWrongKindAreNamedForWhatTheyAre) {
     }
 }
 
+// Waits up to 20 s until the run of `st` (group3d in out/) is seen copying
+// the long moment-curvature report into its echo.  False when the front end
+// ended first or the copy was not seen in time: it is then killed (when it
+// still runs) and collected.
+bool seen_copying_report(const Started& st) {
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    bool ended = false;
+    while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid)) {
+        if (read_file("out/group3d.ech").find("\nM \n") != std::string::npos) return true;
+        if (clock::now() > end) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!ended) kill(st.pid, SIGKILL);
+    finish_frontend(st);
+    return false;
+}
+
 TEST_F(Frontend, InterruptAsksTheRunToStop) {
     // A moment-curvature report of as many lines as a copy takes: the run
     // polls the stop request while it copies the report into the echo.
-    std::string report;
-    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
-    write_file("out/group3d.mph", report);
+    write_file("out/group3d.mph", test::long_report());
     Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
     ASSERT_GT(st.pid, 0);
+    if (!seen_copying_report(st)) GTEST_SKIP() << "the run could not be seen copying the report";
     using clock = std::chrono::steady_clock;
     auto wait_for = [](auto done) {
         const auto end = clock::now() + std::chrono::seconds(20);
@@ -276,23 +294,13 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
         return true;
     };
     int status = 0;
-    bool ended = false;
-    const bool copying = wait_for([&] {
-        ended = waitpid(st.pid, &status, WNOHANG) == st.pid;
-        return ended || read_file("out/group3d.ech").find("\nM \n") != std::string::npos;
-    });
-    if (ended || !copying) {
-        if (!ended) kill(st.pid, SIGKILL);
-        finish_frontend(st);
-        GTEST_SKIP() << "the run could not be seen copying the report";
-    }
     kill(st.pid, SIGINT);
     // The request is written by the signal handler.
     EXPECT_TRUE(wait_for([] { return read_file("out/group3d.stp") == "1\n"; }));
     // The echo writes each report line as "M " and holds 64 KiB unwritten at
     // most.  A copy that had passed its last poll as the request came (a slow
     // machine) stops the run at its next poll, in the analysis.
-    const std::size_t whole = 3 * 1'000'000;
+    const std::size_t whole = 3 * test::LONG_REPORT_LINES;
     const bool late = read_file("out/group3d.ech").size() + 64 * 1024 + 3 * 2 * 4096 >= whole;
     const std::string output = test::read_all(st.out);
     waitpid(st.pid, &status, 0);
@@ -389,25 +397,16 @@ TEST_F(Frontend, PerUseFileThatCannotBeOpenedEndsTheRunWithItsRecord) {
 // the run goes on to its end.  With a reader on the pipe, nothing is
 // written into it either: the engine's poll reads only a regular file.
 TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
-    std::string report;
-    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
+    const std::string report = test::long_report();
     using clock = std::chrono::steady_clock;
     for (const bool reader : {false, true}) {
         SCOPED_TRACE(reader ? "a reader on the pipe" : "no reader");
         write_file("out/group3d.mph", report);
         Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
         ASSERT_GT(st.pid, 0);
+        if (!seen_copying_report(st)) GTEST_SKIP() << "the run could not be seen copying the report";
         int status = 0;
         bool ended = false;
-        const auto seen_by = clock::now() + std::chrono::seconds(20);
-        while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid) &&
-               read_file("out/group3d.ech").find("\nM \n") == std::string::npos && clock::now() < seen_by)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (ended || clock::now() >= seen_by) {
-            if (!ended) kill(st.pid, SIGKILL);
-            finish_frontend(st);
-            GTEST_SKIP() << "the run could not be seen copying the report";
-        }
         ASSERT_TRUE(test::swap_in_fifo("out/group3d.stp"));
         const int held = reader ? open("out/group3d.stp", O_RDONLY | O_NONBLOCK) : -1;
         kill(st.pid, SIGINT);

@@ -186,8 +186,7 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
          {"     CANNOT WRITE FILE 30 OF RECORD 26 OF NAMES.DAT: '" + here + "/run.sms'\n",
           "     CANNOT OPEN THE FILE OF RECORD 26 OF NAMES.DAT: 'run.sms'\n"}},
     };
-    std::string report;
-    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
+    const std::string report = test::long_report();
     std::string late;  // rows whose pipe came too late to be tested
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
