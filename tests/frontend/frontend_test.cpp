@@ -407,17 +407,18 @@ TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
         if (!seen_copying_report(st)) GTEST_SKIP() << "the run could not be seen copying the report";
         int status = 0;
         bool ended = false;
-        ASSERT_TRUE(test::swap_in_fifo("out/group3d.stp"));
+        // The guard's grace outlasts the bound below: it never drains the
+        // pipe before the test reads it.
+        test::FifoGuard pipes(std::chrono::seconds(150));
+        ASSERT_TRUE(pipes.swap_in("out/group3d.stp"));
         const int held = reader ? open("out/group3d.stp", O_RDONLY | O_NONBLOCK) : -1;
         kill(st.pid, SIGINT);
         // The front end ends within the bound; a handler that waited for a
-        // reader would hold it, and the test then lets it go.
+        // reader would hold it, and the test then kills it.
         const auto bound = clock::now() + std::chrono::seconds(120);
         while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid) && clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!ended) {
-            const int unblock = open("out/group3d.stp", O_RDWR | O_NONBLOCK);
-            if (unblock >= 0) close(unblock);
             kill(st.pid, SIGKILL);
             waitpid(st.pid, &status, 0);
         }
