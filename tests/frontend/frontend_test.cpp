@@ -27,6 +27,7 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/fifos.h"
 #include "tests/support/frontend_run.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
 
@@ -257,14 +258,32 @@ TEST_F(Frontend, PathsOfTheWrongKindAreNamedForWhatTheyAre) {
     }
 }
 
+// Waits up to 20 s until the run of `st` (group3d in out/) is seen copying
+// the long moment-curvature report into its echo.  False when the front end
+// ended first or the copy was not seen in time: it is then killed (when it
+// still runs) and collected.
+bool seen_copying_report(const Started& st) {
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    bool ended = false;
+    while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid)) {
+        if (read_file("out/group3d.ech").find("\nM \n") != std::string::npos) return true;
+        if (clock::now() > end) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!ended) kill(st.pid, SIGKILL);
+    finish_frontend(st);
+    return false;
+}
+
 TEST_F(Frontend, InterruptAsksTheRunToStop) {
     // A moment-curvature report of as many lines as a copy takes: the run
     // polls the stop request while it copies the report into the echo.
-    std::string report;
-    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
-    write_file("out/group3d.mph", report);
+    write_file("out/group3d.mph", test::long_report());
     Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
     ASSERT_GT(st.pid, 0);
+    if (!seen_copying_report(st)) GTEST_SKIP() << "the run could not be seen copying the report";
     using clock = std::chrono::steady_clock;
     auto wait_for = [](auto done) {
         const auto end = clock::now() + std::chrono::seconds(20);
@@ -275,28 +294,15 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
         return true;
     };
     int status = 0;
-    bool ended = false;
-    const bool copying = wait_for([&] {
-        ended = waitpid(st.pid, &status, WNOHANG) == st.pid;
-        return ended || read_file("out/group3d.ech").find("\nM \n") != std::string::npos;
-    });
-    if (ended || !copying) {
-        if (!ended) kill(st.pid, SIGKILL);
-        finish_frontend(st);
-        GTEST_SKIP() << "the run could not be seen copying the report";
-    }
     kill(st.pid, SIGINT);
     // The request is written by the signal handler.
     EXPECT_TRUE(wait_for([] { return read_file("out/group3d.stp") == "1\n"; }));
     // The echo writes each report line as "M " and holds 64 KiB unwritten at
     // most.  A copy that had passed its last poll as the request came (a slow
     // machine) stops the run at its next poll, in the analysis.
-    const std::size_t whole = 3 * 1'000'000;
+    const std::size_t whole = 3 * test::LONG_REPORT_LINES;
     const bool late = read_file("out/group3d.ech").size() + 64 * 1024 + 3 * 2 * 4096 >= whole;
-    std::string output;
-    char buf[4096];
-    for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-    close(st.out);
+    const std::string output = test::read_all(st.out);
     waitpid(st.pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << output;
     if (WEXITSTATUS(status) == 0 || late)
@@ -391,49 +397,39 @@ TEST_F(Frontend, PerUseFileThatCannotBeOpenedEndsTheRunWithItsRecord) {
 // the run goes on to its end.  With a reader on the pipe, nothing is
 // written into it either: the engine's poll reads only a regular file.
 TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
-    std::string report;
-    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
+    const std::string report = test::long_report();
     using clock = std::chrono::steady_clock;
     for (const bool reader : {false, true}) {
         SCOPED_TRACE(reader ? "a reader on the pipe" : "no reader");
         write_file("out/group3d.mph", report);
         Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
         ASSERT_GT(st.pid, 0);
+        if (!seen_copying_report(st)) GTEST_SKIP() << "the run could not be seen copying the report";
         int status = 0;
         bool ended = false;
-        const auto seen_by = clock::now() + std::chrono::seconds(20);
-        while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid) &&
-               read_file("out/group3d.ech").find("\nM \n") == std::string::npos && clock::now() < seen_by)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (ended || clock::now() >= seen_by) {
-            if (!ended) kill(st.pid, SIGKILL);
-            finish_frontend(st);
-            GTEST_SKIP() << "the run could not be seen copying the report";
-        }
-        ASSERT_TRUE(test::swap_in_fifo("out/group3d.stp"));
+        // The guard's grace outlasts the bound below: it never drains the
+        // pipe before the test reads it.
+        test::FifoGuard pipes(std::chrono::seconds(150));
+        ASSERT_TRUE(pipes.swap_in("out/group3d.stp"));
         const int held = reader ? open("out/group3d.stp", O_RDONLY | O_NONBLOCK) : -1;
         kill(st.pid, SIGINT);
         // The front end ends within the bound; a handler that waited for a
-        // reader would hold it, and the test then lets it go.
+        // reader would hold it, and the test then kills it.
         const auto bound = clock::now() + std::chrono::seconds(120);
         while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid) && clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!ended) {
-            const int unblock = open("out/group3d.stp", O_RDWR | O_NONBLOCK);
-            if (unblock >= 0) close(unblock);
             kill(st.pid, SIGKILL);
             waitpid(st.pid, &status, 0);
         }
-        std::string output;
-        char buf[4096];
-        for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-        close(st.out);
+        const std::string output = test::read_all(st.out);
         EXPECT_TRUE(ended) << output;
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
                                        << "\n" << output;
         EXPECT_EQ(WEXITSTATUS(status), 0) << output;
         EXPECT_NE(output.find("kesta: cannot write the stop request "), std::string::npos) << output;
         if (held >= 0) {
+            char buf[4096];
             EXPECT_EQ(read(held, buf, sizeof buf), 0);  // nothing was written into the pipe
             close(held);
         }
@@ -464,7 +460,7 @@ TEST_F(Frontend, OutputIntoAClosedPipeLeavesTheExitStatus) {
 // the front end exits with 47 and never calls the run completed.
 TEST_F(Frontend, FileSizeLimitEndsTheRunWithTheWriteCode) {
     const std::string input = std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat";
-    const Limit limit{RLIMIT_FSIZE, 32 * 1024};
+    const Limit limit{RLIMIT_FSIZE, test::SMALL_LIMIT};
     const Outcome r = run_frontend({input, "--dir", "out"}, nullptr, &limit);
     EXPECT_EQ(r.status, 47) << r.output;
     const std::string out = fs::canonical("out").string();
@@ -704,8 +700,7 @@ Watched watch_frontend(const std::vector<std::string>& args, char** env = nullpt
     std::atomic<bool> ended{false};
     std::string output;
     std::thread reader([&] {
-        char buf[4096];
-        for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+        output = test::read_all(st.out);
         ended = true;
     });
     // The pool threads of the runtime live as long as the run, so sampling
@@ -719,7 +714,6 @@ Watched watch_frontend(const std::vector<std::string>& args, char** env = nullpt
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     reader.join();
-    close(st.out);
     int status = 0;
     waitpid(st.pid, &status, 0);
     w.outcome.output = output;
@@ -837,11 +831,8 @@ TEST_F(Frontend, ProgressOnATerminalIsOneLineRewrittenInPlace) {
                                       nullptr, slave);
     close(slave);
     ASSERT_GE(st.pid, 0);
-    std::string output;
-    char buf[4096];
     // Reading the master ends with an error once the last slave is closed.
-    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
-    close(master);
+    const std::string output = test::read_all(master);
     const Outcome r = finish_frontend(st);
     EXPECT_EQ(r.status, 0) << output;
     const std::size_t end = output.find("     ANALYSIS COMPLETED");

@@ -64,6 +64,17 @@ inline void prepare_run(const std::string& base = "run") {
     write_file(base + ".dat", MINIMAL_INPUT);
 }
 
+// A moment-curvature report of LONG_REPORT_LINES lines "M": the run copies
+// it into the echo, polling its stop request, for as long as a test needs to
+// act during a run.
+inline constexpr std::size_t LONG_REPORT_LINES = 1'000'000;
+inline std::string long_report() {
+    std::string report;
+    report.reserve(2 * LONG_REPORT_LINES);
+    for (std::size_t k = 0; k < LONG_REPORT_LINES; ++k) report += "M\n";
+    return report;
+}
+
 // Every regular file of a directory, by name.
 inline std::vector<std::string> files_in(const std::filesystem::path& dir) {
     std::vector<std::string> names;

@@ -31,6 +31,7 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/alloc_hook.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 
 extern char** environ;
@@ -233,18 +234,12 @@ TEST_F(RunDriver, MissingInputFileIsNotCreated) {
 TEST_F(RunDriver, FileBeyondTheFileSizeLimitEndsWithTheWriteCode) {
     test::write_names(test::names_records());
     write_file("run.dat", read_file(std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat"));
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &old), 0);
-    rlimit was{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
-    rlimit limit = was;
-    limit.rlim_cur = 32 * 1024;  // the axial curve report and the t-z tables are larger
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const int code = IKESTA(KESTA_RUN_REQUEST);
-    setrlimit(RLIMIT_FSIZE, &was);
-    sigaction(SIGXFSZ, &old, nullptr);
+    int code = 0;
+    {
+        const test::FileSizeLimit limit(test::SMALL_LIMIT);  // the axial curve report and the t-z tables are larger
+        ASSERT_TRUE(limit.ok());
+        code = IKESTA(KESTA_RUN_REQUEST);
+    }
     EXPECT_EQ(code, IERR_WRITE);
     const std::string log = read_file("run.log");
     const std::string here = std::filesystem::current_path().string();
@@ -255,7 +250,7 @@ TEST_F(RunDriver, FileBeyondTheFileSizeLimitEndsWithTheWriteCode) {
     }
     EXPECT_TRUE(log_ends_with(log, escaped("     * ERROR IN ANALYSIS *\n"
                                            "     A FILE OF THE RUN COULD NOT BE WRITTEN\n")));
-    EXPECT_LE(std::filesystem::file_size("run.axc"), 32u * 1024u);
+    EXPECT_LE(std::filesystem::file_size("run.axc"), test::SMALL_LIMIT);
     for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
     // The next run starts without the faults of this one.
     test::prepare_run();

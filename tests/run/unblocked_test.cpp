@@ -3,11 +3,9 @@
 // name may be, a device or a named pipe as the summary scratch, and a named
 // pipe put in the place of a file during the run.  Every run returns within
 // a bound far above what it needs; one that does not is held by an open
-// that waits, and the test opens its pipes to let it go.
+// that waits, and the test's pipe guard lets it go once the bound has
+// passed.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,10 +37,18 @@ struct Bounded {
     double seconds = 0;  // from the start (or from `during`'s return) to the return
 };
 
+// The grace of the pipes' guard for a run bounded by `bound` after a
+// `during` that waits up to `during`: the guard lets a held run go only
+// once the bound has passed, so the run is seen held.
+std::chrono::seconds guard_grace(std::chrono::seconds bound, std::chrono::seconds during = {}) {
+    return during + bound + std::chrono::seconds(5);
+}
+
 // Runs IKESTA on a thread of its own; `during`, when given, runs meanwhile
-// and returns false when the run could not be seen where it needs it.
-Bounded run_bounded(const std::vector<std::string>& pipes, std::chrono::seconds bound,
-                    const std::function<bool()>& during = {}, bool* seen = nullptr) {
+// and returns false when the run could not be seen where it needs it.  A
+// run held by one of its pipes is let go by the caller's FifoGuard (its
+// grace from guard_grace).
+Bounded run_bounded(std::chrono::seconds bound, const std::function<bool()>& during = {}, bool* seen = nullptr) {
     Bounded b;
     std::future<int> run = std::async(std::launch::async, [] { return IKESTA(KESTA_RUN_REQUEST); });
     if (during) {
@@ -50,14 +56,7 @@ Bounded run_bounded(const std::vector<std::string>& pipes, std::chrono::seconds 
         if (seen) *seen = ok;
     }
     const auto from = clock_type::now();
-    if (run.wait_for(bound) != std::future_status::ready) {
-        b.held = true;
-        while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-            for (const std::string& p : pipes) {
-                const int fd = open(p.c_str(), O_RDWR | O_NONBLOCK);
-                if (fd >= 0) close(fd);
-            }
-    }
+    b.held = run.wait_for(bound) != std::future_status::ready;
     b.code = run.get();
     b.seconds = std::chrono::duration<double>(clock_type::now() - from).count();
     return b;
@@ -70,8 +69,10 @@ protected:
 
 TEST_F(Unblocked, NamesFileThatIsANamedPipeEndsWithTheNamesCode) {
     write_file("run.dat", test::MINIMAL_INPUT);
-    ASSERT_EQ(mkfifo("Names.dat", 0600), 0);
-    const Bounded b = run_bounded({"Names.dat"}, std::chrono::seconds(30));
+    const std::chrono::seconds bound(30);
+    test::FifoGuard pipes(guard_grace(bound));
+    ASSERT_TRUE(pipes.make("Names.dat"));
+    const Bounded b = run_bounded(bound);
     EXPECT_FALSE(b.held);
     EXPECT_EQ(b.code, IERR_NAMES);
     EXPECT_EQ(test::files_in(dir.path()), std::vector<std::string>{"run.dat"});  // regular files
@@ -121,8 +122,10 @@ TEST_F(Unblocked, SummaryScratchThatIsNoRegularFileIsRefusedAndNeverCopied) {
         write_file("run.dat", test::MINIMAL_INPUT);
         std::error_code ec;
         fs::remove("run.sms", ec);
-        ASSERT_EQ(mkfifo("run.sms", 0600), 0);
-        const Bounded b = run_bounded({"run.sms"}, std::chrono::seconds(30));
+        const std::chrono::seconds bound(30);
+        test::FifoGuard pipes(guard_grace(bound));
+        ASSERT_TRUE(pipes.make("run.sms"));
+        const Bounded b = run_bounded(bound);
         EXPECT_FALSE(b.held);
         EXPECT_EQ(b.code, IERR_OPEN);
         EXPECT_LT(b.seconds, 10.0);
@@ -186,8 +189,7 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
          {"     CANNOT WRITE FILE 30 OF RECORD 26 OF NAMES.DAT: '" + here + "/run.sms'\n",
           "     CANNOT OPEN THE FILE OF RECORD 26 OF NAMES.DAT: 'run.sms'\n"}},
     };
-    std::string report;
-    for (int k = 0; k < 1'000'000; ++k) report += "M\n";
+    const std::string report = test::long_report();
     std::string late;  // rows whose pipe came too late to be tested
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -196,10 +198,12 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
         write_file("run.dat", read_file(std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat"));
         write_file("run.mph", report);
         bool seen = false;
+        const std::chrono::seconds bound(60), copying(20);
+        test::FifoGuard pipes(guard_grace(bound, copying));
         const Bounded b = run_bounded(
-            {row.file}, std::chrono::seconds(60),
-            [&row] {
-                const auto end = clock_type::now() + std::chrono::seconds(20);
+            bound,
+            [&row, &pipes, copying] {
+                const auto end = clock_type::now() + copying;
                 while (read_file("run.ech").find("\nM \n") == std::string::npos) {
                     if (clock_type::now() > end) return false;
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -207,7 +211,7 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
                 // A file the run has made already is written through the
                 // handle it holds, whatever takes its name.
                 if (row.made_later && fs::exists(row.file)) return false;
-                return test::swap_in_fifo(row.file);
+                return pipes.swap_in(row.file);
             },
             &seen);
         const std::string log = read_file("run.log");

@@ -112,17 +112,21 @@ inline Started start_frontend(const std::vector<std::string>& args, char** env =
     return st;
 }
 
+// Everything read from `fd` up to its end; `fd` is closed then.
+inline std::string read_all(int fd) {
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
 // Collects the output of a started front end (from its pipe) and waits for
 // its exit.
 inline Outcome finish_frontend(Started st) {
     Outcome out;
     if (st.pid < 0) return out;
-    if (st.out >= 0) {
-        char buf[4096];
-        for (ssize_t n; (n = read(st.out, buf, sizeof buf)) > 0;)
-            out.output.append(buf, static_cast<std::size_t>(n));
-        close(st.out);
-    }
+    if (st.out >= 0) out.output = read_all(st.out);
     int status = 0;
     waitpid(st.pid, &status, 0);
     if (WIFEXITED(status)) out.status = WEXITSTATUS(status);
