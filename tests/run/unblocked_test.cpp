@@ -35,6 +35,7 @@ struct Bounded {
     int code = -1;
     bool held = false;   // the run did not return within the bound
     double seconds = 0;  // from the start (or from `during`'s return) to the return
+    bool made = true;    // the pipe the run was to meet could be made
 };
 
 // The grace of the pipes' guard for a run bounded by `bound` after a
@@ -62,6 +63,18 @@ Bounded run_bounded(std::chrono::seconds bound, const std::function<bool()>& dur
     return b;
 }
 
+// A run bounded by `bound` that meets the named pipe `path`, made for it
+// under a guard that lets a held run go.
+Bounded run_with_pipe(const std::string& path, std::chrono::seconds bound) {
+    test::FifoGuard pipes(guard_grace(bound));
+    if (!pipes.make(path)) {
+        Bounded none;
+        none.made = false;
+        return none;
+    }
+    return run_bounded(bound);
+}
+
 class Unblocked : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -69,10 +82,8 @@ protected:
 
 TEST_F(Unblocked, NamesFileThatIsANamedPipeEndsWithTheNamesCode) {
     write_file("run.dat", test::MINIMAL_INPUT);
-    const std::chrono::seconds bound(30);
-    test::FifoGuard pipes(guard_grace(bound));
-    ASSERT_TRUE(pipes.make("Names.dat"));
-    const Bounded b = run_bounded(bound);
+    const Bounded b = run_with_pipe("Names.dat", std::chrono::seconds(30));
+    ASSERT_TRUE(b.made);
     EXPECT_FALSE(b.held);
     EXPECT_EQ(b.code, IERR_NAMES);
     EXPECT_EQ(test::files_in(dir.path()), std::vector<std::string>{"run.dat"});  // regular files
@@ -122,10 +133,8 @@ TEST_F(Unblocked, SummaryScratchThatIsNoRegularFileIsRefusedAndNeverCopied) {
         write_file("run.dat", test::MINIMAL_INPUT);
         std::error_code ec;
         fs::remove("run.sms", ec);
-        const std::chrono::seconds bound(30);
-        test::FifoGuard pipes(guard_grace(bound));
-        ASSERT_TRUE(pipes.make("run.sms"));
-        const Bounded b = run_bounded(bound);
+        const Bounded b = run_with_pipe("run.sms", std::chrono::seconds(30));
+        ASSERT_TRUE(b.made);
         EXPECT_FALSE(b.held);
         EXPECT_EQ(b.code, IERR_OPEN);
         EXPECT_LT(b.seconds, 10.0);
