@@ -189,7 +189,7 @@ void PILEPLOT(int G, int& IERR) {
 void PYPLOT(int G, int& IERR) {
     const int p = IPROP(G);
     NLAYER = NLAYERS;
-    KPYGEN = 1;
+    KPYGEN = KPYGEN_CURVES;
     cf::h3(G, NPLINC + 1, 1);
     PLSEG = PLEN(p) / NPLINC;
     IPYCUR = G;

@@ -146,7 +146,7 @@ public:
         fmt::write(io::F_ECHO, R"f((13X,"EQ. DEPTH =",F8.2,1X,A2))f", ENGDIV12(xe_), ULLNG2);
         fmt::write(io::F_ECHO, R"f((/,37X,"Y",19X,"P",/,37X,A2,16X,A3,A1,A2))f", ULLEN2, ULCAP3,
                    ULSLSH, ULLEN2);
-        if (KPYOP == 1) fmt::list(io::F_PLOT, n.z);
+        if (KPYOP == KPYOP_LISTED) fmt::list(io::F_PLOT, n.z);
     }
 
     int curve_kind() const override { return 8; }

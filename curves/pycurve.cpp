@@ -63,11 +63,12 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
     StatusWord status(KERR);
     int kerr = status.get();
 
-    if (KPYOP == 0 || KPYOP == 1) GGROUND(G) = GFREE(G) + GTOP(G);
+    if (KPYOP == KPYOP_ANALYSIS || KPYOP == KPYOP_LISTED) GGROUND(G) = GFREE(G) + GTOP(G);
     const int nodes = NPNODE(G);
     py::NodeArrays arrays{Y, ES, SMY, SMZ, FSM, P};
     // Analysis mode within an analysis point: the pile's depth-only block.
-    PyPile* block = PYPOINT != 0 && KPYGEN == 0 && KPYOP == 0 ? &PYBLK(G) : nullptr;
+    const bool analysis = KPYGEN == KPYGEN_ANALYSIS && KPYOP == KPYOP_ANALYSIS;
+    PyPile* block = PYPOINT != 0 && analysis ? &PYBLK(G) : nullptr;
     if (block != nullptr && block->point == PYPOINT && block->p == p && block->capdiam == KCAPDIAM) {
         py::replay_block(*block, G, k, arrays);
     } else {
@@ -78,7 +79,7 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
         }
         for (int L = 1; L <= NLAYER; ++L) {
             if (LNODE1(G, L) == 0) continue;
-            if (KPYOP == 0 && LNODE1(G, L) == nodes && LNODE2(G, L) == nodes) continue;
+            if (KPYOP == KPYOP_ANALYSIS && LNODE1(G, L) == nodes && LNODE2(G, L) == nodes) continue;
             py_generator(LSOIL(L))(p, L, kerr, G, k, arrays);
         }
         // A block is kept only from an evaluation that failed nowhere.
@@ -96,7 +97,8 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
 #ifdef KESTA_BOUNDS_CHECK
     if (ES.size() < static_cast<std::size_t>(nodes)) table_index_fault(nodes, 1, static_cast<int>(ES.size()));
 #endif
-    const double ground = (KPYOP == 0 || KPYOP == 1) ? GFREE(G) + GTOP(G) : GGROUND(G);
+    const double ground =
+        (KPYOP == KPYOP_ANALYSIS || KPYOP == KPYOP_LISTED) ? GFREE(G) + GTOP(G) : GGROUND(G);
     for (int i = 1; i <= nodes; ++i) {
         if (ZNODE(G, i) < ground) ES[static_cast<std::size_t>(i - 1)] = 0.0;
     }

@@ -35,7 +35,7 @@ bool within_cap(int G, double z) { return z >= GTOP(G) - CAPTHK && z <= GTOP(G);
 // Deflection of point k of a whole curve of n points.
 double curve_deflection(const Criterion& c, int k) {
     if (NPYPTS <= 0) return c.default_deflection(k);
-    return KPYSTORE == 0 ? PYDEPTH(IPYCUR, k) : PYPLTY(k);
+    return KPYSTORE == KPYSTORE_PRINT ? PYDEPTH(IPYCUR, k) : PYPLTY(k);
 }
 
 // One node in curve mode: the heading and the points, printed or stored.
@@ -45,13 +45,13 @@ void curve_node(const Criterion& c, const Node& n, const Multipliers& mu) {
     const int npts = NPYPTS > 0 ? std::min(NPYPTS, MXPYD) : DEFAULT_POINTS;
     // The cap pass gives unmultiplied pairs (for most criteria).
     const bool plain = n.pass == 1 && KCAPPR == 1 && c.plain_cap_pairs();
-    if (KPYSTORE == 0) c.print_heading(n);
+    if (KPYSTORE == KPYSTORE_PRINT) c.print_heading(n);
     for (int k = 1; k <= npts; ++k) {
         const double yk = curve_deflection(c, k);
         const double pk = reaction(c, yk);
         const double y = plain ? yk : ym * yk;
         const double p = plain ? pk : pm * pk;
-        if (KPYSTORE == 0) {
+        if (KPYSTORE == KPYSTORE_PRINT) {
             c.print_point(y, p);
             if (k >= 2 && yk < EPSDEF && c.warns_small_deflection()) {
                 fmt::write(io::F_ECHO,
@@ -152,7 +152,7 @@ double equivalent_depth(int G, int L, double z, double x) {
 }
 
 void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArrays& a) {
-    const bool curves = KPYGEN != 0;
+    const bool curves = KPYGEN != KPYGEN_ANALYSIS;
     const int first = LNODE1(G, L);
     const int last = LNODE2(G, L);
     const bool cap = c.cap_pass();
@@ -171,7 +171,7 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
         n.k = k;
         n.first = i0;
         n.pass = pass;
-        n.layered = KPYOP == 0;
+        n.layered = KPYOP == KPYOP_ANALYSIS;
         n.i = i0;
         n.z = ZNODE(G, i0);
         c.begin_pass(n);
@@ -181,14 +181,14 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
             if (cap && curves && pass == 2 && KCAPPR == 1 && within_cap(G, n.z)) continue;
             n.x = n.z - GTOP(G) - GFREE(G);
             at(a.ES, i) = 0.0;
-            if (curves && KPYSTORE == 1) {
+            if (curves && KPYSTORE == KPYSTORE_STORE) {
                 KPYNOD = c.curve_kind();
                 KPYBG = n.x >= BELOW_GROUND ? 1 : 0;
                 PYXBG = n.x;
             }
             PyEntry* e = a.record != nullptr ? next_entry(*a.record, i, pass) : nullptr;
             if (n.x < BELOW_GROUND) continue;
-            const bool cap_width = cap && (KCAPDIAM == 1 || (pass == 1 && KCAPPR == 1));
+            const bool cap_width = cap && (KCAPDIAM == KCAPDIAM_CAP || (pass == 1 && KCAPPR == 1));
             n.b = cap_width ? CAPWID : SECDIA(G, p, ZNODEP(G, i));
             if (!c.prepare(n, KERR)) return;
             const Multipliers mu = multipliers(G, k, n.z);

@@ -238,7 +238,7 @@ double reaction(const C& c, double y) {
 template <class C>
 void respond(const C& c, int G, int i, bool cap_node, const NodeArrays& a, const Multipliers& mu) {
     const double pm = mu.pm, ym = mu.ym;
-    const bool moving = KPYOP == 0 && NSMOV > 0;
+    const bool moving = KPYOP == KPYOP_ANALYSIS && NSMOV > 0;
     const double Yi = at(a.Y, i);
     const double y = c.analysis_deflection(std::fabs(Yi));
     double p;

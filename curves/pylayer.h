@@ -26,7 +26,7 @@ public:
             avg = SPCAVG(n.z, KERR);
             return KERR == 0;
         }
-        if (KPYGEN != 0) {
+        if (KPYGEN != KPYGEN_ANALYSIS) {
             const double top = SPC(XTOP(n.L), KERR);
             if (KERR != 0) return false;
             avg = (top + c) / 2.0;

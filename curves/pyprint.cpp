@@ -128,7 +128,7 @@ int single_depth_nodes(int G, double d) {
 }
 
 void PYPRINT(int& KERR) {
-    KPYGEN = 1;
+    KPYGEN = KPYGEN_CURVES;
     NLAYER = NLAYERS;
     classify();
     fmt::write(io::F_ECHO, "(/,/,5X,\"* GENERATED P-Y CURVES *\",/,/,5X,\"NUMBER OF CURVES  :\",I5)",

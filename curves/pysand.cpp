@@ -207,7 +207,7 @@ public:
         if (silt_) {
             fmt::write(io::F_ECHO, R"f((/,37X,"Y",19X,"P",/,37X,A2,16X,A3,A1,A2))f", ULLEN2,
                        ULCAP3, ULSLSH, ULLEN2);
-            if (KPYOP == 1) fmt::list(io::F_PLOT, n.z);
+            if (KPYOP == KPYOP_LISTED) fmt::list(io::F_PLOT, n.z);
         } else {
             fmt::write(io::F_ECHO, R"f((/,38X,"Y",19X,"P",/,38X,A2,15X,A3,A1,A2))f", ULLEN2,
                        ULCAP3, ULSLSH, ULLEN2);

@@ -114,7 +114,7 @@ void PYUSER(int p, int L, int G, int k, const py::NodeArrays& a) {
         PUSUM(G, L) = 0.0;
         return;
     }
-    const bool moving = KPYOP == 0 && NSMOV > 0;
+    const bool moving = KPYOP == KPYOP_ANALYSIS && NSMOV > 0;
 
     // Cap pass: the reaction at the cap's depth with the deflection of node 4
     // (the last node of a shorter pile), unmultiplied, interpolated by depth.

@@ -122,7 +122,7 @@ void FLEXCAP(const std::array<double, 6>& P, int& IERR) {
         not_provided("A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP", IERR);
         return;
     }
-    if (KTGT == 1) {
+    if (KTGT == KTGT_LEVEL) {
         not_provided("A STIFFNESS ESTIMATION BY LEVELS WITH THE FLEXIBLE PILE CAP", IERR);
         return;
     }

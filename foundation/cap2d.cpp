@@ -111,7 +111,7 @@ void progress_iteration(const Cap2& c) {
         WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
                                     "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"),
                 ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step, c.s.tcur, c.s.iter);
-    else if (KTGT == 1)
+    else if (KTGT == KTGT_LEVEL)
         WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
                                     "' POINT:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5,/)"),
                 ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
@@ -404,12 +404,12 @@ void CAP2D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
     // its depth-only p-y block at its first evaluation.
     const PyPoint point;
     // The caller keeps its print flag and restores KPYOP after the analyses.
-    KPYOP = 0;
+    KPYOP = KPYOP_ANALYSIS;
     KFLAG = KFLAG_ITERATE;
     NWBEAR = NWPULL = NWTORS = 0;
-    KINFVEC = 0;
+    KINFVEC = KINFVEC_QUIET;
     Cap2 c(kind, IERR, P);
-    c.mixed = kind == 0 && KPTDEF(ILOAD) > 0;
+    c.mixed = kind == KIND_CASE && KPTDEF(ILOAD) > 0;
     for (std::size_t k = 0; k < 3; ++k) {
         c.L[k] = ptload[k];
         c.D[k] = ptdisp[k];

@@ -276,7 +276,7 @@ CapIter cap_iterate(Cap& c) {
     }
     STIFF(c.K, c.u, c.ierr, c.s.safe ? Tangent::Secant : Tangent::Plain);
     passive(c);
-    KCAPDIAM = 0;
+    KCAPDIAM = KCAPDIAM_SECTION;
     if (c.ierr != 0) return CapIter::Return;
     for (std::size_t k = 0; k < 6; ++k) c.R[k] = -(c.P[k] + c.F[k]);
     if (KSTATFAIL()) return CapIter::Failed;
@@ -495,8 +495,8 @@ void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
     // its depth-only p-y block at its first evaluation.
     const PyPoint point;
     NWBEAR = NWPULL = NWTORS = 0;
-    KINFVEC = 0;
-    KCAPDIAM = 0;
+    KINFVEC = KINFVEC_QUIET;
+    KCAPDIAM = KCAPDIAM_SECTION;
     // The flexible cap takes the whole point.
     if (KFLEXC > 0) {
         if (plate != nullptr)
@@ -507,7 +507,7 @@ void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
         return;
     }
     Cap c(kind, IERR, P, ptdisp, ptload, ptxyz, ptflags);
-    c.mixed = kind == 0 && KPTDEF(ILOAD) > 0;
+    c.mixed = kind == KIND_CASE && KPTDEF(ILOAD) > 0;
     if (c.mixed) point_transfer(c);
     CAPSOLUTION(c, loadrec, disprec);
     KFLAG = KFLAG_ITERATE;

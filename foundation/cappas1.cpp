@@ -61,10 +61,10 @@ void PQUICK3D(double y0, double thz, double z0, double thy, double& Qy, double& 
     const auto node_span = [nodes](std::array<double, MXNODE>& a) {
         return std::span<double>(a).subspan(3, nodes);
     };
-    KCAPDIAM = 1;
+    KCAPDIAM = KCAPDIAM_CAP;
     PYCURVE(IPROP(ic), IERR, ic, ic, node_span(R), node_span(ES), node_span(SM), node_span(SM),
             node_span(FSM), node_span(PR));
-    KCAPDIAM = 0;
+    KCAPDIAM = KCAPDIAM_SECTION;
     if (IERR != 0) return;
 
     fmt::list(io::F_RESLT);

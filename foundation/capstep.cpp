@@ -24,11 +24,11 @@
 namespace kesta {
 
 std::string CAPLAYOUT(int kind, std::string layout) {
-    if (kind == 1) layout.replace(layout.find("LOAD CASE "), 10, "LOAD COMB ");
+    if (kind == KIND_COMB) layout.replace(layout.find("LOAD CASE "), 10, "LOAD COMB ");
     return layout;
 }
 
-int CAPCOUNT(int kind) { return kind == 1 ? NLCOMB : NLCASE; }
+int CAPCOUNT(int kind) { return kind == KIND_COMB ? NLCOMB : NLCASE; }
 
 bool CAPPLAIN() { return NPOINTS == 1 || IPOINT == NPOINTS; }
 
@@ -312,7 +312,7 @@ void CAPWARNINGS(std::span<const CapWarning> warnings) {
         }
         io::close_unit(io::F_WARNS);
     }
-    if (KTGT == 1) TGTSTATE = TGTSTATE_FAILED;
+    if (KTGT == KTGT_LEVEL) TGTSTATE = TGTSTATE_FAILED;
 }
 
 void CAPSTATUS(const char* layout) { fmt::write(io::F_STATUS, layout); }
@@ -356,13 +356,13 @@ CapEnd CAPOUTCOME(const CapSteps& s, std::span<const double> u, double ptest, do
         // A flexibility point keeps one column per level on the scratch
         // files, whichever way its analysis ended.
         flexibility_failure(n);
-        if (KTGT == 1) TGTSTATE = TGTSTATE_FAILED;
+        if (KTGT == KTGT_LEVEL) TGTSTATE = TGTSTATE_FAILED;
         return CapEnd::Done;
     }
     if (first_failed) {
         flexibility_failure(n);
         CAPSTATUS("('    3 NO CONVERGENCE ON PILE CAP')");
-        if (KTGT == 1) TGTSTATE = TGTSTATE_FAILED;
+        if (KTGT == KTGT_LEVEL) TGTSTATE = TGTSTATE_FAILED;
         return CapEnd::Done;
     }
     if (KSTEST == KSTEST_FLEXIBILITY) {
@@ -370,7 +370,7 @@ CapEnd CAPOUTCOME(const CapSteps& s, std::span<const double> u, double ptest, do
         CAPSTATUS("('    1 ANALYSIS COMPLETED')");
         return CapEnd::Done;
     }
-    return KTGT == 1 ? CapEnd::Level : CapEnd::Results;
+    return KTGT == KTGT_LEVEL ? CapEnd::Level : CapEnd::Results;
 }
 
 bool CAPTARGET(std::span<const double> u) {

@@ -83,10 +83,10 @@ bool CAPPLAIN();
 template <class Eval>
 void CAPWARNEVAL(Eval eval) {
     OPENUSE(io::F_WARNS);
-    KINFVEC = 1;
+    KINFVEC = KINFVEC_RECORD;
     eval();
     io::close_unit(io::F_WARNS);
-    KINFVEC = 0;
+    KINFVEC = KINFVEC_QUIET;
 }
 // The out-of-balance R of both solutions is the load less the force F of
 // the piles (and the passive cap) in the sign of the displacement that F
@@ -430,7 +430,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     c.s.dtcur = FINC;
     c.s.range = CAPRANGE();
     KSTAT = KSTAT_NONE;
-    KPYGEN = 0;
+    KPYGEN = KPYGEN_ANALYSIS;
     fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
     io::flush_unit(io::F_RUNTM);
     if (FINC > 1.0) {

@@ -39,7 +39,7 @@ void ENVCOL_RULES(int axflag, int kaxvar, int kantyp, int icomb, ColFlags& flags
     if (axflag > 0 || kaxvar == 0) {
         for (int q : {1, 5, 6, 7, 8, 18}) flags[q - 1] = 0;
     }
-    if (icomb == 0) {
+    if (icomb == ICOMB_CASES) {
         flags[23] = 0;
         flags[24] = 0;
     }
@@ -49,9 +49,9 @@ void ENVCOL(int kindflag, int axflag, int kaxvar, int kantyp, ColFlags& flags) {
     flags.fill(0);
     for (int q = 1; q <= 25; ++q) {
         if (kindflag == 0) {
-            flags[q - 1] = ICOMB != 0 ? CBQSEL(ILOAD, q) : LCQSEL(ILOAD, q);
+            flags[q - 1] = ICOMB != ICOMB_CASES ? CBQSEL(ILOAD, q) : LCQSEL(ILOAD, q);
         } else {
-            flags[q - 1] = ICOMB != 0 ? IENCCB(q) : IENCLC(q);
+            flags[q - 1] = ICOMB != ICOMB_CASES ? IENCCB(q) : IENCLC(q);
         }
     }
     ENVCOL_RULES(axflag, kaxvar, kantyp, ICOMB, flags);

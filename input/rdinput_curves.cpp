@@ -19,7 +19,7 @@ namespace kesta {
 // ---- S11 p-y curves to print --------------------------------------------------
 
 void RDPYPRT(int& IERR) {
-    if (KPYOP != 1) return;
+    if (KPYOP != KPYOP_LISTED) return;
     InSection s{"S11 (P-Y CURVES TO PRINT)", IERR};
     if (!RDSECT(s)) return;
     if (!RD(s, NPYCUR) || !COUNT(s, NPYCUR, MXPYC, "NPYCUR", &RDUSED.pycurves)) return;

@@ -111,7 +111,7 @@ void UNITCNV([[maybe_unused]] int& IERR) {
 
     for (int L = 1; L <= NLAYERS; ++L) convert_soil_layer(L);
 
-    if (KPYOP == 1) {
+    if (KPYOP == KPYOP_LISTED) {
         for (int c = 1; c <= NPYCUR; ++c) feet(PYDEPTH(c, 0));
     }
     if (KPYIN == 1) {

@@ -36,6 +36,19 @@ constexpr int KSTAT_TZ_OPEN = 4;    // an axial t-z march did not converge; its 
 constexpr int KSTEST_LOAD = 0;         // a load case, combination or level point
 constexpr int KSTEST_FLEXIBILITY = 2;  // a flexibility DOF point
 
+// The values of ICOMB in the case loop (in the combination loop it is the
+// combination's number), and of the kind of point that the analysis loop
+// (run/) hands the cap solutions (foundation/: CAP3D, CAP2D), which read it
+// for the progress lines, the point's count and the point of definition.
+constexpr int ICOMB_CASES = 0;  // the case loop: a load case is analysed
+constexpr int KIND_CASE = 0;    // a load case
+constexpr int KIND_COMB = 1;    // a load combination
+
+// The values of KTGT.  Written by the analysis loop (run/); read by it, the
+// cap solutions (foundation/) and the plate analysis (flexcap/).
+constexpr int KTGT_NONE = 0;   // no level point: no target test
+constexpr int KTGT_LEVEL = 1;  // a level point is analysed (TGTSTATE holds its test)
+
 // The values of TGTSTATE, the target-deflection search of a level point.
 // Written by the analysis loop (run/: before every analysis of the point)
 // and the cap solutions (foundation/: the search's outcome after it); read

@@ -37,4 +37,15 @@ struct InputExtents {
 #define KESTA_TABLES "model/input.inc"
 #include "model/declare.inc"
 
+// The values of KPYOP, the p-y curve print option.  Read from the input
+// (input/: 1 lists the requested curves, -1 lists none); the run driver
+// (run/) clears it for the analysis, and the analysis loop (run/) puts the
+// input's value back for the printed curves and sets 1 while the curve data
+// file is written.  Read by the reader and the echo (the list), and by the
+// p-y generators (curves/) and the node tables (pile/): soil movement and the
+// equivalent depths act only at 0.
+constexpr int KPYOP_ANALYSIS = 0;   // the analysis, or no curves to print
+constexpr int KPYOP_LISTED = 1;     // the input lists the curves to print; the curve data file
+constexpr int KPYOP_UNLISTED = -1;  // curves printed without a list in the input
+
 }  // namespace kesta

@@ -118,8 +118,8 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
         const SectionDemand sd = section_demand(pile, b, ZNODEP(pile, k - 3), w.p.P(k), r.M(k), 0.0,
                                                 r.V(k), 0.0, false);
         mom(k) = -r.M(k);
-        mr(k) = ICOMB == 0 ? 0.0 : sd.mratio;
-        vr(k) = ICOMB == 0 ? 0.0 : sd.vratio;
+        mr(k) = ICOMB == ICOMB_CASES ? 0.0 : sd.mratio;
+        vr(k) = ICOMB == ICOMB_CASES ? 0.0 : sd.vratio;
         // The spring force on the pile: the modulus times the deflection
         // relative to the soil.
         r.p(k) = w.Es(k) * llp_relative(w.p.y(k), w.smy(k - 3));

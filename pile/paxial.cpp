@@ -53,7 +53,7 @@ void axial_force(int i, double& F, double d, PileSlots& W, PileSlots& Q, int& IE
     F = v.value;
     if (v.side != CurveSide::Inside) {
         const bool keep = KWMAX == 1;
-        if (KINFVEC == 1) {
+        if (KINFVEC == KINFVEC_RECORD) {
             const PileWarning w = v.side == CurveSide::Upper
                                       ? (keep ? texts.max_bearing : texts.bearing)
                                       : (keep ? texts.max_pullout : texts.pullout);

@@ -140,7 +140,7 @@ void DLOADZ([[maybe_unused]] int b, int pile, PileSlots& w) { dload(DLZ, pile, w
 
 void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, const PileSlots& mz,
             PileSlots& fsm) {
-    if (KPYOP == 0 || KPYOP == 1) GGROUND(pile) = GFREE(pile) + GTOP(pile);
+    if (KPYOP == KPYOP_ANALYSIS || KPYOP == KPYOP_LISTED) GGROUND(pile) = GFREE(pile) + GTOP(pile);
     const int s = std::abs(IPYSET(pile));
     const int b = IPROP(pile);
     const int t = TIPSLOT(NINCR(b));
@@ -189,7 +189,7 @@ void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, 
             Es(k) = c1 == c2 ? e2 : e2 - (e2 - e1) * (z2 - z) / (z2 - z1);
             if (cap) CAPRES(pile) = c1 == c2 ? p2 : p2 - (z2 - z) * (p2 - p1) / (z2 - z1);
 
-            if (NSMOV > 0 && KPYOP == 0)
+            if (NSMOV > 0 && KPYOP == KPYOP_ANALYSIS)
                 fsm(k) = Es(k) * std::sqrt(my(node) * my(node) + mz(node) * mz(node));
         }
     }

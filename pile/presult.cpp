@@ -163,8 +163,8 @@ void PRESULT3D(int pile, Llp3dWork& w, double P, double T, double V1, double V2,
         PBATTR(pile, ax(k), y, z, gx(k), gy(k), gz(k));
         gyz(k) = HYPOT2(gy(k), gz(k));
         st(k) = sd.stress;
-        mr(k) = ICOMB == 0 ? 0.0 : sd.mratio;
-        vr(k) = ICOMB == 0 ? 0.0 : sd.vratio;
+        mr(k) = ICOMB == ICOMB_CASES ? 0.0 : sd.mratio;
+        vr(k) = ICOMB == ICOMB_CASES ? 0.0 : sd.vratio;
         if (NSMOV > 0) {
             w.p1.w(k) = w.p1.wplain(k);
             w.p2.w(k) = w.p2.wplain(k);

@@ -14,7 +14,7 @@ void PTORQ(int i, double& T, std::span<const double, 6> d) {
     const CurvePoints curve = torque_rotation_points(ITRCUR(i));
     const HeadCurveValue v = HEADCURVE(theta, curve.x, curve.y, curve.n);
     T = v.value;
-    if (v.side != CurveSide::Inside && KINFVEC == 1) {
+    if (v.side != CurveSide::Inside && KINFVEC == KINFVEC_RECORD) {
         PILEWARN(KWMAX == 1 ? PileWarning::MaxTorsion : PileWarning::Torsion, i, theta, v.end,
                  T);
     }

@@ -367,7 +367,7 @@ void print_notes(const MarkSet& used) {
 }
 
 void print_requests() {
-    if (KPYOP != 1) return;
+    if (KPYOP != KPYOP_LISTED) return;
     fmt::write(E, "(/,/,5X,'* DATA TO PRINT GENERATED P-Y CURVES *')");
     if (NPYCUR < 1) return;
     fmt::write(E, "(/,5X,' NUMBER OF CURVES TO PRINT : ',I5)", NPYCUR);

@@ -145,10 +145,10 @@ void analysis(Loop& s) {
     fmt::write(io::F_EQSTF, "('LOAD CASE : ',I5)", ILOAD);
     s.ierr = 0;
     if (two_d()) {
-        CAP2D(0, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
+        CAP2D(KIND_CASE, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
         io::flush_unit(F_RUNTM);
     } else {
-        CAP3D(0, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
+        CAP3D(KIND_CASE, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
               FLEXCAP);
     }
     io::close_unit(io::F_EQSTF);
@@ -257,10 +257,10 @@ void level_point(Loop& s, int i) {
     assemble_case(s, i);
     s.count = 1;
     if (IPOINT == 1) {
-        KTGT = 0;
+        KTGT = KTGT_NONE;
         STFHDR(s.mode, KANTYP);
     }
-    KTGT = 1;
+    KTGT = KTGT_LEVEL;
     if (s.mode == 1) {
         s.count = static_cast<int>(STIFPAR(s.L + 10));
         TGTTOL = STIFPAR(s.L + 9);
@@ -292,7 +292,7 @@ void level_point(Loop& s, int i) {
 
 // D: the total-load point of the level method.
 void level_total_point(Loop& s, int i) {
-    KTGT = 0;
+    KTGT = KTGT_NONE;
     s.count = 1;
     KSTEST = KSTEST_LOAD;
     assemble_case(s, i);
@@ -324,7 +324,7 @@ bool point_loop(Loop& s, int i) {
         if (!analysed) continue;
 
         LDTABL(KSTEST, IPOINT, s.count, KANTYP, s.ndof, s.scratch);
-        if (KSTIF > 10 && KTGT == 1) {
+        if (KSTIF > 10 && KTGT == KTGT_LEVEL) {
             if (TGTSTATE < TGTSTATE_DONE) {
                 fmt::write(F_GRAPH, "(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)", IPOINT, STIFPAR(IPOINT));
             } else {
@@ -440,7 +440,7 @@ bool stopped(Loop& s, bool case_loop) {
 bool load_case(Loop& s, int i) {
     WRPROGF("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' STARTED',/,/)", i, NLCASE);
     if (stopped(s, true)) return false;
-    ICOMB = 0;
+    ICOMB = ICOMB_CASES;
     KSTIF = 0;
     s.opt1 = s.opt2 = 0;
     if (i == 1) {
@@ -538,9 +538,9 @@ bool load_combination(Loop& s, int k) {
     fmt::write(F_STATUS, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
     s.ierr = 0;
     if (two_d())
-        CAP2D(1, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
+        CAP2D(KIND_COMB, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
     else
-        CAP3D(1, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
+        CAP3D(KIND_COMB, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
               FLEXCAP);
     if (s.ierr != 0) return false;
 
@@ -563,8 +563,8 @@ void envelopes(int kind) {
 // The printed p-y curves and the curve data file.
 void curves(Loop& s) {
     KPYOP = s.kpyopc;
-    if (KPYOP != 0) {
-        KPYSTORE = 0;
+    if (KPYOP != KPYOP_ANALYSIS) {
+        KPYSTORE = KPYSTORE_PRINT;
         fmt::write(F_ECHO, "(/,/,/,/,/,5X,'* TABLE N *   PRINTED P-Y CURVES')");
         PYPRINT(s.ierr);
     }
@@ -575,9 +575,9 @@ void curves(Loop& s) {
             const std::array<std::int32_t, 3> head{NPILES, KANTYP, IUNITS};
             io::write_raw_record(io::F_CURVE, head.data(), sizeof head);
         }
-        KPYSTORE = 1;
+        KPYSTORE = KPYSTORE_STORE;
         if (NPILES >= 1) {
-            KPYOP = 1;
+            KPYOP = KPYOP_LISTED;
             for (int G = 1; G <= NPILES; ++G) {
                 PILEPLOT(G, s.ierr);
                 PYPLOT(G, s.ierr);
@@ -586,7 +586,7 @@ void curves(Loop& s) {
             }
         }
     }
-    if (KPYOP == 1) KPYOP = 0;
+    if (KPYOP == KPYOP_LISTED) KPYOP = KPYOP_ANALYSIS;
     KFLAG = KFLAG_ITERATE;
 }
 

@@ -40,7 +40,7 @@ void RUNDRV(int& IERR) {
             // The analysis runs with KPYOP at 0; the input's option reaches
             // it only through the copy, for the printed p-y curves at its end.
             int KPYOPC = KPYOP;
-            KPYOP = 0;
+            KPYOP = KPYOP_ANALYSIS;
             KFLAG = KFLAG_ITERATE;
             ANALYS(KPYOPC, IERR);
         }
