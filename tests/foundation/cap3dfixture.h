@@ -1,7 +1,8 @@
 // Fixture of the three-dimensional cap solution tests: a pile group under a
-// cap (linear or nonlinear), the run's files in a scratch directory, one
-// analysis point through CAP3D, and the pile forces and stiffness at the
-// origin built pile by pile, independently of the parallel loops.
+// cap (linear or nonlinear, tests/foundation/pilegroup.h), the run's files in
+// a scratch directory, one analysis point through CAP3D, and the pile forces
+// and stiffness at the origin built pile by pile, independently of the
+// parallel loops.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,47 +23,12 @@
 #include "model/run_state.h"
 #include "pile/piltran.h"
 #include "tests/foundation/capfixture.h"
+#include "tests/foundation/pilegroup.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta::test {
-
-// npiles vertical entries under a cap on straight input p-y curves and
-// straight axial and torsional curves (linear), or npiles entries, some
-// battered, on soft clay with curved axial and torsional curves.
-inline void pile_group(int npiles, bool linear) {
-    test::pile_defaults();
-    test::head_curve_defaults();
-    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
-    test::set_uniform(1, 600.0, 20, 3.0e10);
-    test::set_uniform(2, 450.0, 15, 1.0e10);
-    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
-    if (!linear) {
-        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {-1e-6, -0.5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
-        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -1.0e2}, {0.0, 0.0}, {0.01, 4.0e6}, {1.0, 5.0e7}});
-    } else {
-        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {-1e-6, -0.3}, {0.0, 0.0}, {1.0, 3.0e5}});
-        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -50.0}, {0.0, 0.0}, {1.0, 5.0e7}});
-    }
-    NPILES = npiles;
-    for (int i = 1; i <= npiles; ++i) {
-        const int p = i % 3 == 0 ? 2 : 1;
-        test::set_pile3d(i, p, 12.0, linear ? 1 : 0);
-        PILEY(i) = 36.0 * ((i - 1) % 3) - 36.0;
-        PILEZ(i) = 36.0 * ((i - 1) / 3) - 36.0;
-        PALPHA(i) = 0.5 * i;
-        PBETA(i) = i % 4 == 0 ? std::acos(-1.0) / 2.0 : 1.25 + 0.01 * i;
-        PTHETA(i) = 0.1 * (i % 3);
-        ICONN(i) = ICONNZ(i) = 2;
-        ILSCUR(i) = ITRCUR(i) = 1;
-        PMULTP(i) = PMULTY(i) = 1.0;
-        if (linear) PBETA(i) = std::acos(-1.0) / 2.0;  // vertical: exactly linear
-    }
-    TOLDEF = 1.0e-10;
-    MAXITP = 100;
-    NTHUSR = 2;
-}
 
 // The common cap fixture with the stiffness-estimation scratch files open
 // too, and one analysis point through CAP3D.
@@ -98,21 +64,6 @@ protected:
 
 // Solves A x = b (6 x 6, by columns).
 inline Vec6 solve6(const Mat6& A, const Vec6& b) { return solve_dense<6>(A, b); }
-
-// Force of all piles at the origin, pile by pile (head displacement E u).
-inline Vec6 group_force(const Vec6& u) {
-    Vec6 F{};
-    for (int i = 1; i <= NPILES; ++i) {
-        Mat6 ET, E, RT, R;
-        PILTRAN(i, ET, E, RT, R);
-        Vec6 Fh{};
-        int ierr = 0;
-        PILEFRC(i, Fh, mul6(E, u), ierr);
-        const Vec6 f0 = mul6(ET, Fh);
-        for (std::size_t k = 0; k < 6; ++k) F[k] += f0[k];
-    }
-    return F;
-}
 
 // Tangent of the pile forces at the origin at u by central differences
 // (steps d for the translations, d/100 for the rotations).

@@ -22,45 +22,20 @@
 #include "pile/matinv.h"
 #include "pile/pilewarn.h"
 #include "pile/piltran.h"
-#include "tests/pile/axfixture.h"
-#include "tests/pile/pilefixture.h"
+#include "tests/foundation/pilegroup.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
 
-// npiles entries on a grid under a cap, some battered in different
-// directions, on soft clay (soft) or on straight input p-y curves (linear),
-// with nonlinear axial and torsional user curves (straight ones for linear).
-void pile_group(int npiles, bool soft) {
-    test::pile_defaults();
-    test::head_curve_defaults();
-    test::set_profile({test::SoilLayer{1, 0.0, 3000.0, 0.0, 0.04, 5.0, 0.02, 0.5}});
-    test::set_uniform(1, 600.0, 20, 3.0e10);
-    test::set_uniform(2, 450.0, 15, 1.0e10);
-    test::set_linear_pyset(1, {0.0, 3000.0}, {600.0, 900.0});
-    if (soft) {
-        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -2.0e5}, {-1e-6, -0.5}, {0.0, 0.0}, {0.2, 9.0e4}, {1.0, 2.5e5}});
-        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -1.0e2}, {0.0, 0.0}, {0.01, 4.0e6}, {1.0, 5.0e7}});
-    } else {
-        test::set_curve(LSUDSP, LSULOD, NLSUPT, 1, {{-1.0, -3.0e5}, {-1e-6, -0.3}, {0.0, 0.0}, {1.0, 3.0e5}});
-        test::set_curve(TRUROT, TRUTRQ, NTRUPT, 1, {{-1.0, -5.0e7}, {-1e-6, -50.0}, {0.0, 0.0}, {1.0, 5.0e7}});
-    }
-    NPILES = npiles;
-    for (int i = 1; i <= npiles; ++i) {
-        const int p = i % 3 == 0 ? 2 : 1;
-        test::set_pile3d(i, p, 12.0, soft ? 0 : 1);
-        PILEY(i) = 36.0 * ((i - 1) % 5) - 72.0;
-        PILEZ(i) = 36.0 * ((i - 1) / 5) - 60.0;
-        PALPHA(i) = 0.5 * i;
-        PBETA(i) = i % 4 == 0 ? std::acos(-1.0) / 2.0 : 1.25 + 0.01 * i;
-        PTHETA(i) = 0.1 * (i % 3);
-        ICONN(i) = ICONNZ(i) = i % 5 == 0 ? 3 : 2;
-        PSPRING(i) = PSPRY(i) = 2.0e9;
-        ILSCUR(i) = ITRCUR(i) = 1;
-    }
+// npiles entries of the cap tests' group (test::pile_group) in rows of
+// five, every fifth held by head springs, battered on straight input p-y
+// curves too (soft false) and on soft clay (soft), without a thread count of
+// its own (a test sets one).
+void wide_group(int npiles, bool soft) {
+    test::pile_group(npiles, !soft, test::GroupLayout{5, -72.0, -60.0, 5, true});
     TOLDEF = 1.0e-9;
-    MAXITP = 100;
+    NTHUSR = 0;
     TPARAL = TPRINT = 0.0;
     NTHMAX = NTHMX2 = 1;
 }
@@ -94,19 +69,11 @@ double largest(const A& a) {
 
 TEST(FvecParallel, SumOfThePilesMovedToTheOriginOnOneAndEightThreads) {
     const int saved = omp_get_max_threads();
-    pile_group(40, true);
+    wide_group(40, true);
     // The piles one by one: head displacement E u, forces moved back by E^T.
-    Vec6 want{};
-    for (int i = 1; i <= NPILES; ++i) {
-        Mat6 ET, E, RT, R;
-        PILTRAN(i, ET, E, RT, R);
-        Vec6 Fh{};
-        int ierr = 0;
-        PILEFRC(i, Fh, mul6(E, U), ierr);
-        ASSERT_EQ(ierr, 0);
-        const Vec6 f0 = mul6(ET, Fh);
-        for (std::size_t k = 0; k < 6; ++k) want[k] += f0[k];
-    }
+    int failed = 0;
+    const Vec6 want = test::group_force(U, NPILES, failed);
+    ASSERT_EQ(failed, 0);
     ASSERT_EQ(KSTAT, KSTAT_NONE);
     const Vec6 one = fvec(1);
     const Vec6 eight = fvec(8);
@@ -125,7 +92,7 @@ TEST(FvecParallel, SumOfThePilesMovedToTheOriginOnOneAndEightThreads) {
 
 TEST(FvecParallel, StiffnessOnOneAndEightThreadsAndRepeated) {
     const int saved = omp_get_max_threads();
-    pile_group(16, true);
+    wide_group(16, true);
     const Mat6 one = stiff(1, U);
     const Mat6 eight = stiff(8, U);
     const Mat6 again = stiff(8, U);
@@ -171,7 +138,7 @@ void piles_in_order(const Vec6& u, Vec6& F, Mat6& K, bool secant) {
 
 TEST(FvecParallel, SameBitsAsThePilesInOrderOnAnyThreadCount) {
     const int saved = omp_get_max_threads();
-    pile_group(37, true);
+    wide_group(37, true);
     for (bool secant : {false, true}) {
         SCOPED_TRACE(secant ? "secant stiffness" : "tangent stiffness");
         Vec6 wantF;
@@ -202,7 +169,7 @@ std::vector<int> warned_piles(const std::string& text) {
 TEST(FvecParallel, PileWarningsInPileOrderOnAnyThreadCount) {
     const int saved = omp_get_max_threads();
     test::TempDir dir;
-    pile_group(23, true);
+    wide_group(23, true);
     const Vec6 far{1.5, 0.3, -0.2, 2.0, -0.001, 0.0008};
     std::string first;
     for (int t : {1, 2, 3, 8}) {
@@ -233,7 +200,7 @@ TEST(FvecParallel, PileWarningsInPileOrderOnAnyThreadCount) {
 // vector, so it matches central differences of FVEC with a moderate step.
 TEST(FvecParallel, StiffnessIsTheDerivativeOfTheForceVector) {
     const int saved = omp_get_max_threads();
-    pile_group(12, false);
+    wide_group(12, false);
     const Vec6 zero{};
     const Mat6 K = stiff(4, zero);
     for (int j = 1; j <= 6; ++j) {
@@ -260,17 +227,9 @@ TEST(FvecParallel, StiffnessIsTheDerivativeOfTheForceVector) {
 // vector adds nothing for it (nor for any pile evaluated after it).
 TEST(FvecParallel, AFailingPileLeavesItsCodeAndAddsNothing) {
     const int saved = omp_get_max_threads();
-    pile_group(6, true);
-    Vec6 want{};
-    for (int i = 1; i <= 5; ++i) {
-        Mat6 ET, E, RT, R;
-        PILTRAN(i, ET, E, RT, R);
-        Vec6 Fh{};
-        int ierr = 0;
-        PILEFRC(i, Fh, mul6(E, U), ierr);
-        const Vec6 f0 = mul6(ET, Fh);
-        for (std::size_t k = 0; k < 6; ++k) want[k] += f0[k];
-    }
+    wide_group(6, true);
+    int before = 0;
+    const Vec6 want = test::group_force(U, 5, before);
     test::set_uniform(3, 4000.0, 20, 3.0e10);
     IPROP(6) = 3;
     NTHUSR = 1;
