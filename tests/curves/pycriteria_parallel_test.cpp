@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
-#include "curves/pycurve.h"
 #include "io/files.h"
 #include "model/pile_work.h"
 #include "model/pytables.h"
 #include "pile/node.h"
 #include "tests/curves/pyfixture.h"
+#include "tests/curves/pyparallel.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -24,11 +23,6 @@ constexpr int NPROPS = 10;
 constexpr int NINC = 60;
 constexpr int NLAY = 15;
 constexpr double THICK = 48.0;
-
-struct Result {
-    std::vector<double> es, p, fsm, ground, xeq, pusum, capres;
-    std::vector<int> status;
-};
 
 void set_up() {
     test::py_defaults();
@@ -73,49 +67,8 @@ void set_up() {
     CYCLES = 0.0;  // fewer than one cycle: the stiff clays take one
 }
 
-Result run(int threads) {
-    Result r;
-    const std::size_t n = NINC + 1;
-    r.es.assign(NPILE * n, 0.0);
-    r.p.assign(NPILE * n, 0.0);
-    r.fsm.assign(NPILE * n, 0.0);
-    r.ground.assign(NPILE, 0.0);
-    r.xeq.assign(NPILE * NLAY, 0.0);
-    r.pusum.assign(NPILE * NLAY, 0.0);
-    r.capres.assign(NPILE, 0.0);
-    r.status.assign(NPILE, 0);
-    XEQ.fill(0.0);
-    PUSUM.fill(0.0);
-    CAPRES.fill(0.0);
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 7)
-    for (int G = 1; G <= NPILE; ++G) {
-        int ierr = 0;
-        NODE2D(G, ierr);
-        std::vector<double> Y(n), SMY(n), SMZ(n, 0.0);
-        for (std::size_t i = 0; i < n; ++i) {
-            Y[i] = 0.03 * (G % 11) * (1.0 - double(i) / n) - 0.04;
-            SMY[i] = 0.0007 * (G % 3) * double(i);
-        }
-        const std::size_t o = static_cast<std::size_t>(G - 1) * n;
-        std::span<double> es(r.es.data() + o, n), p(r.p.data() + o, n), fsm(r.fsm.data() + o, n);
-        // Twice: the equivalent depths found in the first call are kept.
-        for (int pass = 0; pass < 2; ++pass)
-            PYCURVE(IPROP(G), ierr, G, G, Y, es, SMY, SMZ, fsm, p);
-        const std::size_t g = static_cast<std::size_t>(G - 1);
-        r.status[g] = ierr;
-        r.ground[g] = GGROUND(G);
-        r.capres[g] = CAPRES(G);
-        for (int L = 1; L <= NLAY; ++L) {
-            r.xeq[g * NLAY + L - 1] = XEQ(G, L);
-            r.pusum[g * NLAY + L - 1] = PUSUM(G, L);
-        }
-    }
-    return r;
-}
-
-template <class T>
-bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+test::PySprings run(int threads) {
+    return test::py_springs(threads, NPILE, NINC, NLAY, test::NodeMotion{0.03, 11, -0.04, 0.0007});
 }
 
 TEST(PyCriteriaParallel, EveryCriterionSameFromOneAndEightThreads) {
@@ -124,19 +77,13 @@ TEST(PyCriteriaParallel, EveryCriterionSameFromOneAndEightThreads) {
     for (int kstatc : {1, 0}) {
         set_up();
         KSTATC = kstatc;
-        const Result one = run(1);
+        SCOPED_TRACE(kstatc == 1 ? "static" : "cyclic");
+        const test::PySprings one = run(1);
         for (int s : one.status) ASSERT_EQ(s, 0);
         for (double v : one.es) ASSERT_TRUE(std::isfinite(v));
         for (double v : one.p) ASSERT_TRUE(std::isfinite(v));
-        const Result eight = run(8);
-        EXPECT_TRUE(same_bits(one.es, eight.es)) << kstatc;
-        EXPECT_TRUE(same_bits(one.p, eight.p)) << kstatc;
-        EXPECT_TRUE(same_bits(one.fsm, eight.fsm)) << kstatc;
-        EXPECT_TRUE(same_bits(one.ground, eight.ground)) << kstatc;
-        EXPECT_TRUE(same_bits(one.xeq, eight.xeq)) << kstatc;
-        EXPECT_TRUE(same_bits(one.pusum, eight.pusum)) << kstatc;
-        EXPECT_TRUE(same_bits(one.capres, eight.capres)) << kstatc;
-        EXPECT_TRUE(same_bits(one.status, eight.status)) << kstatc;
+        const test::PySprings eight = run(8);
+        test::expect_same_springs(one, eight);
         EXPECT_EQ(CYCLES, 0.0) << "no criterion writes the number of cycles";
         // Every layer held nodes of some pile entries.
         for (int L = 1; L <= NLAY; ++L) {
