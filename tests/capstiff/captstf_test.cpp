@@ -18,7 +18,6 @@
 #include "capstiff/capstiff.h"
 #include "capstiff/phstf.h"
 #include "input/lookups.h"
-#include "input/units.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
@@ -27,6 +26,7 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/piltran.h"
+#include "tests/input/unitfixture.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -66,9 +66,7 @@ class Captstf : public ::testing::Test {
 protected:
     void SetUp() override {
         property();
-        IUNITS = 1;
-        KKIPS = 1;
-        UNITLBL(1, 1);
+        test::units(1, 1);
         for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_GRAPH, "run.gph"},
                                   {io::F_SUMRY, "run.sum"}, {io::F_STFMX, "run.smx"},
                                   {io::F_DIAG, "run.dia"}})

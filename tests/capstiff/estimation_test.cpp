@@ -31,6 +31,7 @@
 #include "run/steps.h"
 #include "tests/capstiff/linsolve.h"
 #include "tests/foundation/capfixture.h"
+#include "tests/input/unitfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/support/tempdir.h"
@@ -83,11 +84,7 @@ void case_loads(const Vec6& P) {
 class Estimation : public ::testing::Test {
 protected:
     void SetUp() override {
-        IUNITS = 1;
-        KKIPS = 0;
-        KANTYP = 3;
-        UNITLBL(1, 0);
-        COLHEAD(3);
+        test::units(1, 0, 3);
         EPSDEF = 1.0e-14;
         KGRPF = KCAPPR = KCAPPM = KFLEXC = NSMOV = 0;
         NLCASE = 1;

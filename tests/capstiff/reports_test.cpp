@@ -9,15 +9,17 @@
 #include <string>
 
 #include "capstiff/capstiff.h"
-#include "input/units.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
 #include "model/run_state.h"
+#include "tests/input/unitfixture.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
+
+using test::units;
 
 std::string fixture(const std::string& name) {
     return test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/capstiff/fixtures/" + name);
@@ -32,11 +34,6 @@ protected:
             ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
         FSTFSC.set(dir.file("run.ssc"));
         FFLXSC.set(dir.file("run.fsc"));
-    }
-    void units(int iunits, int kips) {
-        IUNITS = iunits;
-        KKIPS = kips;
-        UNITLBL(iunits == 2 ? -1 : 1, kips);
     }
     std::string out(const char* name) {
         for (int u : {io::F_RESLT, io::F_GRAPH, io::F_SUMRY, io::F_RUNTM, io::F_STATUS}) io::flush_unit(u);

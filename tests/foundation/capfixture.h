@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "foundation/ptdefn.h"
-#include "input/units.h"
 #include "io/files.h"
 #include "model/axial.h"
 #include "model/capsol.h"
@@ -22,6 +21,7 @@
 #include "model/results.h"
 #include "model/run_state.h"
 #include "tests/pile/axfixture.h"
+#include "tests/input/unitfixture.h"
 #include "tests/pile/pilefixture.h"
 #include "tests/support/tempdir.h"
 
@@ -85,11 +85,7 @@ std::array<double, N> solve_dense(std::array<double, N * N> A, std::array<double
 class CapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        IUNITS = 1;
-        KKIPS = 1;
-        KANTYP = 3;
-        UNITLBL(1, 1);
-        COLHEAD(3);
+        units(1, 1, 3);
         EPSDEF = 1.0e-14;
         FINC = 1.0;
         FINCMIN = 0.1;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "foundation/envewr.h"
-#include "input/units.h"
 #include "io/files.h"
 #include "model/control.h"
 #include "model/input.h"
@@ -15,6 +14,7 @@
 #include "model/results.h"
 #include "model/run_state.h"
 #include "model/working.h"
+#include "tests/input/unitfixture.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -28,11 +28,7 @@ std::string fixture(const std::string& name) {
 class EnvewrFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        IUNITS = 1;
-        KKIPS = 1;
-        KANTYP = 3;
-        UNITLBL(1, 1);
-        COLHEAD(3);
+        test::units(1, 1, 3);
         NPILES = 2;
         for (int g = 1; g <= 2; ++g) {
             IPROP(g) = 1;
@@ -186,11 +182,7 @@ namespace {
 // level 1, against the second reference program.
 TEST(Envewr2d, MaximumCaseEnvelopeMatchesTheReference) {
     test::TempDir dir;
-    IUNITS = 2;
-    KKIPS = 0;
-    KANTYP = 2;
-    UNITLBL(-1, 0);
-    COLHEAD(2);
+    test::units(2, 0, 2);
     NPILES = 1;
     IPROP(1) = 1;
     ILSCUR(1) = 0;
