@@ -51,15 +51,8 @@ void set_up() {
             PYTABP(1, j, k) = 100.0 * j * std::sqrt(double(k - 1));
         }
     }
-    for (int G = 1; G <= NPILE; ++G) {
-        IPROP(G) = 1 + G % NPROPS;
-        GTOP(G) = -12.0 + (G % 7) * 3.0;
-        PILEX(G) = GTOP(G);
-        GFREE(G) = 6.0 - (G % 5) * 3.0;
-        PMULTP(G) = 0.6 + 0.0002 * G;
-        PMULTY(G) = 1.0 + 0.0001 * G;
-        IPYSET(G) = G % 2 == 0 ? 1 : -1;
-    }
+    test::py_entries(NPILE, NPROPS);
+    for (int G = 1; G <= NPILE; ++G) IPYSET(G) = G % 2 == 0 ? 1 : -1;
     NSMOV = 1;
     KCAPPR = 1;
     CAPWID = 90.0;

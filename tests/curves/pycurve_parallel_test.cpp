@@ -18,14 +18,7 @@ void set_up() {
                        test::SoilLayer{13, 120.0, 300.0, 0.0, 0.035, 4.0, 0.007, 0.3},
                        test::SoilLayer{14, 300.0, 2000.0, 80.0, 0.04, 6.0, 0.0, 0.6}});
     for (int p = 1; p <= NPROPS; ++p) test::set_property(p, 480.0 + 12.0 * p, NINC, 18.0 + p);
-    for (int G = 1; G <= NPILE; ++G) {
-        IPROP(G) = 1 + G % NPROPS;
-        GTOP(G) = -12.0 + (G % 7) * 3.0;
-        PILEX(G) = GTOP(G);
-        GFREE(G) = 6.0 - (G % 5) * 3.0;
-        PMULTP(G) = 0.6 + 0.0002 * G;
-        PMULTY(G) = 1.0 + 0.0001 * G;
-    }
+    test::py_entries(NPILE, NPROPS);
     NSMOV = 1;
     KCAPPR = 2;
     CAPWID = 90.0;

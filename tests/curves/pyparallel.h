@@ -26,6 +26,20 @@ struct PySprings {
     std::vector<int> status;
 };
 
+// Entries 1..npile on the property sets 1..nprops in turn, their heads at
+// different depths above different ground lines, with different p- and
+// y-multipliers.
+inline void py_entries(int npile, int nprops) {
+    for (int G = 1; G <= npile; ++G) {
+        IPROP(G) = 1 + G % nprops;
+        GTOP(G) = -12.0 + (G % 7) * 3.0;
+        PILEX(G) = GTOP(G);
+        GFREE(G) = 6.0 - (G % 5) * 3.0;
+        PMULTP(G) = 0.6 + 0.0002 * G;
+        PMULTY(G) = 1.0 + 0.0001 * G;
+    }
+}
+
 // The deflection of node i (from 0) of entry G out of n nodes, slope x (G %
 // period) x (1 - i/n) + shift, and its soil movement, move x (G % 3) x i.
 struct NodeMotion {
