@@ -81,6 +81,8 @@ void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int fla
     omp_set_num_threads(std::max(t, 1));
 }
 
+// The force vector's loop is booked as analysis time in every phase, the
+// results pass too; the other loops of this file book theirs by KFLAG.
 void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());

@@ -150,6 +150,40 @@ TEST(Fvec2dParallel, PlainTangentIsTheCentralDifferenceOfTheForceVector) {
     omp_set_num_threads(saved);
 }
 
+// The rows' force vector and their secant tangent book their loops by the
+// phase: analysis time while the cap iterates, output time in the results
+// pass.
+TEST(Fvec2dParallel, LoopTimeBookedByThePhase) {
+    const int saved = omp_get_max_threads();
+    const std::array<double, 3> u{0.04, 0.25, -0.0015}, h{1.0e-5, 1.0e-5, 1.0e-8};
+    test::rows_of_piles(17, 3, true);
+    NTHUSR = 2;
+    for (bool tangent : {false, true}) {
+        for (int kflag : {KFLAG_ITERATE, KFLAG_RESULTS}) {
+            SCOPED_TRACE(testing::Message() << (tangent ? "secant tangent" : "force vector")
+                                            << ", KFLAG " << kflag);
+            KFLAG = kflag;
+            TPARAL = TPRINT = 0.0;
+            int ierr = 0;
+            if (tangent) {
+                std::array<double, 9> K{};
+                STIFF2D(K, u, h, ierr, Tangent::Secant);
+            } else {
+                std::array<double, 3> F{};
+                FVEC2D(F, u, ierr);
+            }
+            ASSERT_EQ(ierr, 0);
+            const bool output = kflag != KFLAG_ITERATE;
+            EXPECT_EQ(TPARAL > 0.0, !output);
+            EXPECT_EQ(TPRINT > 0.0, output);
+        }
+    }
+    KFLAG = KFLAG_ITERATE;
+    NPILES = 0;
+    NTHUSR = 0;
+    omp_set_num_threads(saved);
+}
+
 // The two-dimensional regions take the same rule (SETTHR): the maxima grow,
 // an output section gets at most two threads.
 TEST(Fvec2dParallel, ThreadCountRuleOfTheTwoDimensionalRegions) {

@@ -111,6 +111,22 @@ TEST(FvecParallel, StiffnessOnOneAndEightThreadsAndRepeated) {
     omp_set_num_threads(saved);
 }
 
+// The force vector books its loop as analysis time in the iterations and in
+// the results pass alike; the stiffness books the results pass as output.
+TEST(FvecParallel, ForceVectorBooksAnalysisTimeInEveryPhase) {
+    const int saved = omp_get_max_threads();
+    wide_group(16, true);
+    for (int kflag : {KFLAG_ITERATE, KFLAG_RESULTS}) {
+        KFLAG = kflag;
+        TPARAL = TPRINT = 0.0;
+        fvec(2);
+        EXPECT_GT(TPARAL, 0.0) << kflag;
+        EXPECT_EQ(TPRINT, 0.0) << kflag;
+    }
+    KFLAG = KFLAG_ITERATE;
+    omp_set_num_threads(saved);
+}
+
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The piles one by one, in order, from zero: the force vector and the
