@@ -202,6 +202,7 @@ TEST_F(CapSafeguard, TheStepDecisionOfEveryBranch) {
         {"converged at the full load", 5, 3, 1.0, 0.3, 0.9, false, CapIter::Converged, 0, CapStep::Accept, 1.3, 0.3, 3, ""},
         {"beyond MAXITF", 5, 6, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Halve, 0.625, 0.125, 2, ""},
         {"beyond MAXITF 0 at iteration 2", 0, 2, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Halve, 0.625, 0.125, 2, ""},
+        {"halved after the cut back to 1: below the last converged", 5, 6, 1.0, 0.3, 0.9, false, CapIter::Next, 0, CapStep::Halve, 0.85, 0.15, 2, ""},
         {"failed at iteration 1", 5, 1, 0.75, 0.25, 0.5, false, CapIter::Failed, 1, CapStep::Halve, 0.625, 0.125, 2, ""},
         {"below FINCMIN", 5, 6, 0.51, 0.01, 0.5, false, CapIter::Next, 0, CapStep::Safeguard, 0.75, 0.25, 2, SAFE},
         {"below FINCMIN after a t-z warning", 5, 6, 0.51, 0.01, 0.5, false, CapIter::Next, 4, CapStep::Safeguard, 0.75, 0.25, 2, SAFE},
