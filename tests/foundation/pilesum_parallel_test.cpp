@@ -159,7 +159,9 @@ TEST(PileSumParallel, RecordLoopRunsOnItsOwnTeamAndKeepsTheCountSetLast) {
         io::close_unit(io::F_DIAG);
         EXPECT_EQ(test::read_file("warns.txt"), want_warns) << t << " threads";
         EXPECT_EQ(test::read_file("diag.txt"), want_diag) << t << " threads";
-        for (int i = 1; i <= n; ++i) EXPECT_EQ(team[static_cast<std::size_t>(i)], t) << i;
+        // The runtime never runs a team beyond its thread limit.
+        const int runs = std::min(t, omp_get_thread_limit());
+        for (int i = 1; i <= n; ++i) EXPECT_EQ(team[static_cast<std::size_t>(i)], runs) << i;
         EXPECT_EQ(omp_get_max_threads(), 2);
     }
     omp_set_num_threads(saved);
