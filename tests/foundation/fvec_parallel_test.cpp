@@ -191,12 +191,12 @@ TEST(FvecParallel, PileWarningsInPileOrderOnAnyThreadCount) {
     for (int t : {1, 2, 3, 8}) {
         NWBEAR = NWPULL = NWTORS = 0;
         ASSERT_TRUE(io::open_unit(io::F_WARNS, dir.file("pile.wrn")));
-        KINFVEC = 1;
+        KINFVEC = KINFVEC_RECORD;
         NTHUSR = t;
         Vec6 F{};
         int ierr = 0;
         FVEC(F, far, ierr);
-        KINFVEC = 0;
+        KINFVEC = KINFVEC_QUIET;
         io::close_unit(io::F_WARNS);
         ASSERT_EQ(ierr, 0);
         const std::string text = test::read_file(dir.file("pile.wrn"));
