@@ -46,6 +46,6 @@ struct InputExtents {
 // equivalent depths act only at 0.
 constexpr int KPYOP_ANALYSIS = 0;   // the analysis, or no curves to print
 constexpr int KPYOP_LISTED = 1;     // the input lists the curves to print; the curve data file
-constexpr int KPYOP_UNLISTED = -1;  // curves printed without a list in the input
+constexpr int KPYOP_UNLISTED = -1;  // the printed curves' headings alone: the input lists none
 
 }  // namespace kesta
