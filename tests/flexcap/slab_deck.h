@@ -91,7 +91,7 @@ struct SlabDeck {
             rec.resize(75, ' ');
             list += rec + "\n";
         }
-        write_file(SLAB_LIST, list);
+        write_file(io::SLAB_LIST, list);
     }
 
     std::vector<std::vector<int>> id;
