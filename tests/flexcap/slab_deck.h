@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flexcap/flexcap.h"
+#include "io/files.h"
 #include "io/format.h"
 #include "tests/support/tempdir.h"
 
