@@ -12,8 +12,8 @@
 // two names could open one file); the runtime log names the record only
 // when record 10 itself passes every check of the names below (and is
 // neither refused so nor named by another record), so the refusal never
-// writes into a file of another record.  A long-lived file that cannot be opened
-// ends it with IERR_OPEN; the other files are still opened, so that the
+// writes into a file of another record.  A long-lived file that cannot be
+// opened ends it with IERR_OPEN; the other files are still opened, so that the
 // runtime log, when it opened, names each file that did not (its record
 // and its path) before the end message; nothing else is written by this
 // step.  The input data file must

@@ -15,7 +15,8 @@
 // kept (write_faults) until clear_write_faults, also after the file is
 // closed, so the end of run can report them; so is a file that its user
 // could not open when it was needed (note_unopened).  Faults of the progress file
-// are not kept: a progress message never fails the run.
+// are not kept: a progress message never fails the run (its writer learns
+// of a lost message from close_unit).
 //
 // Input lines are at most LINE_LIMIT characters long: a longer line ends
 // the reading of its file (see read_line).
