@@ -38,12 +38,10 @@ bool LOADSDIFFER(const std::array<double, 6>& P, const std::array<double, 6>& D,
 // the check of the deck's loads takes the point's torque so too.
 inline constexpr double DECK_TORQUE_MIN = double(1e-10f);
 
-// File list of the plate model in the current directory.
-inline constexpr const char* SLAB_LIST = "kslab.dat";
-
-// Writes "kslab.dat": the five plate file names (keyword model, deck,
-// printed plate results, step results, plate log), each the results file's
-// name with its extension replaced by one of its own.  Returns the deck
+// Writes "kslab.dat" (io::SLAB_LIST, in the current directory): the five
+// plate file names (keyword model, deck, printed plate results, step
+// results, plate log), each the results file's name with its extension
+// replaced by one of its own.  Returns the deck
 // name and the keyword-model name.  A name longer than 75 characters, a
 // name that is one of the run's files and a list that cannot be written
 // are refused with IERR_PLATE (a line in the runtime log).

@@ -23,6 +23,7 @@ namespace kesta {
 // File numbers of the plate model.  The deck (5), the printed plate results
 // (6), the step results (7), the plate log (8) and the scratch files 2, 3
 // and 4 are opened by the plate analysis; 0 is the standard error stream.
+// The scratch files' names are the io::PLATE_*_SCRATCH names (io/files.h).
 enum PlateFile : int {
     F_PLERR = 0,    // standard error stream
     F_PLEQN = 2,    // "fort2": eliminated equations

@@ -149,15 +149,15 @@ void refuse(const std::string& what, int& IERR) {
 // deck_chars: the size of the deck.
 bool open_files(std::uintmax_t& deck_chars, int& IERR) {
     std::array<std::string, 5> names;
-    if (!std::filesystem::exists(SLAB_LIST) || !io::open_unit(F_PLAUX, SLAB_LIST)) {
-        refuse(std::string("THE FILE LIST ") + SLAB_LIST + " CANNOT BE READ", IERR);
+    if (!std::filesystem::exists(io::SLAB_LIST) || !io::open_unit(F_PLAUX, io::SLAB_LIST)) {
+        refuse(std::string("THE FILE LIST ") + io::SLAB_LIST + " CANNOT BE READ", IERR);
         return false;
     }
     for (std::string& name : names) {
         std::string line;
         if (!io::read_line(F_PLAUX, line)) {
             io::close_unit(F_PLAUX);
-            refuse(std::string("THE FILE LIST ") + SLAB_LIST + " HOLDS FEWER THAN 5 NAMES", IERR);
+            refuse(std::string("THE FILE LIST ") + io::SLAB_LIST + " HOLDS FEWER THAN 5 NAMES", IERR);
             return false;
         }
         name = Text<128>(line).trimmed();
@@ -185,7 +185,7 @@ bool open_files(std::uintmax_t& deck_chars, int& IERR) {
     const struct {
         int unit;
         const char* name;
-    } scratch[] = {{F_PLREC, "fort3"}, {F_PLAUX, "fort4"}, {F_PLEQN, "fort2"}};
+    } scratch[] = {{F_PLREC, io::PLATE_REC_SCRATCH}, {F_PLAUX, io::PLATE_AUX_SCRATCH}, {F_PLEQN, io::PLATE_EQN_SCRATCH}};
     for (const auto& s : scratch) {
         if (!io::open_output(s.unit, s.name, io::Records::Raw) || !io::rewind_records(s.unit)) {
             refuse(std::string("THE PLATE SCRATCH FILE ") + s.name + " CANNOT BE WRITTEN", IERR);

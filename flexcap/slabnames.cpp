@@ -72,7 +72,7 @@ void SLABNAMES(Text<256>& deck, Text<256>& keyword, int& IERR) {
     }
 
     const int unit = free_unit();
-    if (unit == 0 || !io::open_output(unit, SLAB_LIST)) return refuse("LIST CANNOT BE WRITTEN", SLAB_LIST, IERR);
+    if (unit == 0 || !io::open_output(unit, io::SLAB_LIST)) return refuse("LIST CANNOT BE WRITTEN", io::SLAB_LIST, IERR);
     for (const std::string& name : names) fmt::write(unit, "(A75)", Text<NAME_WIDTH>(name));
     io::close_unit(unit);
 

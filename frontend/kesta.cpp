@@ -41,8 +41,11 @@
 // Progress goes to one line rewritten in place on a terminal, one line per
 // message otherwise.
 //
-// The program's own failures exit with 64 (usage), 66 (a path that must
-// exist does not, or is not a regular file or a directory as needed), 70
+// The program's own failures exit with 64 (usage; also an input data file
+// that a file of the run would overwrite: one of its outputs, or a file the
+// run writes by a fixed name in the run directory, io::FIXED_FILES), 66 (a
+// path that must exist does not, or is not a regular file or a directory
+// as needed), 70
 // (the run could not be started), 71 (the OpenMP runtime ended the program
 // during the run) and 73 (the run's files could not be prepared); the
 // engine's end codes are all below 64.
@@ -82,6 +85,7 @@
 #include "frontend/status.h"
 #include "frontend/text.h"
 #include "input/endcodes.h"
+#include "io/files.h"
 #include "run/ikesta.h"
 
 namespace fs = std::filesystem;
@@ -345,6 +349,9 @@ constexpr std::string_view EXPLAINING[] = {
     "     INPUT ERROR", "     CANNOT OPEN ", "     CANNOT WRITE ", "     PILE ",
     "     CROSS SECTION ", " *** PLATE "};
 constexpr std::string_view FATAL = "     **** FATAL ERROR ****";
+// The line of a lost progress message, which ends no run: shown after every
+// end code.
+constexpr std::string_view PROGRESS_LOST = "     CANNOT WRITE THE PROGRESS FILE ";
 
 std::vector<std::string_view> explaining_lines(const front::Lines& lines, std::size_t end) {
     std::vector<std::string_view> shown;
@@ -419,6 +426,9 @@ std::string show_end(const Run& run, int code, const Shown& log) {
             if (lines[k] != "     ") continue;
             if (code != IERR_COMPLETED && code != IERR_STOPPED)
                 for (std::string_view line : explaining_lines(lines, k)) std::cout << line << "\n";
+            else
+                for (std::size_t j = 0; j < k; ++j)
+                    if (front::starts(lines[j], PROGRESS_LOST)) std::cout << lines[j] << "\n";
             for (std::size_t j = k + 1; j < lines.size(); ++j) std::cout << lines[j] << "\n";
             std::cout << std::flush;
             const std::string message = end_message_of(lines, k);
@@ -556,6 +566,13 @@ int main(int argc, char** argv) {
         if (fs::exists(out, ec) && fs::equivalent(out, input, ec))
             return fail(EXIT_USAGE, "the input data file would be overwritten as " + out.string());
     }
+    // Nor may it be a file written by a fixed name in the run directory.
+    for (const kesta::io::FixedFile& fixed : kesta::io::FIXED_FILES) {
+        const fs::path out = run.dir / fixed.name;
+        if (fs::exists(out, ec) && fs::equivalent(out, input, ec))
+            return fail(EXIT_USAGE, "the input data file " + opt.input + " would be overwritten as " +
+                                        out.string() + " (" + fixed.what + " OF THE RUN)");
+    }
 
     // ---- prepare the run directory ----
     fs::current_path(run.dir, ec);
@@ -566,7 +583,7 @@ int main(int argc, char** argv) {
     // be shown as this run's.
     if (auto error = remove_old_outputs(run)) return fail(EXIT_CANTCREAT, *error);
     {
-        std::ofstream names("Names.dat", std::ios::binary | std::ios::trunc);
+        std::ofstream names(kesta::io::NAMES_LIST, std::ios::binary | std::ios::trunc);
         names << names_file(run);
         names.close();
         if (!names) return fail(EXIT_CANTCREAT, "cannot write Names.dat in " + run.dir.string());

@@ -1,7 +1,8 @@
 // Report headers and the date block.
 //
 // PRHEAD writes the opening lines of the run's reports: the version line of
-// the runtime log (flushed at once, so the front end sees it), the file-name
+// the runtime log (flushed at once, so the front end sees it; after it the
+// line of a progress message lost before it, input/progress.h), the file-name
 // block on the results (16), graphics results (14) and echo (32) files, the
 // date block (PRDATE) and one empty free-format record on the graphics
 // results file.  Reads: VERSTR and the file names of "Names.dat".
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 
+#include "input/progress.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/run_state.h"
@@ -93,6 +95,9 @@ void file_name_block(int f) {
 void head_before_date() {
     fmt::write(io::F_RUNTM, "(/,10X,'  KESTA for Windows, Version ',A12,/)", VERSTR);
     io::flush_unit(io::F_RUNTM);
+    // The first progress message, lost before the log had a line, is named
+    // after the version line.
+    SAYPROGLOST();
     file_name_block(io::F_RESLT);
     file_name_block(io::F_GRAPH);
     file_name_block(io::F_ECHO);

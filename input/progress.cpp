@@ -1,6 +1,7 @@
 // Progress messages (file 21) and stop-request polls (file 22), also the
-// polls of long loops inside the pile loops.  Writes KSTOP (POLLSTOP only);
-// reads the names FPROGR and FSTOP.  A poll reads at most the first
+// polls of long loops inside the pile loops.  Writes KSTOP (POLLSTOP only)
+// and KPRGLOST (the progress messages, on the run's own thread); reads the
+// names FPROGR and FSTOP.  A poll reads at most the first
 // io::LINE_LIMIT characters of the stop-request file, and only of a regular
 // file: anything else (a named pipe, a device) is no request.
 #include "input/progress.h"
@@ -14,17 +15,50 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "input/endcodes.h"
+#include "input/names.h"
 #include "io/files.h"
+#include "io/format.h"
 #include "io/rdfree.h"
 #include "model/run_state.h"
 
 namespace kesta {
 
+namespace {
+
+// A progress message was lost: named in the runtime log at once when the
+// log has its first lines (before them, the headers or the end of run name
+// it).
+void progress_lost() {
+    if (KPRGLOST == 0) KPRGLOST = 1;
+    if (io::has_output(io::F_RUNTM)) SAYPROGLOST();
+}
+
+}  // namespace
+
 bool OPENPROG() {
-    if (FPROGR.blank()) return false;
-    return io::open_unit(io::F_PROGR, FPROGR.trimmed());
+    if (!FPROGR.blank() && io::open_unit(io::F_PROGR, FPROGR.trimmed())) return true;
+    progress_lost();
+    return false;
+}
+
+void CLOSEPROG() {
+    // A refused first write closes the file at once.
+    const bool kept = io::is_open(io::F_PROGR) && io::close_unit(io::F_PROGR);
+    if (!kept) progress_lost();
+}
+
+void SAYPROGLOST() {
+    if (KPRGLOST != 1) return;
+    KPRGLOST = 2;
+    const std::string_view name = FPROGR.trimmed();
+    fmt::write(io::F_RUNTM,
+               "(5X,'CANNOT WRITE THE PROGRESS FILE OF RECORD ',A,' OF NAMES.DAT: ',A,"
+               "'; THE RUN GOES ON WITHOUT PROGRESS MESSAGES')",
+               std::to_string(NAMEREC(io::F_PROGR)), name.empty() ? std::string("(NO NAME)") : fmt::quoted(name));
+    io::flush_unit(io::F_RUNTM);
 }
 
 void WRPROG(std::initializer_list<std::string_view> records) {
@@ -33,7 +67,7 @@ void WRPROG(std::initializer_list<std::string_view> records) {
         io::put(io::F_PROGR, record);
         io::end_record(io::F_PROGR);
     }
-    io::close_unit(io::F_PROGR);
+    CLOSEPROG();
 }
 
 namespace {

@@ -3,7 +3,13 @@
 // A progress message opens the progress file (file 21, by the name FPROGR),
 // writes the message's records and closes the file again, so the file holds
 // only the latest message.  A failed open writes nothing; no error of a
-// message ever reaches the run.
+// message ever reaches the run.  The first message of a run that is lost
+// (a progress file that cannot be opened: no name, a directory, a named
+// pipe or a device in its place, a missing folder; or a write that the
+// system refused) is named once in the runtime log, at once when the log
+// has its first lines, otherwise after its version line (SAYPROGLOST, by
+// the headers) or before the end message; the run goes on and ends as it
+// would with the message written.
 //
 // The stop-request poll opens the stop-request file (file 22, by the name
 // FSTOP; a missing file is created empty), reads one integer in free format
@@ -24,8 +30,18 @@
 
 namespace kesta {
 
-// Opens the progress file for one message; false when it cannot be opened.
+// Opens the progress file for one message; false, the message noted as
+// lost, when it cannot be opened.
 bool OPENPROG();
+// Closes the progress file after a message; a message whose output was
+// refused is noted as lost.
+void CLOSEPROG();
+// Names a lost progress message in the runtime log, once in a run (nothing
+// when no message was lost or the line was written before):
+//     CANNOT WRITE THE PROGRESS FILE OF RECORD 13 OF NAMES.DAT: 'run.prg';
+//     THE RUN GOES ON WITHOUT PROGRESS MESSAGES
+// (one line).
+void SAYPROGLOST();
 
 // A progress message of the records given, each written as it stands, e.g.
 //     WRPROG({fmt::list_string("- ANALYSIS STARTED"), ""});
@@ -37,7 +53,7 @@ template <class... A>
 void WRPROGF(std::string_view layout, const A&... items) {
     if (!OPENPROG()) return;
     fmt::write(io::F_PROGR, layout, items...);
-    io::close_unit(io::F_PROGR);
+    CLOSEPROG();
 }
 
 // One stop-request poll: true when the front end asks the run to stop.

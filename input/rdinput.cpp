@@ -27,6 +27,7 @@
 
 #include "input/endcodes.h"
 #include "input/headers.h"
+#include "input/names.h"
 #include "input/rdinput.h"
 #include "input/units.h"
 #include "io/files.h"
@@ -240,8 +241,8 @@ void RDCTRL(int& IERR) {
     const io::Records curve_records = KPLOTBIN != 0 ? io::Records::Raw : io::Records::Text;
     if (KPLOT == 1) {
         if (!io::open_output(io::F_CURVE, FCURVE.trimmed(), curve_records)) {
-            log_error("THE CURVE DATA FILE CANNOT BE OPENED FOR WRITING: " +
-                      std::string(FCURVE.trimmed()));
+            LOGUNOPENED(NAMEREC(io::F_CURVE), FCURVE.trimmed(), " FOR WRITING (THE CURVE DATA FILE)");
+            io::flush_unit(io::F_RUNTM);
             IERR = IERR_OPEN;
             return;
         }

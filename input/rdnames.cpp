@@ -8,9 +8,12 @@
 // anything is opened (and leaves no file list of an earlier run behind).
 // So does a record 5 to 27 whose name, blanks after it aside, is longer
 // than the 256 characters a name may have (it would be cut into the name
-// of another file); the runtime log, when record 10 names a file that
-// opens, then names the record.  A long-lived file that cannot be opened
-// ends it with IERR_OPEN; the other files are still opened, so that the
+// of another file), or holds a NUL character (the path would end there, so
+// two names could open one file); the runtime log names the record only
+// when record 10 itself passes every check of the names below (and is
+// neither refused so nor named by another record), so the refusal never
+// writes into a file of another record.  A long-lived file that cannot be
+// opened ends it with IERR_OPEN; the other files are still opened, so that the
 // runtime log, when it opened, names each file that did not (its record
 // and its path) before the end message; nothing else is written by this
 // step.  The input data file must
@@ -22,8 +25,14 @@
 // one file would take the output of two) and ends the run with IERR_OPEN:
 // - a name of an existing file that is not a regular file (a named pipe, a
 //   socket, a device), except the null device, which every record may name
-//   (its output is dropped, it reads as empty), and except the stop-request
-//   file, whose poll takes anything but a regular file as no request;
+//   (its output is dropped, it reads as empty), except the stop-request
+//   file, whose poll takes anything but a regular file as no request, and
+//   except the progress file, whose messages never fail the run (a message
+//   that cannot be written is named once in the runtime log,
+//   input/progress.h);
+// - a name of a file that the front end or the flexible cap writes by a
+//   fixed name in the run directory (io::FIXED_FILES: "Names.dat", the
+//   plate file list and the plate scratch files), which would replace it;
 // - a name of the same file as an earlier record: the same existing file
 //   (device and inode, whatever the path), or for a file still to be created
 //   the same path once made absolute and normal.  No two files of the run
@@ -37,7 +46,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "input/endcodes.h"
@@ -55,6 +66,7 @@ namespace {
 constexpr int NAME_RECORDS = 27;
 constexpr int FIRST_FILE = 5;   // records 5 to 27 name the files
 constexpr int LOG_RECORD = 10;  // the runtime log
+constexpr int PROGRESS_RECORD = 13;
 constexpr int STOP_RECORD = 18;
 constexpr std::size_t NAME_WIDTH = 256;
 
@@ -75,13 +87,33 @@ constexpr std::array<int, 23> RECORD_UNITS = {
 Text<256>& name_of(int record) { return *file_names()[static_cast<std::size_t>(record - FIRST_FILE)]; }
 int unit_of(int record) { return RECORD_UNITS[static_cast<std::size_t>(record - FIRST_FILE)]; }
 
-// What reading "Names.dat" gave: the names, or a refusal: the file missing,
-// not a regular file, short or with a line beyond the line limit (record
-// 0), or a record whose name is longer than a name may be.
+// Why reading "Names.dat" refused it: the file missing, not a regular file,
+// short or with a line beyond the line limit, or a record whose name is
+// longer than a name may be or holds a NUL character.
+enum class NamesFault { NONE, FILE, OVERLONG, NUL };
+
+// A record's name as the record gives it: without the blanks after it.
+std::string_view record_name(std::string_view record) {
+    const std::size_t end = record.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : record.substr(0, end + 1);
+}
+
+// The fault of the name of one record 5 to 27: a name is at most
+// NAME_WIDTH characters (a longer one would be cut into the name of another
+// file) and holds no NUL (a path ends at its first NUL).
+NamesFault name_fault(std::string_view record) {
+    const std::string_view name = record_name(record);
+    if (name.size() > NAME_WIDTH) return NamesFault::OVERLONG;
+    if (name.find('\0') != std::string_view::npos) return NamesFault::NUL;
+    return NamesFault::NONE;
+}
+
+// What reading "Names.dat" gave: the records, and the first record whose
+// name is refused (0: none, or the file itself refused).
 struct NamesRead {
-    bool ok = false;
+    NamesFault fault = NamesFault::FILE;
     int record = 0;
-    std::string log_name;  // record 10, for the line that names `record`
+    std::array<std::string, NAME_RECORDS> records;
 };
 
 // Reads the 27 records.
@@ -90,11 +122,10 @@ NamesRead read_names() {
     for (Text<256>* name : file_names()) name->clear();
 
     NamesRead got;
-    if (!io::open_input(io::F_NAMES, "Names.dat")) return got;
+    if (!io::open_input(io::F_NAMES, io::NAMES_LIST)) return got;
 
-    std::array<std::string, NAME_RECORDS> records;
     bool complete = true;
-    for (std::string& record : records) {
+    for (std::string& record : got.records) {
         if (!io::read_line(io::F_NAMES, record)) {
             complete = false;
             break;
@@ -103,36 +134,21 @@ NamesRead read_names() {
     io::close_unit(io::F_NAMES);
     if (!complete) return got;
 
-    // A name is at most NAME_WIDTH characters (blanks after it aside): a
-    // longer one would be cut into the name of another file.
-    for (std::size_t k = FIRST_FILE - 1; k < records.size(); ++k) {
-        const std::size_t end = records[k].find_last_not_of(' ');
-        if (end != std::string::npos && end >= NAME_WIDTH) {
-            got.record = static_cast<int>(k) + 1;
-            if (got.record != LOG_RECORD) got.log_name = records[LOG_RECORD - 1];
-            return got;
-        }
+    for (std::size_t k = FIRST_FILE - 1; k < got.records.size(); ++k) {
+        const NamesFault fault = name_fault(got.records[k]);
+        if (fault == NamesFault::NONE) continue;
+        got.fault = fault;
+        got.record = static_cast<int>(k) + 1;
+        return got;
     }
 
-    VERSTR.set(std::string_view(records[0]).substr(0, 12));
+    VERSTR.set(std::string_view(got.records[0]).substr(0, 12));
     // Records 2 to 4 are read and not used.
     const auto names = file_names();
     for (std::size_t k = 0; k < names.size(); ++k)
-        names[k]->set(std::string_view(records[k + FIRST_FILE - 1]).substr(0, NAME_WIDTH));
-    got.ok = true;
+        names[k]->set(std::string_view(got.records[k + FIRST_FILE - 1]).substr(0, NAME_WIDTH));
+    got.fault = NamesFault::NONE;
     return got;
-}
-
-// The runtime log's line for a "Names.dat" record with a name too long,
-// when the runtime log's own record names a file that opens.
-void log_overlong(const NamesRead& got) {
-    const std::size_t end = got.log_name.find_last_not_of(' ');
-    if (end == std::string::npos) return;
-    const std::string name = got.log_name.substr(0, end + 1);
-    if (!io::open_output(io::F_RUNTM, name)) return;
-    fmt::write(io::F_RUNTM,
-               "(5X,'CANNOT USE RECORD ',A,' OF NAMES.DAT: ITS NAME IS LONGER THAN ',A,' CHARACTERS')",
-               std::to_string(got.record), std::to_string(NAME_WIDTH));
 }
 
 // Opens one long-lived output file by its name under the opening rule; it
@@ -157,13 +173,19 @@ bool open_existing(int unit, const Text<256>& name) {
 }
 
 // The check of the names: for records 5 to 27, why a record is refused
-// before its open (0: it is not), and the earlier record it repeats.
-enum Refusal : int { NONE, NOT_REGULAR, REPEATED };
+// before its open (0: it is not), the earlier record it repeats and the
+// fixed file it names (io::FIXED_FILES).
+enum Refusal : int { NONE, NOT_REGULAR, REPEATED, FIXED };
 
 struct Checked {
     std::array<Refusal, 23> refusal{};
     std::array<int, 23> same_as{};
+    std::array<int, 23> fixed_as{};
     Refusal of(int record) const { return refusal[static_cast<std::size_t>(record - FIRST_FILE)]; }
+    // No record is refused, and no later record repeats this one.
+    bool clear(int record) const {
+        return of(record) == NONE && std::find(same_as.begin(), same_as.end(), record) == same_as.end();
+    }
 };
 
 // What a name stands for: an existing file by its device and inode, a file
@@ -193,27 +215,53 @@ std::string new_file_path(std::filesystem::path path) {
     return (ec ? abs.lexically_normal() : normal).string();
 }
 
-Checked check_names() {
+// The kind of file a name stands for, and its identity when it is a
+// regular file or none yet (the path ends at a NUL, as the system reads it).
+enum class Kind { NEW, REGULAR, NULL_DEVICE, DIRECTORY, OTHER };
+Kind identify(std::string_view name, Identity& id) {
+    const std::string path(name.substr(0, name.find('\0')));
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        id = Identity{false, 0, 0, new_file_path(path)};
+        return Kind::NEW;
+    }
+    if (S_ISDIR(st.st_mode)) return Kind::DIRECTORY;
+    if (io::null_device(st)) return Kind::NULL_DEVICE;
+    if (!S_ISREG(st.st_mode)) return Kind::OTHER;
+    id = Identity{true, st.st_dev, st.st_ino, {}};
+    return Kind::REGULAR;
+}
+
+// Checks the names of records 5 to 27 (blank for none).
+Checked check_names(const std::array<std::string_view, 23>& names) {
     Checked checked;
-    const auto names = file_names();
+    // The fixed files as they stand: a directory or a device in the place of
+    // one is no file that a record could share with it.
+    constexpr std::size_t NFIXED = std::size(io::FIXED_FILES);
+    std::array<Identity, NFIXED> fixed;
+    std::array<bool, NFIXED> fixed_known{};
+    for (std::size_t f = 0; f < NFIXED; ++f) {
+        const Kind kind = identify(io::FIXED_FILES[f].name, fixed[f]);
+        fixed_known[f] = kind == Kind::NEW || kind == Kind::REGULAR;
+    }
     std::array<Identity, 23> ids;
     std::array<bool, 23> compared{};
     for (std::size_t k = 0; k < names.size(); ++k) {
         const int record = static_cast<int>(k) + FIRST_FILE;
-        if (names[k]->blank()) continue;
-        const std::string name(names[k]->trimmed());
-        struct stat st {};
-        if (stat(name.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode) || io::null_device(st)) continue;  // a directory: its open fails
-            if (!S_ISREG(st.st_mode)) {
-                if (record != STOP_RECORD) checked.refusal[k] = NOT_REGULAR;
-                continue;
-            }
-            ids[k] = Identity{true, st.st_dev, st.st_ino, {}};
-        } else {
-            ids[k] = Identity{false, 0, 0, new_file_path(name)};
+        if (names[k].empty()) continue;
+        const Kind kind = identify(names[k], ids[k]);
+        if (kind == Kind::DIRECTORY || kind == Kind::NULL_DEVICE) continue;  // a directory: its open fails
+        if (kind == Kind::OTHER) {
+            if (record != STOP_RECORD && record != PROGRESS_RECORD) checked.refusal[k] = NOT_REGULAR;
+            continue;
         }
         compared[k] = true;
+        for (std::size_t f = 0; f < NFIXED && checked.refusal[k] == NONE; ++f) {
+            if (!fixed_known[f] || !(fixed[f] == ids[k])) continue;
+            checked.refusal[k] = FIXED;
+            checked.fixed_as[k] = static_cast<int>(f);
+        }
+        if (checked.refusal[k] != NONE) continue;
         for (std::size_t j = 0; j < k; ++j) {
             if (!compared[j] || !(ids[j] == ids[k])) continue;
             checked.refusal[k] = REPEATED;
@@ -222,6 +270,34 @@ Checked check_names() {
         }
     }
     return checked;
+}
+
+// The names of records 5 to 27 as read into their items.
+std::array<std::string_view, 23> item_names() {
+    std::array<std::string_view, 23> names;
+    const auto items = file_names();
+    for (std::size_t k = 0; k < names.size(); ++k) names[k] = items[k]->trimmed();
+    return names;
+}
+
+// The runtime log's line for a "Names.dat" record whose name is refused,
+// written only when record 10 names a file that passes every check of the
+// names (with the refused name as it stands): the line never goes into a
+// file of another record, a fixed file or a file that is not the log's.
+void log_refused_record(const NamesRead& got) {
+    std::array<std::string_view, 23> names;
+    for (std::size_t k = 0; k < names.size(); ++k) names[k] = record_name(got.records[k + FIRST_FILE - 1]);
+    const std::string_view log = names[static_cast<std::size_t>(LOG_RECORD - FIRST_FILE)];
+    if (log.empty() || name_fault(log) != NamesFault::NONE) return;
+    if (!check_names(names).clear(LOG_RECORD)) return;
+    if (!io::open_output(io::F_RUNTM, log)) return;
+    if (got.fault == NamesFault::OVERLONG)
+        fmt::write(io::F_RUNTM,
+                   "(5X,'CANNOT USE RECORD ',A,' OF NAMES.DAT: ITS NAME IS LONGER THAN ',A,' CHARACTERS')",
+                   std::to_string(got.record), std::to_string(NAME_WIDTH));
+    else
+        fmt::write(io::F_RUNTM, "(5X,'CANNOT USE RECORD ',A,' OF NAMES.DAT: ITS NAME HOLDS A NUL CHARACTER')",
+                   std::to_string(got.record));
 }
 
 // The "Names.dat" records of the files that did not open, in opening order.
@@ -253,6 +329,11 @@ void log_unopened(const Unopened& failed, const Checked& checked) {
         if (checked.of(record) == REPEATED)
             why = " IS ALSO THE FILE OF RECORD " +
                   std::to_string(checked.same_as[static_cast<std::size_t>(record - FIRST_FILE)]);
+        if (checked.of(record) == FIXED) {
+            const io::FixedFile& fixed =
+                io::FIXED_FILES[checked.fixed_as[static_cast<std::size_t>(record - FIRST_FILE)]];
+            why = std::string(" IS ALSO ") + fixed.what + " " + fmt::quoted(fixed.name);
+        }
         LOGUNOPENED(record, name.trimmed(), why);
     }
 }
@@ -284,13 +365,13 @@ void RDNAMES(int& IERR) {
     io::clear_write_faults();
 
     const NamesRead got = read_names();
-    if (!got.ok) {
-        if (got.record != 0) log_overlong(got);
+    if (got.fault != NamesFault::NONE) {
+        if (got.record != 0) log_refused_record(got);
         IERR = IERR_NAMES;
         return;
     }
 
-    const Checked checked = check_names();
+    const Checked checked = check_names(item_names());
     Unopened failed;
     open_checked(checked, 5, open_existing, failed);
     open_checked(checked, 6, open_named, failed);

@@ -116,7 +116,8 @@ struct Unit {
         return true;
     }
 
-    void close() {
+    // False when output of the file was lost.
+    bool close() {
         if (f) {
             if (record_open) {
                 out.push_back('\n');
@@ -133,6 +134,7 @@ struct Unit {
                 if ((std::fclose(f) != 0 || lost) && writing) refused();
             }
         }
+        const bool kept = !failed;
         f = nullptr;
         borrowed = positioned = failed = overlong = false;
         last = 0;
@@ -147,6 +149,7 @@ struct Unit {
         in_pos = in_end = 0;
         in_eof = false;
         line = 0;
+        return kept;
     }
 };
 
@@ -274,8 +277,9 @@ bool null_device(const struct stat& st) {
            st.st_rdev == null.st_rdev;
 }
 
-void close_unit(int unit) {
-    if (Unit* u = slot(unit)) u->close();
+bool close_unit(int unit) {
+    Unit* u = slot(unit);
+    return !u || u->close();
 }
 
 void close_all_units() {
@@ -290,6 +294,11 @@ bool is_open(int unit) {
         return unit >= 0 && unit <= MAX_FILE_NO &&
                g_open_at_capture[static_cast<std::size_t>(unit)];
     return open_slot(unit) != nullptr;
+}
+
+bool has_output(int unit) {
+    const Unit* u = open_slot(unit);
+    return u && u->writing;
 }
 
 void flush_unit(int unit) {

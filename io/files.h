@@ -15,7 +15,8 @@
 // kept (write_faults) until clear_write_faults, also after the file is
 // closed, so the end of run can report them; so is a file that its user
 // could not open when it was needed (note_unopened).  Faults of the progress file
-// are not kept: a progress message never fails the run.
+// are not kept: a progress message never fails the run (its writer learns
+// of a lost message from close_unit).
 //
 // Input lines are at most LINE_LIMIT characters long: a longer line ends
 // the reading of its file (see read_line).
@@ -73,6 +74,30 @@ enum FileNo : int {
 
 constexpr int MAX_FILE_NO = 99;
 
+// The files written by fixed names in the run directory (the current
+// directory of the engine): the file list "Names.dat" that the front end
+// writes and the engine reads (F_NAMES), and the flexible cap's plate file
+// list and scratch files.  No record of "Names.dat" may name one of them:
+// each of them replaces whatever file has its name.
+inline constexpr const char* NAMES_LIST = "Names.dat";
+inline constexpr const char* SLAB_LIST = "kslab.dat";
+inline constexpr const char* PLATE_EQN_SCRATCH = "fort2";  // eliminated equations
+inline constexpr const char* PLATE_REC_SCRATCH = "fort3";  // stress-recovery records
+inline constexpr const char* PLATE_AUX_SCRATCH = "fort4";
+
+// Each fixed name with what the file is, in the words of the runtime log.
+struct FixedFile {
+    const char* name;
+    const char* what;
+};
+inline constexpr FixedFile FIXED_FILES[] = {
+    {NAMES_LIST, "THE FILE LIST"},
+    {SLAB_LIST, "THE PLATE FILE LIST"},
+    {PLATE_EQN_SCRATCH, "A PLATE SCRATCH FILE"},
+    {PLATE_REC_SCRATCH, "A PLATE SCRATCH FILE"},
+    {PLATE_AUX_SCRATCH, "A PLATE SCRATCH FILE"},
+};
+
 // The longest line read_line returns, without its line end: far longer than
 // any line the run's layouts write, and than any line of an input data file
 // written by hand or by a program.
@@ -99,11 +124,14 @@ bool open_input(int unit, std::string_view path);
 // Whether the file is the null device.
 bool null_device(const struct stat& st);
 // Ends an open record, hands everything to the operating system and closes.
-// Closing a number that is not open does nothing.
-void close_unit(int unit);
+// False when output of the file was lost (a write, flush or close that the
+// system refused).  Closing a number that is not open does nothing.
+bool close_unit(int unit);
 // Closes every open file (used when a run ends abnormally and by tests).
 void close_all_units();
 bool is_open(int unit);
+// Whether the file is open and the run has written to it.
+bool has_output(int unit);
 // Hands the finished records of the file to the operating system.
 void flush_unit(int unit);
 

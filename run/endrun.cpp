@@ -20,6 +20,7 @@
 
 #include "input/endcodes.h"
 #include "input/names.h"
+#include "input/progress.h"
 #include "input/sidecopy.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -205,6 +206,7 @@ bool report_write_faults() {
 }  // namespace
 
 void ENDMSG(int& IERR) {
+    SAYPROGLOST();  // a lost progress message not named yet (the log had no line)
     if (report_write_faults() && IERR == 0) IERR = IERR_WRITE;
     fmt::list(F_RUNTM, "    ");
     end_message(IERR);

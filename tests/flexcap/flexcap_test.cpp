@@ -303,7 +303,7 @@ TEST_F(FlexCapTest, AFlexibilityPointIsNotProvidedFor) {
         EXPECT_EQ(cap3d(LOAD), IERR_NOTAVAIL);
     }
     EXPECT_FALSE(std::filesystem::exists("run.fcd"));
-    EXPECT_FALSE(std::filesystem::exists(SLAB_LIST));
+    EXPECT_FALSE(std::filesystem::exists(io::SLAB_LIST));
     EXPECT_NE(file("run.log").find("     A FLEXIBILITY ESTIMATION WITH THE FLEXIBLE PILE CAP IS NOT PROVIDED FOR"),
               std::string::npos);
 }

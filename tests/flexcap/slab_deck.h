@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flexcap/flexcap.h"
+#include "io/files.h"
 #include "io/format.h"
 #include "tests/support/tempdir.h"
 
@@ -91,7 +92,7 @@ struct SlabDeck {
             rec.resize(75, ' ');
             list += rec + "\n";
         }
-        write_file(SLAB_LIST, list);
+        write_file(io::SLAB_LIST, list);
     }
 
     std::vector<std::vector<int>> id;

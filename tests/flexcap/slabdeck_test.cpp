@@ -91,7 +91,7 @@ TEST_P(SlabDeckLayout, DeckAndKeywordFileMatchTheirLayouts) {
         rec.resize(75, ' ');
         list += rec + "\n";
     }
-    EXPECT_EQ(test::read_file(SLAB_LIST), list);
+    EXPECT_EQ(test::read_file(io::SLAB_LIST), list);
     EXPECT_FALSE(io::is_open(40));
     EXPECT_FALSE(io::is_open(41));
 }
@@ -275,7 +275,7 @@ TEST_P(SlabNames, NamesFollowTheResultsFile) {
     SLABNAMES(deck, kw, ierr);
     if (GetParam().deck.empty()) {
         EXPECT_EQ(ierr, IERR_PLATE);
-        EXPECT_FALSE(std::filesystem::exists(SLAB_LIST));
+        EXPECT_FALSE(std::filesystem::exists(io::SLAB_LIST));
         io::close_unit(io::F_RUNTM);
         EXPECT_NE(test::read_file("run.log").find(" *** PLATE FILE NAME"), std::string::npos);
         return;
@@ -284,7 +284,7 @@ TEST_P(SlabNames, NamesFollowTheResultsFile) {
     EXPECT_EQ(deck.trimmed(), GetParam().deck);
     const std::string stem = GetParam().deck.substr(0, GetParam().deck.size() - 4);
     EXPECT_EQ(kw.trimmed(), stem + ".fck");
-    const std::vector<std::string> list = test::lines_of(test::read_file(SLAB_LIST));
+    const std::vector<std::string> list = test::lines_of(test::read_file(io::SLAB_LIST));
     ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[4], (stem + ".fcl") + std::string(75 - stem.size() - 4, ' '));
 }

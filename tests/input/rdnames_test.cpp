@@ -196,9 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"a named pipe as moment-curvature report",
                   [](auto&, test::FifoGuard& p) { p.make("run.mph"); }, IERR_OPEN,
                   {REFUSED + "27 OF NAMES.DAT: 'run.mph' IS NOT A REGULAR FILE"}},
+        // A lost progress message never fails a run (tests/input/progress_lost_test.cpp).
         NamesCase{"a named pipe as progress file",
-                  [](auto&, test::FifoGuard& p) { p.make("run.prg"); }, IERR_OPEN,
-                  {REFUSED + "13 OF NAMES.DAT: 'run.prg' IS NOT A REGULAR FILE"}},
+                  [](auto&, test::FifoGuard& p) { p.make("run.prg"); }, 0, {}},
         NamesCase{"an endless device as summary scratch",
                   [](auto&, test::FifoGuard&) { std::filesystem::create_symlink("/dev/zero", "run.sms"); },
                   IERR_OPEN, {REFUSED + "26 OF NAMES.DAT: 'run.sms' IS NOT A REGULAR FILE"}},
@@ -303,11 +303,35 @@ TEST_F(RdNames, CurveDataFileThatCannotBeWrittenEndsTheRunWhenAskedFor) {
         EXPECT_EQ(code, kplot == 1 ? IERR_OPEN : 0) << "KPLOT " << kplot;
         EXPECT_EQ(read_file("run.crv"), "KEPT\n");
         if (kplot == 1) {
-            EXPECT_NE(read_file("run.log").find("THE CURVE DATA FILE CANNOT BE OPENED FOR WRITING"),
-                      std::string::npos);
+            EXPECT_NE(read_file("run.log").find("     CANNOT OPEN THE FILE OF RECORD 24 OF NAMES.DAT: 'run.crv' "
+                                                "FOR WRITING (THE CURVE DATA FILE)\n"),
+                      std::string::npos)
+                << read_file("run.log");
         }
         chmod("run.crv", 0644);
     }
+}
+
+// A curve data file asked for without a name: the runtime log's line names
+// the record and "(NO NAME)".
+TEST_F(RdNames, CurveDataFileWithoutANameIsNamedByItsRecord) {
+    std::vector<std::string> records = test::names_records();
+    records[23] = "";
+    test::write_names(records);
+    std::string input = test::MINIMAL_INPUT;
+    input.replace(input.find("2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"), 41,
+                  "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0");
+    write_file("run.dat", input + "CURVE FILE\n10 0 0\n");
+    int IERR = 0;
+    RDNAMES(IERR);
+    ASSERT_EQ(IERR, 0);
+    RDINPUT(IERR);
+    io::close_all_units();
+    EXPECT_EQ(IERR, IERR_OPEN);
+    EXPECT_NE(read_file("run.log").find("     CANNOT OPEN THE FILE OF RECORD 24 OF NAMES.DAT: (NO NAME) "
+                                        "FOR WRITING (THE CURVE DATA FILE)\n"),
+              std::string::npos)
+        << read_file("run.log");
 }
 
 }  // namespace
