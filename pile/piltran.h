@@ -63,10 +63,10 @@ enum class Tangent { Plain, Secant };
 // forces at the state.  Every other state takes the full steps, a state
 // at rest too (the first iteration of a stepping stays what it was; it is
 // the iterations after it that a small load brings near no deflection).
-// `whole` is STEP_WHOLE_3D for the pile heads
-// (full steps 1e-7 in or its metric value, 1e-11 rad) and STEP_WHOLE_2D for
-// the rows of the two-dimensional cap (full steps 100 times longer): both
-// 0.01 in (0.25 mm) of translation.
+// `whole` is STEP_WHOLE_3D for the pile heads (full steps 1e-7 in or its
+// metric value, 1e-11 rad) and STEP_WHOLE_2D for the rows of the
+// two-dimensional cap (full steps 100 times longer): both 0.01 in (0.25 mm)
+// of translation.
 inline constexpr double STEP_WHOLE_3D = 1.0e5;
 inline constexpr double STEP_WHOLE_2D = 1.0e3;
 inline constexpr double STEP_SPAN = 100.0;
