@@ -35,10 +35,14 @@ inline constexpr double TCUR_END = double(1.1f);
 // The damping of the safeguarded stepping: the share of an increment taken
 // is multiplied by DAMP_CUT after an iteration whose out-of-balance grew and
 // by DAMP_RISE after one whose out-of-balance fell, and never exceeds
-// DAMP_FULL (the share a step starts with).
+// DAMP_FULL (the share a step starts with) nor falls below DAMP_LEAST, so
+// that a step whose out-of-balance keeps growing still moves and ends by
+// its iteration limit instead of stalling on increments that are rounding
+// of the displacement.
 inline constexpr double DAMP_CUT = 0.5;
 inline constexpr double DAMP_RISE = 1.5;
 inline constexpr double DAMP_FULL = 1.0;
+inline constexpr double DAMP_LEAST = 1.0 / 64.0;
 
 // A two-dimensional tangent whose determinant is at most this in magnitude
 // is singular.

@@ -250,8 +250,14 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
         b.sF = std::fmax(sF, sM / len);
         b.sM = std::fmax(sM, sF * len);
     }
-    b.fF = kt * tiny;
-    b.fM = kr * tiny;
+    // The floor holds only while no load is applied: then an out-of-balance
+    // below what the tangent turns into an increment the measures call
+    // nothing is rounding of forces that are rounding themselves; against a
+    // load applied only the share TOLEQ of the scale counts.
+    if (part_norm(P, 0, n) == 0.0) {
+        b.fF = kt * tiny;
+        b.fM = kr * tiny;
+    }
     return b;
 }
 
@@ -287,7 +293,8 @@ void CAPDAMP(CapSteps& s, const CapBalance& b, std::span<double> du, std::span<d
     const double rho = std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
     // The first iteration of a step has no out-of-balance before it (resid
     // is HUGE_VAL) and keeps the full share.
-    s.damp = rho > s.resid ? DAMP_CUT * s.damp : std::fmin(DAMP_FULL, DAMP_RISE * s.damp);
+    s.damp = rho > s.resid ? std::fmax(DAMP_LEAST, DAMP_CUT * s.damp)
+                           : std::fmin(DAMP_FULL, DAMP_RISE * s.damp);
     s.resid = rho;
     for (double& x : du) x *= s.damp;
     for (double& x : dumix) x *= s.damp;

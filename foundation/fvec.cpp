@@ -227,10 +227,13 @@ void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
 void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,
              int& IERR, Tangent tangent) {
     const std::array<double, 3> uc{u[0], u[1], u[2]};
+    // The steps follow the cap's state as those of a pile head do (PILESTF).
+    std::array<double, 3> hs{};
+    tangent_steps(uc, h, STEP_WHOLE_2D, hs);
     if (tangent == Tangent::Secant) {
-        secant_tangent(K, uc, h, IERR);
+        secant_tangent(K, uc, hs, IERR);
     } else {
-        plain_tangent(K, uc, h, IERR);
+        plain_tangent(K, uc, hs, IERR);
     }
 }
 

@@ -46,8 +46,10 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, Tan
 void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR);
 
 // K: the tangent of the rows at the origin, 3 x 3 column-major: column j
-// the central difference of the force vector over u(j) +- h(j).  Plain: of
-// the whole force vector (FVEC2D at u - h(j), then at u + h(j)); Secant:
+// the central difference of the force vector over u(j) +- s(j), s the
+// steps tangent_steps (pile/piltran.h) of the full steps h at the cap's
+// state.  Plain: of the whole force vector (FVEC2D at u - s(j), then at
+// u + s(j)); Secant:
 // row by row, every row's lateral solution held on the springs of its
 // solution at u (llp2d_on_springs).
 void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,

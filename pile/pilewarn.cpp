@@ -94,7 +94,11 @@ HeadCurveValue HEADCURVE(double x, const Arr1<double, MXUPT>& X, const Arr1<doub
         if (KWMAX == 1) r.value = Y(1);
         return r;
     }
-    r.value = Y(k - 1) + (Y(k) - Y(k - 1)) * (x - X(k - 1)) / (X(k) - X(k - 1));
+    // At a point of the curve its own value: the line's rounding would leave
+    // a point at the origin a force of the size of the rounding of its
+    // neighbour's.
+    r.value = x == X(k) ? Y(k)
+                        : Y(k - 1) + (Y(k) - Y(k - 1)) * (x - X(k - 1)) / (X(k) - X(k - 1));
     return r;
 }
 

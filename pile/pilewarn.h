@@ -51,8 +51,9 @@ struct HeadCurveValue {
 
 // The rule of the pile-head curves (X(k), Y(k)), k = 1 .. n, X ascending, at
 // x: the first point k from 2 with x <= X(k) gives the straight line through
-// points k-1 and k; beyond the upper end (also for n < 2, whose end counts as
-// 0) or below X(1) the value is 0, or the end's own value when KWMAX = 1.
+// points k-1 and k (exactly Y(k) at x = X(k)); beyond the upper end (also
+// for n < 2, whose end counts as 0) or below X(1) the value is 0, or the
+// end's own value when KWMAX = 1.
 HeadCurveValue HEADCURVE(double x, const Arr1<double, MXUPT>& X, const Arr1<double, MXUPT>& Y,
                          int n);
 

@@ -110,10 +110,25 @@ void pile_force_on_springs(int i, std::span<double, 6> F, std::span<const double
                });
 }
 
+void tangent_steps(std::span<const double> u, std::span<const double> full, double whole,
+                   std::span<double> steps) {
+    double size = 0.0;
+    for (std::size_t k = 0; k < u.size(); ++k) size = std::fmax(size, std::fabs(u[k]) / full[k]);
+    const double least = std::fmax(STEP_LEAST, STEP_ROUND * size);
+    for (std::size_t k = 0; k < u.size(); ++k) {
+        const double share = std::fabs(u[k]) / full[k] / STEP_SPAN;
+        const bool all = size == 0.0 || size >= whole || share >= 1.0;
+        steps[k] = all ? full[k] : std::fmax(least, share) * full[k];
+    }
+}
+
 void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
              Tangent tangent) {
     const double h = IUNITS == 2 ? double(1e-7f) * double(0.0254f) : double(1e-7f);
     const double hr = double(1e-7f) * double(1e-4f);
+    const Vec6 full{h, h, h, hr, hr, hr};
+    Vec6 step;
+    tangent_steps(u, full, STEP_WHOLE_3D, step);
     Vec6 ub;
     for (std::size_t k = 0; k < 6; ++k) ub[k] = u[k];
     Vec6 F0;
@@ -130,18 +145,16 @@ void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& 
     std::array<Vec6, 6> Fp, Fm;
     for (std::size_t j = 0; j < 6; ++j) {
         Vec6 v = ub;
-        v[j] += j < 3 ? h : hr;
+        v[j] += step[j];
         force(Fp[j], v);
     }
     for (std::size_t j = 0; j < 6; ++j) {
         Vec6 v = ub;
-        v[j] -= j < 3 ? h : hr;
+        v[j] -= step[j];
         force(Fm[j], v);
     }
-    for (std::size_t j = 0; j < 6; ++j) {
-        const double s = j < 3 ? h : hr;
-        for (std::size_t r = 0; r < 6; ++r) K[r + 6 * j] = (Fp[j][r] - Fm[j][r]) / s * 0.5;
-    }
+    for (std::size_t j = 0; j < 6; ++j)
+        for (std::size_t r = 0; r < 6; ++r) K[r + 6 * j] = (Fp[j][r] - Fm[j][r]) / step[j] * 0.5;
 }
 
 }  // namespace kesta

@@ -49,9 +49,36 @@ void pile_force_on_springs(int i, std::span<double, 6> F, std::span<const double
 // tangents).
 enum class Tangent { Plain, Secant };
 
+// The difference steps of a tangent at the displacements u from the full
+// steps `full` (one a component).  A pile-head response steepens towards no
+// deflection (a soft-clay curve grows as the cube root of the deflection),
+// so a difference over a step far beyond a component's own size is the
+// chord of a response far softer than the one at the state, and an
+// iteration on it overshoots a small solution and then grows rounding into
+// a cycle about it.  So in a state near no deflection (its size, the
+// largest component in full steps, a = max |u_j| / full_j, above 0 and
+// below `whole`) each component takes a step STEP_SPAN times smaller than
+// itself, at most the full step and at least STEP_ROUND a and STEP_LEAST
+// full steps, which keeps every difference above the rounding of the
+// forces at the state.  Every other state takes the full steps, a state
+// at rest too (the first iteration of a stepping stays what it was; it is
+// the iterations after it that a small load brings near no deflection).
+// `whole` is STEP_WHOLE_3D for the pile heads (full steps 1e-7 in or its
+// metric value, 1e-11 rad) and STEP_WHOLE_2D for the rows of the
+// two-dimensional cap (full steps 100 times longer): both 0.01 in (0.25 mm)
+// of translation.
+inline constexpr double STEP_WHOLE_3D = 1.0e5;
+inline constexpr double STEP_WHOLE_2D = 1.0e3;
+inline constexpr double STEP_SPAN = 100.0;
+inline constexpr double STEP_ROUND = 1.0e-5;
+inline constexpr double STEP_LEAST = 1.0e-6;
+void tangent_steps(std::span<const double> u, std::span<const double> full, double whole,
+                   std::span<double> steps);
+
 // K: head tangent stiffness of pile entry i at the head displacements u,
 // column j the forces per unit displacement j, by central differences of
-// the head forces (thirteen evaluations: u, then u + s_j e_j and u - s_j e_j).
+// the head forces (thirteen evaluations: u, then u + s_j e_j and u - s_j e_j;
+// the steps s_j those of tangent_steps at u).
 void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
              Tangent tangent);
 

@@ -11,6 +11,10 @@ namespace kesta {
 
 void PTORQ(int i, double& T, std::span<const double, 6> d) {
     const double theta = d[3];
+    // A head without twist carries no torque, as a head without axial
+    // movement carries no axial force.
+    T = 0.0;
+    if (theta == 0.0) return;
     const CurvePoints curve = torque_rotation_points(ITRCUR(i));
     const HeadCurveValue v = HEADCURVE(theta, curve.x, curve.y, curve.n);
     T = v.value;

@@ -8,7 +8,7 @@ namespace kesta {
 
 // Torque T of pile entry i for the pile-axis head displacements d (axial,
 // two lateral, twist, two bending rotations; the twist is d[3]), in the sign
-// convention of the curve.  Cannot fail.
+// convention of the curve; 0 without twist.  Cannot fail.
 void PTORQ(int i, double& T, std::span<const double, 6> d);
 
 }  // namespace kesta

@@ -44,6 +44,7 @@
 #include "run/ikesta.h"
 #include "run/steps.h"
 #include "tests/foundation/capfixture.h"
+#include "tests/foundation/caprun.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/fdreference.h"
 #include "tests/pile/pilefixture.h"
@@ -57,6 +58,11 @@ namespace kesta {
 namespace {
 
 const double PI = std::acos(-1.0);
+
+using test::head_statics;
+using test::run_input;
+using test::RunFiles;
+using test::Statics;
 
 // One analysis point on the files of the cap fixture, outside the test
 // framework's own fixture so that one test can run several inputs.
@@ -339,78 +345,6 @@ struct BalanceCase {
     Vec6 load;          // the applied load at the origin (lb, lb-in)
     double closure = 1.0e-5;  // of the statics sum, a share of the sum of magnitudes
 };
-
-// One whole run of `input`, with the cap and pile tolerances replaced by
-// `tol` when it is not empty; the status file and the graphics file.
-struct RunFiles {
-    int code = -1;
-    std::string status, graphics, results;
-};
-
-RunFiles run_input(const std::string& input, const std::string& tol) {
-    test::TempDir dir;
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    std::string text = test::read_file(std::string(KESTA_SOURCE_DIR) + "/tests/foundation/fixtures/runs/" + input);
-    if (!tol.empty()) {
-        const std::string from = "1.0E-5 1.0E-5 ";
-        const std::size_t at = text.find("\n" + from);
-        if (at != std::string::npos) text.replace(at + 1, from.size(), tol + " " + tol + " ");
-    }
-    test::write_file(input, text);
-    std::vector<std::string> names = test::names_records("run");
-    names[4] = input;
-    test::write_names(names);
-    RunFiles r;
-    r.code = IKESTA(KESTA_RUN_REQUEST);
-    std::filesystem::current_path(old);
-    r.status = test::read_file(dir.file("run.sta"));
-    r.graphics = test::read_file(dir.file("run.gph"));
-    r.results = test::read_file(dir.file("run.out"));
-    return r;
-}
-
-// The statics of the pile-head reactions of a graphics file, from line
-// `at` on: their sums carried to the origin (sum F, sum M + r x F) and the
-// sums of the magnitudes of the terms, per DOF; n is 6 in three dimensions
-// (heads at PILEX, PILEY, PILEZ), 3 in two (a row of PNUM piles with its head
-// at X = GTOP, Y = PILEYC: vertical and horizontal force, moment plus
-// X Fh - Y Fv).  Not complete when a pile's record is missing.
-struct Statics {
-    std::array<double, 6> sum{}, scale{};
-    bool complete = true;
-};
-
-Statics head_statics(const std::vector<std::string>& lines, std::size_t& at, std::size_t n) {
-    Statics st;
-    for (int i = 1; i <= NPILES; ++i) {
-        const auto v = test::values_after(lines, "* PILE TOP DISP. AND REACT. GLOBAL", at);
-        if (v.size() < 2 * n) {
-            st.complete = false;
-            return st;
-        }
-        const double* F = v.data() + n;
-        double f[6] = {}, arm[3] = {};
-        if (n == 3) {
-            const double k = PNUM(i), X = GTOP(i), Y = PILEYC(i);
-            for (std::size_t j = 0; j < 3; ++j) f[j] = k * F[j];
-            arm[2] = k * (X * F[1] - Y * F[0]);
-        } else {
-            const double r[3] = {PILEX(i), PILEY(i), PILEZ(i)};
-            for (std::size_t j = 0; j < 6; ++j) f[j] = F[j];
-            arm[0] = r[1] * F[2] - r[2] * F[1];
-            arm[1] = r[2] * F[0] - r[0] * F[2];
-            arm[2] = r[0] * F[1] - r[1] * F[0];
-        }
-        const std::size_t nt = n == 3 ? 2 : 3;
-        for (std::size_t j = 0; j < n; ++j) {
-            const double a = j < nt ? 0.0 : arm[j - nt + (n == 3 ? 2 : 0)];
-            st.sum[j] += f[j] + a;
-            st.scale[j] += std::fabs(f[j]) + std::fabs(a);
-        }
-    }
-    return st;
-}
 
 class CapBalanceRun : public ::testing::TestWithParam<BalanceCase> {};
 

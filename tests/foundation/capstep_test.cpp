@@ -87,6 +87,15 @@ TEST_F(CapBalanceDecision, JudgesTheOutOfBalanceAgainstThePileForces) {
          {-9.0e5 + 2.0e3, 0, 0, 0, 0, 0}, {9.0e5, 0.0}, k, kr, 1.0, 0.0, CapIter::Next},
         {"a load carried and balanced", {9.0e5, 0, 0, 0, 0, 0}, {-9.0e5 + 2.0e1, 0, 0, 0, 0, 0},
          {9.0e5, 0.0}, k, kr, 1.0, 0.0, CapIter::Converged},
+        // Out of balance by 1 % of a tiny load, below what the tangent's
+        // diagonal turns into an increment the measures call nothing: with
+        // a load applied only TOLEQ of the scale counts.
+        {"a tiny load out of balance by a share of it", {1.0e-4, 0, 0, 0, 0, 0},
+         {-1.0e-4 + 1.0e-6, 0, 0, 0, 0, 0}, {1.0e-4, 0.0}, k, kr, 1.0e-10, 0.0, CapIter::Next},
+        {"a tiny moment out of balance by a share of it", {0, 0, 0, 0, 0, 1.0e-4},
+         {0, 0, 0, 0, 0, -1.0e-4 + 1.0e-6}, {0.0, 1.0e-4}, k, kr, 1.0e-10, 0.0, CapIter::Next},
+        {"a tiny load balanced", {1.0e-4, 0, 0, 0, 0, 0}, {-1.0e-4 + 1.0e-8, 0, 0, 0, 0, 0},
+         {1.0e-4, 0.0}, k, kr, 1.0e-10, 0.0, CapIter::Converged},
         {"runaway beyond the curves, balanced", {}, {}, {4.0e5, 8.0e6}, k, kr, 30.0, 2.0,
          CapIter::Failed},
         {"NaN pile force", {}, {nan, 0, 0, 0, 0, 0}, {4.0e5, 8.0e6}, k, kr, 1.0, 0.0, CapIter::Failed},
@@ -245,8 +254,8 @@ struct DampCase {
 };
 
 // The share halves after an iteration whose out-of-balance grew and rises by
-// half after one that fell, never beyond 1; each iteration's increments are
-// taken at its share.
+// half after one that fell, never beyond 1 nor below DAMP_LEAST (1/64);
+// each iteration's increments are taken at its share.
 TEST_F(CapSafeguard, TheDampingShareNeverExceedsOne) {
     const std::vector<DampCase> cases = {
         {"falling from the start", {1.0, 0.5, 0.25, 0.1}, {1.0, 1.0, 1.0, 1.0}},
@@ -254,6 +263,10 @@ TEST_F(CapSafeguard, TheDampingShareNeverExceedsOne) {
         {"growing, then falling for long", {1.0, 2.0, 1.0, 0.5, 0.25, 0.1, 0.05, 0.01},
          {1.0, 0.5, 0.75, 1.0, 1.0, 1.0, 1.0, 1.0}},
         {"alternating", {1.0, 2.0, 1.0, 2.0, 1.0}, {1.0, 0.5, 0.75, 0.375, 0.5625}},
+        {"growing for long, then falling",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1},
+         {1.0, 0.5, 0.25, 0.125, 0.0625, 0.03125, DAMP_LEAST, DAMP_LEAST, DAMP_LEAST, DAMP_LEAST,
+          DAMP_LEAST, DAMP_LEAST, 1.5 * DAMP_LEAST}},
     };
     for (const DampCase& c : cases) {
         CapSteps s;
@@ -271,11 +284,40 @@ TEST_F(CapSafeguard, TheDampingShareNeverExceedsOne) {
             dumix.fill(4.0);
             CAPDAMP(s, b, du, dumix);
             EXPECT_LE(s.damp, 1.0) << c.name << " iteration " << k + 1;
+            EXPECT_GE(s.damp, 1.0 / 64.0) << c.name << " iteration " << k + 1;
             EXPECT_DOUBLE_EQ(s.damp, c.want[k]) << c.name << " iteration " << k + 1;
             EXPECT_DOUBLE_EQ(du[1], -2.0 * c.want[k]) << c.name;
             EXPECT_DOUBLE_EQ(dumix[11], 4.0 * c.want[k]) << c.name;
         }
     }
+}
+
+// A safeguarded step whose out-of-balance grows at every iteration goes on
+// to its iteration limit and ends there (the safeguarded stepping has run),
+// every increment taken at a share of at least DAMP_LEAST of the full one.
+TEST_F(CapSafeguard, AStepWhoseOutOfBalanceKeepsGrowingEndsByItsIterationLimit) {
+    FINC = 0.25;
+    FINCMIN = 0.01;
+    MAXITF = 60;
+    CapSteps s = stepping_at(3, 0, 0.51, 0.01, 0.5);
+    s.safe = true;
+    s.damp = DAMP_FULL;
+    s.resid = HUGE_VAL;
+    CapStep d = CapStep::Go;
+    while (d == CapStep::Go && s.iter <= 10 * MAXITF) {
+        ++s.iter;
+        CapBalance b;
+        b.rF = std::pow(1.1, s.iter);
+        b.sF = b.sM = 1.0;
+        std::array<double, 6> du{1.0, 0, 0, 0, 0, 0};
+        std::array<double, 12> dumix{};
+        CAPDAMP(s, b, du, dumix);
+        EXPECT_GE(du[0], DAMP_LEAST) << s.iter;
+        d = CAPSTEPDECISION(s, CapIter::Next, 0);
+    }
+    EXPECT_EQ(s.iter, MAXITF + 1);
+    EXPECT_EQ(d, CapStep::End);
+    EXPECT_EQ(s.damp, DAMP_LEAST);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Pile transformation matrices: the rotation from global to pile axes and
-// the rigid offset from the cap origin to the pile head.
+// the rigid offset from the cap origin to the pile head; the difference
+// steps of a tangent near no deflection.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "model/working.h"
 #include "pile/piltran.h"
@@ -94,6 +97,46 @@ TEST(Piltran, OffsetMovesTheHeadByTheRotationCrossTheOffset) {
     EXPECT_NEAR(f0[3], fh[3] + (Y * fh[2] - Z * fh[1]), 1e-12);
     EXPECT_NEAR(f0[4], fh[4] + (Z * fh[0] - X * fh[2]), 1e-12);
     EXPECT_NEAR(f0[5], fh[5] + (X * fh[1] - Y * fh[0]), 1e-12);
+}
+
+// ---- the steps of a tangent ---------------------------------------------------
+
+struct StepsCase {
+    const char* name;
+    std::array<double, 6> a;     // the state in full steps, component by component
+    double whole;
+    std::array<double, 6> want;  // the steps in full steps
+};
+
+// Full steps h = 2.5e-9 (translations) and hr = 1e-11 (rotations); the state
+// u_j = a_j full_j, the steps expected in full steps by the rule: at rest or
+// from `whole` full steps on the full steps; below, a_j / 100, at least
+// 1e-5 max a and 1e-6, at most 1.
+TEST(TangentSteps, FollowAStateNearNoDeflection) {
+    const std::vector<StepsCase> cases = {
+        {"at rest", {0, 0, 0, 0, 0, 0}, 1.0e5, {1, 1, 1, 1, 1, 1}},
+        {"at the size of whole", {1.0e5, 0, 0, 0, 0, 0}, 1.0e5, {1, 1, 1, 1, 1, 1}},
+        {"beyond whole by a rotation", {0, 0, 0, 0, 0, -3.0e5}, 1.0e5, {1, 1, 1, 1, 1, 1}},
+        {"just below whole", {0, -0.99e5, 0, 0, 0, 0}, 1.0e5, {0.99, 1, 0.99, 0.99, 0.99, 0.99}},
+        {"small, one component at a hundred steps", {100, 1, 0, 0.5, 0, 0}, 1.0e5,
+         {1, 0.01, 1.0e-3, 5.0e-3, 1.0e-3, 1.0e-3}},
+        {"small", {50, -1.0e-3, 0, 0.2, 0, 3}, 1.0e5, {0.5, 5.0e-4, 5.0e-4, 2.0e-3, 5.0e-4, 0.03}},
+        {"rounding-level state", {1.0e-3, 0, 0, 0, 0, 0}, 1.0e5, {1.0e-5, 1.0e-6, 1.0e-6, 1.0e-6, 1.0e-6, 1.0e-6}},
+        {"the two-dimensional bound", {0, 2000, 0, 0, 0, 0}, 1.0e3, {1, 1, 1, 1, 1, 1}},
+        {"below the two-dimensional bound", {0, 500, 0, 0, 0, 0}, 1.0e3, {5.0e-3, 1, 5.0e-3, 5.0e-3, 5.0e-3, 5.0e-3}},
+    };
+    const std::array<double, 6> full{2.5e-9, 2.5e-9, 2.5e-9, 1.0e-11, 1.0e-11, 1.0e-11};
+    for (const StepsCase& c : cases) {
+        std::array<double, 6> u{}, steps{};
+        for (std::size_t j = 0; j < 6; ++j) u[j] = c.a[j] * full[j];
+        tangent_steps(u, full, c.whole, steps);
+        for (std::size_t j = 0; j < 6; ++j)
+            EXPECT_NEAR(steps[j], c.want[j] * full[j], 1e-12 * c.want[j] * full[j]) << c.name << " component " << j + 1;
+    }
+    // The pile heads and the rows of the two-dimensional cap take the full
+    // steps from 0.01 in of translation on.
+    EXPECT_DOUBLE_EQ(STEP_WHOLE_3D * 1.0e-7, 0.01);
+    EXPECT_DOUBLE_EQ(STEP_WHOLE_2D * 1.0e-5, 0.01);
 }
 
 }  // namespace

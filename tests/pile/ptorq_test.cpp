@@ -1,10 +1,14 @@
 // Torque at a pile head on its torque-rotation curve: a linear curve gives
-// k theta, points and the origin of a mirrored curve, and both ends.
+// k theta, points and the origin of a mirrored curve, and both ends; a head
+// without twist carries no torque, whatever the curve, and a point of a
+// curve gives its own value where the line through it and its neighbour
+// rounds.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "io/files.h"
+#include "pile/pilewarn.h"
 #include "pile/ptorq.h"
 #include "tests/pile/axfixture.h"
 #include "tests/support/tempdir.h"
@@ -88,6 +92,64 @@ INSTANTIATE_TEST_SUITE_P(
                       TwistCase{"BeyondLower", -0.03, 0, 0.0, true},
                       TwistCase{"BeyondLowerMax", -0.03, 1, -300.0, true}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// The points of a generated torque-rotation curve of nine piles in soft
+// clay over sand (mirrored about the origin): the line from the point
+// before the origin to the origin rounds its torque at no twist to
+// -2.2e-16 instead of 0.
+void set_generated(int row) {
+    test::set_curve(TRROT, TRTORQ, NTRPT, row, {
+    {-0.0073695903256653979, -125.99767961825776}, {-0.004077596471602012, -75.102192675122737},
+    {-0.00082435928533064538, -14.987245716226598}, {-8.2435922535061668e-05, -1.4987244625761011},
+    {0.0, 0.0}, {8.2435922535061668e-05, 1.4987244625761011},
+    {0.00082435928533064538, 14.987245716226598}, {0.004077596471602012, 75.102192675122737},
+    {0.0073695903256653979, 125.99767961825776}});
+}
+
+// At every point of the curve the rule gives the point's own value,
+// although the line through the point before it rounds there (at the
+// origin of this curve among others).
+TEST(HeadCurve, APointOfTheCurveGivesItsOwnValue) {
+    test::head_curve_defaults();
+    set_generated(3);
+    const CurvePoints c = torque_rotation_points(-3);
+    int rounded = 0;
+    for (int k = 1; k <= c.n; ++k) {
+        EXPECT_EQ(HEADCURVE(c.x(k), c.x, c.y, c.n).value, c.y(k)) << k;
+        if (k >= 2) {
+            const double line = c.y(k - 1) + (c.y(k) - c.y(k - 1)) * (c.x(k) - c.x(k - 1)) / (c.x(k) - c.x(k - 1));
+            if (line != c.y(k)) ++rounded;
+        }
+    }
+    EXPECT_GT(rounded, 0);  // the line itself misses some point
+}
+
+// A head without twist carries exactly no torque and records no warning:
+// on the generated curve above, on a curve that does not pass the origin,
+// and without a curve (every twist beyond its ends).
+TEST(Ptorq, AHeadWithoutTwistCarriesNoTorque) {
+    test::TempDir dir;
+    test::head_curve_defaults();
+    set_generated(3);
+    test::set_curve(TRUROT, TRUTRQ, NTRUPT, 6, {{-1.0, -50.0}, {1.0, 150.0}});
+    ITRCUR(1) = -3;
+    ITRCUR(2) = 6;
+    ITRCUR(3) = 0;
+    ASSERT_TRUE(io::open_unit(io::F_WARNS, dir.file("t.wrn")));
+    KINFVEC = 1;
+    for (int pile = 1; pile <= 3; ++pile) {
+        for (double zero : {0.0, -0.0}) {
+            EXPECT_EQ(torque(pile, zero), 0.0) << pile;
+        }
+    }
+    KINFVEC = 0;
+    io::close_unit(io::F_WARNS);
+    EXPECT_EQ(NWTORS, 0);
+    EXPECT_TRUE(test::read_file(dir.file("t.wrn")).empty());
+    // Twisted, the curves answer as before.
+    EXPECT_EQ(torque(1, -8.2435922535061668e-05), -1.4987244625761011);
+    EXPECT_EQ(torque(2, 0.5), 100.0);
+}
 
 }  // namespace
 }  // namespace kesta

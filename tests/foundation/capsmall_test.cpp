@@ -1,0 +1,275 @@
+// Rigid caps near no deflection, in whole runs.  Nine piles in soft clay
+// over sand (vertical, and with the outer rows battered) and two rows under
+// a wall without load stay at exactly zero, at most three iterations a
+// step, at the default controls and with 20 and 50 steps at tolerances of
+// 1e-9; so do points of definition without load, every component free or
+// every one held at 0.  Loads of 1e-6, 1e-5, 1e-3 and 1 of a normal load,
+// on the nine piles and on the rows in soft clay over sand, at the default
+// and at tight controls, complete without the safeguarded stepping within
+// a bound of iterations a step, the cap displacement growing with the
+// load, and the pile-head reactions the graphics file prints, carried to
+// the origin, balance the printed load within TOLEQ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/caprules.h"
+#include "model/input.h"
+#include "tests/foundation/caprun.h"
+#include "tests/support/fresh_state.h"
+#include "tests/support/reports.h"
+#include "tests/support/text.h"
+
+namespace kesta {
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+}
+
+bool integer_word(const std::string& w) {
+    return !w.empty() && w.find_first_not_of("-0123456789") == std::string::npos;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string t;
+    for (const std::string& l : lines) t += l + "\n";
+    return t;
+}
+
+// The controls of every case and combination replaced: the record of the
+// tolerances and increments follows the first record of a case, seven
+// integers whose sixth is MAXITF.  An empty tol or finc, or maxitf 0,
+// keeps the input's own.
+std::string with_controls(const std::string& text, const std::string& tol, const std::string& finc,
+                          int maxitf) {
+    std::vector<std::string> lines = test::lines_of(text);
+    int edited = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::vector<std::string> w = words(lines[i]), next = words(lines[i + 1]);
+        if (w.size() != 7 || !std::all_of(w.begin(), w.end(), integer_word) || next.size() != 4 ||
+            integer_word(next[0]))
+            continue;
+        if (maxitf > 0) w[5] = std::to_string(maxitf);
+        if (!tol.empty()) next[0] = next[1] = tol;
+        if (!finc.empty()) next[2] = finc;
+        lines[i] = w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] + " " + w[6];
+        lines[i + 1] = next[0] + " " + next[1] + " " + next[2] + " " + next[3];
+        ++edited;
+    }
+    EXPECT_GT(edited, 0);
+    return joined(lines);
+}
+
+// Every concentrated load of the cases times s: the nine values after the
+// count of loads that follows the 25 print flags of a case; the first six
+// are the load, the last three its position, which stays.
+std::string with_loads_times(const std::string& text, double s) {
+    std::vector<std::string> lines = test::lines_of(text);
+    int edited = 0;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (words(lines[i]).size() != 25 || words(lines[i + 1]).size() != 1) continue;
+        const int n = std::stoi(words(lines[i + 1])[0]);
+        for (int k = 0; k < n && i + 2 + static_cast<std::size_t>(k) < lines.size(); ++k) {
+            std::string& l = lines[i + 2 + static_cast<std::size_t>(k)];
+            std::vector<std::string> w = words(l);
+            if (w.size() != 9) break;
+            std::ostringstream o;
+            o.precision(17);
+            for (std::size_t j = 0; j < 9; ++j) o << (j ? " " : "") << (j < 6 ? std::stod(w[j]) * s : std::stod(w[j]));
+            l = o.str();
+            ++edited;
+        }
+    }
+    EXPECT_GT(edited, 0);
+    return joined(lines);
+}
+
+// The largest iteration count of any load step on the runtime log.
+int most_iterations_a_step(const std::string& log) {
+    int most = 0, now = 0;
+    for (const std::string& l : test::lines_of(log)) {
+        const std::vector<std::string> w = words(l);
+        if (w.size() >= 2 && w[0] == "STEP") now = 0;
+        if (w.size() == 2 && w[0] == "ITERATION") now = std::stoi(w[1]);
+        most = std::max(most, now);
+    }
+    return most;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+    return n;
+}
+
+// ---- without load ------------------------------------------------------------------
+
+struct NoLoadCase {
+    const char* name;
+    const char* input;  // of tests/foundation/fixtures/runs
+    std::size_t points;
+};
+
+class CapAtRest : public ::testing::TestWithParam<NoLoadCase> {};
+
+// Every analysis completes at exactly zero: each printed cap displacement
+// and each pile head's displacements and reactions (global and pile axes)
+// of the graphics file, and the results file prints no other number in
+// the pile-head tables; at most three iterations a step.
+TEST_P(CapAtRest, StaysAtExactlyZeroAtAnySteppingAndTolerance) {
+    const NoLoadCase& c = GetParam();
+    struct Controls {
+        const char* tol;
+        const char* finc;
+        int maxitf;
+    };
+    for (const Controls k : {Controls{"", "", 0}, Controls{"1.0E-9", "0.05", 2000}, Controls{"1.0E-9", "0.02", 2000}}) {
+        SCOPED_TRACE(std::string(c.input) + " tol " + k.tol + " finc " + k.finc);
+        test::fresh_run();
+        const test::RunFiles run = test::run_text(c.input, with_controls(test::fixture_run(c.input), k.tol, k.finc, k.maxitf));
+        ASSERT_EQ(run.code, 0);
+        EXPECT_EQ(count_of(run.status, "    1 ANALYSIS COMPLETED"), c.points) << run.status;
+        EXPECT_EQ(run.log.find("SAFEGUARDED"), std::string::npos);
+        EXPECT_LE(most_iterations_a_step(run.log), 3);
+        const auto lines = test::lines_of(run.graphics);
+        std::size_t at = 0, heads = 0;
+        for (std::size_t p = 0; p < c.points; ++p) {
+            const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+            ASSERT_FALSE(u.empty()) << "point " << p + 1;
+            for (double x : u) EXPECT_EQ(x, 0.0) << "point " << p + 1;
+        }
+        for (const char* label : {"* PILE TOP DISP. AND REACT. GLOBAL", "* PILE TOP DISP. AND REACT. LOCAL"}) {
+            for (std::size_t from = 0;;) {
+                const auto v = test::values_after(lines, label, from);
+                if (v.empty()) break;
+                ++heads;
+                // Displacements and reactions; the stress after them stays
+                // that of the section at no load.
+                const std::size_t n = v.size() >= 12 ? 12 : 6;
+                for (std::size_t j = 0; j < n; ++j) EXPECT_EQ(v[j], 0.0) << label << " value " << j + 1;
+            }
+        }
+        EXPECT_GE(heads, 2 * c.points * static_cast<std::size_t>(NPILES));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, CapAtRest,
+    ::testing::Values(NoLoadCase{"VerticalPiles", "group9_si_noload.dat", 3},
+                      NoLoadCase{"BatteredPiles", "group9_si_battered_noload.dat", 3},
+                      NoLoadCase{"Rows", "row2d_noload.dat", 3}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A point of definition 4 m above the cap with every component free and
+// no load, and one with every component held at 0: table M of the results
+// file prints zeros for every pile head of both.
+TEST(CapAtRestAtAPoint, PrintsZerosInTableM) {
+    test::fresh_run();
+    const test::RunFiles run = test::run_input("group9_si_points_noload.dat", "");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(count_of(run.status, "    1 ANALYSIS COMPLETED"), 2u) << run.status;
+    const auto lines = test::lines_of(run.results);
+    std::size_t records = 0;
+    for (const char* label : {"DISP. X, M", "FOR. X, KN", "DISP. x, M", "AXIAL, KN"}) {
+        for (std::size_t from = 0;;) {
+            const auto v = test::values_after(lines, label, from);
+            if (v.empty()) break;
+            ++records;
+            ASSERT_EQ(v.size(), 6u) << label;
+            for (double x : v) EXPECT_EQ(x, 0.0) << label;
+        }
+    }
+    EXPECT_EQ(records, 4u * 2u * static_cast<std::size_t>(NPILES));
+}
+
+// ---- small loads ---------------------------------------------------------------------
+
+struct LevelCase {
+    const char* name;
+    const char* input;  // from the source tree
+    std::size_t n;      // values of a cap vector
+};
+
+class CapSmallLoads : public ::testing::TestWithParam<LevelCase> {};
+
+// Each level at the input's own controls and at tolerances of 1e-9 (MAXITF
+// 100): every point completes without the safeguarded stepping, at most 15
+// iterations a step; its vertical cap displacement grows with the level;
+// and at every point that is not an envelope the pile-head reactions of
+// the graphics file carried to the origin balance the printed load within
+// TOLEQ of the larger of that load and the magnitudes of the reactions,
+// forces and moments apart.
+TEST_P(CapSmallLoads, CompleteBalancedWithoutTheSafeguardedStepping) {
+    const LevelCase& c = GetParam();
+    const std::string base = test::read_file(std::string(KESTA_SOURCE_DIR) + "/" + c.input);
+    for (const char* tol : {"", "1.0E-9"}) {
+        double previous = 0.0;
+        for (const double level : {1.0e-6, 1.0e-5, 1.0e-3, 1.0}) {
+            SCOPED_TRACE(std::string(c.name) + " tol " + tol + " level " + std::to_string(level));
+            test::fresh_run();
+            // Tight: the input's own increments, MAXITF 100.
+            const std::string text = *tol == '\0' ? with_loads_times(base, level)
+                                                    : with_controls(with_loads_times(base, level), tol, "", 100);
+            const test::RunFiles run = test::run_text("levels.dat", text);
+            ASSERT_EQ(run.code, 0);
+            EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
+            EXPECT_EQ(run.status.find("NO CONVERGENCE"), std::string::npos) << run.status;
+            EXPECT_EQ(run.log.find("SAFEGUARDED"), std::string::npos);
+            EXPECT_LE(most_iterations_a_step(run.log), 15);
+
+            const auto lines = test::lines_of(run.graphics);
+            std::size_t points = 0;
+            bool envelope = false;
+            for (std::size_t at = 0; at < lines.size(); ++at) {
+                if (lines[at].find(" ENV : ") != std::string::npos) envelope = true;
+                if (lines[at].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") == std::string::npos) continue;
+                const auto P = test::values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
+                ASSERT_EQ(P.size(), c.n);
+                const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+                ASSERT_EQ(u.size(), c.n);
+                if (envelope) {
+                    envelope = false;
+                    continue;
+                }
+                if (points == 0) {
+                    EXPECT_GT(u[0], previous);
+                    previous = u[0];
+                }
+                ++points;
+                const test::Statics st = test::head_statics(lines, at, c.n);
+                ASSERT_TRUE(st.complete);
+                const std::size_t nt = c.n == 6 ? 3 : 2;
+                double r[2] = {}, p[2] = {}, m[2] = {};
+                for (std::size_t j = 0; j < c.n; ++j) {
+                    const std::size_t part = j < nt ? 0 : 1;
+                    r[part] += (st.sum[j] - P[j]) * (st.sum[j] - P[j]);
+                    p[part] += P[j] * P[j];
+                    m[part] += st.scale[j] * st.scale[j];
+                }
+                for (std::size_t part = 0; part < 2; ++part)
+                    EXPECT_LE(std::sqrt(r[part]), TOLEQ * std::sqrt(std::max(p[part], m[part])))
+                        << (part == 0 ? "forces" : "moments") << " of point " << points;
+                --at;
+            }
+            EXPECT_GE(points, 1u);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, CapSmallLoads,
+    ::testing::Values(LevelCase{"NinePiles", "examples/claysand3d.dat", 6},
+                      LevelCase{"Rows", "tests/foundation/fixtures/runs/row2d_claysand.dat", 3}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace kesta
