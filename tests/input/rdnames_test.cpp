@@ -46,6 +46,34 @@ TEST_F(RdNames, ReadsTheListOpensTheFilesAndStartsTheProgress) {
     EXPECT_EQ(read_file("run.stp"), "");  // created by the poll
 }
 
+// The long-lived files of records 22, 23, 25 and 26 are opened after the
+// first progress message, the others before it: a directory in the place
+// of a later one leaves the message, one in the place of an earlier one
+// does not (the run ends with IERR_OPEN either way).
+TEST_F(RdNames, FilesOpenedAfterTheFirstMessageLeaveIt) {
+    const struct {
+        int record;
+        bool message;
+    } cases[] = {{6, false}, {7, false}, {14, false}, {27, false},
+                 {22, true}, {23, true}, {25, true},  {26, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<std::string> records = test::names_records();
+        records[static_cast<std::size_t>(c.record - 1)] = "blocked";
+        test::write_names(records);
+        write_file("run.dat", test::MINIMAL_INPUT);
+        std::filesystem::create_directory("blocked");
+        std::filesystem::remove("run.prg");
+        int IERR = 0;
+        RDNAMES(IERR);
+        io::close_all_units();
+        EXPECT_EQ(IERR, IERR_OPEN);
+        EXPECT_EQ(std::filesystem::exists("run.prg") ? read_file("run.prg") : std::string("(none)"),
+                  c.message ? " - ANALYSIS STARTED\n\n" : "(none)");
+        std::filesystem::remove("blocked");
+    }
+}
+
 TEST_F(RdNames, NamesKeepEmbeddedBlanksAndLoseTrailingOnes) {
     std::vector<std::string> records = test::names_records();
     records[0] = "VERSION TEXT LONGER THAN TWELVE";
