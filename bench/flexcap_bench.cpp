@@ -88,9 +88,9 @@ bool loaded(benchmark::State& state) {
     if (ierr != 0) return false;
     io::open_unit(F_PLPRT, "bench.fcr");
     io::open_unit(F_PLSTEP, "bench.fcs");
-    io::open_unit(F_PLEQN, "fort2", io::Records::Raw);
-    io::open_unit(F_PLREC, "fort3", io::Records::Raw);
-    io::open_unit(F_PLAUX, "fort4", io::Records::Raw);
+    io::open_unit(F_PLEQN, io::PLATE_EQN_SCRATCH, io::Records::Raw);
+    io::open_unit(F_PLREC, io::PLATE_REC_SCRATCH, io::Records::Raw);
+    io::open_unit(F_PLAUX, io::PLATE_AUX_SCRATCH, io::Records::Raw);
     io::rewind_records(F_PLREC);
     TSDIS.fill(0.0);
     return true;

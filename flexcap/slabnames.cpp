@@ -23,6 +23,7 @@
 
 #include "flexcap/flexcap.h"
 #include "input/endcodes.h"
+#include "input/names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/run_state.h"
@@ -41,11 +42,10 @@ std::string with_extension(std::string_view base, std::string_view ext) {
     return std::string(has_ext ? base.substr(0, dot) : base) + std::string(ext);
 }
 
+// Whether the name is that of a file of "Names.dat" (io::RUN_FILES).
 bool names_a_run_file(const std::string& name) {
-    for (const Text<256>* f : {&FINPUT, &FECHO, &FRESLT, &FSUMRY, &FPLOT, &FRUNTM, &FSTATUS, &FGRAPH,
-                               &FPROGR, &FAXCRV, &FFLXSC, &FSTFSC, &FENVSC, &FSTOP, &FEQSTF, &FSTFMX,
-                               &FWARNS, &FDEBUG, &FTZDET, &FCURVE, &FDIAG, &FSUMSC, &FMPHI})
-        if (f->trimmed() == name) return true;
+    for (const io::RunFile& file : io::RUN_FILES)
+        if (NAMEITEM(file.unit)->trimmed() == name) return true;
     return false;
 }
 

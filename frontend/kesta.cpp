@@ -85,7 +85,7 @@
 #include "frontend/status.h"
 #include "frontend/text.h"
 #include "input/endcodes.h"
-#include "io/files.h"
+#include "io/runfiles.h"
 #include "run/ikesta.h"
 
 namespace fs = std::filesystem;
@@ -227,17 +227,19 @@ std::optional<std::string> check_name(const std::string& name, std::string_view 
     return std::nullopt;
 }
 
-// Output file extensions by "Names.dat" record 6 to 26 (record 5 is the
-// input data file), then the moment-curvature report of record 27.
-constexpr std::string_view OUTPUT_EXT[] = {
-    ".ech", ".out", ".sum", ".plt", ".log", ".sta", ".gph", ".prg", ".axc", ".fsc", ".ssc",
-    ".esc", ".stp", ".eqk", ".smx", ".wrn", ".dbg", ".tzd", ".crv", ".dia", ".sms", ".mph"};
+// The files of "Names.dat" records 5 to 27 are those of kesta::io::RUN_FILES:
+// the input data file as given, every other file after its base name with
+// the extension of its row.
+using kesta::io::RUN_FILES;
+using kesta::io::RunFile;
 
 struct Run {
     fs::path dir;            // the run directory (absolute)
     std::string input_name;  // the input data file as named in "Names.dat"
     std::string base;        // base name of the output files
     std::string name(std::string_view ext) const { return base + std::string(ext); }
+    // The name of a file of "Names.dat".
+    std::string name(const RunFile& file) const { return *file.ext == '\0' ? input_name : name(file.ext); }
 };
 
 std::string names_file(const Run& run) {
@@ -251,8 +253,7 @@ std::string names_file(const Run& run) {
     const std::string dir = run.dir.string();
     record(check_name(dir, "").has_value() ? std::string(".") : dir);
     record("STAND-IN");
-    record(run.input_name);
-    for (std::string_view ext : OUTPUT_EXT) record(run.name(ext));
+    for (const RunFile& file : RUN_FILES) record(run.name(file));
     return out;
 }
 
@@ -395,21 +396,23 @@ std::vector<std::string> unopenable_files(const Run& run) {
     };
     std::error_code ec;
     const fs::path input = run.dir / run.input_name;
-    if (!fs::is_regular_file(input, ec) || access(input.c_str(), R_OK) != 0) note(5, run.input_name);
-    int record = 6;
-    for (std::string_view ext : OUTPUT_EXT) {
-        const fs::path path = run.dir / run.name(ext);
+    for (const RunFile& file : RUN_FILES) {
+        if (file.unit == kesta::io::F_INPUT) {
+            if (!fs::is_regular_file(input, ec) || access(input.c_str(), R_OK) != 0)
+                note(file.record, run.input_name);
+            continue;
+        }
+        const fs::path path = run.dir / run.name(file);
         const fs::file_status st = fs::status(path, ec);
         const bool exists = fs::exists(st);
-        const bool read_only = ext == ".mph";
+        const bool read_only = kesta::io::supplied(file);
         // Not a regular file: a named pipe, a device (the null device and the
         // stop-request file excepted, as the engine takes them).
         const bool odd = exists && !fs::is_regular_file(st) && !fs::is_directory(st) &&
-                         ext != ".stp" && !fs::equivalent(path, "/dev/null", ec);
+                         file.unit != kesta::io::F_STOP && !fs::equivalent(path, "/dev/null", ec);
         if (odd || (exists ? fs::is_directory(st) || access(path.c_str(), read_only ? R_OK : W_OK) != 0
                            : access(run.dir.c_str(), W_OK) != 0))
-            note(record, run.name(ext));
-        ++record;
+            note(file.record, run.name(file));
     }
     return lines;
 }
@@ -504,9 +507,9 @@ extern "C" void exit_during_run() {
 // Removes the files the engine writes for the run, left by an earlier run.
 // A directory in a file's place is left for the engine to report.
 std::optional<std::string> remove_old_outputs(const Run& run) {
-    for (std::string_view ext : OUTPUT_EXT) {
-        if (ext == ".mph") continue;  // supplied by the front end, only read
-        const fs::path old = run.dir / run.name(ext);
+    for (const RunFile& file : RUN_FILES) {
+        if (kesta::io::supplied(file)) continue;  // supplied by the front end, only read
+        const fs::path old = run.dir / run.name(file);
         std::error_code ec;
         const fs::file_status st = fs::symlink_status(old, ec);
         if (ec || !fs::exists(st) || fs::is_directory(st)) continue;
@@ -559,10 +562,12 @@ int main(int argc, char** argv) {
     }
     run.base = input.stem().string();
     if (auto error = check_name(run.input_name, "the input data file")) return fail(EXIT_USAGE, *error);
-    for (std::string_view ext : OUTPUT_EXT)
-        if (auto error = check_name(run.name(ext), "an output file")) return fail(EXIT_USAGE, *error);
-    for (std::string_view ext : OUTPUT_EXT) {
-        const fs::path out = run.dir / run.name(ext);
+    for (const RunFile& file : RUN_FILES)
+        if (file.unit != kesta::io::F_INPUT)
+            if (auto error = check_name(run.name(file), "an output file")) return fail(EXIT_USAGE, *error);
+    for (const RunFile& file : RUN_FILES) {
+        if (file.unit == kesta::io::F_INPUT) continue;
+        const fs::path out = run.dir / run.name(file);
         if (fs::exists(out, ec) && fs::equivalent(out, input, ec))
             return fail(EXIT_USAGE, "the input data file would be overwritten as " + out.string());
     }

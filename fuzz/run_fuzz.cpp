@@ -72,11 +72,12 @@ namespace fs = std::filesystem;
 constexpr std::size_t INPUT_BYTES_MAX = 12000;
 constexpr std::string_view DECK_MARK = "*** PLATE DECK ***";
 
-// The extensions of "Names.dat" records 5 to 27 (the files run.<ext>).
-constexpr const char* RUN_EXT[] = {".dat", ".ech", ".out", ".sum", ".plt", ".log",
-                                   ".sta", ".gph", ".prg", ".axc", ".fsc", ".ssc",
-                                   ".esc", ".stp", ".eqk", ".smx", ".wrn", ".dbg",
-                                   ".tzd", ".crv", ".dia", ".sms", ".mph"};
+// The file of a "Names.dat" record in the run directory: run.<ext> by its
+// row of kesta::io::RUN_FILES, the input data file run.dat.
+std::string run_name(const kesta::io::RunFile& file) {
+    return std::string("run") + (*file.ext == '\0' ? ".dat" : file.ext);
+}
+std::string run_name(int unit) { return run_name(kesta::io::run_file(unit)); }
 
 fs::path g_base;  // this process's directory; the run directory is g_base/run
 fs::path g_home;  // the working directory of libFuzzer
@@ -131,9 +132,9 @@ void prepare(const fs::path& dir, std::string_view input, std::string_view deck,
     fs::create_directories(dir, ec);
     if (ec) finding("cannot make the run directory " + dir.string());
     std::string names = "FUZZ\ninput\n.\nFUZZ\n";
-    for (const char* ext : RUN_EXT) names += std::string("run") + ext + "\n";
-    write_all(dir / "Names.dat", names);
-    write_all(dir / "run.dat", input);
+    for (const kesta::io::RunFile& file : kesta::io::RUN_FILES) names += run_name(file) + "\n";
+    write_all(dir / kesta::io::NAMES_LIST, names);
+    write_all(dir / run_name(kesta::io::F_INPUT), input);
     if (has_deck) write_all(dir / "run.fcd", deck);
 }
 
@@ -309,10 +310,11 @@ std::map<std::string, std::string> reports(const fs::path& dir) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name == "Names.dat" || name == "run.dat" || name == "run.fcd" ||
-            name.rfind("fort", 0) == 0 || name == "run.prg" || name == "run.stp")
+        if (name == kesta::io::NAMES_LIST || name == run_name(kesta::io::F_INPUT) || name == "run.fcd" ||
+            kesta::io::plate_scratch(name) || name == run_name(kesta::io::F_PROGR) ||
+            name == run_name(kesta::io::F_STOP))
             continue;
-        if (name == "run.crv" && kesta::KPLOTBIN != 0) continue;
+        if (name == run_name(kesta::io::F_CURVE) && kesta::KPLOTBIN != 0) continue;
         out[name] = read_all(e.path());
     }
     return out;

@@ -1,5 +1,6 @@
-// The run's files by their records of "Names.dat" (read by RDNAMES): the
-// record of a file number, the per-use open of a file by its record's name
+// The run's files by their records of "Names.dat" (read by RDNAMES, the
+// rows of io::RUN_FILES): the record and the name item of a file number,
+// the per-use open of a file by its record's name
 // and the runtime log's line for a file that could not be opened.
 //
 // A file that the analysis opens for each use (the scratch files, the
@@ -14,12 +15,18 @@
 #include <string_view>
 
 #include "io/files.h"
+#include "model/text.h"
 
 namespace kesta {
 
 // The record of "Names.dat" that names file number `unit`; 0 for a number
 // that no record names.
 int NAMEREC(int unit);
+
+// The name item that the record of file number `unit` is read into (FINPUT
+// for the input data file, ...); nullptr for a number that no record names.
+// The items are listed beside the table (NAME_ITEMS, input/rdnames.cpp).
+Text<256>* NAMEITEM(int unit);
 
 // Opens file number `unit` by the name of its record under the opening
 // rule; false, with the fault noted, when it cannot be opened.

@@ -1,6 +1,8 @@
 // The file list "Names.dat" and the opening of the run's long-lived files.
-// Writes VERSTR and the 23 file names; opens files 15, 32,
-// 16, 18, 17, 10, 19, 14, 20, 33, 26, 27, 29 and 30.
+// Writes VERSTR and the name items of the files of io::RUN_FILES; opens
+// the long-lived files of that table, each as its row says, in record
+// order: first those opened at the start, then, after the first progress
+// message, the later ones.
 //
 // A "Names.dat" that is missing, is not a regular file (it is opened
 // without waiting) or holds fewer than 27 records (or a record beyond the
@@ -63,29 +65,38 @@ namespace kesta {
 
 namespace {
 
-constexpr int NAME_RECORDS = 27;
-constexpr int FIRST_FILE = 5;   // records 5 to 27 name the files
-constexpr int LOG_RECORD = 10;  // the runtime log
-constexpr int PROGRESS_RECORD = 13;
-constexpr int STOP_RECORD = 18;
+constexpr int NAME_RECORDS = io::NAME_RECORDS;
+constexpr int FIRST_FILE = io::FIRST_FILE_RECORD;  // records 5 to 27 name the files
+constexpr std::size_t NFILES = io::RUN_FILE_COUNT;
+constexpr int LOG_RECORD = io::run_file(io::F_RUNTM).record;
+constexpr int PROGRESS_RECORD = io::run_file(io::F_PROGR).record;
+constexpr int STOP_RECORD = io::run_file(io::F_STOP).record;
 constexpr std::size_t NAME_WIDTH = 256;
 
-// The items records 5 to 27 of "Names.dat" are read into, in record order.
-std::array<Text<256>*, 23> file_names() {
-    return {&FINPUT, &FECHO,  &FRESLT, &FSUMRY, &FPLOT,  &FRUNTM, &FSTATUS, &FGRAPH,
-            &FPROGR, &FAXCRV, &FFLXSC, &FSTFSC, &FENVSC, &FSTOP,  &FEQSTF,  &FSTFMX,
-            &FWARNS, &FDEBUG, &FTZDET, &FCURVE, &FDIAG,  &FSUMSC, &FMPHI};
-}
+// The item each record of io::RUN_FILES is read into, in record order.
+struct NameItem {
+    int unit;
+    Text<256>* item;
+};
+constexpr NameItem NAME_ITEMS[] = {
+    {io::F_INPUT, &FINPUT}, {io::F_ECHO, &FECHO},     {io::F_RESLT, &FRESLT}, {io::F_SUMRY, &FSUMRY},
+    {io::F_PLOT, &FPLOT},   {io::F_RUNTM, &FRUNTM},   {io::F_STATUS, &FSTATUS}, {io::F_GRAPH, &FGRAPH},
+    {io::F_PROGR, &FPROGR}, {io::F_AXCRV, &FAXCRV},   {io::F_FLXSC, &FFLXSC}, {io::F_STFSC, &FSTFSC},
+    {io::F_ENVSC, &FENVSC}, {io::F_STOP, &FSTOP},     {io::F_EQSTF, &FEQSTF}, {io::F_STFMX, &FSTFMX},
+    {io::F_WARNS, &FWARNS}, {io::F_DEBUG, &FDEBUG},   {io::F_TZDET, &FTZDET}, {io::F_CURVE, &FCURVE},
+    {io::F_DIAG, &FDIAG},   {io::F_SUMSC, &FSUMSC},   {io::F_MPHI, &FMPHI}};
 
-// The file numbers of records 5 to 27, in record order.
-constexpr std::array<int, 23> RECORD_UNITS = {
-    io::F_INPUT, io::F_ECHO,  io::F_RESLT, io::F_SUMRY, io::F_PLOT,  io::F_RUNTM, io::F_STATUS, io::F_GRAPH,
-    io::F_PROGR, io::F_AXCRV, io::F_FLXSC, io::F_STFSC, io::F_ENVSC, io::F_STOP,  io::F_EQSTF,  io::F_STFMX,
-    io::F_WARNS, io::F_DEBUG, io::F_TZDET, io::F_CURVE, io::F_DIAG,  io::F_SUMSC, io::F_MPHI};
+constexpr bool items_follow_the_table() {
+    if (std::size(NAME_ITEMS) != NFILES) return false;
+    for (std::size_t k = 0; k < NFILES; ++k)
+        if (NAME_ITEMS[k].unit != io::RUN_FILES[k].unit) return false;
+    return true;
+}
+static_assert(items_follow_the_table(), "NAME_ITEMS: one item per row of io::RUN_FILES, in its order");
 
 // The name item and the file number of record 5 to 27.
-Text<256>& name_of(int record) { return *file_names()[static_cast<std::size_t>(record - FIRST_FILE)]; }
-int unit_of(int record) { return RECORD_UNITS[static_cast<std::size_t>(record - FIRST_FILE)]; }
+Text<256>& name_of(int record) { return *NAME_ITEMS[static_cast<std::size_t>(record - FIRST_FILE)].item; }
+int unit_of(int record) { return io::RUN_FILES[static_cast<std::size_t>(record - FIRST_FILE)].unit; }
 
 // Why reading "Names.dat" refused it: the file missing, not a regular file,
 // short or with a line beyond the line limit, or a record whose name is
@@ -119,7 +130,7 @@ struct NamesRead {
 // Reads the 27 records.
 NamesRead read_names() {
     VERSTR.clear();
-    for (Text<256>* name : file_names()) name->clear();
+    for (const NameItem& name : NAME_ITEMS) name.item->clear();
 
     NamesRead got;
     if (!io::open_input(io::F_NAMES, io::NAMES_LIST)) return got;
@@ -144,9 +155,8 @@ NamesRead read_names() {
 
     VERSTR.set(std::string_view(got.records[0]).substr(0, 12));
     // Records 2 to 4 are read and not used.
-    const auto names = file_names();
-    for (std::size_t k = 0; k < names.size(); ++k)
-        names[k]->set(std::string_view(got.records[k + FIRST_FILE - 1]).substr(0, NAME_WIDTH));
+    for (std::size_t k = 0; k < NFILES; ++k)
+        NAME_ITEMS[k].item->set(std::string_view(got.records[k + FIRST_FILE - 1]).substr(0, NAME_WIDTH));
     got.fault = NamesFault::NONE;
     return got;
 }
@@ -172,15 +182,30 @@ bool open_existing(int unit, const Text<256>& name) {
     return io::open_input(unit, name.trimmed());
 }
 
+// The open of a long-lived file as its row says (none for a file opened
+// for each use).
+using Opener = bool (*)(int, const Text<256>&);
+Opener opener(io::Opening opening) {
+    switch (opening) {
+        case io::Opening::INPUT: return open_existing;
+        case io::Opening::OUTPUT: return open_named;
+        case io::Opening::BUFFERED: return open_buffered;
+        case io::Opening::READ: return open_read;
+        case io::Opening::LATE: return open_named;
+        case io::Opening::PER_USE: break;
+    }
+    return nullptr;
+}
+
 // The check of the names: for records 5 to 27, why a record is refused
 // before its open (0: it is not), the earlier record it repeats and the
 // fixed file it names (io::FIXED_FILES).
 enum Refusal : int { NONE, NOT_REGULAR, REPEATED, FIXED };
 
 struct Checked {
-    std::array<Refusal, 23> refusal{};
-    std::array<int, 23> same_as{};
-    std::array<int, 23> fixed_as{};
+    std::array<Refusal, NFILES> refusal{};
+    std::array<int, NFILES> same_as{};
+    std::array<int, NFILES> fixed_as{};
     Refusal of(int record) const { return refusal[static_cast<std::size_t>(record - FIRST_FILE)]; }
     // No record is refused, and no later record repeats this one.
     bool clear(int record) const {
@@ -233,7 +258,7 @@ Kind identify(std::string_view name, Identity& id) {
 }
 
 // Checks the names of records 5 to 27 (blank for none).
-Checked check_names(const std::array<std::string_view, 23>& names) {
+Checked check_names(const std::array<std::string_view, NFILES>& names) {
     Checked checked;
     // The fixed files as they stand: a directory or a device in the place of
     // one is no file that a record could share with it.
@@ -244,8 +269,8 @@ Checked check_names(const std::array<std::string_view, 23>& names) {
         const Kind kind = identify(io::FIXED_FILES[f].name, fixed[f]);
         fixed_known[f] = kind == Kind::NEW || kind == Kind::REGULAR;
     }
-    std::array<Identity, 23> ids;
-    std::array<bool, 23> compared{};
+    std::array<Identity, NFILES> ids;
+    std::array<bool, NFILES> compared{};
     for (std::size_t k = 0; k < names.size(); ++k) {
         const int record = static_cast<int>(k) + FIRST_FILE;
         if (names[k].empty()) continue;
@@ -273,10 +298,9 @@ Checked check_names(const std::array<std::string_view, 23>& names) {
 }
 
 // The names of records 5 to 27 as read into their items.
-std::array<std::string_view, 23> item_names() {
-    std::array<std::string_view, 23> names;
-    const auto items = file_names();
-    for (std::size_t k = 0; k < names.size(); ++k) names[k] = items[k]->trimmed();
+std::array<std::string_view, NFILES> item_names() {
+    std::array<std::string_view, NFILES> names;
+    for (std::size_t k = 0; k < names.size(); ++k) names[k] = NAME_ITEMS[k].item->trimmed();
     return names;
 }
 
@@ -285,7 +309,7 @@ std::array<std::string_view, 23> item_names() {
 // names (with the refused name as it stands): the line never goes into a
 // file of another record, a fixed file or a file that is not the log's.
 void log_refused_record(const NamesRead& got) {
-    std::array<std::string_view, 23> names;
+    std::array<std::string_view, NFILES> names;
     for (std::size_t k = 0; k < names.size(); ++k) names[k] = record_name(got.records[k + FIRST_FILE - 1]);
     const std::string_view log = names[static_cast<std::size_t>(LOG_RECORD - FIRST_FILE)];
     if (log.empty() || name_fault(log) != NamesFault::NONE) return;
@@ -303,7 +327,7 @@ void log_refused_record(const NamesRead& got) {
 // The "Names.dat" records of the files that did not open, in opening order.
 struct Unopened {
     int count = 0;
-    std::array<int, 23> record{};
+    std::array<int, NFILES> record{};
 };
 
 void opened_or_noted(bool opened, int record, Unopened& failed) {
@@ -312,8 +336,7 @@ void opened_or_noted(bool opened, int record, Unopened& failed) {
 }
 
 // Opens a record's file under its file number unless its name was refused.
-void open_checked(const Checked& checked, int record, bool (*open)(int, const Text<256>&),
-                  Unopened& failed) {
+void open_checked(const Checked& checked, int record, Opener open, Unopened& failed) {
     const bool refused = checked.of(record) != NONE;
     opened_or_noted(!refused && open(unit_of(record), name_of(record)), record, failed);
 }
@@ -340,10 +363,12 @@ void log_unopened(const Unopened& failed, const Checked& checked) {
 
 }  // namespace
 
-int NAMEREC(int unit) {
-    for (std::size_t k = 0; k < RECORD_UNITS.size(); ++k)
-        if (RECORD_UNITS[k] == unit) return static_cast<int>(k) + FIRST_FILE;
-    return 0;
+int NAMEREC(int unit) { return io::run_file(unit).record; }
+
+Text<256>* NAMEITEM(int unit) {
+    for (const NameItem& name : NAME_ITEMS)
+        if (name.unit == unit) return name.item;
+    return nullptr;
 }
 
 bool OPENUSE(int unit, io::Records records, bool buffered) {
@@ -373,28 +398,20 @@ void RDNAMES(int& IERR) {
 
     const Checked checked = check_names(item_names());
     Unopened failed;
-    open_checked(checked, 5, open_existing, failed);
-    open_checked(checked, 6, open_named, failed);
-    open_checked(checked, 7, open_buffered, failed);
-    open_checked(checked, 8, open_named, failed);
-    open_checked(checked, 9, open_named, failed);
-    open_checked(checked, 10, open_named, failed);
-    open_checked(checked, 11, open_named, failed);
-    open_checked(checked, 12, open_buffered, failed);
-    open_checked(checked, 14, open_named, failed);
-    open_checked(checked, 27, open_read, failed);
+    for (const io::RunFile& file : io::RUN_FILES)
+        if (file.opening != io::Opening::LATE && file.opening != io::Opening::PER_USE)
+            open_checked(checked, file.record, opener(file.opening), failed);
     // The files opened for each use are refused here too, by their records.
-    for (int record : {13, 15, 16, 17, 18, 19, 20, 21, 24})
-        if (checked.of(record) != NONE) opened_or_noted(false, record, failed);
+    for (const io::RunFile& file : io::RUN_FILES)
+        if (file.opening == io::Opening::PER_USE && checked.of(file.record) != NONE)
+            opened_or_noted(false, file.record, failed);
 
     const bool refused = std::any_of(checked.refusal.begin(), checked.refusal.end(),
                                      [](Refusal r) { return r != NONE; });
     if (failed.count == 0 && !refused) WRPROG({fmt::list_string("- ANALYSIS STARTED"), ""});
 
-    open_checked(checked, 22, open_named, failed);
-    open_checked(checked, 23, open_named, failed);
-    open_checked(checked, 25, open_named, failed);
-    open_checked(checked, 26, open_named, failed);
+    for (const io::RunFile& file : io::RUN_FILES)
+        if (file.opening == io::Opening::LATE) open_checked(checked, file.record, opener(file.opening), failed);
     if (failed.count > 0) {
         log_unopened(failed, checked);
         // A record refused here is never opened again, also not by the

@@ -1,4 +1,5 @@
-// The file table: every file of a run is addressed by a fixed file number.
+// The file table: every file of a run is addressed by a fixed file number
+// (the numbers and the run's files: io/runfiles.h).
 //
 // Opening rule ("unknown"): an existing file is opened at its beginning and
 // keeps its old content until the run writes its first record to it, which
@@ -42,61 +43,11 @@
 #include <string_view>
 #include <vector>
 
+#include "io/runfiles.h"
+
 namespace kesta::io {
 
-// Fixed file numbers of the run.
-enum FileNo : int {
-    F_RUNTM = 10,   // runtime log
-    F_FLXSC = 11,   // flexibility-estimation scratch
-    F_STFSC = 12,   // stiffness-estimation scratch
-    F_ENVSC = 13,   // envelope scratch
-    F_GRAPH = 14,   // graphics results
-    F_INPUT = 15,   // input data file (read)
-    F_RESLT = 16,   // results
-    F_PLOT = 17,    // plot output
-    F_SUMRY = 18,   // summary
-    F_STATUS = 19,  // status
-    F_AXCRV = 20,   // axial and torsion curve report
-    F_PROGR = 21,   // progress file
-    F_STOP = 22,    // stop-request file (read)
-    F_EQSTF = 23,   // equivalent-stiffness file
-    F_STFMX = 24,   // stiffness-matrix log
-    F_WARNS = 25,   // pile-warning scratch
-    F_DEBUG = 26,   // iteration debug file
-    F_TZDET = 27,   // t-z curve detail tables
-    F_CURVE = 28,   // curve data file
-    F_DIAG = 29,    // diagnostic list
-    F_SUMSC = 30,   // summary scratch
-    F_NAMES = 31,   // "Names.dat" (read)
-    F_ECHO = 32,    // echo file
-    F_MPHI = 33,    // moment-curvature report (read)
-};
-
 constexpr int MAX_FILE_NO = 99;
-
-// The files written by fixed names in the run directory (the current
-// directory of the engine): the file list "Names.dat" that the front end
-// writes and the engine reads (F_NAMES), and the flexible cap's plate file
-// list and scratch files.  No record of "Names.dat" may name one of them:
-// each of them replaces whatever file has its name.
-inline constexpr const char* NAMES_LIST = "Names.dat";
-inline constexpr const char* SLAB_LIST = "kslab.dat";
-inline constexpr const char* PLATE_EQN_SCRATCH = "fort2";  // eliminated equations
-inline constexpr const char* PLATE_REC_SCRATCH = "fort3";  // stress-recovery records
-inline constexpr const char* PLATE_AUX_SCRATCH = "fort4";
-
-// Each fixed name with what the file is, in the words of the runtime log.
-struct FixedFile {
-    const char* name;
-    const char* what;
-};
-inline constexpr FixedFile FIXED_FILES[] = {
-    {NAMES_LIST, "THE FILE LIST"},
-    {SLAB_LIST, "THE PLATE FILE LIST"},
-    {PLATE_EQN_SCRATCH, "A PLATE SCRATCH FILE"},
-    {PLATE_REC_SCRATCH, "A PLATE SCRATCH FILE"},
-    {PLATE_AUX_SCRATCH, "A PLATE SCRATCH FILE"},
-};
 
 // The longest line read_line returns, without its line end: far longer than
 // any line the run's layouts write, and than any line of an input data file

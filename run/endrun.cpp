@@ -227,10 +227,11 @@ void ENDRUN(int& IERR) {
                "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
     if (scratch) copy_summary_scratch(IERR);
 
-    for (int unit : {io::F_INPUT, io::F_RESLT, io::F_ECHO, io::F_SUMRY, io::F_PLOT,
-                     io::F_STATUS, io::F_GRAPH, io::F_FLXSC, io::F_AXCRV, io::F_DEBUG,
-                     io::F_TZDET, io::F_CURVE, io::F_DIAG, io::F_SUMSC, io::F_MPHI})
-        io::close_unit(unit);
+    // The run's files in their closing order (io::RUN_FILES), the runtime
+    // log last of all.
+    for (int place = 1; place <= static_cast<int>(io::RUN_FILE_COUNT); ++place)
+        for (const io::RunFile& file : io::RUN_FILES)
+            if (file.closing == place) io::close_unit(file.unit);
     ENDMSG(IERR);
 }
 

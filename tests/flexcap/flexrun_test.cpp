@@ -656,8 +656,11 @@ TEST_F(FlexRun, AnOverflowingPlateIterationIsAFailedStep) {
                 sta.find("    3 NO CONVERGENCE ON PILE CAP") != std::string::npos)
         << sta;
     EXPECT_NE(read_file("out/cap.fcl").find("IS NOT FINITE"), std::string::npos);
-    // fort2 to fort4 are the plate solver's unformatted scratch: bytes, not text.
-    EXPECT_EQ(test::files_with_non_finite("out", {"fort2", "fort3", "fort4"}), std::vector<std::string>{});
+    // The plate solver's scratch files are unformatted: bytes, not text.
+    std::vector<std::string> scratch;
+    for (const io::FixedFile& fixed : io::FIXED_FILES)
+        if (fixed.scratch) scratch.push_back(fixed.name);
+    EXPECT_EQ(test::files_with_non_finite("out", scratch), std::vector<std::string>{});
 }
 
 }  // namespace

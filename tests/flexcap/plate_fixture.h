@@ -27,9 +27,9 @@ public:
     PlateFiles() {
         io::open_unit(F_PLPRT, "plate.out");
         io::open_unit(F_PLLOG, "plate.log");
-        io::open_unit(F_PLEQN, "fort2", io::Records::Raw);
-        io::open_unit(F_PLREC, "fort3", io::Records::Raw);
-        io::open_unit(F_PLAUX, "fort4", io::Records::Raw);
+        io::open_unit(F_PLEQN, io::PLATE_EQN_SCRATCH, io::Records::Raw);
+        io::open_unit(F_PLREC, io::PLATE_REC_SCRATCH, io::Records::Raw);
+        io::open_unit(F_PLAUX, io::PLATE_AUX_SCRATCH, io::Records::Raw);
         fixed_values();
     }
     ~PlateFiles() {

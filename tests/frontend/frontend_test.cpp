@@ -367,10 +367,8 @@ TEST_F(Frontend, PerUseFileThatCannotBeOpenedEndsTheRunWithItsRecord) {
     ASSERT_NE(deck.find(wind), std::string::npos);
     deck.replace(deck.find(wind), wind.size(), "\n4 1 1 0 0 0 1 0\n");
     write_file("in/est.dat", deck);
-    const struct {
-        const char* ext;
-        int record;
-    } rows[] = {{".fsc", 15}, {".ssc", 16}, {".esc", 17}, {".eqk", 19}, {".smx", 20}, {".wrn", 21}};
+    const io::RunFile rows[] = {io::run_file(io::F_FLXSC), io::run_file(io::F_STFSC), io::run_file(io::F_ENVSC),
+                                io::run_file(io::F_EQSTF), io::run_file(io::F_STFMX), io::run_file(io::F_WARNS)};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.ext);
         const std::string name = std::string("est") + row.ext;

@@ -46,6 +46,34 @@ TEST_F(RdNames, ReadsTheListOpensTheFilesAndStartsTheProgress) {
     EXPECT_EQ(read_file("run.stp"), "");  // created by the poll
 }
 
+// The long-lived files of records 22, 23, 25 and 26 are opened after the
+// first progress message, the others before it: a directory in the place
+// of a later one leaves the message, one in the place of an earlier one
+// does not (the run ends with IERR_OPEN either way).
+TEST_F(RdNames, FilesOpenedAfterTheFirstMessageLeaveIt) {
+    const struct {
+        int record;
+        bool message;
+    } cases[] = {{6, false}, {7, false}, {14, false}, {27, false},
+                 {22, true}, {23, true}, {25, true},  {26, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<std::string> records = test::names_records();
+        records[static_cast<std::size_t>(c.record - 1)] = "blocked";
+        test::write_names(records);
+        write_file("run.dat", test::MINIMAL_INPUT);
+        std::filesystem::create_directory("blocked");
+        std::filesystem::remove("run.prg");
+        int IERR = 0;
+        RDNAMES(IERR);
+        io::close_all_units();
+        EXPECT_EQ(IERR, IERR_OPEN);
+        EXPECT_EQ(std::filesystem::exists("run.prg") ? read_file("run.prg") : std::string("(none)"),
+                  c.message ? " - ANALYSIS STARTED\n\n" : "(none)");
+        std::filesystem::remove("blocked");
+    }
+}
+
 TEST_F(RdNames, NamesKeepEmbeddedBlanksAndLoseTrailingOnes) {
     std::vector<std::string> records = test::names_records();
     records[0] = "VERSION TEXT LONGER THAN TWELVE";
@@ -253,17 +281,18 @@ int without_write_override(const std::function<int()>& step) {
 
 TEST_F(RdNames, OutputFileThatCannotBeWrittenEndsTheRun) {
     const struct {
-        const char* ext;
+        int unit;
         int code;  // files that are only read may be read-only
         mode_t mode = 0444;
-    } cases[] = {{".out", IERR_OPEN}, {".log", IERR_OPEN},      {".sms", IERR_OPEN},
-                 {".ech", IERR_OPEN}, {".mph", 0},              {".dat", 0},
-                 {".dat", IERR_OPEN, 0200}};  // an input data file that cannot be read
+    } cases[] = {{io::F_RESLT, IERR_OPEN}, {io::F_RUNTM, IERR_OPEN}, {io::F_SUMSC, IERR_OPEN},
+                 {io::F_ECHO, IERR_OPEN},  {io::F_MPHI, 0},          {io::F_INPUT, 0},
+                 {io::F_INPUT, IERR_OPEN, 0200}};  // an input data file that cannot be read
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     for (const auto& c : cases) {
         test::prepare_run();
-        const std::string name = std::string("run") + c.ext;
-        if (std::string(c.ext) != ".dat") write_file(name, "KEPT\n");
+        const std::string ext = test::run_ext(c.unit);
+        const std::string name = "run" + ext;
+        if (c.unit != io::F_INPUT) write_file(name, "KEPT\n");
         chmod(name.c_str(), c.mode);
         const int code = without_write_override([] {
             int IERR = 0;
@@ -271,9 +300,9 @@ TEST_F(RdNames, OutputFileThatCannotBeWrittenEndsTheRun) {
             io::close_all_units();
             return IERR;
         });
-        EXPECT_EQ(code, c.code) << c.ext;
-        if (std::string(c.ext) != ".dat") {
-            EXPECT_EQ(read_file(name), "KEPT\n") << c.ext;
+        EXPECT_EQ(code, c.code) << ext;
+        if (c.unit != io::F_INPUT) {
+            EXPECT_EQ(read_file(name), "KEPT\n") << ext;
         }
         chmod(name.c_str(), 0644);
         std::filesystem::remove(name);

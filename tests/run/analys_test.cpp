@@ -421,9 +421,11 @@ std::string without_times(const std::string& text) {
 // Every line of the run's report files, with the file name in front.
 std::vector<std::string> run_outputs() {
     std::vector<std::string> v;
-    for (const char* ext : {".out", ".sum", ".gph", ".sta", ".ech", ".plt", ".log"})
-        for (const std::string& l : test::lines_of(without_times(read_file(std::string("run") + ext))))
-            v.push_back(std::string(ext) + ": " + l);
+    for (int unit : {io::F_RESLT, io::F_SUMRY, io::F_GRAPH, io::F_STATUS, io::F_ECHO, io::F_PLOT, io::F_RUNTM}) {
+        const std::string ext = test::run_ext(unit);
+        for (const std::string& l : test::lines_of(without_times(read_file("run" + ext))))
+            v.push_back(ext + ": " + l);
+    }
     return v;
 }
 

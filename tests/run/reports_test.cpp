@@ -55,7 +55,7 @@ std::vector<std::string> files_under(const fs::path& dir, const std::vector<std:
         if (!e.is_regular_file()) continue;
         const std::string name = fs::relative(e.path(), dir).string();
         const std::string file = e.path().filename().string();
-        bool kept = file != "Names.dat" && file.rfind("fort", 0) != 0;  // solver scratch
+        bool kept = file != io::NAMES_LIST && !io::plate_scratch(file);
         for (const std::string& s : skip) kept = kept && name != s;
         if (kept) names.push_back(name);
     }

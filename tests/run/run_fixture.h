@@ -16,10 +16,20 @@
 
 namespace kesta::test {
 
+// The extension of the input data file of a test run.
+inline constexpr const char* INPUT_EXT = ".dat";
+
+// The extension of a file of the run: its row's in io::RUN_FILES, INPUT_EXT
+// for the input data file.
+inline std::string run_ext(const io::RunFile& file) { return *file.ext == '\0' ? INPUT_EXT : file.ext; }
+inline std::string run_ext(int unit) { return run_ext(io::run_file(unit)); }
+
 // Extensions of records 5 to 27, in record order.
-inline const std::array<std::string, 23> RUN_EXT = {
-    ".dat", ".ech", ".out", ".sum", ".plt", ".log", ".sta", ".gph", ".prg", ".axc", ".fsc", ".ssc",
-    ".esc", ".stp", ".eqk", ".smx", ".wrn", ".dbg", ".tzd", ".crv", ".dia", ".sms", ".mph"};
+inline const std::array<std::string, io::RUN_FILE_COUNT> RUN_EXT = [] {
+    std::array<std::string, io::RUN_FILE_COUNT> ext;
+    for (std::size_t k = 0; k < ext.size(); ++k) ext[k] = run_ext(io::RUN_FILES[k]);
+    return ext;
+}();
 
 inline constexpr const char* MINIMAL_INPUT =
     "SMALL RUN\n"
@@ -45,7 +55,7 @@ inline constexpr const char* MINIMAL_INPUT =
     "CURVE SETS\n"
     "0\n";
 
-// The 27 records of "Names.dat" for files base.<ext>.
+// The records of "Names.dat" for files base.<ext>.
 inline std::vector<std::string> names_records(const std::string& base = "run") {
     std::vector<std::string> r = {"KESTA TEST", "input", "directory", "TEST"};
     for (const std::string& ext : RUN_EXT) r.push_back(base + ext);
@@ -55,13 +65,13 @@ inline std::vector<std::string> names_records(const std::string& base = "run") {
 inline void write_names(const std::vector<std::string>& records, const std::string& eol = "\n") {
     std::string text;
     for (const std::string& r : records) text += r + eol;
-    write_file("Names.dat", text);
+    write_file(io::NAMES_LIST, text);
 }
 
 // "Names.dat" and the input data file of a run in the current directory.
 inline void prepare_run(const std::string& base = "run") {
     write_names(names_records(base));
-    write_file(base + ".dat", MINIMAL_INPUT);
+    write_file(base + INPUT_EXT, MINIMAL_INPUT);
 }
 
 // A moment-curvature report of LONG_REPORT_LINES lines "M": the run copies
