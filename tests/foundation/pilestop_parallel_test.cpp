@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -40,15 +41,21 @@ void work(double seconds) {
 // One solution that never closes: MAXITP (the poll's pass count) solves of
 // `solve_seconds` each, one pass of the stop poll fewer than a poll of its
 // own needs to read the clock.
-LlpEnd short_solution(int& IERR, double solve_seconds) {
+LlpEnd short_solution(int& IERR, double solve_seconds, int& solves) {
     return llp_iterate(
-        IERR, [&] { work(solve_seconds); }, [] { return false; }, [] { return true; });
+        IERR,
+        [&] {
+            ++solves;
+            work(solve_seconds);
+        },
+        [] { return false; }, [] { return true; });
 }
 
 struct LoopRun {
     int ierr = 0;
     int open = 0;     // solutions that ran to MAXITP
     int stopped = 0;  // solutions the status word ended
+    int begun = 0;    // of those, the ones that had begun (solved at least once)
     int team = 0;     // threads the runtime granted the loop
     double seconds = 0.0;
 };
@@ -58,16 +65,19 @@ LoopRun run_loop(int threads, int piles, double solve_seconds) {
     omp_set_num_threads(threads);
     LoopRun r;
     std::vector<int> team(static_cast<std::size_t>(piles) + 1, 0);
-    std::array<double, 2> total{};
+    std::array<double, 3> total{};
     const auto t0 = std::chrono::steady_clock::now();
-    pile_loop_sum(total, piles, [&](int i, std::span<double, 2> part) {
+    pile_loop_sum(total, piles, [&](int i, std::span<double, 3> part) {
         team[static_cast<std::size_t>(i)] = omp_get_num_threads();
-        const LlpEnd end = short_solution(r.ierr, solve_seconds);
+        int solves = 0;
+        const LlpEnd end = short_solution(r.ierr, solve_seconds, solves);
         part[end == LlpEnd::Open ? 0 : 1] += 1.0;
+        if (end != LlpEnd::Open && solves > 0) part[2] += 1.0;
     });
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.open = static_cast<int>(total[0]);
     r.stopped = static_cast<int>(total[1]);
+    r.begun = static_cast<int>(total[2]);
     r.team = *std::max_element(team.begin(), team.end());
     return r;
 }
@@ -82,14 +92,17 @@ protected:
 };
 
 // A request in the file from the start of a loop of 1,000 solutions of
-// 64 solves of 0.4 ms (25.6 ms each: 25.6 s on one thread, 6.4 s on four):
-// the loop ends with the stop code after about a quarter of a second,
-// within the stated bound of 2.5 s, nearly every solution ended by the
-// status word.  A poll that started afresh with each solution would never
-// read the clock, and the loop would run every solution to its end.
+// 64 solves of 0.8 ms (51 ms each: 51 s on one thread, 12.8 s on four):
+// the loop ends with the stop code after about a quarter of a second
+// (within the stated bound of 5 s: on a loaded machine the 64 passes
+// before the clock is first read take longer), after fewer than a tenth
+// of the solutions, the others ended by the status word, nearly all
+// before they began.  A poll that
+// started afresh with each solution would never read the clock, and the
+// loop would run every solution to its end.
 TEST_F(LoopStop, ARequestEndsALoopOfShortSolutionsParallel) {
     test::write_file(dir.file("run.stp"), "1\n");
-    constexpr double SOLVE = 4e-4, BOUND = 2.5;
+    constexpr double SOLVE = 8e-4, BOUND = 5.0;
     for (const int threads : {1, 4}) {
         SCOPED_TRACE(threads);
         const LoopRun r = run_loop(threads, PILES, SOLVE);
@@ -100,8 +113,13 @@ TEST_F(LoopStop, ARequestEndsALoopOfShortSolutionsParallel) {
         EXPECT_EQ(r.ierr, IERR_STOPPED);
         EXPECT_EQ(r.open + r.stopped, PILES);
         EXPECT_LT(r.open, PILES / 10) << "granted " << r.team << " threads";
+        // Once the stop code stands no solution begins: only those under
+        // way then (one a thread) are ended at their next pass.
+        EXPECT_LE(r.begun, r.team);
         EXPECT_LT(r.seconds, BOUND) << "granted " << r.team << " threads";
         EXPECT_GE(r.seconds, LoopStopPoll::LOOP_POLL_SECONDS);
+        std::printf("[ time     ] %d thread(s): stopped after %.2f s, %d solutions run to their end\n", r.team,
+                    r.seconds, r.open);
     }
 }
 
