@@ -59,6 +59,7 @@
 #include "flexcap/plate.h"
 #include "input/endcodes.h"
 #include "input/progress.h"
+#include "input/rdinput.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/rdfree.h"
@@ -234,6 +235,22 @@ bool count_record(int line, int& IERR) {
     return ok;
 }
 
+// The iteration limit of the time-stepping record (ending on `line`),
+// bounded as the input's limits are: from 1 to MXITER.
+bool iteration_limit(int line, int& IERR) {
+    const std::string field = "TIME-STEPPING RECORD: FIELD 5, MAXITER = " + std::to_string(MAXITER);
+    const std::string at = ", AT LINE " + std::to_string(line);
+    if (MAXITER < 1) {
+        refuse(field + " IS BELOW 1" + at, IERR);
+        return false;
+    }
+    if (MAXITER > MXITER) {
+        refuse(field + " EXCEEDS " + std::to_string(MXITER) + " ITERATIONS" + at, IERR);
+        return false;
+    }
+    return true;
+}
+
 // Title, count record and time-stepping record of the deck; the values the
 // plate analysis fixes.
 bool read_head(int& IERR) {
@@ -264,6 +281,7 @@ bool read_head(int& IERR) {
         refuse(DECKFAULT("TIME-STEPPING RECORD", err), IERR);
         return false;
     }
+    if (!iteration_limit(src.line_number(), IERR)) return false;
     SLABDIM();
     return true;
 }

@@ -11,13 +11,15 @@
 // deck is read and with a message naming the record: an index outside its
 // range (element, node, material, edge side or freedom), an element type
 // without shape functions, DT or DTMIN not above 0, a time step that needs
-// more than PLSTEPMAX steps to TEND, MAXITER beyond MXITER (the bound of
-// the input's iteration limits), a modulus or thickness not above 0, a
+// more than PLSTEPMAX steps to TEND, a modulus or thickness not above 0, a
 // Poisson's ratio of magnitude 1 or more, a modulus, thickness or spring
 // stiffness below RDPOSMIN (the floor of the input data file; a spring of 0
 // is none), a plate that nothing supports, and a point that lies in no
 // element; after the checks, a record beyond the deck's counts.  A deck that ends early or holds an unreadable value is refused
-// at once; the counts size the tables (SLABSIZE).
+// at once; the counts size the tables (SLABSIZE).  The deck head, read
+// before (SLABFE), refuses at once an iteration limit MAXITER below 1 or
+// beyond MXITER (the bounds of the input's iteration limits), so the echo
+// prints it within its I5.
 #include <array>
 #include <cmath>
 #include <span>
@@ -316,12 +318,6 @@ void SLABIN(int& IERR, std::uintmax_t deck_chars) {
     }
     if (!(DTMIN > 0.0)) {
         DECKREFUSE("TIME-STEPPING RECORD: DTMIN =" + fmt::list_string(DTMIN) + " IS NOT ABOVE 0");
-        refused = true;
-    }
-    // The iterations of an attempt, bounded as the input's limits are.
-    if (MAXITER > MXITER) {
-        DECKREFUSE("TIME-STEPPING RECORD: MAXITER =" + fmt::list_string(MAXITER) + " EXCEEDS " +
-                   std::to_string(MXITER) + " ITERATIONS");
         refused = true;
     }
     // The stepping from TINI to TEND in increments of DT.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <span>
 
+#include "input/progress.h"
 #include "io/files.h"
 #include "io/pileloop.h"
 #include "io/region.h"
@@ -27,7 +28,10 @@ namespace kesta {
 // calling thread first writes out the one before (its blocks are the other
 // half of PILEREC) and then joins them, so the files are written while the
 // next entries are handled and a loop whose entries write much keeps only
-// two windows' records in memory.
+// two windows' records in memory.  Each thread keeps one stop poll
+// (LoopStopPoll) for the whole loop, which the pile solutions it runs
+// share: a stop request is seen within the poll interval however short
+// each solution is.
 //
 // The first exception of a body or of after() ends the loop (RegionFault):
 // the entries not yet begun are skipped, the records not yet written out
@@ -45,30 +49,36 @@ void pile_loop(int npiles, int threads, int window, const Body& body, const Afte
     RegionFault fault;
     io::begin_captures();
 #pragma omp parallel num_threads(std::max(threads, 1))
-    for (int w = 0; w <= windows; ++w) {
-        // The calling thread writes out the window before this one.
+    {
+        // Each thread's stop poll of the whole loop: the pile solutions it runs
+        // share its clock.
+        LoopStopPoll poll;
+        const LoopPollScope scope(poll);
+        for (int w = 0; w <= windows; ++w) {
+            // The calling thread writes out the window before this one.
 #pragma omp master
-        if (w > 0) {
-            const int first = (w - 1) * width + 1, last = std::min(npiles, w * width);
-            fault.run([&] {
-                for (int i = first; i <= last; ++i) {
-                    after(i);
-                    block(w - 1, i).replay();
-                }
-            });
-        }
-        // The piles differ in cost and the processors in speed: each thread
-        // takes the next pile as soon as it is done with one, so no thread
-        // waits for a slower one's block of piles.  The loop's end waits for
-        // every thread, so both halves are free again before the next window.
-        const int first = w * width + 1, last = w < windows ? std::min(npiles, (w + 1) * width) : 0;
+            if (w > 0) {
+                const int first = (w - 1) * width + 1, last = std::min(npiles, w * width);
+                fault.run([&] {
+                    for (int i = first; i <= last; ++i) {
+                        after(i);
+                        block(w - 1, i).replay();
+                    }
+                });
+            }
+            // The piles differ in cost and the processors in speed: each thread
+            // takes the next pile as soon as it is done with one, so no thread
+            // waits for a slower one's block of piles.  The loop's end waits for
+            // every thread, so both halves are free again before the next window.
+            const int first = w * width + 1, last = w < windows ? std::min(npiles, (w + 1) * width) : 0;
 #pragma omp for schedule(dynamic, 1)
-        for (int i = first; i <= last; ++i) {
-            fault.run([&] {
-                io::set_capture(&block(w, i));
-                body(i);
-            });
-            io::set_capture(nullptr);
+            for (int i = first; i <= last; ++i) {
+                fault.run([&] {
+                    io::set_capture(&block(w, i));
+                    body(i);
+                });
+                io::set_capture(nullptr);
+            }
         }
     }
     io::end_captures();

@@ -10,7 +10,8 @@
 // report, which the engine only reads, stay), and calls the engine on a
 // worker thread while the main thread shows the latest progress message.
 // Ctrl-C writes the stop request at once, from the signal handler (the
-// engine answers at its next stop poll).  At the end it prints the end
+// engine answers at its next stop poll), and the front end says of each
+// request whether it was written.  At the end it prints the end
 // message, with the runtime log's lines that explain an end code (a fault
 // of the input data file, a file that could not be opened or written, a
 // refused plate model, a fatal error), then a summary of the status file:
@@ -81,6 +82,7 @@
 
 #include "frontend/checks.h"
 #include "frontend/progress.h"
+#include "frontend/requests.h"
 #include "frontend/runenv.h"
 #include "frontend/status.h"
 #include "frontend/text.h"
@@ -120,9 +122,15 @@ constexpr int MAX_THREADS = 4096;
 // The stop-request file of the run (an absolute path, set before the
 // SIGINT handler is installed and kept until the end of main).
 const char* stop_path = nullptr;
-// Set by the SIGINT handler: 1 once the request is written, -1 when it
-// could not be; reported by the polling loop.
-volatile std::sig_atomic_t interrupted = 0;
+// The outcome of every stop request of the run, kept by the SIGINT handler
+// and said by the main thread (say_requests, front::new_requests): the
+// count of the requests and of those written, and the outcomes of the last
+// REQUEST_RING of them in order, 1 for a request written and -1 for one
+// that could not be.
+constexpr int REQUEST_RING = 64;
+volatile std::sig_atomic_t request_ring[REQUEST_RING] = {};
+volatile std::sig_atomic_t requests = 0;
+volatile std::sig_atomic_t requests_written = 0;
 
 // Writes the stop request with async-signal-safe calls only.  The open
 // never waits (a named pipe in place of the stop-request file), and only a
@@ -140,7 +148,10 @@ extern "C" void on_sigint(int) {
             if (close(fd) != 0) written = -1;
         }
     }
-    interrupted = written;
+    const int n = requests;
+    request_ring[n % REQUEST_RING] = written;
+    if (written > 0) requests_written = requests_written + 1;
+    requests = n + 1;
     errno = saved;
 }
 
@@ -322,6 +333,38 @@ void show_progress(const fs::path& progress, std::string& shown, Console& consol
     shown = message;
     std::cout << front::progress_update(message, console.terminal, console.columns) << std::flush;
     console.line_open = console.terminal;
+}
+
+// The stop requests said so far.
+struct Told {
+    int all = 0;
+    int written = 0;
+};
+
+// Says the outcome of each stop request since the ones `told`, in the
+// order they came: written, or not (with the stop-request file's name).
+// The handler's record is read with SIGINT held back.
+void say_requests(Told& told, const std::string& stop, Console& console) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &block, &old);
+    const int all = requests, written = requests_written;
+    std::sig_atomic_t ring[REQUEST_RING];
+    for (int k = 0; k < REQUEST_RING; ++k) ring[k] = request_ring[k];
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    const std::vector<bool> outcomes = front::new_requests(told.all, told.written, all, written, ring);
+    told = Told{all, written};
+    if (outcomes.empty()) return;
+    if (console.line_open) std::cout << "\n" << std::flush;
+    console.line_open = false;
+    for (const bool delivered : outcomes) {
+        if (delivered)
+            std::cerr << "kesta: stop requested; the analysis stops at its next check\n";
+        else
+            std::cerr << "kesta: cannot write the stop request " << stop << "\n";
+    }
+    std::cerr << std::flush;
 }
 
 std::string meaning(int code) {
@@ -627,17 +670,9 @@ int main(int argc, char** argv) {
 
     std::string shown;
     Console console = console_of_stdout();
-    bool stop_told = false;
+    Told told;
     while (done.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
-        if (interrupted != 0 && !stop_told) {
-            stop_told = true;
-            if (console.line_open) std::cout << "\n" << std::flush;
-            console.line_open = false;
-            if (interrupted > 0)
-                std::cerr << "kesta: stop requested; the analysis stops at its next check\n";
-            else
-                std::cerr << "kesta: cannot write the stop request " << stop << "\n";
-        }
+        say_requests(told, stop, console);
         show_progress(progress, shown, console);
     }
     worker.join();
@@ -647,6 +682,7 @@ int main(int argc, char** argv) {
     sigemptyset(&plain.sa_mask);
     sigaction(SIGINT, &plain, nullptr);
     stop_path = nullptr;
+    say_requests(told, stop, console);
     const int code = done.get();
     show_progress(progress, shown, console);
     if (console.line_open) std::cout << "\n";

@@ -1,6 +1,7 @@
 // Progress messages (file 21) and stop-request polls (file 22), also the
 // polls of long loops inside the pile loops.  Writes KSTOP (POLLSTOP only)
-// and KPRGLOST (the progress messages, on the run's own thread); reads the
+// and KPRGLOST (the progress messages, on the run's own thread), and each
+// thread's own pointer to the poll of its pile loop; reads the
 // names FPROGR and FSTOP.  A poll reads at most the first
 // io::LINE_LIMIT characters of the stop-request file, and only of a regular
 // file: anything else (a named pipe, a device) is no request.
@@ -143,6 +144,8 @@ bool POLLSTOP() {
 }
 
 bool LoopStopPoll::stop(int& ierr) {
+    StatusWord word(ierr);
+    if (word.get() != 0) return true;
     if (++passes_ < PASSES) return false;
     passes_ = 0;
     const double now = omp_get_wtime();
@@ -153,8 +156,6 @@ bool LoopStopPoll::stop(int& ierr) {
     }
     if (now - last_ < LOOP_POLL_SECONDS) return false;
     last_ = now;
-    StatusWord word(ierr);
-    if (word.get() != 0) return true;
     // A poll that fails (memory for its buffer) is no request.
     int value = 0;
     try {
@@ -166,5 +167,18 @@ bool LoopStopPoll::stop(int& ierr) {
     word.set(IERR_STOPPED);
     return true;
 }
+
+namespace {
+
+// The poll of the pile loop the thread works in (set by LoopPollScope).
+thread_local LoopStopPoll* t_loop_poll = nullptr;
+
+}  // namespace
+
+LoopStopPoll& loop_stop_poll(LoopStopPoll& own) { return t_loop_poll ? *t_loop_poll : own; }
+
+LoopPollScope::LoopPollScope(LoopStopPoll& poll) : outer_(t_loop_poll) { t_loop_poll = &poll; }
+
+LoopPollScope::~LoopPollScope() { t_loop_poll = outer_; }
 
 }  // namespace kesta

@@ -65,13 +65,13 @@ int STOPVALUE();
 
 // The stop poll of a loop that can run long on any thread of a parallel
 // pile loop (one object per run of the loop, on the running thread's
-// stack).  stop() is cheap enough for every pass: from the 64th pass on it
-// reads the clock every 64 passes, and it polls the stop-request file only
-// once LOOP_POLL_SECONDS have passed since the last poll (or since the
+// stack).  stop() is cheap enough for every pass: it reads the status word
+// `ierr`, shared by the loop's threads, and stops the loop when it holds an
+// end code (another pile failed or saw the request); from the 64th pass on
+// it reads the clock every 64 passes, and it polls the stop-request file
+// only once LOOP_POLL_SECONDS have passed since the last poll (or since the
 // clock was first read), so a loop that ends within 64 passes never polls.
-// It stops the loop when the status word `ierr`, shared by the loop's
-// threads, holds an end code (another pile failed or saw the request), or
-// when the poll finds a request, which stores IERR_STOPPED there.
+// A request the poll finds stores IERR_STOPPED in the status word.
 class LoopStopPoll {
 public:
     static constexpr double LOOP_POLL_SECONDS = 0.25;
@@ -82,6 +82,26 @@ private:
     int passes_ = 0;
     bool timed_ = false;  // the clock has been read
     double last_ = 0.0;   // seconds of the last poll, or of the first clock reading
+};
+
+// The poll of the pile loop the calling thread works in, handed to it by a
+// LoopPollScope, or `own` outside a pile loop.  A pile loop keeps one poll
+// per thread for the whole loop, so its clock runs on across the many short
+// solutions of the piles the thread takes and a request is seen within the
+// poll interval however short each solution is.
+LoopStopPoll& loop_stop_poll(LoopStopPoll& own);
+
+// While it lives, loop_stop_poll() on the thread that made it gives `poll`
+// (on that thread's stack; no other thread sees it).
+class LoopPollScope {
+public:
+    explicit LoopPollScope(LoopStopPoll& poll);
+    ~LoopPollScope();
+    LoopPollScope(const LoopPollScope&) = delete;
+    LoopPollScope& operator=(const LoopPollScope&) = delete;
+
+private:
+    LoopStopPoll* outer_;
 };
 
 }  // namespace kesta

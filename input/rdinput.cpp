@@ -7,8 +7,8 @@
 // the counts that index the tables, the values that name entries of other
 // tables and the values the analysis could not go on with (load increments
 // that never reach the full load or take more than MXLSTEP steps to it,
-// iteration limits beyond MXITER, lengths and section values it divides by
-// or takes the root of); a malformed or refused value, a count below 0 or
+// iteration limits below 1 or beyond MXITER, lengths and section values it
+// divides by or takes the root of); a malformed or refused value, a count below 0 or
 // an early end of the file ends the run with IERR_READ, a count beyond its
 // table with IERR_LIMIT, a reference to an entry that does not exist with
 // IERR_REFERENCE.
@@ -366,16 +366,23 @@ bool search_target_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& li
 }
 
 // The iteration limits of a case or combination, items 6 and 7 of its
-// first read: at most MXITER each, so that no limit lets an iteration run
-// for hours.
+// first read: from 1 to MXITER each, so that a limit allows an iteration
+// and no limit lets one run for hours.
 bool iterations_ok(InSection& s, int maxitf, int maxitp) {
-    const std::string bound = " MUST NOT EXCEED " + std::to_string(MXITER);
-    if (maxitf > MXITER)
-        return REFUSEITEM(s, 6, "MAXITF = " + std::to_string(maxitf) +
-                                    ": THE ITERATIONS ALLOWED A LOAD STEP OF THE PILE CAP" + bound);
-    if (maxitp > MXITER)
-        return REFUSEITEM(s, 7, "MAXITP = " + std::to_string(maxitp) +
-                                    ": THE ITERATIONS ALLOWED A LATERAL PILE SOLUTION" + bound);
+    const struct {
+        int item;
+        const char* name;
+        int value;
+        const char* what;
+    } limits[] = {{6, "MAXITF", maxitf, "A LOAD STEP OF THE PILE CAP"},
+                  {7, "MAXITP", maxitp, "A LATERAL PILE SOLUTION"}};
+    for (const auto& l : limits) {
+        const std::string allowed = std::string(l.name) + " = " + std::to_string(l.value) +
+                                    ": THE ITERATIONS ALLOWED " + l.what;
+        if (l.value < 1) return REFUSEITEM(s, l.item, allowed + " MUST NOT BE BELOW 1");
+        if (l.value > MXITER)
+            return REFUSEITEM(s, l.item, allowed + " MUST NOT EXCEED " + std::to_string(MXITER));
+    }
     return true;
 }
 

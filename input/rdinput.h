@@ -72,9 +72,9 @@ constexpr int MXLSTEP = 100000;
 
 // The most iterations a case or combination may allow a load step of the
 // cap (MAXITF) and a lateral pile solution (MAXITP), and a plate deck a
-// step of the plate (MAXITER): a lateral solution of 100 increments that
-// never closes ends well within a second, a cap step of a group of nine
-// piles within half a minute.
+// step of the plate (MAXITER); each allows at least 1.  A lateral
+// solution of 100 increments that never closes ends well within a second,
+// a cap step of a group of nine piles within half a minute.
 constexpr int MXITER = 10000;
 
 // One free-format read of the input data file.

@@ -18,6 +18,7 @@
 
 #include <cmath>
 
+#include "input/endcodes.h"
 #include "input/progress.h"
 #include "model/control.h"
 #include "pile/pilesub.h"
@@ -142,12 +143,16 @@ enum class LlpEnd {
 // every node of every plane against TOLDEF, update() sets the moduli from
 // the curves at the new deflections and returns false on a status word.
 // The first solution is always followed by a second, then closure, else new
-// moduli, up to MAXITP iterations.  A long iteration polls the stop
-// request (LoopStopPoll): a request, or an end code that another pile left
-// in the status word IERR, ends it.
+// moduli, up to MAXITP iterations.  Every iteration passes the stop poll
+// (LoopStopPoll; inside a pile loop the thread's poll of the loop, so its
+// clock runs on from one solution to the next): a request, or an end code
+// that another pile left in the status word IERR, ends it; after such an
+// end code a solution does not begin.
 template <class Solve, class Closed, class Update>
 LlpEnd llp_iterate(int& IERR, Solve solve, Closed closed, Update update) {
-    LoopStopPoll poll;
+    if (StatusWord(IERR).get() != 0) return LlpEnd::Status;
+    LoopStopPoll own;
+    LoopStopPoll& poll = loop_stop_poll(own);
     for (int iter = 1;; ++iter) {
         solve();
         if (iter != 1 && closed()) return LlpEnd::Closed;

@@ -353,7 +353,13 @@ INSTANTIATE_TEST_SUITE_P(
         DeckRefusal{"TimeStepTiny", 2, "1E-300 0.0 1.0 0.1 30 1E-4",
                     "TIME-STEPPING RECORD: DT = 1E-300 FROM TINI = 0 TO TEND = 1 NEEDS MORE THAN 1000 LOAD STEPS"},
         DeckRefusal{"IterationsBeyondTheBound", 2, "0.5 0.0 1.0 0.1 10001 1E-4",
-                    "TIME-STEPPING RECORD: MAXITER = 10001 EXCEEDS 10000 ITERATIONS"},
+                    "TIME-STEPPING RECORD: FIELD 5, MAXITER = 10001 EXCEEDS 10000 ITERATIONS, AT LINE 3"},
+        DeckRefusal{"IterationsZero", 2, "0.5 0.0 1.0 0.1 0 1E-4",
+                    "TIME-STEPPING RECORD: FIELD 5, MAXITER = 0 IS BELOW 1, AT LINE 3"},
+        DeckRefusal{"IterationsMinusOne", 2, "0.5 0.0 1.0 0.1 -1 1E-4",
+                    "TIME-STEPPING RECORD: FIELD 5, MAXITER = -1 IS BELOW 1, AT LINE 3"},
+        DeckRefusal{"IterationsAtTheSmallestInteger", 2, "0.5 0.0 1.0 0.1 -2147483648 1E-4",
+                    "TIME-STEPPING RECORD: FIELD 5, MAXITER = -2147483648 IS BELOW 1, AT LINE 3"},
         DeckRefusal{"EndTimeHuge", 2, "1.0 0.0 1E+30 0.1 30 1E-4",
                     "DT = 1 FROM TINI = 0 TO TEND = 1E+30 NEEDS MORE THAN 1000 LOAD STEPS"},
         DeckRefusal{"EndTimeBeyondTheBound", 2, "1.0 0.0 1.0000001E+30 0.1 30 1E-4",
@@ -537,6 +543,38 @@ TEST_F(FlexCapTest, AStopInsideTheSolveEndsA48By48Analysis) {
     EXPECT_EQ(log.find("ITER ="), std::string::npos);
     EXPECT_EQ(test::read_file(dir.file("run.fcs")), "END_STEP_DATA\n");
     EXPECT_NE(test::read_file(dir.file("run.fcr")).find("MAXIMUM FRONTWIDTH ENCOUNTERED"), std::string::npos);
+}
+
+// The iteration limit of the plate deck at its bounds, 1 and 10,000: the
+// deck is analysed and its echo prints the limit; beyond them (-10,000 and
+// 100,000, which I5 cannot print) it is refused before the echo.
+TEST_F(FlexCapTest, IterationLimitFromOneToTheBoundIsAnalysed) {
+    KFLEXC = 2;
+    ASSERT_EQ(cap3d(LOAD), 0);
+    const std::string generated = test::read_file("run.fcd");
+    const struct {
+        const char* maxiter;
+        int ierr;
+        const char* echo;
+    } cases[] = {{"1", 0, " MAXITER =    1\n"},
+                 {"10000", 0, " MAXITER =10000\n"},
+                 {"-10000", IERR_PLATE, nullptr},
+                 {"100000", IERR_PLATE, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxiter);
+        test::write_file("run.fcd", generated);
+        edit_deck(2, std::string("0.5 0.0 1.0 0.1 ") + c.maxiter + " 1E-4");
+        KFLEXC = 1;
+        EXPECT_EQ(cap3d(LOAD), c.ierr);
+        const std::string printed = test::read_file(dir.file("run.fcr"));
+        if (c.echo) {
+            EXPECT_NE(printed.find(c.echo), std::string::npos) << printed;
+        } else {
+            EXPECT_EQ(printed.find(" DTMIN ="), std::string::npos) << printed;
+            EXPECT_NE(printed.find(std::string("FIELD 5, MAXITER = ") + c.maxiter), std::string::npos) << printed;
+        }
+        EXPECT_EQ(printed.find("*****"), std::string::npos) << printed;
+    }
 }
 
 }  // namespace

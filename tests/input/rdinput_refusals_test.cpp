@@ -4,7 +4,7 @@
 // areas, inertias, y-multipliers and y-factors far below any physical
 // value, load increments whose full load takes too many steps (FINCMIN
 // exactly at a halving of FINC among them), iteration limits of a case or
-// a combination beyond their bound and bytes that a message cannot show as
+// a combination below 1 or beyond their bound and bytes that a message cannot show as
 // they are.  Each is
 // refused at reading with end code 42 and a runtime-log line naming the
 // section, the line and the item (the table of cases); the same values at
@@ -144,6 +144,14 @@ const std::vector<std::string> kMessages = {
     at(S5, 22, 6,
        "MAXITF = 2147483647: THE ITERATIONS ALLOWED A LOAD STEP OF THE PILE CAP MUST NOT EXCEED 10000"),
     at(S5, 22, 7, "MAXITP = 10001: THE ITERATIONS ALLOWED A LATERAL PILE SOLUTION MUST NOT EXCEED 10000"),
+    // 32-37: iteration limits below 1, which would allow no iteration.
+    at(S4, 9, 6, "MAXITF = 0: THE ITERATIONS ALLOWED A LOAD STEP OF THE PILE CAP MUST NOT BE BELOW 1"),
+    at(S4, 9, 7, "MAXITP = 0: THE ITERATIONS ALLOWED A LATERAL PILE SOLUTION MUST NOT BE BELOW 1"),
+    at(S4, 9, 6, "MAXITF = -1: THE ITERATIONS ALLOWED A LOAD STEP OF THE PILE CAP MUST NOT BE BELOW 1"),
+    at(S4, 9, 7, "MAXITP = -1: THE ITERATIONS ALLOWED A LATERAL PILE SOLUTION MUST NOT BE BELOW 1"),
+    at(S5, 22, 6,
+       "MAXITF = -2147483648: THE ITERATIONS ALLOWED A LOAD STEP OF THE PILE CAP MUST NOT BE BELOW 1"),
+    at(S5, 22, 7, "MAXITP = 0: THE ITERATIONS ALLOWED A LATERAL PILE SOLUTION MUST NOT BE BELOW 1"),
 };
 const char* m(std::size_t k) { return kMessages.at(k).c_str(); }
 
@@ -183,7 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"MaxitfBeyondTheBound", {{9, "0 0 0 1 0 10001 100"}}, m(28)},
         Refused{"MaxitpBeyondTheBound", {{9, "0 0 0 1 0 100 2000000000"}}, m(29)},
         Refused{"MaxitfOfACombinationAtTheLargestInteger", combination("2147483647", "100"), m(30)},
-        Refused{"MaxitpOfACombinationBeyondTheBound", combination("100", "10001"), m(31)}),
+        Refused{"MaxitpOfACombinationBeyondTheBound", combination("100", "10001"), m(31)},
+        Refused{"MaxitfZero", {{9, "0 0 0 1 0 0 100"}}, m(32)},
+        Refused{"MaxitpZero", {{9, "0 0 0 1 0 100 0"}}, m(33)},
+        Refused{"MaxitfMinusOne", {{9, "0 0 0 1 0 -1 100"}}, m(34)},
+        Refused{"MaxitpMinusOne", {{9, "0 0 0 1 0 100 -1"}}, m(35)},
+        Refused{"MaxitfOfACombinationAtTheSmallestInteger", combination("-2147483648", "100"), m(36)},
+        Refused{"MaxitpOfACombinationZero", combination("100", "0"), m(37)}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- accepted -------------------------------------------------------------------
@@ -219,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                  stepping(0.75, std::nextafter(0.75 * std::ldexp(1.0, -17), 1.0))},
         Accepted{"FirstSectionWithoutDiameter", first_section_without_diameter()},
         Accepted{"IterationLimitsAtTheBound", {{9, "0 0 0 1 0 10000 10000"}}},
-        Accepted{"IterationLimitsOfACombinationAtTheBound", combination("10000", "10000")}),
+        Accepted{"IterationLimitsOfACombinationAtTheBound", combination("10000", "10000")},
+        Accepted{"IterationLimitsOfOne", {{9, "0 0 0 1 0 1 1"}}},
+        Accepted{"IterationLimitsOfACombinationOfOne", combination("1", "1")}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // The iteration limits at their bound: a lateral pile solution of 100

@@ -1,0 +1,24 @@
+// The outcomes of the stop requests that the front end has yet to say
+// (new_requests).  Keeps nothing.
+#include "frontend/requests.h"
+
+#include <algorithm>
+
+namespace kesta::front {
+
+std::vector<bool> new_requests(int told_all, int told_written, int all, int written,
+                               std::span<const std::sig_atomic_t> ring) {
+    std::vector<bool> said;
+    const int size = static_cast<int>(ring.size());
+    if (all <= told_all || size < 1) return said;
+    const int kept = std::max(told_all, all - size);
+    const auto outcome = [&](int k) { return ring[static_cast<std::size_t>(k % size)] == 1; };
+    int unkept_written = written - told_written;
+    for (int k = kept; k < all; ++k)
+        if (outcome(k)) --unkept_written;
+    for (int k = told_all; k < kept; ++k) said.push_back(k - told_all < unkept_written);
+    for (int k = kept; k < all; ++k) said.push_back(outcome(k));
+    return said;
+}
+
+}  // namespace kesta::front

@@ -1,0 +1,23 @@
+// The stop requests of a run as the front end says them: the SIGINT
+// handler counts the requests and those it could write and keeps the
+// outcomes of the last few in a ring; the main thread says, from time to
+// time, every request that came since it last did.
+#pragma once
+
+#include <csignal>
+#include <span>
+#include <vector>
+
+namespace kesta::front {
+
+// The outcomes of the requests that came since `told_all` of them were
+// said (`told_written` of those written), in the order they came: true for
+// a request written.  `all` and `written` count every request and every one
+// written; `ring` holds the outcome of request k (from 0) at k modulo its
+// size, 1 written and anything else not, for the last ring.size() requests.
+// Of the requests before those the ring no longer holds, only how many were
+// written is known: they come first, the written ones ahead.
+std::vector<bool> new_requests(int told_all, int told_written, int all, int written,
+                               std::span<const std::sig_atomic_t> ring);
+
+}  // namespace kesta::front
