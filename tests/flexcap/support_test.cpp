@@ -37,7 +37,7 @@ std::string deck_of(const Support& s) {
     d.push_back("0.1, 0.0, 1.0, 0.01, 20, 1.0E-3");
     for (int e = 1; e <= 4; ++e) {
         std::string l = std::to_string(e) + " " + std::to_string(e) + " 1";
-        for (int p = 1; p <= 8; ++p) l += " " + std::to_string(ELNODE(e, p));
+        for (int p = 1; p <= 8; ++p) l.append(1, ' ').append(std::to_string(ELNODE(e, p)));
         d.push_back(l);
     }
     for (int n = 1; n <= 21; ++n) {
