@@ -31,7 +31,8 @@
 // code.  A file-size limit of the process (SIGXFSZ) is ignored, so the
 // engine sees the refused write and ends with 47 naming the files.  When
 // the OpenMP runtime ends the program during the run (it does when it
-// cannot start its threads), the front end says so and exits with 71.
+// cannot start its threads: GCC's runtime exits, LLVM's aborts), the front
+// end says so and exits with 71.
 //
 // --threads N caps every parallel region of the run at N threads, and idle
 // threads of the run wait blocked unless the user chose otherwise (see
@@ -547,6 +548,18 @@ extern "C" void exit_during_run() {
     _exit(EXIT_OSERR);
 }
 
+// LLVM's runtime aborts instead of exiting; the engine itself never does,
+// so an abort while the engine runs is the runtime's too.  Only a write and
+// _exit here: the abort may come while a thread holds a stream's lock.
+// Outside a run the abort goes on as it would (the handler is reset).
+extern "C" void abort_during_run(int) {
+    if (!running.load()) return;
+    if (write(STDERR_FILENO, EXIT_DURING_RUN.data(), EXIT_DURING_RUN.size()) < 0) {
+        // Nothing more can be said.
+    }
+    _exit(EXIT_OSERR);
+}
+
 // Removes the files the engine writes for the run, left by an earlier run.
 // A directory in a file's place is left for the engine to report.
 std::optional<std::string> remove_old_outputs(const Run& run) {
@@ -658,6 +671,11 @@ int main(int argc, char** argv) {
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
         return fail(EXIT_SOFTWARE, "cannot start the run");
     }
+    struct sigaction on_abort {};
+    on_abort.sa_handler = abort_during_run;
+    sigemptyset(&on_abort.sa_mask);
+    on_abort.sa_flags = SA_RESETHAND;
+    sigaction(SIGABRT, &on_abort, nullptr);
     running = true;
     try {
         worker = std::thread([&result] { result.set_value(IKESTA(KESTA_RUN_REQUEST)); });
@@ -681,6 +699,7 @@ int main(int argc, char** argv) {
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     sigaction(SIGINT, &plain, nullptr);
+    sigaction(SIGABRT, &plain, nullptr);
     stop_path = nullptr;
     say_requests(told, stop, console);
     const int code = done.get();

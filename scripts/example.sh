@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds KESTA and runs an example analysis with the stand-in front end.
 #   scripts/example.sh [examples/INPUT.dat]
+# JOBS=n limits the build to n processes (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 input="${1:-examples/group3d.dat}"
@@ -11,6 +12,6 @@ done
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTA_TESTS=OFF -DKESTA_WERROR="$werror"
-cmake --build build -j "$(nproc)"
+cmake --build build -j "${JOBS:-$(nproc)}"
 mkdir -p out
 ./build/kesta "$input" --dir out

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds KESTA and runs its tests.
-#   scripts/test.sh          every test, bounds-checked build
-#   scripts/test.sh asan     every test under AddressSanitizer and UndefinedBehaviorSanitizer
+#   scripts/test.sh          every test but the fine runs (below), bounds-checked build
+#   scripts/test.sh asan     the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   scripts/test.sh tsan     the parallel tests under ThreadSanitizer (clang, LLVM OpenMP, archer)
 #   scripts/test.sh shuffle  the whole test binary in one process, in shuffled order, once per
 #                            seed of SEEDS (default "1 2 3 4 5"), the seeds side by side

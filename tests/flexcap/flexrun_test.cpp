@@ -4,8 +4,9 @@
 // pipe piles in sand under a stiff or a concrete plate, under a vertical
 // load, a lateral load with moments, or a torque: the status line, the pile
 // tables against the rigid cap and against statics, the share of a
-// flexible cap, a pile point moved off its node, and the refusal of a level
-// point of the stiffness estimation.
+// flexible cap, a pile point moved off its node, a soil movement (also
+// under a result for part of the load), and the refusal of a level point
+// of the stiffness estimation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -661,6 +662,44 @@ TEST_F(FlexRun, AnOverflowingPlateIterationIsAFailedStep) {
     for (const io::FixedFile& fixed : io::FIXED_FILES)
         if (fixed.scratch) scratch.push_back(fixed.name);
     EXPECT_EQ(test::files_with_non_finite("out", scratch), std::vector<std::string>{});
+}
+
+// A result for part of the load under a soil movement: the example cap
+// with a movement of (24, -8) in along (Y, Z) at the ground fading to none
+// at 20 ft, its deck stepping in two halves without halving (DTMIN 0.5)
+// and 8 iterations a step, converges its first half and fails the second.
+// The piles of the final pass see the movement of the half that converged,
+// so the head reactions that the graphics file prints balance half the
+// column load and half the side load; at the failed attempt's movement
+// (the full one) the heads would carry shears of tens of kips the plate's
+// loads do not hold.
+TEST_F(FlexRun, APartialPlateResultHasThePileForcesOfItsConvergedShare) {
+    const std::string movement = "2\n0.0 24.0 -8.0\n20.0 0.0 0.0\n";
+    test::write_names(test::names_records());
+    write_file("run.dat", example_input(2, movement));
+    ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << read_file("run.log");
+    std::vector<std::string> deck = test::lines_of(read_file("run.fcd"));
+    ASSERT_GT(deck.size(), 3u);
+    ASSERT_EQ(numbers(deck[2]).size(), 6u) << deck[2];
+    deck[2] = "    0.5000    0.0000    1.0000    0.5000         8  0.10000E-04";
+    std::string text;
+    for (const std::string& line : deck) text += line + "\n";
+    write_file("run.fcd", text);
+    write_file("run.dat", example_input(1, movement));
+    ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), 0) << read_file("run.log");
+    ASSERT_NE(status_of("run.sta").find("    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"), std::string::npos)
+        << read_file("run.sta");
+    const auto heads = pile_heads("run.gph");
+    ASSERT_EQ(heads.size(), 9u);
+    double F[3] = {0.0, 0.0, 0.0}, scale = 0.0;
+    for (const auto& h : heads) {
+        ASSERT_GE(h.size(), 12u);
+        for (std::size_t k = 0; k < 3; ++k) F[k] += h[6 + k], scale += std::fabs(h[6 + k]);
+    }
+    // The plate's tolerance PLTOL (1e-4) of the sum of the magnitudes.
+    EXPECT_NEAR(F[0], 0.5 * 900000.0, 1e-4 * scale);
+    EXPECT_NEAR(F[1], 0.5 * 20000.0, 1e-4 * scale);
+    EXPECT_NEAR(F[2], 0.0, 1e-4 * scale);
 }
 
 }  // namespace

@@ -30,13 +30,14 @@ std::string deck_of(const Support& s) {
     test::lattice_mesh8(2, 2, test::skewed_grid());
     std::vector<std::string> d;
     d.push_back("PLATE DECK OF A SUPPORT TEST");
-    d.push_back("21 4 1 8 2 " + std::to_string(s.nvfix) + " 1 " + std::to_string(s.nnsti) + " 0 " +
-                std::to_string(s.ndsti) + " 0 " + std::to_string(s.ncsti) + " 0 " + std::to_string(s.nesti) + " " +
-                std::to_string(s.nctsti) + " " + std::to_string(s.kpile));
+    std::string counts = "21 4 1 8 2";
+    for (const int n : {s.nvfix, 1, s.nnsti, 0, s.ndsti, 0, s.ncsti, 0, s.nesti, s.nctsti, s.kpile})
+        counts.append(1, ' ').append(std::to_string(n));
+    d.push_back(counts);
     d.push_back("0.1, 0.0, 1.0, 0.01, 20, 1.0E-3");
     for (int e = 1; e <= 4; ++e) {
         std::string l = std::to_string(e) + " " + std::to_string(e) + " 1";
-        for (int p = 1; p <= 8; ++p) l += " " + std::to_string(ELNODE(e, p));
+        for (int p = 1; p <= 8; ++p) l.append(1, ' ').append(std::to_string(ELNODE(e, p)));
         d.push_back(l);
     }
     for (int n = 1; n <= 21; ++n) {

@@ -2,8 +2,9 @@
 // embedded cap, as whole runs of two rows of pipe piles whose heads lie
 // 1.5 m below the ground under a 1 m thick cap: the rows and the cap face
 // together balance the load, the resultant acts at the depth that the
-// pressure's trapezoid gives, and the tangent takes the jump of the passive
-// force at no side displacement.
+// pressure's trapezoid gives, a result for part of the load prints the
+// passive force of its own state in every report, and the tangent takes the
+// jump of the passive force at no side displacement.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,14 +75,46 @@ double resultant_depth() {
     return HEAD_DEPTH - e * (f / 2.0 + (1.0 - f) / 6.0) / (0.5 * (1.0 + f));
 }
 
+// The rows' pile-top reactions of the graphics file (vertical, horizontal,
+// moment per pile at the head), carried to the origin, and a passive force
+// hload at its depth: the force at the origin (vertical, horizontal,
+// moment) and the scale of the moment's terms.
+struct Origin {
+    double F[3] = {0.0, 0.0, 0.0};
+    double scale = 0.0;
+};
+
+Origin rows_and_face(const std::vector<std::string>& lines, double hload, double depth) {
+    Origin o;
+    o.F[1] = hload;
+    o.F[2] = depth * hload;
+    o.scale = std::fabs(depth * hload);
+    std::size_t at = 0;
+    for (int row = 0; row < 2; ++row) {
+        for (; at < lines.size() && lines[at].find("PILE TOP DISP. AND REACT. GLOBAL") == std::string::npos; ++at) {
+        }
+        EXPECT_LT(at + 1, lines.size()) << "row " << row + 1;
+        if (at + 1 >= lines.size()) return o;
+        const std::vector<double> r = numbers(lines[++at]);
+        EXPECT_GE(r.size(), 6u);
+        if (r.size() < 6) return o;
+        const double v = PILES_PER_ROW * r[3], h = PILES_PER_ROW * r[4], mom = PILES_PER_ROW * r[5];
+        const double X = HEAD_DEPTH, Y = ROW_Y[row];
+        o.F[0] += v;
+        o.F[1] += h;
+        o.F[2] += mom + X * h - Y * v;
+        o.scale += std::fabs(mom) + std::fabs(X * h) + std::fabs(Y * v);
+    }
+    return o;
+}
+
 class Cap2dPassive : public ::testing::TestWithParam<double> {
 protected:
     test::TempDir dir;
 };
 
-// The graphics file: the pile-top reactions of both rows (vertical,
-// horizontal, moment per pile at the head), carried to the origin, and the
-// passive force at its depth balance the load at the origin.
+// The graphics file: the rows and the passive force at its depth balance
+// the load at the origin.
 TEST_P(Cap2dPassive, RowsAndTheCapFaceBalanceTheLoad) {
     write_file("run.dat", rows_input(true, GetParam()));
     test::write_names(test::names_records());
@@ -93,28 +126,62 @@ TEST_P(Cap2dPassive, RowsAndTheCapFaceBalanceTheLoad) {
     const double hload = pas[0], depth = pas[1];
     EXPECT_GT(hload, 5e-3 * SIDE) << "the cap face carries a share of the side load";
     EXPECT_NEAR(depth, resultant_depth(), 1e-7);
-    double F[3] = {0.0, hload, depth * hload}, scale = std::fabs(depth * hload);
-    std::size_t at = 0;
-    for (int row = 0; row < 2; ++row) {
-        for (; at < lines.size() && lines[at].find("PILE TOP DISP. AND REACT. GLOBAL") == std::string::npos; ++at) {
-        }
-        ASSERT_LT(at + 1, lines.size()) << "row " << row + 1;
-        const std::vector<double> r = numbers(lines[++at]);
-        ASSERT_GE(r.size(), 6u);
-        const double v = PILES_PER_ROW * r[3], h = PILES_PER_ROW * r[4], mom = PILES_PER_ROW * r[5];
-        const double X = HEAD_DEPTH, Y = ROW_Y[row];
-        F[0] += v;
-        F[1] += h;
-        F[2] += mom + X * h - Y * v;
-        scale += std::fabs(mom) + std::fabs(X * h) + std::fabs(Y * v);
-    }
-    EXPECT_NEAR(F[0], VERTICAL, 1e-6 * VERTICAL);
-    EXPECT_NEAR(F[1], SIDE, 1e-6 * SIDE);
-    EXPECT_NEAR(F[2], 0.0, 1e-6 * scale);
+    const Origin o = rows_and_face(lines, hload, depth);
+    EXPECT_NEAR(o.F[0], VERTICAL, 1e-6 * VERTICAL);
+    EXPECT_NEAR(o.F[1], SIDE, 1e-6 * SIDE);
+    EXPECT_NEAR(o.F[2], 0.0, 1e-6 * o.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movements, Cap2dPassive, ::testing::Values(0.0, 0.01),
                          [](const auto& c) { return c.param == 0.0 ? std::string("Unmoved") : std::string("Moved"); });
+
+// The first row of values after the first line that holds `label`, past
+// blank and heading lines.
+std::vector<double> first_row_after(const std::vector<std::string>& lines, const std::string& label) {
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].find(label) == std::string::npos) ++k;
+    for (++k; k < lines.size(); ++k)
+        if (const std::vector<double> v = numbers(lines[k]); !v.empty()) return v;
+    return {};
+}
+
+// A result for part of the load (four iterations a step are too few beyond
+// the first three quarters): the passive resistance that the results, the
+// summary and the graphics file print is that of the printed state, so the
+// rows' reactions and that force balance the share of the load reached.
+// The passive force of the failed step's last iteration is larger and
+// balances nothing.
+class Cap2dPassivePartial : public ::testing::Test {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(Cap2dPassivePartial, APartialResultPrintsThePassiveResistanceOfItsState) {
+    std::string text = rows_input(true, 0.0);
+    replace(text, "\n0 0 0 1 0 100 100\n1.0E-5 1.0E-5 1.0 0.01\n", "\n0 0 0 1 0 4 100\n1.0E-5 1.0E-5 0.25 0.25\n");
+    write_file("run.dat", text);
+    test::write_names(test::names_records());
+    ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED) << read_file("run.log");
+    const std::string sta = read_file("run.sta");
+    const std::string partial = "    2 SOLUTION AT ";
+    ASSERT_NE(sta.find(partial), std::string::npos) << sta;
+    const double share = 0.01 * numbers(sta.substr(sta.find(partial) + partial.size())).at(0);
+    ASSERT_GT(share, 0.0);
+    ASSERT_LT(share, 1.0);
+    const auto gph = test::lines_of(read_file("run.gph"));
+    for (const char* file : {"run.out", "run.sum", "run.gph"}) {
+        SCOPED_TRACE(file);
+        const std::vector<double> pas = first_row_after(test::lines_of(read_file(file)), "* PASSIVE RESISTANCE IN PILE CAP *");
+        ASSERT_GE(pas.size(), 2u);
+        EXPECT_GT(pas[0], 0.0);
+        EXPECT_NEAR(pas[1], resultant_depth(), 1e-5);
+        // Printed to five decimals in the results and the summary file.
+        const Origin o = rows_and_face(gph, pas[0], pas[1]);
+        EXPECT_NEAR(o.F[0], share * VERTICAL, 1e-6 * VERTICAL);
+        EXPECT_NEAR(o.F[1], share * SIDE, 1e-5 * SIDE);
+        EXPECT_NEAR(o.F[2], 0.0, 1e-5 * o.scale);
+    }
+}
 
 // The first tangent of the run (iteration 1 at no displacement, "SS" rows
 // of the debug file), with the passive resistance and without: the soil

@@ -121,10 +121,11 @@ INSTANTIATE_TEST_SUITE_P(Passive, Cap3dEquilibrium, ::testing::Values(0, 1));
 
 // A result for part of the load under an embedded cap (six iterations a
 // step are too few beyond the first quarter of the load): the passive
-// resistance it prints is that of the state it prints, so the pile forces
-// at the printed displacement and the printed passive force (against the
-// cap's movement along Y and Z, its moments from the printed position)
-// balance the share of the load reached.
+// resistance that the graphics, the results and the summary file print is
+// that of the state they print, so the pile forces at the printed
+// displacement and the printed passive force (against the cap's movement
+// along Y and Z, its moments from the printed position) balance the share
+// of the load reached.
 TEST_F(Cap3dTest, APartialResultPrintsThePassiveResistanceOfItsState) {
     KCAPPR = 1;
     pile_group(9, true);
@@ -141,19 +142,33 @@ TEST_F(Cap3dTest, APartialResultPrintsThePassiveResistanceOfItsState) {
     ASSERT_EQ(run(LOAD), 0);
     ASSERT_NE(out("run.sta").find("    2 SOLUTION AT    25.00 % OF THE TOTAL LOAD"), std::string::npos)
         << out("run.sta");
-    const std::vector<std::string> lines = test::lines_of(out("run.gph"));
-    std::size_t at = 0;
-    const std::vector<double> pas = test::values_after(lines, "* PASSIVE RESISTANCE IN PILE CAP *", at);
-    ASSERT_EQ(pas.size(), 3u);
-    EXPECT_GT(pas[0], 0.0);
-    Vec6 Fc{};
-    Fc[1] = (disprec[1] >= 0.0 ? -1.0 : 1.0) * pas[0];
-    Fc[2] = (disprec[2] >= 0.0 ? -1.0 : 1.0) * pas[1];
-    Fc[5] = pas[2] * Fc[1];
-    Fc[4] = -pas[2] * Fc[2];
     const Vec6 F = group_force(disprec);
-    for (std::size_t k = 0; k < 6; ++k)
-        EXPECT_NEAR(F[k] + Fc[k] + 0.25 * LOAD[k], 0.0, 1e-4 * std::fabs(LOAD[k])) << k;
+    // The graphics file at full precision in internal units; the results
+    // and the summary file in kip and ft to five decimals, their row after
+    // a blank line and the heading.
+    for (const char* file : {"run.gph", "run.out", "run.sum"}) {
+        SCOPED_TRACE(file);
+        const bool printed = std::string(file) != "run.gph";
+        const std::vector<std::string> lines = test::lines_of(out(file));
+        std::size_t at = 0;
+        std::vector<double> pas = test::values_after(lines, "* PASSIVE RESISTANCE IN PILE CAP *", at);
+        if (printed) {
+            ASSERT_LT(at + 1, lines.size());
+            std::istringstream row(lines[at + 1]);
+            pas.clear();
+            for (double x; row >> x;) pas.push_back(x);
+        }
+        ASSERT_EQ(pas.size(), printed ? 4u : 3u);
+        EXPECT_GT(pas[0], 0.0);
+        const double force = printed ? 1000.0 : 1.0, length = printed ? 12.0 : 1.0;
+        Vec6 Fc{};
+        Fc[1] = (disprec[1] >= 0.0 ? -1.0 : 1.0) * force * pas[0];
+        Fc[2] = (disprec[2] >= 0.0 ? -1.0 : 1.0) * force * pas[1];
+        Fc[5] = length * pas[2] * Fc[1];
+        Fc[4] = -length * pas[2] * Fc[2];
+        for (std::size_t k = 0; k < 6; ++k)
+            EXPECT_NEAR(F[k] + Fc[k] + 0.25 * LOAD[k], 0.0, 1e-4 * std::fabs(LOAD[k])) << k;
+    }
 }
 
 // ---- passive resistance along Z ---------------------------------------------------

@@ -4,6 +4,7 @@
 // exit status, and its refusal of unusable command lines.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -500,9 +501,11 @@ TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
 }
 
 // The OpenMP runtime ends the program when it cannot start the threads of a
-// parallel region (a stack larger than the process may map): the front end
-// says so and exits with 71.
+// parallel region (a stack larger than the process may map), after its own
+// message (the runtime this build links, the front end's too): GCC's
+// exits, LLVM's aborts.  The front end says so and exits with 71.
 std::string rows_for_a_team();
+std::string runtime_thread_message();
 
 // A sanitizer's shadow memory does not fit under an address-space limit.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -527,6 +530,9 @@ TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
     EXPECT_EQ(r.status, 71) << r.output;
     EXPECT_NE(r.output.find("kesta: the OpenMP runtime ended the program during the run"), std::string::npos)
         << r.output;
+    const std::string runtime = runtime_thread_message();
+    ASSERT_FALSE(runtime.empty()) << "no OpenMP runtime of a known name is loaded";
+    EXPECT_NE(r.output.find(runtime), std::string::npos) << r.output;
 }
 
 // The summary after the end message and the exit status it gives.
@@ -660,6 +666,24 @@ std::string rows_for_a_team() {
         many += "2 2 1 0 0 0 1\n0.0 1.5 1.0 1.0 1.0\n1.0 " + std::string(y) + " 0.0 0.0\n";
     }
     return input.replace(at, rows.size(), many);
+}
+
+// The message of the OpenMP runtime loaded in this process when it cannot
+// start a team's threads; empty for a runtime of another name.
+std::string runtime_thread_message() {
+    std::string message;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            std::string& m = *static_cast<std::string*>(data);
+            if (name.find("/libgomp.so") != std::string::npos)
+                m = "libgomp: Thread creation failed";
+            else if (name.find("/libomp.so") != std::string::npos)
+                m = "OMP: Error #34: System unable to allocate necessary resources for OMP thread";
+            return 0;
+        },
+        &message);
+    return message;
 }
 
 int task_count(pid_t pid) {
