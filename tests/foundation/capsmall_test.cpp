@@ -4,11 +4,12 @@
 // step, at the default controls and with 20 and 50 steps at tolerances of
 // 1e-9; so do points of definition without load, every component free or
 // every one held at 0.  Loads of 1e-6, 1e-5, 1e-3 and 1 of a normal load,
-// on the nine piles and on the rows in soft clay over sand, at the default
-// and at tight controls, complete without the safeguarded stepping within
-// a bound of iterations a step, the cap displacement growing with the
-// load, and the pile-head reactions the graphics file prints, carried to
-// the origin, balance the printed load within TOLEQ.
+// on the nine piles (vertical and battered) and on the rows in soft clay
+// over sand, at the default controls, at a tight TOLCAP and at tight
+// TOLCAP and TOLDEF, complete without the safeguarded stepping within a
+// bound of iterations a step, the cap displacement growing with the load,
+// and the pile-head reactions the graphics file prints, carried to the
+// origin, balance the printed load within TOLEQ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,11 +47,11 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The controls of every case and combination replaced: the record of the
-// tolerances and increments follows the first record of a case, seven
-// integers whose sixth is MAXITF.  An empty tol or finc, or maxitf 0,
-// keeps the input's own.
-std::string with_controls(const std::string& text, const std::string& tol, const std::string& finc,
-                          int maxitf) {
+// tolerances (TOLCAP, TOLDEF) and increments follows the first record of a
+// case, seven integers whose sixth is MAXITF.  An empty tolcap, toldef or
+// finc, or maxitf 0, keeps the input's own.
+std::string with_controls(const std::string& text, const std::string& tolcap,
+                          const std::string& toldef, const std::string& finc, int maxitf) {
     std::vector<std::string> lines = test::lines_of(text);
     int edited = 0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -59,7 +60,8 @@ std::string with_controls(const std::string& text, const std::string& tol, const
             integer_word(next[0]))
             continue;
         if (maxitf > 0) w[5] = std::to_string(maxitf);
-        if (!tol.empty()) next[0] = next[1] = tol;
+        if (!tolcap.empty()) next[0] = tolcap;
+        if (!toldef.empty()) next[1] = toldef;
         if (!finc.empty()) next[2] = finc;
         lines[i] = w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] + " " + w[6];
         lines[i + 1] = next[0] + " " + next[1] + " " + next[2] + " " + next[3];
@@ -135,7 +137,7 @@ TEST_P(CapAtRest, StaysAtExactlyZeroAtAnySteppingAndTolerance) {
     for (const Controls k : {Controls{"", "", 0}, Controls{"1.0E-9", "0.05", 2000}, Controls{"1.0E-9", "0.02", 2000}}) {
         SCOPED_TRACE(std::string(c.input) + " tol " + k.tol + " finc " + k.finc);
         test::fresh_run();
-        const test::RunFiles run = test::run_text(c.input, with_controls(test::fixture_run(c.input), k.tol, k.finc, k.maxitf));
+        const test::RunFiles run = test::run_text(c.input, with_controls(test::fixture_run(c.input), k.tol, k.tol, k.finc, k.maxitf));
         ASSERT_EQ(run.code, 0);
         EXPECT_EQ(count_of(run.status, "    1 ANALYSIS COMPLETED"), c.points) << run.status;
         EXPECT_EQ(run.log.find("SAFEGUARDED"), std::string::npos);
@@ -193,32 +195,45 @@ TEST(CapAtRestAtAPoint, PrintsZerosInTableM) {
 
 // ---- small loads ---------------------------------------------------------------------
 
+// The controls of a row of the level table: TOLCAP and TOLDEF, empty for
+// the input's own; every row keeps the input's increments, the tight ones
+// with MAXITF 100.
+struct LevelControls {
+    const char* tolcap;
+    const char* toldef;
+};
+constexpr LevelControls DEFAULT_CONTROLS{"", ""};
+constexpr LevelControls TIGHT_CAP{"1.0E-9", ""};
+constexpr LevelControls TIGHT_CAP_AND_PILES{"1.0E-9", "1.0E-9"};
+
 struct LevelCase {
     const char* name;
     const char* input;  // from the source tree
     std::size_t n;      // values of a cap vector
+    std::vector<LevelControls> controls;
 };
 
 class CapSmallLoads : public ::testing::TestWithParam<LevelCase> {};
 
-// Each level at the input's own controls and at tolerances of 1e-9 (MAXITF
-// 100): every point completes without the safeguarded stepping, at most 15
-// iterations a step; its vertical cap displacement grows with the level;
-// and at every point that is not an envelope the pile-head reactions of
-// the graphics file carried to the origin balance the printed load within
-// TOLEQ of the larger of that load and the magnitudes of the reactions,
-// forces and moments apart.
+// Each level at each controls of the case: every point completes without
+// the safeguarded stepping, at most 15 iterations a step; its vertical cap
+// displacement grows with the level; and at every point that is not an
+// envelope the pile-head reactions of the graphics file carried to the
+// origin balance the printed load within TOLEQ of the larger of that load
+// and the magnitudes of the reactions, forces and moments apart.
 TEST_P(CapSmallLoads, CompleteBalancedWithoutTheSafeguardedStepping) {
     const LevelCase& c = GetParam();
     const std::string base = test::read_file(std::string(KESTA_SOURCE_DIR) + "/" + c.input);
-    for (const char* tol : {"", "1.0E-9"}) {
+    for (const LevelControls k : c.controls) {
         double previous = 0.0;
         for (const double level : {1.0e-6, 1.0e-5, 1.0e-3, 1.0}) {
-            SCOPED_TRACE(std::string(c.name) + " tol " + tol + " level " + std::to_string(level));
+            SCOPED_TRACE(std::string(c.name) + " tolcap " + k.tolcap + " toldef " + k.toldef +
+                         " level " + std::to_string(level));
             test::fresh_run();
-            // Tight: the input's own increments, MAXITF 100.
-            const std::string text = *tol == '\0' ? with_loads_times(base, level)
-                                                    : with_controls(with_loads_times(base, level), tol, "", 100);
+            const bool own = *k.tolcap == '\0' && *k.toldef == '\0';
+            const std::string text = own ? with_loads_times(base, level)
+                                         : with_controls(with_loads_times(base, level), k.tolcap,
+                                                         k.toldef, "", 100);
             const test::RunFiles run = test::run_text("levels.dat", text);
             ASSERT_EQ(run.code, 0);
             EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
@@ -267,8 +282,18 @@ TEST_P(CapSmallLoads, CompleteBalancedWithoutTheSafeguardedStepping) {
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, CapSmallLoads,
-    ::testing::Values(LevelCase{"NinePiles", "examples/claysand3d.dat", 6},
-                      LevelCase{"Rows", "tests/foundation/fixtures/runs/row2d_claysand.dat", 3}),
+    ::testing::Values(
+        LevelCase{"NinePiles", "examples/claysand3d.dat", 6,
+                  {DEFAULT_CONTROLS, TIGHT_CAP, TIGHT_CAP_AND_PILES}},
+        // At a tight TOLDEF the vertical middle row of the battered group
+        // deflects, at 1e-5 of the load, by about TOLDEF, where the count
+        // of its lateral solutions' iterations to closure, and with it the
+        // pile force, jumps with the head displacement by about the whole
+        // lateral load: those controls are not in its row.
+        LevelCase{"BatteredNinePiles", "tests/foundation/fixtures/runs/group9_si_battered.dat", 6,
+                  {DEFAULT_CONTROLS, TIGHT_CAP}},
+        LevelCase{"Rows", "tests/foundation/fixtures/runs/row2d_claysand.dat", 3,
+                  {DEFAULT_CONTROLS, TIGHT_CAP, TIGHT_CAP_AND_PILES}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
