@@ -29,6 +29,7 @@
 #include "tests/support/fifos.h"
 #include "tests/support/frontend_run.h"
 #include "tests/support/report_copy.h"
+#include "tests/support/sanitized.h"
 #include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
@@ -554,26 +555,19 @@ TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
 // says so and exits with 71.
 std::string rows_for_a_team();
 
-// A sanitizer's shadow memory does not fit under an address-space limit.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KESTA_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define KESTA_TEST_SANITIZED 1
-#endif
-#endif
-
 TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
+    // A sanitizer's shadow memory does not fit under an address-space limit.
 #ifdef KESTA_TEST_SANITIZED
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the address-space limit";
 #endif
+    // A team of two threads, whatever the test's own thread limit.
+    if (front::processor_count() < 2) GTEST_SKIP() << "needs two processors";
     const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
-    Environment env({"OMP_STACKSIZE=4096G", "OMP_NUM_THREADS=4", "OMP_WAIT_POLICY=passive"});
+    Environment env({"OMP_STACKSIZE=4096G", "OMP_THREAD_LIMIT=2", "OMP_WAIT_POLICY=passive"});
     const Limit limit{RLIMIT_AS, rlim_t{32} << 30};
-    const Outcome r = run_frontend({"in/rows.dat", "--dir", "out"}, env.get(), &limit);
-    if (r.status == 0) GTEST_SKIP() << "the run started no threads\n" << r.output;
+    const Outcome r = run_frontend({"in/rows.dat", "--dir", "out", "--threads", "2"}, env.get(), &limit);
     EXPECT_EQ(r.status, 71) << r.output;
     EXPECT_NE(r.output.find("kesta: the OpenMP runtime ended the program during the run"), std::string::npos)
         << r.output;
