@@ -772,22 +772,32 @@ TEST_F(Frontend, ThreadCapHoldsInEveryLoop) {
     const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
-    // The process holds the main thread, the thread of the run and whatever
-    // a tool adds (a sanitizer's own thread); the engine starts the
-    // runtime's n - 1 other threads of the team on top of the one-thread run.
-    int one = 0;
+    // The runtime shows its settings as it starts (the last time in the
+    // program the front end restarted with the cap in place), and the size
+    // of each team as it forms: no region of the run has more threads than
+    // the cap, and the pile loops have that many.
+    Environment env({"OMP_DISPLAY_ENV=TRUE", "OMP_DISPLAY_AFFINITY=TRUE", "OMP_AFFINITY_FORMAT=kesta team %L %n %N"});
     for (int n : {1, 2, 3}) {
-        const Watched w = watch_frontend({"in/rows.dat", "--dir", "out", "--threads", std::to_string(n)});
-        EXPECT_EQ(w.outcome.status, 0) << w.outcome.output;
-        if (n == 1) {
-            one = w.threads;
-            EXPECT_GE(one, 2);
+        SCOPED_TRACE("--threads " + std::to_string(n));
+        const Outcome r = run_frontend({"in/rows.dat", "--dir", "out", "--threads", std::to_string(n)}, env.get());
+        EXPECT_EQ(r.status, 0) << r.output;
+        int largest = 0;
+        std::string limit;
+        for (const std::string& line : test::lines_of(r.output)) {
+            int level = 0, thread = 0, size = 0;
+            if (std::sscanf(line.c_str(), "kesta team %d %d %d", &level, &thread, &size) == 3) {
+                EXPECT_LE(size, n) << line;
+                largest = std::max(largest, size);
+            }
+            if (line.find("OMP_THREAD_LIMIT") != std::string::npos) limit = line;
         }
-        EXPECT_EQ(w.threads - one, n - 1) << "--threads " << n;
+        if (n > 1) {
+            EXPECT_EQ(largest, n) << r.output;
+        }
+        EXPECT_NE(limit.find("'" + std::to_string(n) + "'"), std::string::npos) << limit << "\n" << r.output;
         const std::string log = read_file("out/rows.log");
         const std::string line = "     Number Processors :  " + std::to_string(n) + "/ " + std::to_string(n) + "\n";
         EXPECT_NE(log.find(line), std::string::npos) << log;
-        EXPECT_TRUE(has(w.environment, "OMP_THREAD_LIMIT=" + std::to_string(n))) << n;
     }
 }
 
