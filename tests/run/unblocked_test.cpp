@@ -47,14 +47,16 @@ std::chrono::seconds guard_grace(std::chrono::seconds bound, std::chrono::second
 }
 
 // Runs IKESTA on a thread of its own; `during`, when given, runs meanwhile
-// and returns false when the run could not be seen where it needs it.  A
-// run held by one of its pipes is let go by the caller's FifoGuard (its
-// grace from guard_grace).
-Bounded run_bounded(std::chrono::seconds bound, const std::function<bool()>& during = {}, bool* seen = nullptr) {
+// (given a test of whether the run has returned) and returns false when the
+// run could not be seen where it needs it.  A run held by one of its pipes
+// is let go by the caller's FifoGuard (its grace from guard_grace).
+Bounded run_bounded(std::chrono::seconds bound,
+                    const std::function<bool(const std::function<bool()>& ended)>& during = {},
+                    bool* seen = nullptr) {
     Bounded b;
     std::future<int> run = std::async(std::launch::async, [] { return IKESTA(KESTA_RUN_REQUEST); });
     if (during) {
-        const bool ok = during();
+        const bool ok = during([&run] { return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
         if (seen) *seen = ok;
     }
     const auto from = clock_type::now();
@@ -214,8 +216,8 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
         test::FifoGuard pipes(guard_grace(bound, test::REPORT_COPY_BOUND));
         const Bounded b = run_bounded(
             bound,
-            [&row, &pipes, &made] {
-                if (!test::wait_for_report_copy("run.ech")) return false;
+            [&row, &pipes, &made](const std::function<bool()>& ended) {
+                if (!test::wait_for_report_copy("run.ech", ended)) return false;
                 made = row.made_later && fs::exists(row.file);
                 if (made || !pipes.swap_in(row.file)) return false;
                 std::error_code ec;
