@@ -768,7 +768,8 @@ bool has(const std::vector<std::string>& vars, const std::string& var) {
 }
 
 TEST_F(Frontend, ThreadCapHoldsInEveryLoop) {
-    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "needs four processors";
+    // Three threads at most: more than the processors would be reduced.
+    if (front::processor_count() < 3) GTEST_SKIP() << "needs three processors";
     const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
