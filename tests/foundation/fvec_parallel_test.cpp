@@ -117,7 +117,7 @@ TEST(FvecParallel, SumOfThePilesMovedToTheOriginOnOneAndEightThreads) {
         EXPECT_NEAR(eight[k], one[k], 1e-12 * std::max(std::fabs(one[k]), 1e-3 * scale)) << k;
         EXPECT_EQ(again[k], eight[k]) << k;  // bit for bit at a fixed count
     }
-    EXPECT_EQ(NTHMAX, std::min(8, omp_get_num_procs()));
+    EXPECT_EQ(NTHMAX, std::min({8, omp_get_num_procs(), omp_get_thread_limit()}));  // what the runtime grants
     EXPECT_GT(TPARAL, 0.0);
     EXPECT_EQ(KSTAT, KSTAT_NONE);
     omp_set_num_threads(saved);

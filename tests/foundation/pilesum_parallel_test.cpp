@@ -159,7 +159,8 @@ TEST(PileSumParallel, RecordLoopRunsOnItsOwnTeamAndKeepsTheCountSetLast) {
         io::close_unit(io::F_DIAG);
         EXPECT_EQ(test::read_file("warns.txt"), want_warns) << t << " threads";
         EXPECT_EQ(test::read_file("diag.txt"), want_diag) << t << " threads";
-        for (int i = 1; i <= n; ++i) EXPECT_EQ(team[static_cast<std::size_t>(i)], t) << i;
+        // As many threads as the runtime grants of the t asked for.
+        for (int i = 1; i <= n; ++i) EXPECT_EQ(team[static_cast<std::size_t>(i)], std::min(t, omp_get_thread_limit())) << i;
         EXPECT_EQ(omp_get_max_threads(), 2);
     }
     omp_set_num_threads(saved);

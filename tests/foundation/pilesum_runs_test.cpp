@@ -165,7 +165,9 @@ TEST(GeneratedGroupOnAnyThreadCount, AroundTheParallelThresholdWritesTheSameFile
         int controls = 0;
         write_file("run.dat", with_threads(input, 8, controls));
         ASSERT_EQ(test::run_frontend({"run.dat"}).status, 0);
-        const int team = n < PARALLEL_MIN_PILES ? 1 : std::min({8, n, omp_get_num_procs()});
+        // The team the runtime grants: a thread limit of the test's own
+        // environment holds in the run too.
+        const int team = n < PARALLEL_MIN_PILES ? 1 : std::min({8, n, omp_get_num_procs(), omp_get_thread_limit()});
         char want[32];
         std::snprintf(want, sizeof want, "Number Processors :%3d/", team);
         const std::string log = read_file("run.log");
