@@ -629,8 +629,9 @@ TEST_F(FlexRun, AGenerationRunNamesThePlateModel) {
     EXPECT_EQ(text.find("Every analysis completed"), std::string::npos);
 }
 
-// The example cap under ten times its column load, with many iterations a
-// step allowed: the plate iteration runs away until its values overflow.
+// The example cap under four times its column load in one step of the
+// whole load (no smaller step to try), with many iterations a step
+// allowed: the plate iteration runs away until its values overflow.
 // A value that is not finite fails its iteration, so the analysis ends
 // with a part of the load or none (status 2 or 3), the front end exits with
 // 80, and no file of the run prints an infinity or a NaN.
@@ -641,9 +642,9 @@ TEST_F(FlexRun, AnOverflowingPlateIterationIsAFailedStep) {
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
     };
-    replace("\n0.0 0.0 6 6 3.6E6 0.2\n", "\n0.0 0.0 10 10 3.6E6 0.2\n");
     replace("\n0 0 0 1 0 100 100\n", "\n0 0 0 1 0 200 100\n");
-    replace("\n900000.0 20000.0 ", "\n9000000.0 200000.0 ");
+    replace("\n1.0E-5 1.0E-5 0.5 0.001\n", "\n1.0E-5 1.0E-5 1.0 1.0\n");
+    replace("\n900000.0 20000.0 ", "\n4000000.0 80000.0 ");
     std::filesystem::create_directory("out");
     for (const char* mode : {"\n1 3 0 2 0", "\n1 3 0 1 0"}) {
         std::string t = text;

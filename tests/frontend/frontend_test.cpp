@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,6 +29,8 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/fifos.h"
 #include "tests/support/frontend_run.h"
+#include "tests/support/report_copy.h"
+#include "tests/support/sanitized.h"
 #include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
@@ -259,32 +262,75 @@ TEST_F(Frontend, PathsOfTheWrongKindAreNamedForWhatTheyAre) {
     }
 }
 
-// Waits up to 20 s until the run of `st` (group3d in out/) is seen copying
-// the long moment-curvature report into its echo.  False when the front end
-// ended first or the copy was not seen in time: it is then killed (when it
-// still runs) and collected.
-bool seen_copying_report(const Started& st) {
-    using clock = std::chrono::steady_clock;
-    const auto end = clock::now() + std::chrono::seconds(20);
+// Holds the run of `st` (group3d in out/) at a known point: once it is seen
+// copying the long moment-curvature report into its echo, its process is
+// stopped (SIGSTOP) there.  Empty when it is held; else what happened
+// instead (the front end ended first, the copy was not seen within the
+// bound, the process could not be stopped), the front end then killed and
+// collected.
+std::string hold_copying_report(const Started& st) {
     int status = 0;
     bool ended = false;
-    while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid)) {
-        if (read_file("out/group3d.ech").find("\nM \n") != std::string::npos) return true;
-        if (clock::now() > end) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto gone = [&] { return ended = waitpid(st.pid, &status, WNOHANG) == st.pid; };
+    std::string missed;
+    if (!test::wait_for_report_copy("out/group3d.ech", gone)) {
+        missed = ended ? "the front end ended before its copy of the report was seen"
+                       : "the copy of the report was not seen within the bound";
+    } else if (kill(st.pid, SIGSTOP) != 0 || waitpid(st.pid, &status, WUNTRACED) != st.pid) {
+        missed = "the front end could not be stopped";
+    } else if (!WIFSTOPPED(status)) {
+        ended = true;
+        missed = "the front end ended before it was stopped";
+    } else {
+        return {};
     }
     if (!ended) kill(st.pid, SIGKILL);
-    finish_frontend(st);
-    return false;
+    const Outcome r = finish_frontend(st);
+    return missed + "\n" + r.output;
+}
+
+// The echo writes each line of the long report as "M " and holds 64 KiB
+// unwritten at most.
+constexpr std::size_t LONG_REPORT_ECHO = 3 * test::LONG_REPORT_LINES;
+
+// Where a held run stands in its copy: a held run is let go with more than
+// half of the copy to go (a generous bound of how quickly the test stops
+// it once it is seen copying), so a stop request that comes when it goes
+// on is seen by one of the copy's many polls.
+void expect_held_early_in_the_copy() {
+    const std::size_t written = fs::file_size("out/group3d.ech");
+    EXPECT_LT(written + 64 * 1024, LONG_REPORT_ECHO / 2) << "held at " << written << " bytes of the echo";
+}
+
+// Reads the output of `st` into `got` until it holds `text` or `bound` has
+// passed (or the output ended); whether it holds it.
+bool read_until(const Started& st, std::string& got, const std::string& text, std::chrono::seconds bound) {
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + bound;
+    char buf[4096];
+    while (got.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now()).count();
+        pollfd p{st.out, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+        const ssize_t n = read(st.out, buf, sizeof buf);
+        if (n <= 0) return false;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 TEST_F(Frontend, InterruptAsksTheRunToStop) {
     // A moment-curvature report of as many lines as a copy takes: the run
-    // polls the stop request while it copies the report into the echo.
+    // polls the stop request while it copies the report into the echo, and
+    // is held there while the interrupt is sent.
     write_file("out/group3d.mph", test::long_report());
     Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
     ASSERT_GT(st.pid, 0);
-    if (!seen_copying_report(st)) GTEST_SKIP() << "the run could not be seen copying the report";
+    const std::string missed = hold_copying_report(st);
+    ASSERT_EQ(missed, "");
+    expect_held_early_in_the_copy();
+    kill(st.pid, SIGINT);
+    kill(st.pid, SIGCONT);
     using clock = std::chrono::steady_clock;
     auto wait_for = [](auto done) {
         const auto end = clock::now() + std::chrono::seconds(20);
@@ -294,20 +340,12 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
         }
         return true;
     };
-    int status = 0;
-    kill(st.pid, SIGINT);
     // The request is written by the signal handler.
     EXPECT_TRUE(wait_for([] { return read_file("out/group3d.stp") == "1\n"; }));
-    // The echo writes each report line as "M " and holds 64 KiB unwritten at
-    // most.  A copy that had passed its last poll as the request came (a slow
-    // machine) stops the run at its next poll, in the analysis.
-    const std::size_t whole = 3 * test::LONG_REPORT_LINES;
-    const bool late = read_file("out/group3d.ech").size() + 64 * 1024 + 3 * 2 * 4096 >= whole;
     const std::string output = test::read_all(st.out);
+    int status = 0;
     waitpid(st.pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << output;
-    if (WEXITSTATUS(status) == 0 || late)
-        GTEST_SKIP() << "the copy ended before the request\n" << output;
     EXPECT_EQ(WEXITSTATUS(status), 4) << output;
     EXPECT_NE(output.find("      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos) << output;
     EXPECT_NE(output.find(" The run ended with end code 4: *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos)
@@ -315,7 +353,7 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
     const std::string results = read_file("out/group3d.out");
     EXPECT_NE(results.find("      \n      *** ANALYSIS STOPPED BY USER ***\n"), std::string::npos);
     const std::string echo = read_file("out/group3d.ech");
-    EXPECT_LT(echo.size(), whole) << "stopped during the copy";
+    EXPECT_LT(echo.size(), LONG_REPORT_ECHO) << "stopped during the copy";
     EXPECT_EQ(echo.find("* TABLE K *"), std::string::npos);
 }
 
@@ -391,48 +429,59 @@ TEST_F(Frontend, PerUseFileThatCannotBeOpenedEndsTheRunWithItsRecord) {
 }
 
 // Ctrl-C with a named pipe in the place of the stop-request file (put there
-// while the run copies a long report): the front end neither waits for a
-// reader nor dies of SIGPIPE, says that it could not write the request, and
-// the run goes on to its end.  With a reader on the pipe, nothing is
-// written into it either: the engine's poll reads only a regular file.
+// while the run is held copying a long report): the front end neither waits
+// for a reader nor dies of SIGPIPE, says that it could not write the
+// request, and the run goes on to its end (the report is cut once that is
+// said, so the copy ends at its next read).  With a reader on the pipe,
+// nothing is written into it either: the engine's poll reads only a regular
+// file.
 TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
     const std::string report = test::long_report();
     using clock = std::chrono::steady_clock;
     for (const bool reader : {false, true}) {
         SCOPED_TRACE(reader ? "a reader on the pipe" : "no reader");
+        std::error_code ec;
+        fs::remove("out/group3d.ech", ec);  // the echo of the run before holds the copy
         write_file("out/group3d.mph", report);
         Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
         ASSERT_GT(st.pid, 0);
-        if (!seen_copying_report(st)) GTEST_SKIP() << "the run could not be seen copying the report";
+        const std::string missed = hold_copying_report(st);
+        ASSERT_EQ(missed, "");
+        expect_held_early_in_the_copy();
         int status = 0;
         bool ended = false;
         // The guard's grace outlasts the bound below: it never drains the
         // pipe before the test reads it.
         test::FifoGuard pipes(std::chrono::seconds(150));
-        ASSERT_TRUE(pipes.swap_in("out/group3d.stp"));
+        const bool swapped = pipes.swap_in("out/group3d.stp");
         const int held = reader ? open("out/group3d.stp", O_RDONLY | O_NONBLOCK) : -1;
         kill(st.pid, SIGINT);
-        // The front end ends within the bound; a handler that waited for a
-        // reader would hold it, and the test then kills it.
-        const auto bound = clock::now() + std::chrono::seconds(120);
+        kill(st.pid, SIGCONT);
+        EXPECT_TRUE(swapped);
+        // The front end says so while the run goes on; a handler that
+        // waited for a reader would hold it, and the test then kills it.
+        std::string output;
+        const std::string said = "kesta: cannot write the stop request ";
+        EXPECT_TRUE(read_until(st, output, said, std::chrono::seconds(60))) << output;
+        fs::resize_file("out/group3d.mph", 0, ec);
+        const auto bound = clock::now() + std::chrono::seconds(60);
         while (!(ended = waitpid(st.pid, &status, WNOHANG) == st.pid) && clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!ended) {
             kill(st.pid, SIGKILL);
             waitpid(st.pid, &status, 0);
         }
-        const std::string output = test::read_all(st.out);
+        output += test::read_all(st.out);
         EXPECT_TRUE(ended) << output;
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
                                        << "\n" << output;
         EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-        EXPECT_NE(output.find("kesta: cannot write the stop request "), std::string::npos) << output;
+        EXPECT_NE(output.find(said), std::string::npos) << output;
         if (held >= 0) {
             char buf[4096];
             EXPECT_EQ(read(held, buf, sizeof buf), 0);  // nothing was written into the pipe
             close(held);
         }
-        std::error_code ec;
         fs::remove("out/group3d.stp", ec);
     }
 }
@@ -507,26 +556,19 @@ TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
 std::string rows_for_a_team();
 std::string runtime_thread_message();
 
-// A sanitizer's shadow memory does not fit under an address-space limit.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KESTA_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define KESTA_TEST_SANITIZED 1
-#endif
-#endif
-
 TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
+    // A sanitizer's shadow memory does not fit under an address-space limit.
 #ifdef KESTA_TEST_SANITIZED
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the address-space limit";
 #endif
+    // A team of two threads, whatever the test's own thread limit.
+    if (front::processor_count() < 2) GTEST_SKIP() << "needs two processors";
     const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
-    Environment env({"OMP_STACKSIZE=4096G", "OMP_NUM_THREADS=4", "OMP_WAIT_POLICY=passive"});
+    Environment env({"OMP_STACKSIZE=4096G", "OMP_THREAD_LIMIT=2", "OMP_WAIT_POLICY=passive"});
     const Limit limit{RLIMIT_AS, rlim_t{32} << 30};
-    const Outcome r = run_frontend({"in/rows.dat", "--dir", "out"}, env.get(), &limit);
-    if (r.status == 0) GTEST_SKIP() << "the run started no threads\n" << r.output;
+    const Outcome r = run_frontend({"in/rows.dat", "--dir", "out", "--threads", "2"}, env.get(), &limit);
     EXPECT_EQ(r.status, 71) << r.output;
     EXPECT_NE(r.output.find("kesta: the OpenMP runtime ended the program during the run"), std::string::npos)
         << r.output;
@@ -748,26 +790,37 @@ bool has(const std::vector<std::string>& vars, const std::string& var) {
 }
 
 TEST_F(Frontend, ThreadCapHoldsInEveryLoop) {
-    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "needs four processors";
+    // Three threads at most: more than the processors would be reduced.
+    if (front::processor_count() < 3) GTEST_SKIP() << "needs three processors";
     const std::string input = rows_for_a_team();
     ASSERT_FALSE(input.empty());
     write_file("in/rows.dat", input);
-    // The process holds the main thread, the thread of the run and whatever
-    // a tool adds (a sanitizer's own thread); the engine starts the
-    // runtime's n - 1 other threads of the team on top of the one-thread run.
-    int one = 0;
+    // The runtime shows its settings as it starts (the last time in the
+    // program the front end restarted with the cap in place), and the size
+    // of each team as it forms: no region of the run has more threads than
+    // the cap, and the pile loops have that many.
+    Environment env({"OMP_DISPLAY_ENV=TRUE", "OMP_DISPLAY_AFFINITY=TRUE", "OMP_AFFINITY_FORMAT=kesta team %L %n %N"});
     for (int n : {1, 2, 3}) {
-        const Watched w = watch_frontend({"in/rows.dat", "--dir", "out", "--threads", std::to_string(n)});
-        EXPECT_EQ(w.outcome.status, 0) << w.outcome.output;
-        if (n == 1) {
-            one = w.threads;
-            EXPECT_GE(one, 2);
+        SCOPED_TRACE("--threads " + std::to_string(n));
+        const Outcome r = run_frontend({"in/rows.dat", "--dir", "out", "--threads", std::to_string(n)}, env.get());
+        EXPECT_EQ(r.status, 0) << r.output;
+        int largest = 0;
+        std::string limit;
+        for (const std::string& line : test::lines_of(r.output)) {
+            int level = 0, thread = 0, size = 0;
+            if (std::sscanf(line.c_str(), "kesta team %d %d %d", &level, &thread, &size) == 3) {
+                EXPECT_LE(size, n) << line;
+                largest = std::max(largest, size);
+            }
+            if (line.find("OMP_THREAD_LIMIT") != std::string::npos) limit = line;
         }
-        EXPECT_EQ(w.threads - one, n - 1) << "--threads " << n;
+        if (n > 1) {
+            EXPECT_EQ(largest, n) << r.output;
+        }
+        EXPECT_NE(limit.find("'" + std::to_string(n) + "'"), std::string::npos) << limit << "\n" << r.output;
         const std::string log = read_file("out/rows.log");
         const std::string line = "     Number Processors :  " + std::to_string(n) + "/ " + std::to_string(n) + "\n";
         EXPECT_NE(log.find(line), std::string::npos) << log;
-        EXPECT_TRUE(has(w.environment, "OMP_THREAD_LIMIT=" + std::to_string(n))) << n;
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include "input/rdinput.h"
 #include "tests/run/row2d_edits.h"
+#include "tests/support/sanitized.h"
 
 namespace kesta {
 namespace {
@@ -242,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
 // increments that never closes (TOLDEF 0) runs its 10,000 iterations, each
 // such solution within the second the README states, and the case ends
 // without convergence on the piles.  The elapsed-time bound has a margin of
-// a second per solution and ten seconds in all.
+// a second per solution and ten seconds in all, and grows by a sanitizer's
+// slowdown in a sanitized build.
 TEST_F(InputValues, IterationLimitsAtTheBoundEndWithinTheirTime) {
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(run(edited({{9, "0 0 0 1 0 10000 10000"}, {L_STEPS, "1.0E-5 0.0 1.0 0.01"}, {L_PROP, "100 15.0 1"}})),
@@ -255,7 +257,7 @@ TEST_F(InputValues, IterationLimitsAtTheBoundEndWithinTheirTime) {
         ++solutions;
     EXPECT_GE(solutions, 2u);
     EXPECT_NE(read_file("run.sta").find("6 NO CONVERGENCE ON PILES"), std::string::npos);
-    EXPECT_LT(took, 2.0 * double(solutions) + 10.0) << solutions << " solutions";
+    EXPECT_LT(took, (2.0 * double(solutions) + 10.0) * test::SANITIZED_SLOWDOWN) << solutions << " solutions";
     std::printf("[ time     ] %zu lateral solutions at the bound in %.2f s\n", solutions, took);
 }
 

@@ -7,8 +7,10 @@
 
 #include <omp.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/endcodes.h"
@@ -106,28 +108,45 @@ TEST_F(LlpStop, AShortIterationNeverPolls) {
     EXPECT_EQ(IERR, 0);
 }
 
-// Eight threads of a parallel loop, each iterating one pile without end: a
-// request that appears while they run ends every one of them, with the stop
-// code once in the shared status word.
+// The threads of a parallel loop (as many as the runtime grants of eight),
+// each iterating one pile without end: a request that a thread outside the
+// loop writes once every one of them has made its first pass ends every one
+// of them, with the stop code once in the shared status word.
 TEST_F(LlpStop, ARequestEndsTheIterationsOfEveryThreadParallel) {
     test::write_file(dir.file("run.stp"), "0\n");
-    constexpr int N = 8;
     int IERR = 0;
-    std::vector<int> ends(N, -1);
+    std::vector<int> ends(8, -1);
+    std::atomic<int> started{0};
+    std::atomic<int> team{0};
+    std::atomic<bool> over{false};
+    // The request once the whole team iterates (or when the loop is over,
+    // so that the writer never waits for ever).
+    std::thread writer([&] {
+        while (!over && (team == 0 || started < team)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        test::write_file(dir.file("run.stp"), "1\n");
+    });
     const auto t0 = std::chrono::steady_clock::now();
-#pragma omp parallel num_threads(N + 1)
+#pragma omp parallel num_threads(8)
     {
-        const int me = omp_get_thread_num();
-        if (me == N) {
-            work();
-            test::write_file(dir.file("run.stp"), "1\n");
-        } else {
-            ends[static_cast<std::size_t>(me)] = static_cast<int>(never_closing(IERR).end);
-        }
+#pragma omp single
+        team = omp_get_num_threads();
+        bool first = true;
+        ends[static_cast<std::size_t>(omp_get_thread_num())] = static_cast<int>(llp_iterate(
+            IERR,
+            [&] {
+                if (first) ++started;
+                first = false;
+                work();
+            },
+            [] { return false; }, [] { return true; }));
     }
-    EXPECT_LT(seconds_since(t0), 5.0);
+    const double took = seconds_since(t0);
+    over = true;
+    writer.join();
+    ASSERT_GE(team, 1);
+    EXPECT_LT(took, 5.0) << team << " threads";
     EXPECT_EQ(IERR, IERR_STOPPED);
-    for (int e : ends) EXPECT_EQ(e, static_cast<int>(LlpEnd::Status));
+    for (int k = 0; k < team; ++k) EXPECT_EQ(ends[static_cast<std::size_t>(k)], static_cast<int>(LlpEnd::Status)) << k;
 }
 
 // The non-closure warning prints MAXITP in full: in I5 up to 99999 (the

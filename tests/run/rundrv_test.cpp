@@ -31,6 +31,7 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/alloc_hook.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/sanitized.h"
 #include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 
@@ -298,14 +299,7 @@ TEST_F(RunDriver, NamesRecordBeyondTheLineLimitEndsWithTheNamesCode) {
 // when the run starts; large blocks are taken from the system, so the
 // megabyte title line cannot be read.
 TEST_F(RunDriver, MemoryExhaustedEndsWithItsCodeNotAnAbort) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing an allocation";
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing an allocation";
-#endif
-#endif
+    if (test::SANITIZED) GTEST_SKIP() << "a sanitizer's allocator ends the process instead of failing an allocation";
     constexpr const char* CHILD = "KESTA_TEST_MEMORY_RUN_DIR";
     if (const char* run_dir = std::getenv(CHILD)) {
         if (chdir(run_dir) != 0) _exit(100);
@@ -451,13 +445,15 @@ TEST_F(RunDriver, MissingMomentCurvatureReportIsCreatedEmpty) {
 }
 
 TEST_F(RunDriver, LibraryExportsOnlyTheEntry) {
+    if (std::system("command -v nm >/dev/null 2>&1") != 0) GTEST_SKIP() << "nm is not available";
     FILE* pipe = popen("nm -D --defined-only '" KESTA_LIBRARY "' 2>/dev/null", "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buf[4096];
     while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
     const int status = pclose(pipe);
-    if (status != 0 || out.empty()) GTEST_SKIP() << "nm is not available";
+    ASSERT_EQ(status, 0) << out;
+    ASSERT_FALSE(out.empty());
     bool entry = false;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {

@@ -21,6 +21,7 @@
 #include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/fifos.h"
+#include "tests/support/report_copy.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -46,14 +47,16 @@ std::chrono::seconds guard_grace(std::chrono::seconds bound, std::chrono::second
 }
 
 // Runs IKESTA on a thread of its own; `during`, when given, runs meanwhile
-// and returns false when the run could not be seen where it needs it.  A
-// run held by one of its pipes is let go by the caller's FifoGuard (its
-// grace from guard_grace).
-Bounded run_bounded(std::chrono::seconds bound, const std::function<bool()>& during = {}, bool* seen = nullptr) {
+// (given a test of whether the run has returned) and returns false when the
+// run could not be seen where it needs it.  A run held by one of its pipes
+// is let go by the caller's FifoGuard (its grace from guard_grace).
+Bounded run_bounded(std::chrono::seconds bound,
+                    const std::function<bool(const std::function<bool()>& ended)>& during = {},
+                    bool* seen = nullptr) {
     Bounded b;
     std::future<int> run = std::async(std::launch::async, [] { return IKESTA(KESTA_RUN_REQUEST); });
     if (during) {
-        const bool ok = during();
+        const bool ok = during([&run] { return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
         if (seen) *seen = ok;
     }
     const auto from = clock_type::now();
@@ -174,12 +177,14 @@ TEST_F(Unblocked, RefusedStopFileIsNeverPolledAgain) {
 
 // A named pipe put in the place of a file while the run goes on (here while
 // the echo copies a long moment-curvature report, before the analysis opens
-// any of these files): the run ends within seconds, with the code of a
-// file that could not be opened or written and the runtime log's line for
-// it; a progress message only is lost (it never fails a run).  The summary
-// scratch is written by the analysis and read back at the end: a pipe that
-// comes before its first record refuses the write, one that comes later (a
-// slow machine) refuses the read-back; either ends the run the same way.
+// any of these files; the report is then cut, so the copy ends at its next
+// read and the analysis follows at once): the run ends within the bound,
+// with the code of a file that could not be opened or written and the
+// runtime log's line for it; a progress message only is lost (it never
+// fails a run).  The summary scratch is written by the analysis and read
+// back at the end: a pipe that comes before its first record refuses the
+// write, one that comes later refuses the read-back; either ends the run
+// the same way.
 TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
     const std::string here = fs::current_path().string();
     const struct {
@@ -199,7 +204,6 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
           "     CANNOT OPEN THE FILE OF RECORD 26 OF NAMES.DAT: 'run.sms'\n"}},
     };
     const std::string report = test::long_report();
-    std::string late;  // rows whose pipe came too late to be tested
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
         for (const fs::directory_entry& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
@@ -207,39 +211,37 @@ TEST_F(Unblocked, NamedPipeSwappedInDuringTheRunEndsItWithinSeconds) {
         write_file("run.dat", read_file(std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat"));
         write_file("run.mph", report);
         bool seen = false;
-        const std::chrono::seconds bound(60), copying(20);
-        test::FifoGuard pipes(guard_grace(bound, copying));
+        bool made = false;  // the run had made the file already: it writes through its handle
+        const std::chrono::seconds bound(60);
+        test::FifoGuard pipes(guard_grace(bound, test::REPORT_COPY_BOUND));
         const Bounded b = run_bounded(
             bound,
-            [&row, &pipes, copying] {
-                const auto end = clock_type::now() + copying;
-                while (read_file("run.ech").find("\nM \n") == std::string::npos) {
-                    if (clock_type::now() > end) return false;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-                // A file the run has made already is written through the
-                // handle it holds, whatever takes its name.
-                if (row.made_later && fs::exists(row.file)) return false;
-                return pipes.swap_in(row.file);
+            [&row, &pipes, &made](const std::function<bool()>& ended) {
+                if (!test::wait_for_report_copy("run.ech", ended)) return false;
+                made = row.made_later && fs::exists(row.file);
+                if (made || !pipes.swap_in(row.file)) return false;
+                std::error_code ec;
+                fs::resize_file("run.mph", 0, ec);
+                return !ec;
             },
             &seen);
         const std::string log = read_file("run.log");
-        if (!seen) {
-            late += std::string(" ") + row.file;
-            continue;
-        }
+        const std::string end_of_log = log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+        EXPECT_TRUE(seen) << (made ? "the run made the file before its copy of the report was seen"
+                                   : "the run was not seen copying the report, or the pipe was not put in place")
+                          << "\n" << end_of_log;
         EXPECT_FALSE(b.held);
-        EXPECT_LT(b.seconds, 60.0);
-        EXPECT_EQ(b.code, row.ends) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+        EXPECT_EQ(b.code, row.ends) << end_of_log;
+        // The pipe came while the copy went on: the echo holds a part of it.
+        EXPECT_LT(fs::file_size("run.ech"), 3 * test::LONG_REPORT_LINES);
         if (!row.lines.empty()) {
             const bool named = std::any_of(row.lines.begin(), row.lines.end(), [&log](const std::string& line) {
                 return log.find(line) != std::string::npos;
             });
-            EXPECT_TRUE(named) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+            EXPECT_TRUE(named) << end_of_log;
         }
         EXPECT_EQ(fs::status(row.file).type(), fs::file_type::fifo);
     }
-    if (!late.empty()) GTEST_SKIP() << "the run could not be seen copying the report before it made" << late;
 }
 
 }  // namespace

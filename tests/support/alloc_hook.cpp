@@ -9,13 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KESTA_NO_ALLOC_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define KESTA_NO_ALLOC_HOOK 1
-#endif
-#endif
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -27,7 +21,7 @@ std::atomic<long> g_from{0};
 
 namespace kesta::test {
 
-#ifdef KESTA_NO_ALLOC_HOOK
+#ifdef KESTA_TEST_SANITIZED
 bool refusals() { return false; }
 #else
 bool refusals() { return true; }
@@ -47,7 +41,7 @@ long stop_refusing() {
 
 }  // namespace kesta::test
 
-#ifndef KESTA_NO_ALLOC_HOOK
+#ifndef KESTA_TEST_SANITIZED
 
 void* operator new(std::size_t n) {
     if (g_counting.load(std::memory_order_relaxed) && omp_get_level() > 0) {
