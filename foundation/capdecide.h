@@ -10,8 +10,6 @@
 // stepping state handed in.
 #pragma once
 
-#include <array>
-#include <cmath>
 #include <span>
 
 #include "foundation/caprules.h"
@@ -50,6 +48,7 @@ enum class CapIter { Next, Converged, Failed, Return };
 // stepping from the last converged state, or the stepping ends.
 enum class CapStep { Go, Accept, Halve, Safeguard, End };
 
+// ---- the inputs of the rules ------------------------------------------------------
 // The largest head movement on the load-settlement curves of the pile
 // entries (0 when no entry has a curve).
 double CAPRANGE();
@@ -66,7 +65,7 @@ bool CAPFINITE(std::span<const double> v);
 // rotations, so r is 0 in every given DOF afterwards.
 void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const int> flags, int nt);
 
-// ---- the convergence unit: what an iteration hands the decision --------------
+// ---- what an iteration hands the decision --------------------------------------
 // Convergence measures of an iteration from the norms of the increment
 // (inc), of the step's displacement (tot) and the largest increments (max).
 // The increment is the one the iteration takes: in the safeguarded stepping
@@ -109,7 +108,7 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
                       std::span<const double> F, const CapLevel& level, std::span<const double> K,
                       int nt, double tiny);
 
-// ---- the convergence unit: the rules, each once ------------------------------------
+// ---- the rules, each once ---------------------------------------------------------
 // Finite values: every measure and every value of the balance is finite.
 bool CAPALLFINITE(const CapMeasures& m, const CapBalance& b);
 // Iteration 1 of a step is never tested (FIRST_TESTED).
@@ -132,6 +131,7 @@ bool CAPBALANCED(const CapBalance& b);
 // balanced; Converged otherwise.  Writes nothing.
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
                    double late);
+// ---- the step ------------------------------------------------------------------------
 // The decision of a step after the verdict r of its iteration s.iter, kstat
 // the pile status of that iteration; writes nothing, changes nothing:
 // - Accept when r is Converged;
