@@ -90,7 +90,15 @@ concept CapStepping = requires(Sol& c, const Sol& k) {
 //                       poll, the forces F at u (the base evaluation, whose
 //                       pile warnings are recorded, CAPWARNEVAL), Pcur at
 //                       the current factor, the tangent and the
-//                       out-of-balance R, all finite; Next when the frame
+//                       out-of-balance R, all finite.  R is the load less
+//                       the force of the piles in the sign of the
+//                       displacement that force follows, so that the
+//                       tangent turns it into the increment: in three
+//                       dimensions R = -(Pcur + F), F the force the piles
+//                       exert on the cap, in two R = Pcur - Fg, Fg the load
+//                       the rows carry; each keeps its form, for the two
+//                       round an exact balance to zeros of opposite sign,
+//                       which the debug file prints.  Next when the frame
 //                       may go on with the increment, Failed (a pile
 //                       solution, a value that is not finite) or Return
 //                       (stop request, status word);
