@@ -16,11 +16,12 @@
 // whose own loads differ from them is warned about (load_check).
 #include "flexcap/flexcap.h"
 
+#include <array>
 #include <cmath>
 #include <span>
 
 #include "flexcap/plate.h"
-#include "foundation/capstep.h"
+#include "foundation/capwrite.h"
 #include "input/endcodes.h"
 #include "input/units.h"
 #include "io/files.h"
@@ -61,12 +62,8 @@ void plate_outcome(const PlateEnd& end, int& IERR) {
                "' % OF THE TOTAL LOAD')",
                end.step - 1, 100.0 * end.fraction);
     io::flush_unit(io::F_RUNTM);
-    CapSteps s;
-    s.step = end.step;
-    s.failed = end.failed || end.step == 1;
-    s.tlast = end.fraction;
-    const std::array<double, 6> none{};
-    if (CAPOUTCOME(s, none, 0.0, 0.0) == CapEnd::Done) return;
+    // No converged step: the point has no solution.
+    if (CAPFAILSTATUS(end.step == 1)) return;
     CAPLOADSTATUS(end.fraction);
     // The piles of the final pass see the soil movement of that load.
     SMFACT = end.fraction;

@@ -6,9 +6,9 @@
 // stepping), less the passive cap resistance, directly or through the
 // bordered six-row system of a point of definition; then the point ends in
 // its flexibility records, its target block or its results pass.  The
-// stepping, the outcome and the target block are the frame of
-// foundation/capstep.h (CAPSOLUTION), which calls the cap_ functions of
-// this file.  Writes the cap results, the status line, the scratch records
+// stepping, the end of every iteration, the outcome and the target block
+// are the frame of foundation/capstep.h (CAPSOLUTION), which calls the cap_
+// functions of this file (the contract CapSolution there).  Writes the cap results, the status line, the scratch records
 // (all through the frame and the table writers), KPYOP, SMFACT, KSTAT,
 // KFLAG, KPYGEN, KINFVEC, the pile-warning counters and the level words.
 #include "foundation/cap2d.h"
@@ -18,6 +18,7 @@
 
 #include "curves/pycurve.h"
 #include "foundation/cappas.h"
+#include "foundation/capparts.h"
 #include "foundation/capstep.h"
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
@@ -78,13 +79,16 @@ namespace {
 // Working state of one call.
 struct Cap2 {
     static constexpr int n = 3;  // cap freedoms
+    // A converged step leaves the displacement at its start plus the step.
+    static constexpr bool ACCEPT_AT_SUM = true;
     bool mixed = false;
     int& ierr;
     const Vec6& P;  // cap loads at factor 1 (components 1-3)
     Vec3 L{}, D{};  // given point loads and displacements
     Point2 xy{};
     Flags3 flags{};
-    Vec3 Pt{}, u{}, u0{}, ustep{}, du{}, Fg{}, R{};
+    Vec3 Pcur{};  // the cap loads at the current factor
+    Vec3 u{}, u0{}, ustep{}, du{}, Fg{}, R{};
     Vec6 umix{}, ustepmix{}, dumix{}, r6{}, q6{};
     Mat3 K{}, Kcopy{}, Kpas{};
     Mat6 S{};
@@ -130,7 +134,7 @@ constexpr std::array<const char*, 6> DEBUG_MIXED = {
 
 void cap_debug(const Cap2& c) {
     if (!c.mixed) {
-        CAPDEBUGSET(DEBUG_PLAIN, {c.du, c.R, c.ustep, c.u, c.Pt, c.Fg});
+        CAPDEBUGSET(DEBUG_PLAIN, {c.du, c.R, c.ustep, c.u, c.Pcur, c.Fg});
         return;
     }
     Vec6 ff{};
@@ -205,7 +209,7 @@ CapBalance cap_balance(const Cap2& c) {
         const Mat3 C{1.0, 0.0, -c.xy[1], 0.0, 1.0, c.xy[0], 0.0, 0.0, 1.0};
         CAPREACT(r, C, c.flags, 2);
     }
-    return CAPBALANCE(r, c.Pt, c.Fg, c.level, c.Kcopy, 2, c.s.tiny);
+    return CAPBALANCE(r, c.Pcur, c.Fg, c.level, c.Kcopy, 2, c.s.tiny);
 }
 
 CapMeasures cap_measures(const Cap2& c) {
@@ -216,7 +220,9 @@ CapMeasures cap_measures(const Cap2& c) {
     return CAPMEASURE(incD, incR, totD, totR, maxD, maxR);
 }
 
-CapIter cap_iterate(Cap2& c) {
+// One iteration up to its out-of-balance R = Pcur - Fg: the rows' force
+// Fg is the load they carry.
+CapIter cap_assemble(Cap2& c) {
     NWBEAR = NWPULL = 0;
     KSTAT = KSTAT_NONE;
     progress_iteration(c);
@@ -228,34 +234,28 @@ CapIter cap_iterate(Cap2& c) {
     if (c.ierr != 0) return CapIter::Return;
     c.level = CAPLEVEL(3, 2);
     if (KSTATFAIL()) return CapIter::Failed;
-    for (std::size_t k = 0; k < 3; ++k) c.Pt[k] = c.P[k] * c.s.tcur;
+    for (std::size_t k = 0; k < 3; ++k) c.Pcur[k] = c.P[k] * c.s.tcur;
     passive(c);
-    for (std::size_t k = 0; k < 3; ++k) c.R[k] = c.Pt[k] - c.Fg[k];
+    for (std::size_t k = 0; k < 3; ++k) c.R[k] = c.Pcur[k] - c.Fg[k];
     CAPDEBUGHEAD(c.s.iter);
     tangent(c);
     if (c.ierr != 0) return CapIter::Return;
     if (KSTATFAIL()) return CapIter::Failed;
     // A force or tangent that is not finite fails the iteration.
     if (!CAPFINITE(c.Fg) || !CAPFINITE(c.K)) return CapIter::Failed;
-    return CAPINCREMENT(c);
+    return CapIter::Next;
 }
 
 // ---- the parts of the stepping frame ---------------------------------------------
 
-void cap_start(Cap2& c) {
-    c.ustep = {};
-    c.ustepmix = {};
-}
-
 void cap_accept(Cap2& c) {
-    for (std::size_t k = 0; k < 3; ++k) c.u0[k] += c.ustep[k];
-    c.u = c.u0;
     c.q6kept = c.q6;
     c.hloadkept = c.hload;
     c.positionkept = c.position;
 }
 
-void cap_restore(Cap2& c) { c.u = c.u0; }
+// The trace of the bordered system runs over every attempt.
+void cap_restore(Cap2&) {}
 void cap_stepped(const Cap2&) {}
 void cap_ended(const Cap2&) {}
 
@@ -342,10 +342,10 @@ void cap_results(Cap2& c) {
     SMFACT = c.s.tlast;
     Vec3 Lcur{};
     for (std::size_t k = 0; k < 3; ++k) {
-        c.Pt[k] = c.P[k] * c.s.tlast;
+        c.Pcur[k] = c.P[k] * c.s.tlast;
         Lcur[k] = c.L[k] * c.s.tlast;
     }
-    Vec3 F = c.Pt;
+    Vec3 F = c.Pcur;
     fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     if (c.mixed) {
         // The load the rows balance, net of the passive force, given point
@@ -379,22 +379,12 @@ void cap_results(Cap2& c) {
     graphics3(c.u);
     CAPENV2D(F, c.u);
     CAPLOADSTATUS(c.s.tlast);
-    KFLAG = KFLAG_RESULTS;
     if (KCAPPR == 1) passive_table(c);
     Vec3 Fr{};
     CAPPILES([&] { FVEC2D(Fr, c.u, c.ierr); }, c.ierr, 2);
 }
 
-CapEnd cap_outcome(const Cap2& c) {
-    const bool flex = KSTEST == KSTEST_FLEXIBILITY;
-    const std::size_t j = flex ? static_cast<std::size_t>(IPOINT - 1) : 0;
-    return CAPOUTCOME(c.s, c.u, flex ? c.P[j] : 0.0, flex ? c.Pt[j] : 0.0);
-}
-
-void cap_records(const Cap2& c, Vec6& loadrec, Vec6& disprec) {
-    loadrec = {c.Pt[0], c.Pt[1], c.Pt[2], 0.0, 0.0, 0.0};
-    disprec = {c.u[0], c.u[1], c.u[2], 0.0, 0.0, 0.0};
-}
+static_assert(CapSolution<Cap2>);
 
 }  // namespace
 
@@ -405,7 +395,6 @@ void CAP2D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
     const PyPoint point;
     // The caller keeps its print flag and restores KPYOP after the analyses.
     KPYOP = KPYOP_ANALYSIS;
-    KFLAG = KFLAG_ITERATE;
     NWBEAR = NWPULL = NWTORS = 0;
     KINFVEC = KINFVEC_QUIET;
     Cap2 c(kind, IERR, P);
@@ -414,7 +403,7 @@ void CAP2D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
         c.L[k] = ptload[k];
         c.D[k] = ptdisp[k];
         c.flags[k] = ptflags[k];
-        c.Pt[k] = P[k];  // the loads of a point that makes no step
+        c.Pcur[k] = P[k];  // the loads of a point that makes no step
     }
     c.xy = {ptxyz[0], ptxyz[1]};
     CAPSOLUTION(c, loadrec, disprec);

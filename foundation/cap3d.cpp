@@ -3,9 +3,9 @@
 // steps; every step is solved by Newton iteration on the pile force vector
 // and tangent (FVEC, STIFF), plus the passive cap resistance; then the point
 // ends in its flexibility records, its target block or its results pass.
-// The stepping, the outcome and the target block are the frame of
-// foundation/capstep.h (CAPSOLUTION), which calls the cap_ functions of
-// this file.  Leaves the caller's loads and point displacements as they
+// The stepping, the end of every iteration, the outcome and the target
+// block are the frame of foundation/capstep.h (CAPSOLUTION), which calls
+// the cap_ functions of this file (the contract CapSolution there).  Leaves the caller's loads and point displacements as they
 // were.  Writes the cap results, the status line, the scratch records (all
 // through the frame and the table writers), SMFACT, the group factors,
 // KSTAT, KFLAG, KCAPDIAM, KPYGEN, KINFVEC, the pile-warning counters and the
@@ -18,6 +18,7 @@
 #include "curves/pycurve.h"
 #include "foundation/cappas.h"
 #include "foundation/cappas1.h"
+#include "foundation/capparts.h"
 #include "foundation/capstep.h"
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
@@ -57,14 +58,16 @@ namespace {
 // Working state of one call.
 struct Cap {
     static constexpr int n = 6;  // cap freedoms
+    // A converged step keeps the displacement the iterations reached.
+    static constexpr bool ACCEPT_AT_SUM = false;
     bool mixed = false;
     int& ierr;
-    Vec6 P{};  // the cap loads at the current factor
-    Vec6 B{};  // displacements given at the point, times the current factor
+    const Vec6& P;  // the cap loads at factor 1
+    const Vec6& B;  // displacements given at the point, at factor 1
     const Vec6& L;
     const Vec3& xyz;
     const Flags6& flags;
-    Vec6 Pbase{}, Bbase{}, Lcur{};
+    Vec6 Pcur{}, Bcur{}, Lcur{};  // P, B and L at the current factor
     Vec6 u{}, u0{}, ustep{}, du{}, F{}, R{}, Fc{};
     Vec12 umix{}, umix0{}, ustepmix{}, dumix{}, r12{}, v12{};
     Mat6 K{}, Kc{}, Kcopy{};
@@ -79,7 +82,7 @@ struct Cap {
     double Hykept = 0.0, Hzkept = 0.0, poskept = 0.0;
 
     Cap(int k, int& e, const Vec6& p, const Vec6& b, const Vec6& l, const Vec3& x, const Flags6& f)
-        : ierr(e), P(p), B(b), L(l), xyz(x), flags(f), Pbase(p), Bbase(b) {
+        : ierr(e), P(p), B(b), L(l), xyz(x), flags(f), Pcur(p), Bcur(b) {
         s.kind = k;
         s.tiny = TINY12;
         s.late = TINY8;
@@ -130,8 +133,8 @@ void group_factors(const Cap& c) {
     }
     double cy = std::fabs(c.u[1]), cz = std::fabs(c.u[2]);
     if (cy == 0.0 && cz == 0.0) {
-        cy = std::fabs(c.P[1]);
-        cz = std::fabs(c.P[2]);
+        cy = std::fabs(c.Pcur[1]);
+        cz = std::fabs(c.Pcur[2]);
         if (cy == 0.0 && cz == 0.0) {
             cy = 1.0;
             cz = 0.0;
@@ -178,7 +181,7 @@ constexpr std::array<const char*, 6> DEBUG_MIXED = {
 
 void cap_debug(const Cap& c) {
     if (!c.mixed) {
-        CAPDEBUGSET(DEBUG_PLAIN, {c.du, c.R, c.ustep, c.u, c.P, c.F});
+        CAPDEBUGSET(DEBUG_PLAIN, {c.du, c.R, c.ustep, c.u, c.Pcur, c.F});
         return;
     }
     Vec12 ff{};
@@ -221,7 +224,7 @@ bool cap_solve(Cap& c) {
     debug_mixed_matrix(c.A);
     MATINV(c.A, 12, 12, flag);
     if (flag != 0) return false;
-    RMIX12(c.r12, c.v12, c.R, c.F, c.B, c.u, c.xyz, c.flags);
+    RMIX12(c.r12, c.v12, c.R, c.F, c.Bcur, c.u, c.xyz, c.flags);
     MATVEC12(c.dumix.data(), c.A, c.r12.data(), 1);
     for (std::size_t k = 0; k < 6; ++k) c.du[k] = c.dumix[k];
     return true;
@@ -232,7 +235,7 @@ bool cap_solve(Cap& c) {
 CapBalance cap_balance(const Cap& c) {
     Vec6 r = c.R;
     if (c.mixed) CAPREACT(r, c.Cpt, c.flags, 3);
-    return CAPBALANCE(r, c.P, c.F, c.level, c.Kcopy, 3, c.s.tiny);
+    return CAPBALANCE(r, c.Pcur, c.F, c.level, c.Kcopy, 3, c.s.tiny);
 }
 
 // The point's transfer matrix Cpt of the mixed route, which depends on the
@@ -254,7 +257,9 @@ CapMeasures cap_measures(const Cap& c) {
     return CAPMEASURE(incD, incR, totD, totR, maxD, maxR);
 }
 
-CapIter cap_iterate(Cap& c) {
+// One iteration up to its out-of-balance R = -(Pcur + F): the cap loads
+// act against the force the piles exert on the cap.
+CapIter cap_assemble(Cap& c) {
     KSTAT = KSTAT_NONE;
     NWBEAR = NWPULL = NWTORS = 0;
     progress_iteration(c);
@@ -268,37 +273,31 @@ CapIter cap_iterate(Cap& c) {
     c.level = CAPLEVEL(6, 3);
     if (KSTATFAIL()) return CapIter::Failed;
     for (std::size_t k = 0; k < 6; ++k) {
-        c.P[k] = c.Pbase[k] * c.s.tcur;
+        c.Pcur[k] = c.P[k] * c.s.tcur;
         if (c.mixed) {
             c.Lcur[k] = c.L[k] * c.s.tcur;
-            c.B[k] = c.Bbase[k] * c.s.tcur;
+            c.Bcur[k] = c.B[k] * c.s.tcur;
         }
     }
     STIFF(c.K, c.u, c.ierr, c.s.safe ? Tangent::Secant : Tangent::Plain);
     passive(c);
     KCAPDIAM = KCAPDIAM_SECTION;
     if (c.ierr != 0) return CapIter::Return;
-    for (std::size_t k = 0; k < 6; ++k) c.R[k] = -(c.P[k] + c.F[k]);
+    for (std::size_t k = 0; k < 6; ++k) c.R[k] = -(c.Pcur[k] + c.F[k]);
     if (KSTATFAIL()) return CapIter::Failed;
     // A force or tangent that is not finite fails the iteration.
     if (!CAPFINITE(c.F) || !CAPFINITE(c.K)) return CapIter::Failed;
     debug_matrix(c.K, c.s.iter);
     c.Kcopy = c.K;
     if (c.s.iter == 1) CAPSYMM(c.K, 6);
-    return CAPINCREMENT(c);
+    return CapIter::Next;
 }
 
 // ---- the parts of the stepping frame ---------------------------------------------
 
-void cap_start(Cap& c) {
-    c.du = {};
-    c.ustep = {};
-    c.dumix = {};
-    c.ustepmix = {};
-}
-
+// The trace of the bordered system moves with the step and restarts with
+// a failed attempt.
 void cap_accept(Cap& c) {
-    for (std::size_t k = 0; k < 6; ++k) c.u0[k] += c.ustep[k];
     for (std::size_t k = 0; k < 12; ++k) c.umix0[k] += c.ustepmix[k];
     c.Fkept = c.F;
     c.Hykept = c.Hy;
@@ -306,10 +305,7 @@ void cap_accept(Cap& c) {
     c.poskept = c.pos;
 }
 
-void cap_restore(Cap& c) {
-    c.u = c.u0;
-    c.umix = c.umix0;
-}
+void cap_restore(Cap& c) { c.umix = c.umix0; }
 
 void cap_stepped(const Cap& c) { progress_step(c); }
 void cap_ended(const Cap& c) { progress_done(c); }
@@ -404,24 +400,24 @@ void cap_results(Cap& c) {
     if (KGRPF > 0) group_factor_table();
     SMFACT = c.s.tlast;
     for (std::size_t k = 0; k < 6; ++k) {
-        c.P[k] = c.Pbase[k] * c.s.tlast;
+        c.Pcur[k] = c.P[k] * c.s.tlast;
         if (c.mixed) {
             c.Lcur[k] = c.L[k] * c.s.tlast;
-            c.B[k] = c.Bbase[k] * c.s.tlast;
+            c.Bcur[k] = c.B[k] * c.s.tlast;
         }
     }
     fmt::write(io::F_SUMSC, "(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     if (c.mixed) {
-        VNEG6(c.Fkept, c.P);
+        VNEG6(c.Fkept, c.Pcur);
         Vec6 d{}, q{};
         int moved = 0;
-        PTDEFN(c.u, c.P, c.xyz, d, q, c.Lcur, c.flags, moved);
+        PTDEFN(c.u, c.Pcur, c.xyz, d, q, c.Lcur, c.flags, moved);
         Marks6 lm, dm;
         GUFLAG(c.flags, lm, dm);
         if (moved != 0) PTOUT(c.xyz, d, q, lm, dm);
     }
-    cap_blocks(io::F_RESLT, c.P, c.u);
+    cap_blocks(io::F_RESLT, c.Pcur, c.u);
     fmt::write(io::F_RESLT, "(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)", c.s.iter);
     fmt::write(io::F_RUNTM, "(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)", c.s.iter);
     io::flush_unit(io::F_RUNTM);
@@ -431,22 +427,25 @@ void cap_results(Cap& c) {
                "A2,1X,1X,' MOM Y,',A3,A1,A2,1X,1X,' MOM Z,',A3,A1,A2)",
                ULCAP3, ULCAP3, ULCAP3, ULCAP3, ULDASH, ULLEN2, ULCAP3, ULDASH, ULLEN2, ULCAP3,
                ULDASH, ULLEN2);
-    values6(io::F_SUMSC, c.P, true);
+    values6(io::F_SUMSC, c.Pcur, true);
     fmt::write(io::F_SUMSC, "(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
     fmt::write(io::F_SUMSC,
                "(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,4X,'DISP Z,',A2,2X,3X,' ROT X,',A3,2X,"
                "3X,' ROT Y,',A3,2X,3X,' ROT Z,',A3)",
                ULLEN2, ULLEN2, ULLEN2, ULRAD, ULRAD, ULRAD);
     values6(io::F_SUMSC, c.u, false);
+    // The three-dimensional results pass records the target DOF's
+    // displacement for the stiffness report of a level point; the
+    // two-dimensional one leaves TGTDSP as the target block set it.
     if (TGTDOF > 0) TGTDSP = c.u[static_cast<std::size_t>(TGTDOF - 1)];
     fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    cap_blocks(io::F_SUMRY, c.P, c.u);
+    cap_blocks(io::F_SUMRY, c.Pcur, c.u);
     fmt::write(io::F_GRAPH, "(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     fmt::write(io::F_GRAPH, "('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-    graphics6(c.P);
+    graphics6(c.Pcur);
     fmt::write(io::F_GRAPH, "('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
     graphics6(c.u);
-    CAPENV(c.P, c.u);
+    CAPENV(c.Pcur, c.u);
     CAPLOADSTATUS(c.s.tlast);
     if (KCAPPR > 0 && KCAPPM == 0) {
         if (KPRINT >= 0) {
@@ -476,16 +475,7 @@ void cap_results(Cap& c) {
     CAPPILES([&] { FVEC(Fr, c.u, c.ierr); }, c.ierr);
 }
 
-CapEnd cap_outcome(const Cap& c) {
-    const double pj =
-        KSTEST == KSTEST_FLEXIBILITY ? c.P[static_cast<std::size_t>(IPOINT - 1)] : 0.0;
-    return CAPOUTCOME(c.s, c.u, pj, pj);
-}
-
-void cap_records(const Cap& c, Vec6& loadrec, Vec6& disprec) {
-    loadrec = c.P;
-    disprec = c.u;
-}
+static_assert(CapSolution<Cap>);
 
 }  // namespace
 
@@ -510,6 +500,8 @@ void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
     c.mixed = kind == KIND_CASE && KPTDEF(ILOAD) > 0;
     if (c.mixed) point_transfer(c);
     CAPSOLUTION(c, loadrec, disprec);
+    // Both routes of the entry end in the iteration phase (the flexible
+    // cap's final pass sets KFLAG as a results pass does).
     KFLAG = KFLAG_ITERATE;
 }
 

@@ -1,6 +1,6 @@
-// The numbers of the rigid cap's convergence decision (foundation/capstep.*),
+// The numbers of the rigid cap's convergence decision (foundation/capdecide.*),
 // in one place for the two cap solutions and their tests.  Each stands for
-// one rule of the decision; the rules themselves are in capstep.h.
+// one rule of the decision; the rules themselves are in capdecide.h.
 #pragma once
 
 namespace kesta {

@@ -241,18 +241,30 @@ struct Attempt {
     double tcur, dtcur;
 };
 
-// A cap solution whose verdicts come from a script.
+// A cap stepping whose verdicts come from a script; its displacement moves
+// by one unit an iteration.
 struct Scripted {
+    static constexpr int n = 1;
+    static constexpr bool ACCEPT_AT_SUM = false;
     CapSteps s;
+    std::array<double, 1> u{}, u0{}, ustep{}, du{}, umix{}, ustepmix{}, dumix{};
     std::function<CapIter(const CapSteps&)> verdict;
     std::vector<Attempt> seen;
     int accepted = 0, restored = 0;
 };
-void cap_start(Scripted& c) { c.seen.push_back({c.s.step, c.s.tcur, c.s.dtcur}); }
-CapIter cap_iterate(Scripted& c) { return c.verdict(c.s); }
 void cap_accept(Scripted& c) { ++c.accepted; }
 void cap_restore(Scripted& c) { ++c.restored; }
 void cap_stepped(const Scripted&) {}
+static_assert(CapStepping<Scripted>);
+
+// The script's iteration: the attempts as they start, a unit increment.
+CapIter scripted_iteration(Scripted& c) {
+    if (c.s.iter == 1) c.seen.push_back({c.s.step, c.s.tcur, c.s.dtcur});
+    EXPECT_EQ(c.ustep[0], c.s.iter - 1.0) << "a step starts without displacement";
+    c.du[0] = 1.0;
+    CAPADD(c.u, c.ustep, c.du);
+    return c.verdict(c.s);
+}
 
 TEST_F(Cap2dTest, TheSteppingRetriesAFailedStepAtHalfTheIncrement) {
     FINC = 0.3;
@@ -269,7 +281,7 @@ TEST_F(Cap2dTest, TheSteppingRetriesAFailedStepAtHalfTheIncrement) {
         }
         return CapIter::Converged;
     };
-    ASSERT_TRUE(CAPSTEPPING(c));
+    ASSERT_TRUE(CAPSTEPPING(c, [&] { return scripted_iteration(c); }));
     const std::vector<Attempt> want = {{1, 0.3, 0.3}, {2, 0.6, 0.3}, {3, 0.9, 0.3},
                                        {4, 1.0, 0.3}, {4, 0.85, 0.15}, {5, 1.0, 0.15}};
     ASSERT_EQ(c.seen.size(), want.size());
@@ -281,6 +293,10 @@ TEST_F(Cap2dTest, TheSteppingRetriesAFailedStepAtHalfTheIncrement) {
     EXPECT_EQ(c.seen[3].tcur, 1.0);  // cut back to exactly 1
     EXPECT_EQ(c.accepted, 5);
     EXPECT_EQ(c.restored, 1);
+    // Five accepted steps of two unit increments each; the failed attempt's
+    // four are taken back.
+    EXPECT_EQ(c.u0[0], 10.0);
+    EXPECT_EQ(c.u[0], 10.0);
     EXPECT_FALSE(c.s.failed);
     EXPECT_EQ(c.s.tlast, 1.0);
     EXPECT_EQ(c.s.iter, 2);  // iteration 1 is never tested
@@ -294,7 +310,7 @@ TEST_F(Cap2dTest, AFirstStepThatFailsBelowTheSmallestIncrementEndsTheStepping) {
     c.s.tcur = c.s.dtcur = FINC;
     c.s.safe = true;  // the safeguarded stepping has run
     c.verdict = [](const CapSteps&) { return CapIter::Next; };
-    ASSERT_TRUE(CAPSTEPPING(c));
+    ASSERT_TRUE(CAPSTEPPING(c, [&] { return scripted_iteration(c); }));
     std::vector<double> tried;
     for (const Attempt& a : c.seen) tried.push_back(a.tcur);
     EXPECT_EQ(tried, (std::vector<double>{1.0, 0.5}));

@@ -320,5 +320,63 @@ TEST_F(CapSafeguard, AStepWhoseOutOfBalanceKeepsGrowingEndsByItsIterationLimit) 
     EXPECT_EQ(s.damp, DAMP_LEAST);
 }
 
+// ---- the frame's end of a step ----------------------------------------------------
+
+// A stepping state of one component whose solution takes a converged step
+// at the sum of the step (AtSum) or where its iterations reached.
+template <bool AtSum>
+struct OneComponent {
+    static constexpr int n = 1;
+    static constexpr bool ACCEPT_AT_SUM = AtSum;
+    CapSteps s;
+    std::array<double, 1> u{}, u0{}, ustep{}, du{}, umix{}, ustepmix{}, dumix{};
+    int accepted = 0, restored = 0;
+};
+template <bool AtSum>
+void cap_accept(OneComponent<AtSum>& c) {
+    ++c.accepted;
+}
+template <bool AtSum>
+void cap_restore(OneComponent<AtSum>& c) {
+    ++c.restored;
+}
+template <bool AtSum>
+void cap_stepped(const OneComponent<AtSum>&) {}
+static_assert(CapStepping<OneComponent<true>> && CapStepping<OneComponent<false>>);
+
+// A converged step moves the start of the next step by the step; the
+// displacement is that sum where the solution says so, else the one the
+// iterations reached (here apart from the sum, as rounding sets it apart);
+// a failed attempt goes back to the start; the solution's part follows
+// each.
+template <class C>
+void end_of_step(double want_u_accepted) {
+    C c;
+    c.u0 = {1.0};
+    c.ustep = {2.0};
+    c.u = {3.5};
+    CAPACCEPT(c);
+    EXPECT_EQ(c.u0[0], 3.0);
+    EXPECT_EQ(c.u[0], want_u_accepted);
+    EXPECT_EQ(c.accepted, 1);
+    c.u = {7.0};
+    CAPRESTORE(c);
+    EXPECT_EQ(c.u[0], 3.0);
+    EXPECT_EQ(c.restored, 1);
+    c.du = {1.0};
+    c.dumix = {1.0};
+    c.ustepmix = {1.0};
+    CAPSTEPSTART(c);
+    EXPECT_EQ(c.ustep[0], 0.0);
+    EXPECT_EQ(c.du[0], 0.0);
+    EXPECT_EQ(c.dumix[0], 0.0);
+    EXPECT_EQ(c.ustepmix[0], 0.0);
+}
+
+TEST(CapFrame, AConvergedStepKeepsTheDisplacementTheSolutionNames) {
+    end_of_step<OneComponent<true>>(3.0);
+    end_of_step<OneComponent<false>>(3.5);
+}
+
 }  // namespace
 }  // namespace kesta

@@ -1,0 +1,195 @@
+// The rules of the rigid cap's convergence (foundation/capdecide.h): the
+// measures and the balance of an iteration with the force level of the
+// piles, the verdict of an iteration, the decision of a step and how it is
+// carried out, and the damping of the safeguarded stepping.  Writes no file
+// and no table; reads the load-settlement curves and the slots of the pile
+// loop (PILESUM).
+#include "foundation/capdecide.h"
+
+#include <cmath>
+
+#include "io/pileloop.h"
+#include "model/control.h"
+#include "model/input.h"
+#include "model/working.h"
+#include "pile/pilewarn.h"
+
+namespace kesta {
+
+bool CAPFINITE(std::span<const double> v) {
+    for (double x : v)
+        if (!std::isfinite(x)) return false;
+    return true;
+}
+
+void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const int> flags, int nt) {
+    const std::size_t n = r.size();
+    const auto take = [&](std::size_t k) {
+        const double lambda = r[k];
+        for (std::size_t j = 0; j < n; ++j) r[j] -= lambda * C[j + k * n];
+        r[k] = 0.0;
+    };
+    for (std::size_t k = 0; k < n; ++k)
+        if (static_cast<int>(k) < nt && flags[k] == 0) take(k);
+    for (std::size_t k = 0; k < n; ++k)
+        if (static_cast<int>(k) >= nt && flags[k] == 0) take(k);
+}
+
+namespace {
+
+// The Euclidean norm of v(a) .. v(b - 1).
+double part_norm(std::span<const double> v, std::size_t a, std::size_t b) {
+    double s = 0.0;
+    for (std::size_t k = a; k < b; ++k) s += v[k] * v[k];
+    return std::sqrt(s);
+}
+
+}  // namespace
+
+CapLevel CAPLEVEL(int n, int nt) {
+    const std::size_t m = static_cast<std::size_t>(n), t = static_cast<std::size_t>(nt);
+    CapLevel l;
+    for (int i = 1; i <= NPILES; ++i) {
+        const std::span<const double> v(PILESUM(i).v.data(), m);
+        l.F += part_norm(v, 0, t);
+        l.M += part_norm(v, t, m);
+    }
+    return l;
+}
+
+CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
+                      std::span<const double> F, const CapLevel& level, std::span<const double> K,
+                      int nt, double tiny) {
+    const std::size_t n = r.size(), t = static_cast<std::size_t>(nt);
+    CapBalance b;
+    b.rF = part_norm(r, 0, t);
+    b.rM = part_norm(r, t, n);
+    const double sF = std::fmax(std::fmax(part_norm(P, 0, t), part_norm(F, 0, t)), level.F);
+    const double sM = std::fmax(std::fmax(part_norm(P, t, n), part_norm(F, t, n)), level.M);
+    double kt = 0.0, kr = 0.0;
+    for (std::size_t k = 0; k < n; ++k) (k < t ? kt : kr) += std::fabs(K[k + k * n]);
+    b.sF = sF;
+    b.sM = sM;
+    if (kt > 0.0 && kr > 0.0) {
+        const double len = std::sqrt(kr / kt);
+        b.sF = std::fmax(sF, sM / len);
+        b.sM = std::fmax(sM, sF * len);
+    }
+    // The floor holds only while no load is applied: then an out-of-balance
+    // below what the tangent turns into an increment the measures call
+    // nothing is rounding of forces that are rounding themselves; against a
+    // load applied only the share TOLEQ of the scale counts.
+    if (part_norm(P, 0, n) == 0.0) {
+        b.fF = kt * tiny;
+        b.fM = kr * tiny;
+    }
+    return b;
+}
+
+double CAPRANGE() {
+    double w = 0.0;
+    for (int i = 1; i <= NPILES; ++i) {
+        const CurvePoints curve = load_settlement_points(ILSCUR(i));
+        for (int k = 1; k <= curve.n && k <= MXUPT; ++k) w = std::fmax(w, std::fabs(curve.x(k)));
+    }
+    return w;
+}
+
+CapMeasures CAPMEASURE(double incD, double incR, double totD, double totR, double maxD,
+                       double maxR) {
+    CapMeasures m;
+    m.incD = incD;
+    m.incR = incR;
+    m.totD = totD;
+    m.totR = totR;
+    m.maxD = maxD;
+    m.maxR = maxR;
+    m.errD = totD == 0.0 ? incD : incD / totD;
+    m.errR = totR == 0.0 ? incR : incR / totR;
+    return m;
+}
+
+bool CAPALLFINITE(const CapMeasures& m, const CapBalance& b) {
+    const double all[] = {m.errD, m.incD, m.totD, m.maxD, m.errR, m.incR, m.totR,
+                          m.maxR, b.rF,   b.sF,   b.rM,   b.sM,   b.fF,   b.fM};
+    return CAPFINITE(all);
+}
+
+bool CAPTESTED(int iter) { return iter >= FIRST_TESTED; }
+
+bool CAPRUNAWAY(const CapMeasures& m, double range) {
+    return range > 0.0 && m.totD > RUNAWAY * range;
+}
+
+bool CAPINCREMENTS(int iter, const CapMeasures& m, double tiny, double late) {
+    const bool lt = late > 0.0 && iter > LATE_ITER;
+    const bool okD = TOLCAP >= m.errD || m.incD <= tiny || m.totD <= tiny ||
+                     (lt && (m.incD <= late || m.totD <= late)) ||
+                     (KALTOL == 1 && TOLDSP2 >= m.maxD);
+    const bool okR = TOLCAP >= m.errR || m.incR <= tiny || m.totR <= tiny ||
+                     (lt && (m.incR <= late || m.totR <= late)) ||
+                     (KALTOL == 1 && TOLROT2 >= m.maxR);
+    return okD && okR;
+}
+
+bool CAPBALANCED(const CapBalance& b) {
+    return b.rF <= std::fmax(TOLEQ * b.sF, b.fF) && b.rM <= std::fmax(TOLEQ * b.sM, b.fM);
+}
+
+CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
+                   double late) {
+    if (!CAPALLFINITE(m, b)) return CapIter::Failed;
+    if (!CAPTESTED(iter)) return CapIter::Next;
+    if (CAPRUNAWAY(m, range)) return CapIter::Failed;
+    if (!CAPINCREMENTS(iter, m, tiny, late)) return CapIter::Next;
+    if (!CAPBALANCED(b)) return CapIter::Next;
+    return CapIter::Converged;
+}
+
+CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, int kstat) {
+    if (r == CapIter::Converged) return CapStep::Accept;
+    if (r == CapIter::Next && (!CAPTESTED(s.iter) || s.iter <= MAXITF)) return CapStep::Go;
+    if (FINCMIN <= s.dtcur / STEP_CUT) return CapStep::Halve;
+    const bool piles_failed = kstat == KSTAT_PILE_OPEN || kstat == KSTAT_SINGULAR;
+    return !s.safe && !piles_failed ? CapStep::Safeguard : CapStep::End;
+}
+
+void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r) {
+    if (d == CapStep::Go) return;
+    if (d == CapStep::Accept) {
+        s.tlast = s.tcur;
+        s.tcur += s.dtcur;
+        if (s.tcur > 1.0 && s.tlast < 1.0 - EPSDEF) s.tcur = 1.0;
+        s.failed = false;
+        return;
+    }
+    if (r == CapIter::Failed) s.iter = MAXITF + 1;
+    s.dtcur /= STEP_CUT;
+    s.failed = true;
+    if (d == CapStep::Halve) {
+        --s.step;
+        s.tcur -= s.dtcur;
+    } else if (d == CapStep::Safeguard) {
+        // From the last converged state with the load that is left, and
+        // never beyond the full load.
+        s.safe = true;
+        s.dtcur = std::fmin(FINC, 1.0 - s.tlast);
+        --s.step;
+        s.tcur = std::fmin(1.0, s.tlast + s.dtcur);
+    } else {
+        s.tcur = TCUR_END;
+    }
+}
+
+void CAPDAMP(CapSteps& s, const CapBalance& b, std::span<double> du, std::span<double> dumix) {
+    const double rho = std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
+    // The first iteration of a step has no out-of-balance before it (resid
+    // is HUGE_VAL) and keeps the full share.
+    s.damp = rho > s.resid ? std::fmax(DAMP_LEAST, DAMP_CUT * s.damp)
+                           : std::fmin(DAMP_FULL, DAMP_RISE * s.damp);
+    s.resid = rho;
+    for (double& x : du) x *= s.damp;
+    for (double& x : dumix) x *= s.damp;
+}
+
+}  // namespace kesta
