@@ -252,6 +252,8 @@ struct Run {
     std::string name(std::string_view ext) const { return base + std::string(ext); }
     // The name of a file of "Names.dat".
     std::string name(const RunFile& file) const { return *file.ext == '\0' ? input_name : name(file.ext); }
+    // The name of the file of a file number.
+    std::string name_of(int unit) const { return name(kesta::io::run_file(unit)); }
 };
 
 std::string names_file(const Run& run) {
@@ -500,7 +502,7 @@ int show_status(const Run& run, int code, const Shown& log) {
         std::cout << " No analysis ran: the input data file was refused.\n" << std::flush;
         return code;
     }
-    const fs::path status = run.dir / run.name(".sta");
+    const fs::path status = run.dir / run.name_of(kesta::io::F_STATUS);
     const std::optional<std::string> text = code == IERR_NAMES || code == IERR_OPEN
                                                 ? std::nullopt
                                                 : read_text(status);
@@ -508,12 +510,12 @@ int show_status(const Run& run, int code, const Shown& log) {
     front::StatusSummary summary = front::summarize_status(*text, log.lines, code == IERR_COMPLETED);
     int soil_layers = 0;
     {
-        const Shown echo(run.dir / run.name(".ech"));
+        const Shown echo(run.dir / run.name_of(kesta::io::F_ECHO));
         front::add_searches(summary, front::searches_at_limit(log.lines, echo.view()));
         soil_layers = front::soil_code_warnings(echo.view());
     }
     if (code != IERR_COMPLETED && summary.analyses == 0 && summary.unfinished.empty()) return code;
-    const fs::path results = run.dir / run.name(".out");
+    const fs::path results = run.dir / run.name_of(kesta::io::F_RESLT);
     std::ifstream results_file(results);
     std::cout << front::format_summary(summary, status.string(), results.string(), code == IERR_COMPLETED)
               << front::format_warnings(front::capacity_warnings(results_file))
@@ -638,8 +640,8 @@ int main(int argc, char** argv) {
     // ---- prepare the run directory ----
     fs::current_path(run.dir, ec);
     if (ec) return fail(EXIT_CANTCREAT, "cannot enter the run directory " + run.dir.string());
-    const std::string stop = (run.dir / run.name(".stp")).string();
-    const fs::path progress = run.name(".prg");
+    const std::string stop = (run.dir / run.name_of(kesta::io::F_STOP)).string();
+    const fs::path progress = run.name_of(kesta::io::F_PROGR);
     // A stale stop request would end the run at once, a stale message would
     // be shown as this run's.
     if (auto error = remove_old_outputs(run)) return fail(EXIT_CANTCREAT, *error);
@@ -706,7 +708,7 @@ int main(int argc, char** argv) {
     show_progress(progress, shown, console);
     if (console.line_open) std::cout << "\n";
     try {
-        const Shown log(code == IERR_NAMES ? fs::path() : run.dir / run.name(".log"));
+        const Shown log(code == IERR_NAMES ? fs::path() : run.dir / run.name_of(kesta::io::F_RUNTM));
         const std::string means = show_end(run, code, log);
         const int status = show_status(run, code, log);
         show_code(code, means);
