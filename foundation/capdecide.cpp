@@ -64,8 +64,9 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
     CapBalance b;
     b.rF = part_norm(r, 0, t);
     b.rM = part_norm(r, t, n);
-    const double sF = std::fmax(std::fmax(part_norm(P, 0, t), part_norm(F, 0, t)), level.F);
-    const double sM = std::fmax(std::fmax(part_norm(P, t, n), part_norm(F, t, n)), level.M);
+    const double pF = part_norm(P, 0, t), pM = part_norm(P, t, n);
+    const double sF = std::fmax(std::fmax(pF, part_norm(F, 0, t)), level.F);
+    const double sM = std::fmax(std::fmax(pM, part_norm(F, t, n)), level.M);
     double kt = 0.0, kr = 0.0;
     for (std::size_t k = 0; k < n; ++k) (k < t ? kt : kr) += std::fabs(K[k + k * n]);
     b.sF = sF;
@@ -79,7 +80,7 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
     // below what the tangent turns into an increment the measures call
     // nothing is rounding of forces that are rounding themselves; against a
     // load applied only the share TOLEQ of the scale counts.
-    if (part_norm(P, 0, n) == 0.0) {
+    if (pF == 0.0 && pM == 0.0) {
         b.fF = kt * tiny;
         b.fM = kr * tiny;
     }
