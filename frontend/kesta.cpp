@@ -623,16 +623,19 @@ int main(int argc, char** argv) {
     for (const RunFile& file : RUN_FILES)
         if (file.unit != kesta::io::F_INPUT)
             if (auto error = check_name(run.name(file), "an output file")) return fail(EXIT_USAGE, *error);
+    const auto overwrites_input = [&](const fs::path& out) {
+        return fs::exists(out, ec) && fs::equivalent(out, input, ec);
+    };
     for (const RunFile& file : RUN_FILES) {
         if (file.unit == kesta::io::F_INPUT) continue;
         const fs::path out = run.dir / run.name(file);
-        if (fs::exists(out, ec) && fs::equivalent(out, input, ec))
+        if (overwrites_input(out))
             return fail(EXIT_USAGE, "the input data file would be overwritten as " + out.string());
     }
     // Nor may it be a file written by a fixed name in the run directory.
     for (const kesta::io::FixedFile& fixed : kesta::io::FIXED_FILES) {
         const fs::path out = run.dir / fixed.name;
-        if (fs::exists(out, ec) && fs::equivalent(out, input, ec))
+        if (overwrites_input(out))
             return fail(EXIT_USAGE, "the input data file " + opt.input + " would be overwritten as " +
                                         out.string() + " (" + fixed.what + " OF THE RUN)");
     }
