@@ -123,7 +123,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
                 EIMPH2(pile, P, w.p2.EI, w.p2.y);
             }
         },
-        [&] { return llp_closed(w.p1, t) && llp_closed(w.p2, t); },
+        [&] { return llp_closed(w.p1, w.p2, t); },
         [&] { return update_moduli(pile, b, n, w, IERR); });
     if (end == LlpEnd::Status) return;
     // Not closed: the warning, and the last solution stands.

@@ -259,11 +259,29 @@ void llp_movement_load(LlpPlane& pl, const PileSlots& Es, const PileSlots& m, in
         for (int k = 4; k <= t; ++k) pl.w(k) = Es(k) * m(k - 3) + pl.wplain(k);
 }
 
-bool llp_closed(const LlpPlane& pl, int t) {
-    for (int k = 4; k <= t; ++k) {
-        if (!(std::fabs(pl.yprev(k) - pl.y(k)) < TOLDEF)) return false;
+namespace {
+
+// llp_closed of one plane or two.
+template <std::size_t N>
+bool closed(std::array<const LlpPlane*, N> planes, int t) {
+    double change = 0.0, size = 0.0;
+    for (const LlpPlane* pl : planes) {
+        for (int k = 4; k <= t; ++k) {
+            const double d = std::fabs(pl->yprev(k) - pl->y(k));
+            if (!(d < TOLDEF)) return false;
+            change = std::fmax(change, d);
+            size = std::fmax(size, std::fabs(pl->y(k)));
+        }
     }
-    return true;
+    return size >= CLOSE_NEAR * TOLDEF || change <= CLOSE_SHARE * size;
+}
+
+}  // namespace
+
+bool llp_closed(const LlpPlane& pl, int t) { return closed<1>({&pl}, t); }
+
+bool llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t) {
+    return closed<2>({&p1, &p2}, t);
 }
 
 double llp_head_moment(const LlpPlane& pl, double h) {

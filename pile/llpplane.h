@@ -62,8 +62,27 @@ void llp_tip_and_back(LlpPlane& p1, LlpPlane& p2, double h, int t);
 // Keeps the deflections of slots 4..t as the previous solution.
 void llp_keep(LlpPlane& pl, int t);
 
-// Whether every slot 4..t moved by less than TOLDEF since the previous solution.
+// Whether a solution has closed: every slot 4..t of every plane moved by
+// less than TOLDEF since the previous solution; while the largest
+// deflection of the solution (of either plane) is below CLOSE_NEAR times
+// TOLDEF, also by at most CLOSE_SHARE of that deflection.
+//
+// TOLDEF alone does not resolve a deflection of its own order.  A pile in
+// soft clay starts on moduli far softer than the clay's secant there, and
+// its iteration approaches the solution slowly (the secant of a curve
+// that steepens as the cube root of the deflection); the second solution
+// may move every node by less than TOLDEF however far it is from closure,
+// and whether it does flips with the head displacement, so that the pile
+// force jumps by as much as its whole value and a cap balanced across the
+// jump cycles between two states.  With the share the force near no
+// deflection is within a few hundredths of the closed one and changes
+// little with the number of solutions; from CLOSE_NEAR times TOLDEF on
+// the results are those of TOLDEF alone.  A solution at rest moves by 0
+// and closes at the second solution.
+inline constexpr double CLOSE_NEAR = 10.0;
+inline constexpr double CLOSE_SHARE = 0.01;
 bool llp_closed(const LlpPlane& pl, int t);
+bool llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t);
 
 // Displacement of a node relative to the soil movement, as the p-y curves
 // take it: in one bending plane the signed y - my, in two the magnitude of
@@ -140,7 +159,7 @@ enum class LlpEnd {
 
 // The secant iteration of a lateral solution.  solve() computes one solution
 // on the current moduli (keeping the previous deflections), closed() tests
-// every node of every plane against TOLDEF, update() sets the moduli from
+// every node of every plane (llp_closed), update() sets the moduli from
 // the curves at the new deflections and returns false on a status word.
 // The first solution is always followed by a second, then closure, else new
 // moduli, up to MAXITP iterations.  Every iteration passes the stop poll

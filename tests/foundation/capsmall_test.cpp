@@ -286,12 +286,9 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"NinePiles", "examples/claysand3d.dat", 6,
                   {DEFAULT_CONTROLS, TIGHT_CAP, TIGHT_CAP_AND_PILES}},
         // At a tight TOLDEF the vertical middle row of the battered group
-        // deflects, at 1e-5 of the load, by about TOLDEF, where the count
-        // of its lateral solutions' iterations to closure, and with it the
-        // pile force, jumps with the head displacement by about the whole
-        // lateral load: those controls are not in its row.
+        // deflects, at 1e-5 of the load, by about TOLDEF.
         LevelCase{"BatteredNinePiles", "tests/foundation/fixtures/runs/group9_si_battered.dat", 6,
-                  {DEFAULT_CONTROLS, TIGHT_CAP}},
+                  {DEFAULT_CONTROLS, TIGHT_CAP, TIGHT_CAP_AND_PILES}},
         LevelCase{"Rows", "tests/foundation/fixtures/runs/row2d_claysand.dat", 3,
                   {DEFAULT_CONTROLS, TIGHT_CAP, TIGHT_CAP_AND_PILES}}),
     [](const auto& c) { return std::string(c.param.name); });

@@ -1,0 +1,146 @@
+// The closure of a lateral solution: the rule on given deflections (every
+// node within TOLDEF of the previous solution, and near no deflection
+// within a share of the largest deflection), and what it is for: the head
+// forces of a pile in soft clay at head displacements of the order of
+// TOLDEF lie close to those of the closed iteration, in three and in two
+// dimensions, also at a displacement of rounding size.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "model/control.h"
+#include "model/run_state.h"
+#include "pile/llp2d.h"
+#include "pile/llp3d.h"
+#include "pile/llpplane.h"
+#include "tests/pile/pilefixture.h"
+
+namespace kesta {
+namespace {
+
+// ---- the rule ------------------------------------------------------------------------
+
+constexpr int T = 8;  // four increments: slots 4..8
+
+// A plane whose slot 4 deflects by `size` (the rest half of it) and whose
+// slot 6 moved by `change` since the previous solution.
+LlpPlane plane(double size, double change) {
+    LlpPlane pl;
+    for (int k = 4; k <= T; ++k) pl.y(k) = k == 4 ? size : 0.5 * size;
+    pl.yprev = pl.y;
+    pl.yprev(6) += change;
+    return pl;
+}
+
+struct RuleCase {
+    const char* name;
+    double size1, change1;  // of the first plane, in TOLDEF
+    double size2, change2;  // of the second; size2 < 0: one plane only
+    bool closed;
+};
+
+class LlpClosedRule : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(LlpClosedRule, ClosesAsTheTableSays) {
+    const RuleCase& c = GetParam();
+    TOLDEF = 1.0e-9;
+    const LlpPlane p1 = plane(c.size1 * TOLDEF, c.change1 * TOLDEF);
+    if (c.size2 < 0.0) {
+        EXPECT_EQ(llp_closed(p1, T), c.closed);
+    } else {
+        const LlpPlane p2 = plane(c.size2 * TOLDEF, c.change2 * TOLDEF);
+        EXPECT_EQ(llp_closed(p1, p2, T), c.closed);
+        EXPECT_EQ(llp_closed(p2, p1, T), c.closed);
+    }
+}
+
+constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LlpClosedRule,
+    ::testing::Values(
+        RuleCase{"AtRest", 0.0, 0.0, -1.0, 0.0, true},
+        RuleCase{"LargeWithinToldef", 1.0e3, 0.9, -1.0, 0.0, true},
+        RuleCase{"LargeBeyondToldef", 1.0e3, 1.01, -1.0, 0.0, false},
+        RuleCase{"TenToldefWithinToldef", 10.0, 0.9, -1.0, 0.0, true},
+        RuleCase{"BelowTenToldefWithinToldefOnly", 9.0, 0.9, -1.0, 0.0, false},
+        RuleCase{"BelowTenToldefWithinTheShare", 5.0, 0.049, -1.0, 0.0, true},
+        RuleCase{"BelowTenToldefBeyondTheShare", 5.0, 0.051, -1.0, 0.0, false},
+        RuleCase{"RoundingSizeWithinTheShare", 1.0e-9, 0.9e-11, -1.0, 0.0, true},
+        RuleCase{"RoundingSizeBeyondTheShare", 1.0e-9, 1.1e-11, -1.0, 0.0, false},
+        RuleCase{"NotANumber", 1.0e3, NAN_, -1.0, 0.0, false},
+        // Two planes: the share is of the larger deflection of either, and
+        // each node of each plane keeps within TOLDEF.
+        RuleCase{"SmallPlaneBesideALargeOne", 1.0, 0.5, 50.0, 0.5, true},
+        RuleCase{"TwoSmallPlanes", 1.0, 0.5, 5.0, 0.01, false},
+        RuleCase{"TwoSmallPlanesWithinTheShare", 1.0, 0.04, 5.0, 0.04, true},
+        RuleCase{"LargePlaneBeyondToldef", 1.0, 0.0, 50.0, 1.5, false}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// ---- near no deflection --------------------------------------------------------------
+
+// Soft clay with a subgrade modulus, one uniform pile (entry 2) with its
+// head fixed at the ground line.
+void soft_clay(bool two_d) {
+    test::pile_defaults();
+    test::set_profile({test::SoilLayer{1, 0.0, 2000.0, 30.0, 0.04, 5.0, 0.02, 0.5}});
+    test::set_uniform(1, 600.0, 40, 3.0e10);
+    ASSERT_EQ(test::set_pile3d(2, 1, 0.0), 0);
+    ICONN(2) = ICONNZ(2) = 2;
+    KANTYP = two_d ? 2 : 3;
+}
+
+// Head force and moment along the first axis at head displacement yh.
+struct Head {
+    double V = 0.0, M = 0.0;
+    int ierr = 0;
+};
+
+Head solve(bool two_d, double yh) {
+    Head r;
+    PileSlots axd, axf;
+    if (two_d) {
+        LLP2D(2, yh, 0.0, 0.0, r.V, r.M, r.ierr, std::array<double, 3>{},
+              std::array<double, 9>{}, axd, axf);
+    } else {
+        double V2 = 0.0, M2 = 0.0;
+        LLP3D(2, yh, 0.0, 0.0, 0.0, 0.0, 0.0, r.V, V2, r.M, M2, r.ierr, std::array<double, 6>{},
+              std::array<double, 36>{}, axd, axf);
+    }
+    return r;
+}
+
+class LlpNearNoDeflection : public ::testing::TestWithParam<bool> {};
+
+// At TOLDEF 1e-8 and head displacements from rounding size to 8 TOLDEF
+// the head force and moment lie within 3 % of those of the iteration
+// closed to 1e-6 of the displacement, within 40 solutions.
+TEST_P(LlpNearNoDeflection, HeadForcesLieCloseToTheClosedOnes) {
+    const bool two_d = GetParam();
+    soft_clay(two_d);
+    for (const double yh : {1.0e-20, 1.0e-12, 3.0e-9, 1.0e-8, 2.0e-8, 4.0e-8, 8.0e-8}) {
+        SCOPED_TRACE(::testing::Message() << "yh " << yh);
+        TOLDEF = 1.0e-6 * yh;
+        MAXITP = 500;
+        const Head closed = solve(two_d, yh);
+        ASSERT_EQ(closed.ierr, 0);
+        ASSERT_EQ(KSTAT, KSTAT_NONE);
+        ASSERT_GT(closed.V, 0.0);
+        TOLDEF = 1.0e-8;
+        MAXITP = 40;
+        const Head h = solve(two_d, yh);
+        ASSERT_EQ(h.ierr, 0);
+        EXPECT_EQ(KSTAT, KSTAT_NONE);
+        EXPECT_NEAR(h.V, closed.V, 0.03 * closed.V);
+        EXPECT_NEAR(h.M, closed.M, 0.03 * std::fabs(closed.M));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvers, LlpNearNoDeflection, ::testing::Values(false, true),
+                         [](const auto& c) { return std::string(c.param ? "TwoD" : "ThreeD"); });
+
+}  // namespace
+}  // namespace kesta
