@@ -165,9 +165,25 @@ struct Options {
 void usage(std::ostream& out) {
     out << "usage: kesta INPUT [--dir DIR] [--threads N]\n"
            "  INPUT        the input data file\n"
-           "  --dir DIR    run directory for Names.dat and the output files (default: .)\n"
+           "  --dir DIR    run directory for Names.dat and the output files (default: .);\n"
+           "               it must exist (mkdir -p DIR)\n"
            "  --threads N  at most N threads in the analysis (1.." << MAX_THREADS
-        << "; above the processor count, the processor count)\n";
+        << "; above the processor count, the processor count)\n"
+           "Without --dir the run writes Names.dat and about 20 files named after INPUT's\n"
+           "base name (for examples/row2d.dat: row2d.out, row2d.sta, row2d.log, row2d.sum, ...)\n"
+           "into the current directory, replacing those of an earlier run of that name.\n";
+}
+
+// A word as the shell takes it back: quoted when it holds anything but
+// letters, digits and / . _ - + , : @ %.
+std::string shell_word(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789/._-+,:@%") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 int fail(int status, const std::string& message) {
@@ -249,6 +265,7 @@ struct Run {
     fs::path dir;            // the run directory (absolute)
     std::string input_name;  // the input data file as named in "Names.dat"
     std::string base;        // base name of the output files
+    std::string input_file;  // the input data file's own name, without its folder
     std::string name(std::string_view ext) const { return base + std::string(ext); }
     // The name of a file of "Names.dat".
     std::string name(const RunFile& file) const { return *file.ext == '\0' ? input_name : name(file.ext); }
@@ -517,7 +534,8 @@ int show_status(const Run& run, int code, const Shown& log) {
     if (code != IERR_COMPLETED && summary.analyses == 0 && summary.unfinished.empty()) return code;
     const fs::path results = run.dir / run.name_of(kesta::io::F_RESLT);
     std::ifstream results_file(results);
-    std::cout << front::format_summary(summary, status.string(), results.string(), code == IERR_COMPLETED)
+    std::cout << front::format_summary(summary, status.string(), results.string(), code == IERR_COMPLETED,
+                                       front::RunPlace{run.dir.string(), run.input_file})
               << front::format_warnings(front::capacity_warnings(results_file))
               << front::format_soil_warnings(soil_layers) << std::flush;
     if (code == IERR_COMPLETED && !summary.all_completed()) return EXIT_INCOMPLETE;
@@ -611,7 +629,9 @@ int main(int argc, char** argv) {
     if (!ec && fs::exists(run.dir, ec) && !fs::is_directory(run.dir, ec))
         return fail(EXIT_NOINPUT, "the run directory " + opt.dir + " is not a directory");
     if (ec || !fs::is_directory(run.dir, ec))
-        return fail(EXIT_NOINPUT, "the run directory " + opt.dir + " does not exist");
+        return fail(EXIT_NOINPUT, "the run directory " + opt.dir + " does not exist; create it first (mkdir -p " +
+                                      shell_word(opt.dir) +
+                                      ") or leave out --dir to write into the current directory");
 
     run.input_name = input.string();
     if (run.input_name.size() > NAME_WIDTH) {
@@ -619,6 +639,7 @@ int main(int argc, char** argv) {
         if (!ec && !rel.empty()) run.input_name = rel.string();
     }
     run.base = input.stem().string();
+    run.input_file = input.filename().string();
     if (auto error = check_name(run.input_name, "the input data file")) return fail(EXIT_USAGE, *error);
     for (const RunFile& file : RUN_FILES)
         if (file.unit != kesta::io::F_INPUT)

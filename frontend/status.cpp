@@ -171,17 +171,49 @@ PlateNotes plate_notes(const Lines& lines) {
     return notes;
 }
 
+namespace {
+
+// The plate model file of a generation run's log line ("DECK name",
+// "KEYWORD MODEL FILE name") with its name in the run directory `dir`.
+std::string written_in(const std::string& written, const std::string& dir) {
+    for (const std::string_view label : {std::string_view("DECK "), std::string_view("KEYWORD MODEL FILE ")}) {
+        if (!starts(written, label) || dir.empty()) continue;
+        const std::string name = written.substr(label.size());
+        if (name.empty() || name.front() == '/') return written;
+        return std::string(label) + dir + (dir.back() == '/' ? "" : "/") + name;
+    }
+    return written;
+}
+
+// What analyses the deck that a generation run wrote: the same input with
+// the flexible-cap switch at 1, under the same name (the analysis finds its
+// deck by the base name of the results file) and in the same run directory.
+void next_after_generation(std::ostream& out, const RunPlace& place) {
+    if (place.dir.empty() || place.input_file.empty()) return;
+    out << " To analyse the deck, set the flexible-cap switch (item 4 of the control record) from 2 to 1\n"
+           " in an input data file of the same name, "
+        << place.input_file << ", and run it in the same run directory:\n"
+        << "     kesta PATH/" << place.input_file << " --dir " << place.dir << "\n";
+}
+
+}  // namespace
+
 std::string format_summary(const StatusSummary& summary, const std::string& status_path,
-                           const std::string& results_path, bool ended_cleanly) {
+                           const std::string& results_path, bool ended_cleanly, const RunPlace& place) {
     std::ostringstream out;
+    const bool generation = !summary.plate.written.empty();
     out << " Status of the analyses (" << status_path << "):\n";
-    if (summary.outcomes.empty()) out << "     no analysis has a result line\n";
+    if (summary.outcomes.empty())
+        out << (generation ? "     none: the generation run of the flexible cap writes the plate model and analyses nothing\n"
+                           : "     no analysis has a result line\n");
     for (const Outcome& o : summary.outcomes) {
         std::string count = std::to_string(o.count);
         out << std::string(count.size() < 6 ? 6 - count.size() : 0, ' ') << count << " x  " << o.text
             << "\n";
     }
-    for (const std::string& w : summary.plate.written) out << " Wrote the plate model: " << w << "\n";
+    for (const std::string& w : summary.plate.written)
+        out << " Wrote the plate model: " << written_in(w, place.dir) << "\n";
+    if (generation) next_after_generation(out, place);
     if (!summary.plate.other_loads.empty()) {
         out << " Analysed with the loads of the plate deck, not their own:\n";
         for (const std::string& p : summary.plate.other_loads) out << "     " << p << "\n";

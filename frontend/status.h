@@ -56,10 +56,23 @@ inline StatusSummary summarize_status(std::string_view status, std::string_view 
 PlateNotes plate_notes(const Lines& log);
 inline PlateNotes plate_notes(std::string_view log) { return plate_notes(lines_of(log)); }
 
+// Where the run ran: its run directory and the input data file's own name
+// (without its folder), for the next step after a generation run of the
+// flexible cap.  Empty: the plate model's files are named as the runtime
+// log names them and no command is suggested.
+struct RunPlace {
+    std::string dir;
+    std::string input_file;
+};
+
 // The lines the front end prints: the outcomes, the entries that did not
 // complete, and where the status file and the results file are.  Only a run
 // that ended cleanly (end code 0) can have had every analysis completed.
+// After a generation run of the flexible cap they say that it analysed
+// nothing, name the plate model files it wrote (in the run directory of
+// `place`) and the command that analyses the deck.
 std::string format_summary(const StatusSummary& summary, const std::string& status_path,
-                           const std::string& results_path, bool ended_cleanly = true);
+                           const std::string& results_path, bool ended_cleanly = true,
+                           const RunPlace& place = {});
 
 }  // namespace kesta::front

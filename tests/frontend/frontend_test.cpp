@@ -253,7 +253,9 @@ TEST_F(Frontend, PathsOfTheWrongKindAreNamedForWhatTheyAre) {
         {{"/dev/null", "--dir", "out"}, "the input data file /dev/null is not a regular file"},
         {{"in/missing.dat", "--dir", "out"}, "the input data file in/missing.dat does not exist"},
         {{"in/small.dat", "--dir", "in/small.dat"}, "the run directory in/small.dat is not a directory"},
-        {{"in/small.dat", "--dir", "nowhere"}, "the run directory nowhere does not exist"},
+        {{"in/small.dat", "--dir", "nowhere"},
+         "the run directory nowhere does not exist; create it first (mkdir -p nowhere) or leave out --dir to "
+         "write into the current directory"},
     };
     for (const auto& c : cases) {
         const Outcome r = run_frontend(c.args);
