@@ -443,7 +443,7 @@ void load_stepping(double L, PlateEnd& end, SlabPoll poll, int& IERR) {
             }
             continue;
         }
-        dtcur *= 0.5;
+        dtcur *= PLSTEPCUT;
         if (dtcur < DTMIN) {
             for (int unit : {int(F_PLERR), int(F_PLLOG)})
                 fmt::write(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");

@@ -147,7 +147,7 @@ void cap_debug(const Cap2& c) {
 // The translation and rotation steps of the tangent.
 double step_of(std::size_t j) {
     if (j == 2) return double(1e-5f) * double(1e-3f);
-    return IUNITS == 2 ? double(1e-5f) * double(0.0254f) : double(1e-5f);
+    return IUNITS == 2 ? double(1e-5f) * INCH_M : double(1e-5f);
 }
 
 // The passive cap force at u, taken off the row force vector, and its
