@@ -30,7 +30,7 @@ void pile_in_three_layers(int kaxvar) {
     LSGLOD(1, 3) = 5.0e5;
     PFAXL(1) = 1.0;
     KAXVAR = kaxvar;
-    KINFVEC = 0;
+    KINFVEC = KINFVEC_QUIET;
     KSTAT = KSTAT_NONE;
     test::march_table(1, 1, 0.002);
 }

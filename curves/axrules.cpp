@@ -12,6 +12,7 @@
 #include "curves/claydef.h"
 #include "input/endcodes.h"
 #include "input/lookups.h"
+#include "input/units.h"
 #include "model/input.h"
 #include "model/working.h"
 
@@ -232,7 +233,7 @@ bool QWCURVE(int kptype, const TipValues& tip, double D, double Dt, double PHIL,
     const bool claylike =
         ct == 1 || ct == 2 || ct == 3 || ct == 6 || ct == 10 || ct == 13 || ct == 14;
     if (sandlike && driven) {
-        const double wscale = IUNITS == 2 ? double(0.0254f) : 1.0;
+        const double wscale = IUNITS == 2 ? INCH_M : 1.0;
         const double n = PHIL <= 31.0 ? 0.5 : (PHIL <= 38.0 ? double(0.333f) : 0.25);
         W[0] = 0.0;
         Q[0] = 0.0;

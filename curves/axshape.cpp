@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "input/units.h"
 #include "model/input.h"
 
 namespace kesta {
@@ -73,7 +74,7 @@ void TZDSCO(double D, double TMAX, CurvePts T, CurvePts Z) { scaled(ZDRILL, D, T
 void TZDSCL(double D, double TMAX, CurvePts T, CurvePts Z) { scaled(ZDRILL, D, TDSCL, TMAX, T, Z); }
 
 void TZDPCL(double TMAX, CurvePts T, CurvePts Z) {
-    scaled(ZDPCL_EN, IUNITS == 2 ? double(0.0254f) : 1.0, TDPCL, TMAX, T, Z);
+    scaled(ZDPCL_EN, IUNITS == 2 ? INCH_M : 1.0, TDPCL, TMAX, T, Z);
 }
 
 void TZDPNR(double D, double TMAX, CurvePts T, CurvePts Z) { scaled(ZDPNR, D, TDPNR, TMAX, T, Z); }
@@ -89,7 +90,7 @@ void TZDPSA(double& TMAX, double PHI, CurvePts T, CurvePts Z) {
         for (std::size_t i = 1; i < NTZPT; ++i) {
             const double zi = ZDPSA[i];
             T[i] = zi / (zi / tm + 1.0 / kz) / f;
-            Z[i] = double(0.0254f) * zi;
+            Z[i] = INCH_M * zi;
         }
     } else {
         for (std::size_t i = 1; i < NTZPT; ++i) {

@@ -9,6 +9,7 @@
 #include "curves/axcurves.h"
 #include "curves/axtable.h"
 #include "input/lookups.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/axial.h"
@@ -140,8 +141,8 @@ void LSCURV(int p, int direction, int number, int s, int& ierr, int& n,
     std::array<double, NGENPT> w{double(0.0001f), double(0.001f), double(0.005f), double(0.01f),
                                  double(0.05f),   double(0.1f),   double(0.5f),   double(1.0f)};
     if (IUNITS == 2) {
-        for (std::size_t m = 0; m < 8; ++m) w[m] = w[m] * double(0.0254f);
-        w[8] = std::max(2.0 * double(0.0254f), double(0.05f) * D);
+        for (std::size_t m = 0; m < 8; ++m) w[m] = w[m] * INCH_M;
+        w[8] = std::max(2.0 * INCH_M, double(0.05f) * D);
     } else {
         w[8] = std::max(2.0, double(0.05f) * D);
     }

@@ -29,7 +29,6 @@ constexpr double DEFAULT_FACTORS[17] = {
     double(0.2f),    double(0.25f), double(0.3f),  double(0.4f),  double(0.5f), double(0.6f),
     double(0.7f),    double(0.8f),  double(0.9f),  1.0,           double(1.1f)};
 
-constexpr double INCH_M = double(0.0254f);
 constexpr double INCH_MM = double(25.4f);
 
 // Curve constants of a node.

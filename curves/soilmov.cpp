@@ -1,7 +1,8 @@
 // Soil movement at the nodes: SOILMOV turns the movement table of the
 // current load step into the pile's lateral axes (row G of SMVDEP, SMVY,
 // SMVZ); SMNODY and SMNODZ interpolate that row at the nodes of G into the
-// caller's array; CLRNODE clears a node array.
+// caller's array; CLRNODE clears a node array; SMFACTSET sets the factor
+// on the movements.  Writes SMFACT (SMFACTSET only).
 #include "curves/soilmov.h"
 
 #include <cmath>
@@ -87,6 +88,8 @@ void SOILMOV(int G) {
 void SMNODY(int G, std::span<double> M) { movement_at_nodes(G, SMVY, M); }
 
 void SMNODZ(int G, std::span<double> M) { movement_at_nodes(G, SMVZ, M); }
+
+void SMFACTSET(double share) { SMFACT = share; }
 
 void CLRNODE(int G, std::span<double> A) {
     const int n = NPNODE(G);

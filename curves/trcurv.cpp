@@ -13,6 +13,7 @@
 #include "curves/claydef.h"
 #include "input/endcodes.h"
 #include "input/lookups.h"
+#include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/input.h"
@@ -171,7 +172,7 @@ void TRCURV(int p, int direction, int number, int s, int& ierr, int& n,
                                      double(0.01f),   double(0.05f),  double(0.1f),
                                      double(0.5f),    double(1.0f),   double(2.0f)};
     for (std::size_t k = 0; k < NGENPT; ++k) {
-        const double z = IUNITS == 2 ? theta[k] * double(0.0254f) : theta[k];
+        const double z = IUNITS == 2 ? theta[k] * INCH_M : theta[k];
         theta[k] = z / r;
     }
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <span>
 
+#include "curves/soilmov.h"
 #include "flexcap/plate.h"
 #include "foundation/capwrite.h"
 #include "input/endcodes.h"
@@ -66,7 +67,7 @@ void plate_outcome(const PlateEnd& end, int& IERR) {
     if (CAPFAILSTATUS(end.step == 1)) return;
     CAPLOADSTATUS(end.fraction);
     // The piles of the final pass see the soil movement of that load.
-    SMFACT = end.fraction;
+    SMFACTSET(end.fraction);
     CAPPILES([&] { PILEFIN(end.iter, IERR); }, IERR);
 }
 

@@ -41,6 +41,9 @@ enum PlateFile : int {
 // ends, as a step that does not converge does, after twice as many converged
 // steps (halved increments would need more).
 constexpr int PLSTEPMAX = 1000;
+// A failed plate step is retried from the last converged state at this
+// share of its increment.
+constexpr double PLSTEPCUT = 0.5;
 // The refusal text of a failed deck read of `record` (e.g. "NODE RECORD 3").
 std::string DECKFAULT(const std::string& record, const io::ReadError& err);
 // A deck refusal's message to the plate log, the printed results and the

@@ -55,6 +55,7 @@
 #include <span>
 #include <string>
 
+#include "curves/soilmov.h"
 #include "flexcap/flexcap.h"
 #include "flexcap/plate.h"
 #include "input/endcodes.h"
@@ -401,7 +402,7 @@ void load_stepping(double L, PlateEnd& end, SlabPoll poll, int& IERR) {
     // The movements stay as read; SMFACT carries the load share.
     while (tcur <= TEND) {
         iter = 0;
-        SMFACT = load_share(tcur);
+        SMFACTSET(load_share(tcur));
         for (int unit : {int(F_PLERR), int(F_PLLOG), int(F_PLTRC)})
             fmt::write(unit, "(/,'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", step, tcur, dtcur);
         VECFILL(TSDIS, nvar, 0.0);
@@ -442,7 +443,7 @@ void load_stepping(double L, PlateEnd& end, SlabPoll poll, int& IERR) {
             }
             continue;
         }
-        dtcur *= 0.5;
+        dtcur *= PLSTEPCUT;
         if (dtcur < DTMIN) {
             for (int unit : {int(F_PLERR), int(F_PLLOG)})
                 fmt::write(unit, "('error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED')");

@@ -19,6 +19,8 @@
 #include "curves/pycurve.h"
 #include "foundation/cappas.h"
 #include "foundation/capparts.h"
+#include "foundation/capprogress.h"
+#include "foundation/capresults.h"
 #include "foundation/capstep.h"
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
@@ -100,6 +102,7 @@ struct Cap2 {
     // prints with its displacement.
     Vec6 q6kept{};
     double hloadkept = 0.0, positionkept = 0.0;
+    static const CapResultTables<Vec3> RESULTS;  // of the results pass
 
     Cap2(int kind, int& e, const Vec6& p) : ierr(e), P(p) {
         s.kind = kind;
@@ -110,20 +113,19 @@ struct Cap2 {
 
 double& m3(Mat3& A, int i, int j) { return A[static_cast<std::size_t>(CM(i, j, 3))]; }
 
-void progress_iteration(const Cap2& c) {
-    if (CAPPLAIN())
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                    "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step, c.s.tcur, c.s.iter);
-    else if (KTGT == KTGT_LEVEL)
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                    "' POINT:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5,/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
-    else
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                    "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
-}
+// The one progress line of the two-dimensional solution, of every iteration.
+const CapProgress PROGRESS = {
+    {"('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)",
+     "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' POINT:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5,/)",
+     "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"},
+    {},
+    {},
+};
+
+void progress_iteration(const Cap2& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
 
 constexpr std::array<const char*, 6> DEBUG_PLAIN = {
     "('DDV  ',7E18.10)", "('DFV  ',7E18.10)", "('UDV  ',7E18.10)",
@@ -145,7 +147,7 @@ void cap_debug(const Cap2& c) {
 // The translation and rotation steps of the tangent.
 double step_of(std::size_t j) {
     if (j == 2) return double(1e-5f) * double(1e-3f);
-    return IUNITS == 2 ? double(1e-5f) * double(0.0254f) : double(1e-5f);
+    return IUNITS == 2 ? double(1e-5f) * INCH_M : double(1e-5f);
 }
 
 // The passive cap force at u, taken off the row force vector, and its
@@ -256,8 +258,8 @@ void cap_accept(Cap2& c) {
 
 // The trace of the bordered system runs over every attempt.
 void cap_restore(Cap2&) {}
-void cap_stepped(const Cap2&) {}
-void cap_ended(const Cap2&) {}
+void cap_stepped(const Cap2& c) { CAPPROGRESS(c.s, CapLine::Step, PROGRESS); }
+void cap_ended(const Cap2& c) { CAPPROGRESS(c.s, CapLine::Done, PROGRESS); }
 
 // ---- after the stepping --------------------------------------------------------
 
@@ -284,105 +286,64 @@ void cap_eqstf(const Cap2&) { EQSTFWR2D(); }
 
 // ---- results pass ----------------------------------------------------------------
 
-void row3(int file, int lead, int w, int d, double a, double b, double e) {
-    WRBLNK(file, lead);
-    WRREAL(file, w, d, a);
-    WRREAL(file, w, d, b);
-    WRREAL(file, w, d, e);
-    WREOL(file);
-}
-
 // The load and displacement tables at the origin of the results and the
 // summary file.
-void origin_tables(int f, const Vec3& F, const Vec3& u) {
-    fmt::write(f, "(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+void origin_loads(int f, const Vec3& F) {
     fmt::write(f, "(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A3,A1,A2)", ULCAP4,
                ULCAP4, ULCAP3, ULDASH, ULLEN2);
-    row3(f, 10, 18, 5, KIPDIV(F[0]), KIPDIV(F[1]), KIPDIV(F[2]));
-    fmt::write(f, "(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+    CAPROW3(f, 10, 18, KIPDIV(F[0]), KIPDIV(F[1]), KIPDIV(F[2]));
+}
+
+void origin_displacements(int f, const Vec3& u) {
     fmt::write(f, "(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,5X,'ROTATION,',A3)", ULLEN2, ULLEN2,
                ULRAD);
-    row3(f, 10, 18, 5, u[0], u[1], u[2]);
+    CAPROW3(f, 10, 18, u[0], u[1], u[2]);
 }
 
-void graphics3(const Vec3& v) {
-    for (double x : v) {
-        WRREAL(io::F_GRAPH, 18, 8, x);
-        WRBLNK(io::F_GRAPH, 5);
-    }
-    WREOL(io::F_GRAPH);
-}
-
-void passive_table(const Cap2& c) {
-    if (KPRINT >= 0) {
-        for (int f : {int(io::F_RESLT), int(io::F_SUMRY)}) {
-            fmt::write(f, "(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
-            fmt::write(f, "(/,5X,9X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)",
-                       ULCAP3, ULLNG3, ULLNG2);
-            row3(f, 10, 18, 5, KIPDIV(c.hloadkept), ENGDIV12(c.positionkept), ENGDIV12(CAPWID));
-        }
-    }
-    fmt::write(io::F_GRAPH, "('* PASSIVE RESISTANCE IN PILE CAP *')");
-    WRREAL(io::F_GRAPH, 18, 8, c.hloadkept);
-    WRBLNK(io::F_GRAPH, 5);
-    WRREAL(io::F_GRAPH, 18, 8, c.positionkept);
-    WREOL(io::F_GRAPH);
-}
-
-void cap_results(Cap2& c) {
-    if (KGRPF > 0)
-        CAPGRPTAB(KGRPF == 3
-                      ? "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS',/,7X,'USING "
-                        "A PREDEFINED MOVEMENT',7X,'                                 ',/,7X,'     "
-                        "GROUP NO     P-FACTOR     Y-FACTOR        ',/)"
-                      : "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS',/,7X,'"
-                        "ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP "
-                        "DISPLACEMENTS',/,7X,'                                 ',/,7X,'     "
-                        "GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
-    SMFACT = c.s.tlast;
-    Vec3 Lcur{};
-    for (std::size_t k = 0; k < 3; ++k) {
-        c.Pcur[k] = c.P[k] * c.s.tlast;
-        Lcur[k] = c.L[k] * c.s.tlast;
-    }
-    Vec3 F = c.Pcur;
-    fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    if (c.mixed) {
-        // The load the rows balance, net of the passive force, given point
-        // loads put back.
-        VCOPY3(Vec3{c.q6kept[0], c.q6kept[1], c.q6kept[2]}, F);
-        Vec3 d{}, q{};
-        int moved = 0;
-        PTDEFN2D(c.u, F, c.xy, d, q, Lcur, c.flags, moved);
-        Marks3 lm, dm;
-        GUFLAG2D(c.flags, lm, dm);
-        if (moved == 1) PTOUT2D(c.xy, d, q, lm, dm);
-    }
-    origin_tables(io::F_RESLT, F, c.u);
-    fmt::write(io::F_RESLT, "(/,/,10X,'NUMBER OF ITERATIONS = ',I3)", c.s.iter);
-    fmt::write(io::F_RUNTM, "(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)", c.s.iter);
-    io::flush_unit(io::F_RUNTM);
-    fmt::write(io::F_SUMSC, "(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+void scratch_loads() {
     fmt::write(io::F_SUMSC, "(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,1X,' MOM Z,',A3,A1,A2)",
                ULCAP3, ULCAP3, ULCAP3, ULDASH, ULLEN2);
-    row3(io::F_SUMSC, 7, 15, 5, KIPDIV(F[0]), KIPDIV(F[1]), KIPDIV(F[2]));
-    fmt::write(io::F_SUMSC, "(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+}
+
+void scratch_displacements() {
     fmt::write(io::F_SUMSC, "(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,3X,' ROT Z,',A3)", ULLEN2,
                ULLEN2, ULRAD);
-    row3(io::F_SUMSC, 7, 15, 5, c.u[0], c.u[1], c.u[2]);
-    fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    origin_tables(io::F_SUMRY, F, c.u);
-    fmt::write(io::F_GRAPH, "(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    fmt::write(io::F_GRAPH, "('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-    graphics3(F);
-    fmt::write(io::F_GRAPH, "('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-    graphics3(c.u);
-    CAPENV2D(F, c.u);
-    CAPLOADSTATUS(c.s.tlast);
-    if (KCAPPR == 1) passive_table(c);
-    Vec3 Fr{};
-    CAPPILES([&] { FVEC2D(Fr, c.u, c.ierr); }, c.ierr, 2);
 }
+
+// v: the lateral load and the position of the passive force.
+void passive_rows(int f, std::span<const double> v) {
+    fmt::write(f, "(/,5X,9X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)", ULCAP3,
+               ULLNG3, ULLNG2);
+    CAPROW3(f, 10, 18, KIPDIV(v[0]), ENGDIV12(v[1]), ENGDIV12(CAPWID));
+}
+
+// The mixed route prints the load the rows balance, net of the passive
+// force, given point loads put back.
+Vec3 cap_point(Cap2& c) {
+    if (!c.mixed) return c.Pcur;
+    Vec3 Lcur{};
+    for (std::size_t k = 0; k < 3; ++k) Lcur[k] = c.L[k] * c.s.tlast;
+    Vec3 F{};
+    VCOPY3(Vec3{c.q6kept[0], c.q6kept[1], c.q6kept[2]}, F);
+    Vec3 d{}, q{};
+    int moved = 0;
+    PTDEFN2D(c.u, F, c.xy, d, q, Lcur, c.flags, moved);
+    Marks3 lm, dm;
+    GUFLAG2D(c.flags, lm, dm);
+    if (moved == 1) PTOUT2D(c.xy, d, q, lm, dm);
+    return F;
+}
+
+CapPassive cap_passive(const Cap2& c) {
+    if (KCAPPR != 1) return {};
+    return {true, {c.hloadkept, c.positionkept, 0.0}, 2};
+}
+
+const CapResultTables<Vec3> Cap2::RESULTS = {
+    .scratch_title = false, .iterations = "(/,/,10X,'NUMBER OF ITERATIONS = ',I3)",
+    .origin_loads = origin_loads, .origin_displacements = origin_displacements,
+    .scratch_loads = scratch_loads, .scratch_displacements = scratch_displacements,
+    .target = false, .envelope = CAPENV2D, .passive = passive_rows, .dims = 2};
 
 static_assert(CapSolution<Cap2>);
 

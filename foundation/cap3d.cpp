@@ -19,6 +19,8 @@
 #include "foundation/cappas.h"
 #include "foundation/cappas1.h"
 #include "foundation/capparts.h"
+#include "foundation/capprogress.h"
+#include "foundation/capresults.h"
 #include "foundation/capstep.h"
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
@@ -80,6 +82,7 @@ struct Cap {
     // converged step: what the results pass prints with its displacement.
     Vec6 Fkept{};
     double Hykept = 0.0, Hzkept = 0.0, poskept = 0.0;
+    static const CapResultTables<Vec6> RESULTS;  // of the results pass
 
     Cap(int k, int& e, const Vec6& p, const Vec6& b, const Vec6& l, const Vec3& x, const Flags6& f)
         : ierr(e), P(p), B(b), L(l), xyz(x), flags(f), Pcur(p), Bcur(b) {
@@ -91,38 +94,25 @@ struct Cap {
 
 // ---- progress lines -----------------------------------------------------------
 
-void progress_iteration(const Cap& c) {
-    if (CAPPLAIN())
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                   "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step, c.s.tcur, c.s.iter);
-    else
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                   "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5,/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tcur, c.s.iter);
-}
+const CapProgress PROGRESS = {
+    {"('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' STEP:',I5,' TCUR:',F10.4,' ITERATION:',I5,/)",
+     nullptr,
+     "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' ITERATION:',I5,/)"},
+    {"('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' STEP:',I5,' TCUR:',F10.4,' COMPLETED',/)",
+     nullptr,
+     "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' COMPLETED',/)"},
+    {"('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' STEP:',I5,' COMPLETED',/)",
+     nullptr,
+     "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
+     "' DOF:',I3,'/',I3,' STEP:',I5,' COMPLETED',/)"},
+};
 
-void progress_step(const Cap& c) {
-    if (CAPPLAIN())
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                   "' STEP:',I5,' TCUR:',F10.4,' COMPLETED',/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step, c.s.tlast);
-    else
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                   "' DOF:',I3,'/',I3,' STEP:',I5,' TCUR:',F9.3,' COMPLETED',/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step, c.s.tlast);
-}
-
-void progress_done(const Cap& c) {
-    if (CAPPLAIN())
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                   "' STEP:',I5,' COMPLETED',/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, c.s.step);
-    else
-        WRPROGF(CAPLAYOUT(c.s.kind, "('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,' (',I2,'/',I2,' proc.)',/,"
-                                   "' DOF:',I3,'/',I3,' STEP:',I5,' COMPLETED',/)"),
-                ILOAD, CAPCOUNT(c.s.kind), NTHMAX, NPROC, IPOINT, ILOOP, c.s.step);
-}
+void progress_iteration(const Cap& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
 
 // ---- group factors ---------------------------------------------------------------
 
@@ -307,8 +297,8 @@ void cap_accept(Cap& c) {
 
 void cap_restore(Cap& c) { c.umix = c.umix0; }
 
-void cap_stepped(const Cap& c) { progress_step(c); }
-void cap_ended(const Cap& c) { progress_done(c); }
+void cap_stepped(const Cap& c) { CAPPROGRESS(c.s, CapLine::Step, PROGRESS); }
+void cap_ended(const Cap& c) { CAPPROGRESS(c.s, CapLine::Done, PROGRESS); }
 
 // ---- after the stepping --------------------------------------------------------
 
@@ -344,136 +334,84 @@ void cap_eqstf(const Cap&) { EQSTFWR(); }
 
 // ---- results pass ----------------------------------------------------------------
 
-void values3(int file, int w, double a, double b, double c) {
-    WRBLNK(file, 5);
-    WRREAL(file, w, 5, a);
-    WRREAL(file, w, 5, b);
-    WRREAL(file, w, 5, c);
-    WREOL(file);
-}
-
-void values6(int file, const Vec6& v, bool force) {
-    WRBLNK(file, 7);
-    for (double x : v) WRREAL(file, 15, 5, force ? KIPDIV(x) : x);
-    WREOL(file);
-}
-
-void graphics6(const Vec6& v) {
-    for (double x : v) {
-        WRREAL(io::F_GRAPH, 18, 8, x);
-        WRBLNK(io::F_GRAPH, 5);
-    }
-    WREOL(io::F_GRAPH);
-}
-
-void group_factor_table() {
-    CAPGRPTAB(KGRPF == 3
-                  ? "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z "
-                    "DIRECTIONS',/,7X,'USING A PREDEFINED MOVEMENT',7X,'                                 "
-                    "',/,7X,'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)"
-                  : "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z "
-                    "DIRECTIONS',/,7X,'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP "
-                    "DISPLACEMENTS',/,7X,'                                 ',/,7X,'     GROUP NO     "
-                    "P-FACTOR     Y-FACTOR        ',/)");
-}
-
-// Load and displacement blocks of the results and of the summary file.
-void cap_blocks(int f, const Vec6& P, const Vec6& u) {
-    fmt::write(f, "(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+// The load and displacement blocks at the origin of the results and the
+// summary file.
+void origin_loads(int f, const Vec6& P) {
     fmt::write(f, "(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)", ULCAP4,
                ULCAP4, ULCAP4);
-    values3(f, 19, KIPDIV(P[0]), KIPDIV(P[1]), KIPDIV(P[2]));
+    CAPROW3(f, 5, 19, KIPDIV(P[0]), KIPDIV(P[1]), KIPDIV(P[2]));
     fmt::write(f,
                "(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)",
                ULCAP3, ULDASH, ULLEN2, ULCAP3, ULDASH, ULLEN2, ULCAP3, ULDASH, ULLEN2);
-    values3(f, 19, KIPDIV(P[3]), KIPDIV(P[4]), KIPDIV(P[5]));
-    fmt::write(f, "(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-    fmt::write(f, "(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)",
-               ULLEN2, ULLEN2, ULLEN2);
-    values3(f, 19, u[0], u[1], u[2]);
-    fmt::write(f, "(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)", ULRAD,
-               ULRAD, ULRAD);
-    values3(f, 19, u[3], u[4], u[5]);
+    CAPROW3(f, 5, 19, KIPDIV(P[3]), KIPDIV(P[4]), KIPDIV(P[5]));
 }
 
-void cap_results(Cap& c) {
-    if (KGRPF > 0) group_factor_table();
-    SMFACT = c.s.tlast;
-    for (std::size_t k = 0; k < 6; ++k) {
-        c.Pcur[k] = c.P[k] * c.s.tlast;
-        if (c.mixed) {
-            c.Lcur[k] = c.L[k] * c.s.tlast;
-            c.Bcur[k] = c.B[k] * c.s.tlast;
-        }
-    }
-    fmt::write(io::F_SUMSC, "(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    if (c.mixed) {
-        VNEG6(c.Fkept, c.Pcur);
-        Vec6 d{}, q{};
-        int moved = 0;
-        PTDEFN(c.u, c.Pcur, c.xyz, d, q, c.Lcur, c.flags, moved);
-        Marks6 lm, dm;
-        GUFLAG(c.flags, lm, dm);
-        if (moved != 0) PTOUT(c.xyz, d, q, lm, dm);
-    }
-    cap_blocks(io::F_RESLT, c.Pcur, c.u);
-    fmt::write(io::F_RESLT, "(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)", c.s.iter);
-    fmt::write(io::F_RUNTM, "(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)", c.s.iter);
-    io::flush_unit(io::F_RUNTM);
-    fmt::write(io::F_SUMSC, "(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+void origin_displacements(int f, const Vec6& u) {
+    fmt::write(f, "(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)",
+               ULLEN2, ULLEN2, ULLEN2);
+    CAPROW3(f, 5, 19, u[0], u[1], u[2]);
+    fmt::write(f, "(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)", ULRAD,
+               ULRAD, ULRAD);
+    CAPROW3(f, 5, 19, u[3], u[4], u[5]);
+}
+
+void scratch_loads() {
     fmt::write(io::F_SUMSC,
                "(8X,3X,'LOAD X,',A3,2X,3X,'LOAD Y,',A3,2X,3X,'LOAD Z,',A3,2X,1X,' MOM X,',A3,A1,"
                "A2,1X,1X,' MOM Y,',A3,A1,A2,1X,1X,' MOM Z,',A3,A1,A2)",
                ULCAP3, ULCAP3, ULCAP3, ULCAP3, ULDASH, ULLEN2, ULCAP3, ULDASH, ULLEN2, ULCAP3,
                ULDASH, ULLEN2);
-    values6(io::F_SUMSC, c.Pcur, true);
-    fmt::write(io::F_SUMSC, "(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
+}
+
+void scratch_displacements() {
     fmt::write(io::F_SUMSC,
                "(8X,4X,'DISP X,',A2,2X,4X,'DISP Y,',A2,2X,4X,'DISP Z,',A2,2X,3X,' ROT X,',A3,2X,"
                "3X,' ROT Y,',A3,2X,3X,' ROT Z,',A3)",
                ULLEN2, ULLEN2, ULLEN2, ULRAD, ULRAD, ULRAD);
-    values6(io::F_SUMSC, c.u, false);
-    // The three-dimensional results pass records the target DOF's
-    // displacement for the stiffness report of a level point; the
-    // two-dimensional one leaves TGTDSP as the target block set it.
-    if (TGTDOF > 0) TGTDSP = c.u[static_cast<std::size_t>(TGTDOF - 1)];
-    fmt::write(io::F_SUMRY, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    cap_blocks(io::F_SUMRY, c.Pcur, c.u);
-    fmt::write(io::F_GRAPH, "(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-    fmt::write(io::F_GRAPH, "('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-    graphics6(c.Pcur);
-    fmt::write(io::F_GRAPH, "('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-    graphics6(c.u);
-    CAPENV(c.Pcur, c.u);
-    CAPLOADSTATUS(c.s.tlast);
-    if (KCAPPR > 0 && KCAPPM == 0) {
-        if (KPRINT >= 0) {
-            for (int f : {int(io::F_RESLT), int(io::F_SUMRY)}) {
-                fmt::write(f, "(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
-                fmt::write(f,
-                           "(/,5X,8X,'HOR. LOAD Y,',A3,4X,'HOR. LOAD Z,',A3,6X,'POSITION,',A3,6X,"
-                           "'EQ. DIAM,',A3)",
-                           ULCAP3, ULCAP3, ULLNG3, ULLNG3);
-                WRBLNK(f, 5);
-                WRREAL(f, 19, 5, KIPDIV(c.Hykept));
-                WRREAL(f, 19, 5, KIPDIV(c.Hzkept));
-                WRREAL(f, 19, 5, ENGDIV12(c.poskept));
-                WRREAL(f, 19, 5, ENGDIV12(CAPWID));
-                WREOL(f);
-            }
-        }
-        fmt::write(io::F_GRAPH, "('* PASSIVE RESISTANCE IN PILE CAP *')");
-        WRREAL(io::F_GRAPH, 18, 8, c.Hykept);
-        WRBLNK(io::F_GRAPH, 5);
-        WRREAL(io::F_GRAPH, 18, 8, c.Hzkept);
-        WRBLNK(io::F_GRAPH, 5);
-        WRREAL(io::F_GRAPH, 18, 8, c.poskept);
-        WREOL(io::F_GRAPH);
-    }
-    Vec6 Fr{};
-    CAPPILES([&] { FVEC(Fr, c.u, c.ierr); }, c.ierr);
 }
+
+// v: the two lateral loads and the position of the passive force.
+void passive_rows(int f, std::span<const double> v) {
+    fmt::write(f,
+               "(/,5X,8X,'HOR. LOAD Y,',A3,4X,'HOR. LOAD Z,',A3,6X,'POSITION,',A3,6X,"
+               "'EQ. DIAM,',A3)",
+               ULCAP3, ULCAP3, ULLNG3, ULLNG3);
+    WRBLNK(f, 5);
+    WRREAL(f, 19, 5, KIPDIV(v[0]));
+    WRREAL(f, 19, 5, KIPDIV(v[1]));
+    WRREAL(f, 19, 5, ENGDIV12(v[2]));
+    WRREAL(f, 19, 5, ENGDIV12(CAPWID));
+    WREOL(f);
+}
+
+// The mixed route prints the load the piles balance, net of the passive
+// force, with the point's own loads.
+Vec6 cap_point(Cap& c) {
+    if (!c.mixed) return c.Pcur;
+    for (std::size_t k = 0; k < 6; ++k) {
+        c.Lcur[k] = c.L[k] * c.s.tlast;
+        c.Bcur[k] = c.B[k] * c.s.tlast;
+    }
+    VNEG6(c.Fkept, c.Pcur);
+    Vec6 d{}, q{};
+    int moved = 0;
+    PTDEFN(c.u, c.Pcur, c.xyz, d, q, c.Lcur, c.flags, moved);
+    Marks6 lm, dm;
+    GUFLAG(c.flags, lm, dm);
+    if (moved != 0) PTOUT(c.xyz, d, q, lm, dm);
+    return c.Pcur;
+}
+
+CapPassive cap_passive(const Cap& c) {
+    if (KCAPPR < 1 || KCAPPM != 0) return {};
+    return {true, {c.Hykept, c.Hzkept, c.poskept}, 3};
+}
+
+const CapResultTables<Vec6> Cap::RESULTS = {
+    .scratch_title = true, .iterations = "(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)",
+    .origin_loads = origin_loads, .origin_displacements = origin_displacements,
+    .scratch_loads = scratch_loads, .scratch_displacements = scratch_displacements,
+    .target = true, .envelope = CAPENV, .passive = passive_rows, .dims = 3};
 
 static_assert(CapSolution<Cap>);
 

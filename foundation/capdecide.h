@@ -13,12 +13,13 @@
 #include <span>
 
 #include "foundation/caprules.h"
+#include "model/control.h"
 
 namespace kesta {
 
 // Load stepping state of one analysis point.
 struct CapSteps {
-    int kind = 0;  // 0 load case, 1 load combination
+    int kind = KIND_CASE;  // the kind of point: KIND_CASE or KIND_COMB
     double tcur = 0.0, dtcur = 0.0;
     double tlast = 0.0;  // last converged load factor
     double range = 0.0;  // CAPRANGE of the point

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "foundation/fvec.h"
+#include "input/units.h"
 #include "model/capsol.h"
 #include "model/input.h"
 #include "model/pile_work.h"
@@ -75,7 +76,7 @@ void CAPTANG(Mat6& K, const Vec6& u, double ht, double hr, CapForce force, bool 
 }
 
 void CAPPASK(Mat6& K, const Vec6& u, int& IERR) {
-    const double ht = IUNITS == 2 ? double(1e-7f) * double(0.0254f) : double(1e-7f);
+    const double ht = IUNITS == 2 ? double(1e-7f) * INCH_M : double(1e-7f);
     const double hr = double(1e-7f) * double(1e-4f);
     CAPTANG(K, u, ht, hr, CAPPAS, false, IERR);
 }

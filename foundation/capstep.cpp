@@ -22,7 +22,7 @@ void CAPSTEPLOG(const CapSteps& s) {
 
 void CAPSTEPBEGIN(CapSteps& s) {
     ++s.step;
-    SMFACT = s.tcur;
+    SMFACTSET(s.tcur);
     CAPSTEPLOG(s);
     s.iter = 0;
     s.damp = DAMP_FULL;

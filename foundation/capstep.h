@@ -4,13 +4,13 @@
 // second stepping, the end of every iteration (CAPITERATION: the increment,
 // the balance, the damping, the verdict), the capacity warnings, the
 // outcome, the target block of a level point with its equivalent-stiffness
-// pass, and the results pass.  A solution supplies the parts that differ
-// (its iteration up to the out-of-balance, its vectors of 3 or 6
-// components, its tables) as the cap_ functions of its working state that
-// the contract CapSolution below names; the calls go one way, from the
-// frame to the parts.  The rules the frame decides by are in
-// foundation/capdecide.h, the writers it shares with the flexible cap in
-// foundation/capwrite.h.
+// pass, and the results pass (CAPRESULTS, foundation/capresults.h).  A
+// solution supplies the parts that differ (its iteration up to the
+// out-of-balance, its vectors of 3 or 6 components, its tables) as the cap_
+// functions and tables of its working state that the contract CapSolution
+// below names; the calls go one way, from the frame to the parts.  The
+// rules the frame decides by are in foundation/capdecide.h, the writers it
+// shares with the flexible cap in foundation/capwrite.h.
 // Writes SMFACT, KSTAT, KPYGEN, KFLAG, TGTDSP and TGTSTATE, and the runtime
 // log, status, flexibility and stiffness scratch and equivalent-stiffness
 // files.
@@ -22,7 +22,9 @@
 #include <cstddef>
 #include <span>
 
+#include "curves/soilmov.h"
 #include "foundation/capdecide.h"
+#include "foundation/capresults.h"
 #include "foundation/capwrite.h"
 #include "input/names.h"
 #include "io/files.h"
@@ -115,7 +117,8 @@ concept CapStepping = requires(Sol& c, const Sol& k) {
 //   cap_warnings(c)     the capacity warnings (CAPWARNINGS);
 //   cap_evaluate(c)     the final evaluation of the piles at u;
 //   cap_eqstf(c)        the equivalent stiffnesses of the piles;
-//   cap_results(c)      the results pass.
+//   Sol::RESULTS        the tables of its results pass and the parts that
+//                       pass calls (CapResults, foundation/capresults.h).
 template <class Sol>
 concept CapSolution = CapStepping<Sol> && requires(Sol& c, const Sol& k) {
     { k.mixed } -> std::convertible_to<bool>;
@@ -132,8 +135,7 @@ concept CapSolution = CapStepping<Sol> && requires(Sol& c, const Sol& k) {
     { cap_warnings(k) } -> std::same_as<void>;
     { cap_evaluate(c) } -> std::same_as<void>;
     { cap_eqstf(k) } -> std::same_as<void>;
-    { cap_results(c) } -> std::same_as<void>;
-};
+} && CapResults<Sol>;
 
 // ---- a load step -------------------------------------------------------------------
 // The start of a load step: the step number, SMFACT, its log line, the
@@ -314,7 +316,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
     io::flush_unit(io::F_RUNTM);
     if (FINC > 1.0) {
-        SMFACT = 1.0;
+        SMFACTSET(1.0);
     } else if (!CAPSTEPPING(c, [&] { return CAPITERATION(c); })) {
         return;
     }
@@ -329,7 +331,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
             return;
         }
     }
-    cap_results(c);
+    CAPRESULTS(c, Sol::RESULTS);
 }
 
 }  // namespace kesta

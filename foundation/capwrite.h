@@ -87,9 +87,9 @@ void CAPPILES(Eval eval, const int& ierr, int dims = 3) {
     CAPFINAL(eval);
     if (ierr != 0) return;
     if (dims == 3) {
-        ENVEWR(0, 0);
+        ENVEWR(ENVKIND_CURRENT, 0);
     } else {
-        ENVEWR2D(0, 0);
+        ENVEWR2D(ENVKIND_CURRENT, 0);
     }
     if (KSTEST == KSTEST_LOAD) NCASEDONE += 1;
 }

@@ -61,7 +61,7 @@ HeadVectors head_vectors(const Block& b, int G, bool three_d) {
 // ---- headings and cap tables of an envelope ---------------------------------
 
 void envelope_headings(int kind, int nenv) {
-    const bool cases = kind == 1;
+    const bool cases = kind == ENVKIND_CASES;
     const bool mn = nenv == 1;
     const char* head = cases
         ? (mn ? "(/,/,/,5X,'LOAD CASE ENV : ','1',/,5X,'CASE NAME     : ','MINIMUM ENVELOPE')"
@@ -271,11 +271,12 @@ void head_block(const PileOutput& o) {
 void section_results(const PileOutput& o) {
     scratch_head_records(o);
     if (o.level >= 1) head_block(o);
-    const int threshold = o.kind == 2 ? 2 : 1;
+    const int threshold = o.kind == ENVKIND_COMBS ? 2 : 1;
     if (o.level >= threshold) {
         fmt::write(io::F_RESLT, "(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
         ColFlags flags;
-        ENVCOL(o.kind == 0 ? 0 : 1, ILSCUR(o.pile), KAXVAR, o.three_d ? 3 : 2, flags);
+        ENVCOL(o.kind == ENVKIND_CURRENT ? 0 : 1, ILSCUR(o.pile), KAXVAR, o.three_d ? 3 : 2,
+               flags);
         CSVHDR(flags, 0);
         ENVPRT(flags, o.last, o.interval, o.hinc, o.table);
     }
@@ -298,8 +299,12 @@ void write_results(int kind, int nenv, bool three_d) {
     }
     fmt::write(io::F_GRAPH, "('* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
 
-    const int level = kind == 0 ? KENPCUR : kind == 1 ? KENPLC : KENPCB;
-    const int interval = kind == 0 ? NENDCUR : kind == 1 ? NENDLC : NENDCB;
+    const int level = kind == ENVKIND_CURRENT ? KENPCUR
+                      : kind == ENVKIND_CASES ? KENPLC
+                                              : KENPCB;
+    const int interval = kind == ENVKIND_CURRENT ? NENDCUR
+                         : kind == ENVKIND_CASES ? NENDLC
+                                                 : NENDCB;
     const Block b = block_of(nenv);
     OPENUSE(io::F_ENVSC, io::Records::Text, true);
     // The output sections' thread-count rule keeps its effect on the thread
@@ -322,11 +327,11 @@ void write_results(int kind, int nenv, bool three_d) {
     io::close_unit(io::F_ENVSC);
 
     ColFlags flags;
-    ENVCOL(kind == 0 ? 0 : 1, axsum, KAXVAR, three_d ? 3 : 2, flags);
+    ENVCOL(kind == ENVKIND_CURRENT ? 0 : 1, axsum, KAXVAR, three_d ? 3 : 2, flags);
     if (three_d) {
-        PTOPWR(kind == 0 ? 0 : 1, NPILES, ICOMB, axsum, 3, flags);
+        PTOPWR(kind == ENVKIND_CURRENT ? 0 : 1, NPILES, ICOMB, axsum, 3, flags);
     } else {
-        PTOPWR2D(kind == 0 ? 0 : 1, NPILES, ICOMB, axsum, 2, flags);
+        PTOPWR2D(kind == ENVKIND_CURRENT ? 0 : 1, NPILES, ICOMB, axsum, 2, flags);
     }
 }
 

@@ -9,8 +9,13 @@ namespace kesta {
 
 using ColFlags = std::array<int, 25>;
 
-// kind 0 current results (envelope number 0); kind 1 load-case envelope,
-// kind 2 combination envelope (envelope number 1 minimum, 2 maximum).
+// The kind of results ENVEWR and ENVEWR2D write: the current results of a
+// point (envelope number 0), the load-case envelopes or the combination
+// envelopes (envelope number 1 minimum, 2 maximum).
+constexpr int ENVKIND_CURRENT = 0;
+constexpr int ENVKIND_CASES = 1;
+constexpr int ENVKIND_COMBS = 2;
+
 void ENVEWR(int kind, int nenv);
 void ENVEWR2D(int kind, int nenv);
 void EQSTFWR();

@@ -6,6 +6,7 @@
 // record of the envelopes (CAPENVMN, CAPENVMX), the only shared data written.
 #include "foundation/ptdefn.h"
 
+#include "foundation/capresults.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -130,21 +131,12 @@ void CAPENV(const Vec6& P, const Vec6& u) {
 
 namespace {
 
-// One value record: 5 blanks, three reals of width 19 with 5 digits.
-void value_record(int file, double a, double b, double c) {
-    WRBLNK(file, 5);
-    WRREAL(file, 19, 5, a);
-    WRREAL(file, 19, 5, b);
-    WRREAL(file, 19, 5, c);
-    WREOL(file);
-}
-
 void point_tables(int file, const Vec3& xyz, const Vec6& d, const Vec6& q,
                   const Marks6* load_marks, const Marks6* disp_marks) {
     fmt::write(file, "(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
     fmt::write(file, "(/,/,10X,'  COORD. X ,',A2,6X,'   COORD. Y ,',A2,5X,'   COORD. Z ,',A2)",
                ULLNG2, ULLNG2, ULLNG2);
-    value_record(file, ENGDIV12(xyz[0]), ENGDIV12(xyz[1]), ENGDIV12(xyz[2]));
+    CAPROW3(file, 5, 19, ENGDIV12(xyz[0]), ENGDIV12(xyz[1]), ENGDIV12(xyz[2]));
     fmt::write(file, "(/,/,5X,'* CONCENTRATED LOAD',' AT SPECIFIED POINT *')");
     if (load_marks) {
         const Marks6& m = *load_marks;
@@ -155,7 +147,7 @@ void point_tables(int file, const Vec3& xyz, const Vec6& d, const Vec6& q,
         fmt::write(file, "(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)",
                    ULCAP4, ULCAP4, ULCAP4);
     }
-    value_record(file, KIPDIV(q[0]), KIPDIV(q[1]), KIPDIV(q[2]));
+    CAPROW3(file, 5, 19, KIPDIV(q[0]), KIPDIV(q[1]), KIPDIV(q[2]));
     if (load_marks) {
         const Marks6& m = *load_marks;
         fmt::write(file,
@@ -168,7 +160,7 @@ void point_tables(int file, const Vec3& xyz, const Vec6& d, const Vec6& q,
                    "(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)",
                    ULCAP3, ULDASH, ULLEN2, ULCAP3, ULDASH, ULLEN2, ULCAP3, ULDASH, ULLEN2);
     }
-    value_record(file, KIPDIV(q[3]), KIPDIV(q[4]), KIPDIV(q[5]));
+    CAPROW3(file, 5, 19, KIPDIV(q[3]), KIPDIV(q[4]), KIPDIV(q[5]));
     fmt::write(file,
                "(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
     if (disp_marks) {
@@ -182,7 +174,7 @@ void point_tables(int file, const Vec3& xyz, const Vec6& d, const Vec6& q,
                    "(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)",
                    ULLEN2, ULLEN2, ULLEN2);
     }
-    value_record(file, d[0], d[1], d[2]);
+    CAPROW3(file, 5, 19, d[0], d[1], d[2]);
     if (disp_marks) {
         const Marks6& m = *disp_marks;
         fmt::write(file,
@@ -193,7 +185,7 @@ void point_tables(int file, const Vec3& xyz, const Vec6& d, const Vec6& q,
         fmt::write(file, "(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)",
                    ULRAD, ULRAD, ULRAD);
     }
-    value_record(file, d[3], d[4], d[5]);
+    CAPROW3(file, 5, 19, d[3], d[4], d[5]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // shared data written.
 #include "foundation/ptdefn2d.h"
 
+#include "foundation/capresults.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -89,14 +90,6 @@ void GUFLAG2D(const Flags3& flags, Marks3& load_marks, Marks3& disp_marks) {
 
 namespace {
 
-void value_row(int file, double a, double b, double c) {
-    WRBLNK(file, 10);
-    WRREAL(file, 18, 5, a);
-    WRREAL(file, 18, 5, b);
-    WRREAL(file, 18, 5, c);
-    WREOL(file);
-}
-
 void point_tables(int file, const Point2& xy, const Vec3& d, const Vec3& q, const Marks3& lm,
                   const Marks3& dm) {
     fmt::write(file, "(/,/,5X,'* POINT OF DEFINITION',' DISPLACEMENT/LOADS *')");
@@ -109,12 +102,12 @@ void point_tables(int file, const Point2& xy, const Vec3& d, const Vec3& q, cons
     fmt::write(file,
                "(/,13X,'VERT. LOAD,',A4,A1,3X,'HORI. LOAD,',A4,A1,3X,'MOMENT,',A3,A1,A2,A1)",
                ULCAP4, lm[0], ULCAP4, lm[1], ULCAP3, ULDASH, ULLEN2, lm[2]);
-    value_row(file, KIPDIV(q[0]), KIPDIV(q[1]), KIPDIV(q[2]));
+    CAPROW3(file, 10, 18, KIPDIV(q[0]), KIPDIV(q[1]), KIPDIV(q[2]));
     fmt::write(file,
                "(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT SPECIFIED POINT *')");
     fmt::write(file, "(/,16X,'VERTICAL,',A2,A1,5X,'HORIZONTAL,',A2,A1,4X,'ROTATION,',A3,A1)",
                ULLEN2, dm[0], ULLEN2, dm[1], ULRAD, dm[2]);
-    value_row(file, d[0], d[1], d[2]);
+    CAPROW3(file, 10, 18, d[0], d[1], d[2]);
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 namespace kesta {
 
+// One inch in metres, the factor of the SI forms of the movements and steps
+// that are given in inches (single precision, widened).
+inline constexpr double INCH_M = double(0.0254f);
+
 double KIPDIV(double x);
 double KIPMUL(double x);
 double ENGMUL12(double x);

@@ -331,11 +331,6 @@ void end_record(int unit) {
     after_record(*u);
 }
 
-bool has_open_record(int unit) {
-    const Unit* u = open_slot(unit);
-    return u && u->record_open;
-}
-
 void write_raw_record(int unit, const void* data, std::size_t bytes) {
     Unit* u = open_slot(unit);
     if (!u || u->records != Records::Raw) return;

@@ -90,7 +90,6 @@ void flush_unit(int unit);
 void put(int unit, std::string_view chars);
 void put_blanks(int unit, int n);
 void end_record(int unit);
-bool has_open_record(int unit);
 // One unformatted record (4-byte little-endian length, data, the length
 // again) on a file opened with Records::Raw; text output to such a file and
 // raw records to a text file are dropped.

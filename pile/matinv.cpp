@@ -1,6 +1,6 @@
 // Dense matrix routines: MATINV (in-place inverse by Gauss-Jordan
-// elimination with full pivoting; MATINVB and MATINVC are the same routine)
-// and the fixed-size products MATVEC6 and MATVEC3 (MATVEC6B, MATVEC3B).
+// elimination with full pivoting, the one inverse of every caller) and the
+// fixed-size products MATVEC6 and MATVEC3 (MATVEC6B, MATVEC3B).
 // Matrices are flat column-major arrays; nothing is written but the
 // caller's arrays.
 #include "pile/matinv.h"

@@ -31,9 +31,6 @@ constexpr int MXMINV = 50;
 // be used).  An order above MXMINV, a leading dimension below n or an array
 // too short for the matrix also gives flag 1 and leaves A untouched.
 void MATINV(std::span<double> A, int n, int ld, int& flag);
-// The same routine under the names its other callers use.
-inline void MATINVB(std::span<double> A, int n, int ld, int& flag) { MATINV(A, n, ld, flag); }
-inline void MATINVC(std::span<double> A, int n, int ld, int& flag) { MATINV(A, n, ld, flag); }
 
 // y(:,k) = A x(:,k) for k = 1 .. n; A is 6 x 6, x and y are 6 by n.  y must
 // not share storage with x; n <= 0 leaves y unchanged.

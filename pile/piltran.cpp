@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "input/endcodes.h"
+#include "input/units.h"
 #include "model/input.h"
 #include "model/working.h"
 #include "pile/llp3d.h"
@@ -124,7 +125,7 @@ void tangent_steps(std::span<const double> u, std::span<const double> full, doub
 
 void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
              Tangent tangent) {
-    const double h = IUNITS == 2 ? double(1e-7f) * double(0.0254f) : double(1e-7f);
+    const double h = IUNITS == 2 ? double(1e-7f) * INCH_M : double(1e-7f);
     const double hr = double(1e-7f) * double(1e-4f);
     const Vec6 full{h, h, h, hr, hr, hr};
     Vec6 step;

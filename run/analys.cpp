@@ -609,11 +609,11 @@ void ANALYS(int& KPYOPC, int& IERR) {
     for (ILOAD = 1; ILOAD <= NLCASE; ++ILOAD)
         if (!load_case(s, ILOAD)) return;
     io::close_unit(io::F_STFMX);
-    if (KENVLC > 0) envelopes(1);
+    if (KENVLC > 0) envelopes(ENVKIND_CASES);
 
     for (ILOAD = 1; ILOAD <= NLCOMB; ++ILOAD)
         if (!load_combination(s, ILOAD)) return;
-    if (KENVCB > 0) envelopes(2);
+    if (KENVCB > 0) envelopes(ENVKIND_COMBS);
 
     curves(s);
 }

@@ -101,8 +101,14 @@ TEST(FilesOpen, UnopenedNumbers) {
     EXPECT_FALSE(io::read_line(52, line));
     EXPECT_EQ(line, "");
     EXPECT_EQ(io::line_number(52), 0);
-    EXPECT_FALSE(io::has_open_record(52));
     EXPECT_FALSE(io::is_open(52));
+    // Nothing of the dropped output waits for the number: opened now, it
+    // holds only what is written after.
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(52, "u.txt"));
+    fmt::write(52, "('kept')");
+    io::close_unit(52);
+    EXPECT_EQ(read_file("u.txt"), "kept\n");
 }
 
 // No open waits, and only a regular file or the null device opens: a named
@@ -179,7 +185,7 @@ TEST(FilesRecords, CloseEndsTheOpenRecord) {
     ASSERT_TRUE(io::open_unit(50, "r.txt"));
     io::put(50, "abc");
     io::put_blanks(50, 2);
-    EXPECT_TRUE(io::has_open_record(50));
+    io::flush_unit(50);
     EXPECT_EQ(read_file("r.txt"), "");  // an open record is not handed over
     io::close_unit(50);
     EXPECT_EQ(read_file("r.txt"), "abc  \n");

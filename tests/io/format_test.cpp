@@ -245,7 +245,8 @@ TEST(FormatLayout, DollarLeavesTheRecordOpenForTheNextWrite) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(40, "out.txt"));
     fmt::write(40, "(' x',3X,$)");
-    EXPECT_TRUE(io::has_open_record(40));
+    io::flush_unit(40);
+    EXPECT_EQ(test::read_file("out.txt"), "");  // the record is open: nothing finished to hand over
     fmt::write(40, "(I3,$)", 5);
     fmt::write(40, "('end',/,'next')");
     fmt::write(40, "(I2,I3)", 1, 2, 3);

@@ -193,7 +193,14 @@ TEST(WritersUnopened, WritesAreDropped) {
     WRTRIM(46, "abc");
     WREOL(46);
     EXPECT_FALSE(io::is_open(46));
-    EXPECT_FALSE(io::has_open_record(46));
+    // Nothing of the dropped writes waits for the number: opened now, it
+    // holds only the record written after.
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(46, "u.txt"));
+    WRINT(46, 3, 7);
+    WREOL(46);
+    io::close_unit(46);
+    EXPECT_EQ(test::read_file("u.txt"), "  7 \n");  // WREOL ends with its blank
 }
 
 }  // namespace
