@@ -3,8 +3,9 @@
 //     kesta INPUT [--dir DIR] [--threads N]
 //
 // Prepares a run in the run directory DIR (default: the current directory):
-// writes "Names.dat" there, naming the input data file INPUT and the run's
-// output files after INPUT's base name (INPUT.out, INPUT.log, ...), removes
+// writes "Names.dat" there as a new file (a file or a link in its place is
+// replaced, never written through), naming the input data file INPUT and
+// the run's output files after INPUT's base name (INPUT.out, INPUT.log, ...), removes
 // the files the engine writes for the run (so that none of an earlier run
 // can pass for this run's; the input data file and the moment-curvature
 // report, which the engine only reads, stay), and calls the engine on a
@@ -43,9 +44,12 @@
 // Progress goes to one line rewritten in place on a terminal, one line per
 // message otherwise.
 //
-// The program's own failures exit with 64 (usage; also an input data file
-// that a file of the run would overwrite: one of its outputs, or a file the
-// run writes by a fixed name in the run directory, io::FIXED_FILES), 66 (a
+// The program's own failures exit with 64 (usage; also two files of the run
+// that are one file, found before anything is written: an output, a file
+// the run writes by a fixed name in the run directory, io::FIXED_FILES, or
+// a plate file of the flexible cap that is the input data file or the
+// moment-curvature report, or two of the fixed and plate files that are
+// one; see shared_file), 66 (a
 // path that must exist does not, or is not a regular file or a directory
 // as needed), 70
 // (the run could not be started), 71 (the OpenMP runtime ended the program
