@@ -43,8 +43,10 @@ inline constexpr double DECK_TORQUE_MIN = double(1e-10f);
 // results, plate log), each the results file's name with its extension
 // replaced by one of its own.  Returns the deck
 // name and the keyword-model name.  A name longer than 75 characters, a
-// name that is one of the run's files and a list that cannot be written
-// are refused with IERR_PLATE (a line in the runtime log).
+// name of a file that the run already uses (a file of "Names.dat", a fixed
+// file, another plate file: by the file itself, io::same_file) and a list
+// that cannot be written are refused with IERR_PLATE (a line in the runtime
+// log) before any plate file is written.
 void SLABNAMES(Text<256>& deck, Text<256>& keyword, int& IERR);
 
 // Generates the plate model of the cap for the loads P (six values at the

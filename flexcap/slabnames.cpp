@@ -2,9 +2,7 @@
 // the record of each.  Writes nothing into the model tables.
 //
 // The names are the run's results-file name (record 7 of "Names.dat") with
-// its extension, the part after the last '.' of the name's last path
-// component, replaced by one of the plate model's own (appended when the
-// name has none):
+// its extension replaced by one of the plate model's own (io::PLATE_FILES):
 //
 //   slot 1  keyword model file       .fck
 //   slot 2  plate deck               .fcd
@@ -12,11 +10,14 @@
 //   slot 4  plate step results       .fcs
 //   slot 5  plate log                .fcl
 //
-// so they differ from one another and from the run's files, whose
-// extensions are others.  The list holds each name in 75 characters: a
-// longer name, and a name equal to one of the run's file names (an input
-// data file that happens to carry a plate extension), are refused with
-// IERR_PLATE before the list is written.
+// The list holds each name in 75 characters: a longer name is refused with
+// IERR_PLATE before the list is written.  So is a name of a file that the
+// run already uses, by the file itself (io::same_file: any spelling, a
+// symbolic or a hard link): the file of a record of "Names.dat" (an input
+// data file that carries a plate extension, a link to the results), a file
+// written by a fixed name in the run directory, or an earlier plate file.
+// The refusal, in the runtime log, names both uses; no plate file is
+// written.
 #include <array>
 #include <string>
 #include <string_view>
@@ -33,20 +34,24 @@ namespace kesta {
 namespace {
 
 constexpr int NAME_WIDTH = 75;
-constexpr std::array<std::string_view, 5> PLATE_EXT = {".fck", ".fcd", ".fcr", ".fcs", ".fcl"};
+constexpr std::size_t NSLOTS = io::PLATE_FILE_COUNT;
 
-std::string with_extension(std::string_view base, std::string_view ext) {
-    const std::size_t slash = base.find_last_of("/\\");
-    const std::size_t dot = base.find_last_of('.');
-    const bool has_ext = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
-    return std::string(has_ext ? base.substr(0, dot) : base) + std::string(ext);
-}
-
-// Whether the name is that of a file of "Names.dat" (io::RUN_FILES).
-bool names_a_run_file(const std::string& name) {
-    for (const io::RunFile& file : io::RUN_FILES)
-        if (NAMEITEM(file.unit)->trimmed() == name) return true;
-    return false;
+// The use of the run that plate file `k` shares its file with, as the
+// runtime log names it ("" when none): a record of "Names.dat", a fixed
+// file, an earlier plate file.
+std::string other_use(const std::array<std::string, NSLOTS>& names, std::size_t k) {
+    const io::FileId id = io::file_id(names[k]);
+    for (const io::RunFile& file : io::RUN_FILES) {
+        const std::string_view name = NAMEITEM(file.unit)->trimmed();
+        if (!name.empty() && io::same_file(id, io::file_id(name)))
+            return "THE FILE OF RECORD " + std::to_string(file.record) + " OF NAMES.DAT " + fmt::quoted(name);
+    }
+    for (const io::FixedFile& fixed : io::FIXED_FILES)
+        if (io::same_file(id, io::file_id(fixed.name))) return std::string(fixed.what) + " " + fmt::quoted(fixed.name);
+    for (std::size_t j = 0; j < k; ++j)
+        if (io::same_file(id, io::file_id(names[j])))
+            return std::string(io::PLATE_FILES[j].what) + " " + fmt::quoted(names[j]);
+    return {};
 }
 
 void refuse(const char* why, const std::string& name, int& IERR) {
@@ -64,11 +69,18 @@ int free_unit() {
 }  // namespace
 
 void SLABNAMES(Text<256>& deck, Text<256>& keyword, int& IERR) {
-    std::array<std::string, 5> names;
+    std::array<std::string, NSLOTS> names;
     for (std::size_t k = 0; k < names.size(); ++k) {
-        names[k] = with_extension(FRESLT.trimmed(), PLATE_EXT[k]);
+        names[k] = io::plate_name(FRESLT.trimmed(), io::PLATE_FILES[k]);
         if (names[k].size() > NAME_WIDTH) return refuse("NAME LONGER THAN 75 CHARACTERS", names[k], IERR);
-        if (names_a_run_file(names[k])) return refuse("NAME IS A FILE OF THE RUN", names[k], IERR);
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string other = other_use(names, k);
+        if (other.empty()) continue;
+        fmt::write(io::F_RUNTM, "(/,' *** PLATE FILE ',A,' (',A,') IS ALSO ',A)", fmt::quoted(names[k]),
+                   io::PLATE_FILES[k].what, other);
+        IERR = IERR_PLATE;
+        return;
     }
 
     const int unit = free_unit();

@@ -3,8 +3,9 @@
 //     kesta INPUT [--dir DIR] [--threads N]
 //
 // Prepares a run in the run directory DIR (default: the current directory):
-// writes "Names.dat" there, naming the input data file INPUT and the run's
-// output files after INPUT's base name (INPUT.out, INPUT.log, ...), removes
+// writes "Names.dat" there as a new file (a file or a link in its place is
+// replaced, never written through), naming the input data file INPUT and
+// the run's output files after INPUT's base name (INPUT.out, INPUT.log, ...), removes
 // the files the engine writes for the run (so that none of an earlier run
 // can pass for this run's; the input data file and the moment-curvature
 // report, which the engine only reads, stay), and calls the engine on a
@@ -43,9 +44,12 @@
 // Progress goes to one line rewritten in place on a terminal, one line per
 // message otherwise.
 //
-// The program's own failures exit with 64 (usage; also an input data file
-// that a file of the run would overwrite: one of its outputs, or a file the
-// run writes by a fixed name in the run directory, io::FIXED_FILES), 66 (a
+// The program's own failures exit with 64 (usage; also two files of the run
+// that are one file, found before anything is written: an output, a file
+// the run writes by a fixed name in the run directory, io::FIXED_FILES, or
+// a plate file of the flexible cap that is the input data file or the
+// moment-curvature report, or two of the fixed and plate files that are
+// one; see shared_file), 66 (a
 // path that must exist does not, or is not a regular file or a directory
 // as needed), 70
 // (the run could not be started), 71 (the OpenMP runtime ended the program
@@ -88,6 +92,7 @@
 #include "frontend/status.h"
 #include "frontend/text.h"
 #include "input/endcodes.h"
+#include "io/files.h"
 #include "io/runfiles.h"
 #include "run/ikesta.h"
 
@@ -594,6 +599,76 @@ std::optional<std::string> remove_old_outputs(const Run& run) {
     return std::nullopt;
 }
 
+// A file of the run before the front end writes anything: its path, what
+// it is in the words of a refusal, for a file that the run only reads (the
+// input data file, the moment-curvature report: no file written may be one
+// of them) what it is to the user, and whether the front end removes it
+// before the run (an output of an earlier run: two of those may be one
+// file, the run makes each anew).
+struct Use {
+    std::string path;
+    std::string what;
+    std::string kept;
+    bool removed = false;
+    kesta::io::FileId id;
+};
+
+// The refusal of the first two files of the run that are one file
+// (kesta::io::same_file: by the file itself, every spelling and every link
+// followed): the input data file, the moment-curvature report, the files
+// written by fixed names in the run directory, the plate files of the
+// flexible cap and the outputs of "Names.dat".  None when no two are one.
+std::optional<std::string> shared_file(const Run& run, const fs::path& input, const std::string& input_name) {
+    namespace io = kesta::io;
+    std::vector<Use> uses;
+    const auto add = [&uses](const fs::path& path, std::string what, std::string kept, bool removed) {
+        uses.push_back(Use{path.string(), std::move(what), std::move(kept), removed, io::file_id(path.string())});
+    };
+    add(input, "THE INPUT DATA FILE", "input data file", false);
+    uses.back().path = input_name;
+    add(run.dir / run.name_of(io::F_MPHI), "THE MOMENT-CURVATURE REPORT OF THE RUN", "moment-curvature report",
+        false);
+    for (const io::FixedFile& fixed : io::FIXED_FILES)
+        add(run.dir / fixed.name, std::string(fixed.what) + " OF THE RUN", {}, false);
+    const std::string results = run.name_of(io::F_RESLT);
+    for (const io::PlateFile& plate : io::PLATE_FILES)
+        add(run.dir / io::plate_name(results, plate), std::string(plate.what) + " OF THE RUN", {}, false);
+    for (const RunFile& file : RUN_FILES)
+        if (!io::supplied(file))
+            add(run.dir / run.name(file), "THE FILE OF RECORD " + std::to_string(file.record) + " OF NAMES.DAT", {},
+                true);
+    for (std::size_t b = 0; b < uses.size(); ++b) {
+        for (std::size_t a = 0; a < b; ++a) {
+            const Use& x = uses[a];
+            const Use& y = uses[b];
+            if ((x.removed && y.removed) || !io::same_file(x.id, y.id)) continue;
+            if (!x.kept.empty() && y.kept.empty())
+                return "the " + x.kept + " " + x.path + " would be overwritten as " + y.path + " (" + y.what + ")";
+            return y.path + " (" + y.what + ") is the same file as " + x.path + " (" + x.what + ")";
+        }
+    }
+    return std::nullopt;
+}
+
+// Writes "Names.dat" in the run directory as a new file: a file or a link
+// in its place is removed first, never written through, so that the target
+// of a symbolic link and the other names of a hard link keep their bytes.
+bool write_names(const std::string& text) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(kesta::io::NAMES_LIST, ec);
+    if (fs::exists(st) && !fs::is_directory(st) && !fs::remove(kesta::io::NAMES_LIST, ec)) return false;
+    const int fd = open(kesta::io::NAMES_LIST, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    return close(fd) == 0 && written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -644,22 +719,7 @@ int main(int argc, char** argv) {
     for (const RunFile& file : RUN_FILES)
         if (file.unit != kesta::io::F_INPUT)
             if (auto error = check_name(run.name(file), "an output file")) return fail(EXIT_USAGE, *error);
-    const auto overwrites_input = [&](const fs::path& out) {
-        return fs::exists(out, ec) && fs::equivalent(out, input, ec);
-    };
-    for (const RunFile& file : RUN_FILES) {
-        if (file.unit == kesta::io::F_INPUT) continue;
-        const fs::path out = run.dir / run.name(file);
-        if (overwrites_input(out))
-            return fail(EXIT_USAGE, "the input data file would be overwritten as " + out.string());
-    }
-    // Nor may it be a file written by a fixed name in the run directory.
-    for (const kesta::io::FixedFile& fixed : kesta::io::FIXED_FILES) {
-        const fs::path out = run.dir / fixed.name;
-        if (overwrites_input(out))
-            return fail(EXIT_USAGE, "the input data file " + opt.input + " would be overwritten as " +
-                                        out.string() + " (" + fixed.what + " OF THE RUN)");
-    }
+    if (auto error = shared_file(run, input, opt.input)) return fail(EXIT_USAGE, *error);
 
     // ---- prepare the run directory ----
     fs::current_path(run.dir, ec);
@@ -669,12 +729,7 @@ int main(int argc, char** argv) {
     // A stale stop request would end the run at once, a stale message would
     // be shown as this run's.
     if (auto error = remove_old_outputs(run)) return fail(EXIT_CANTCREAT, *error);
-    {
-        std::ofstream names(kesta::io::NAMES_LIST, std::ios::binary | std::ios::trunc);
-        names << names_file(run);
-        names.close();
-        if (!names) return fail(EXIT_CANTCREAT, "cannot write Names.dat in " + run.dir.string());
-    }
+    if (!write_names(names_file(run))) return fail(EXIT_CANTCREAT, "cannot write Names.dat in " + run.dir.string());
 
     // ---- the run ----
     stop_path = stop.c_str();

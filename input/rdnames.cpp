@@ -35,23 +35,21 @@
 // - a name of a file that the front end or the flexible cap writes by a
 //   fixed name in the run directory (io::FIXED_FILES: "Names.dat", the
 //   plate file list and the plate scratch files), which would replace it;
-// - a name of the same file as an earlier record: the same existing file
-//   (device and inode, whatever the path), or for a file still to be created
-//   the same path once made absolute and normal.  No two files of the run
-//   may be one: each is written or read as a file of its own.
+// - a name of the same file as an earlier record (io::same_file: the same
+//   existing file by device and inode, whatever the path or link, or for a
+//   file still to be created the same name in the same folder).  No two
+//   files of the run may be one: each is written or read as a file of its
+//   own.  The earlier record is not opened either (the refusal of the later
+//   one names both), so nothing of the run reaches the file.
 //
 // The per-use opens of the analysis and the records of the file numbers
 // are the services of input/names.h.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "input/endcodes.h"
 #include "input/names.h"
@@ -213,82 +211,31 @@ struct Checked {
     }
 };
 
-// What a name stands for: an existing file by its device and inode, a file
-// still to be created by its absolute normal path; none for the null
-// device and for what is not a regular file.
-struct Identity {
-    bool existing = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    std::string path;
-    bool operator==(const Identity&) const = default;
-};
-
-// The absolute normal path of a file still to be created; a name that is a
-// link to a missing file stands for the link's target.
-std::string new_file_path(std::filesystem::path path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) break;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    const fs::path abs = fs::absolute(path, ec);
-    if (ec) return path.lexically_normal().string();
-    const fs::path normal = fs::weakly_canonical(abs, ec);
-    return (ec ? abs.lexically_normal() : normal).string();
-}
-
-// The kind of file a name stands for, and its identity when it is a
-// regular file or none yet (the path ends at a NUL, as the system reads it).
-enum class Kind { NEW, REGULAR, NULL_DEVICE, DIRECTORY, OTHER };
-Kind identify(std::string_view name, Identity& id) {
-    const std::string path(name.substr(0, name.find('\0')));
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        id = Identity{false, 0, 0, new_file_path(path)};
-        return Kind::NEW;
-    }
-    if (S_ISDIR(st.st_mode)) return Kind::DIRECTORY;
-    if (io::null_device(st)) return Kind::NULL_DEVICE;
-    if (!S_ISREG(st.st_mode)) return Kind::OTHER;
-    id = Identity{true, st.st_dev, st.st_ino, {}};
-    return Kind::REGULAR;
-}
-
 // Checks the names of records 5 to 27 (blank for none).
 Checked check_names(const std::array<std::string_view, NFILES>& names) {
     Checked checked;
     // The fixed files as they stand: a directory or a device in the place of
-    // one is no file that a record could share with it.
+    // one is no file that a record could share with it (io::same_file).
     constexpr std::size_t NFIXED = std::size(io::FIXED_FILES);
-    std::array<Identity, NFIXED> fixed;
-    std::array<bool, NFIXED> fixed_known{};
-    for (std::size_t f = 0; f < NFIXED; ++f) {
-        const Kind kind = identify(io::FIXED_FILES[f].name, fixed[f]);
-        fixed_known[f] = kind == Kind::NEW || kind == Kind::REGULAR;
-    }
-    std::array<Identity, NFILES> ids;
-    std::array<bool, NFILES> compared{};
+    std::array<io::FileId, NFIXED> fixed;
+    for (std::size_t f = 0; f < NFIXED; ++f) fixed[f] = io::file_id(io::FIXED_FILES[f].name);
+    std::array<io::FileId, NFILES> ids;
     for (std::size_t k = 0; k < names.size(); ++k) {
         const int record = static_cast<int>(k) + FIRST_FILE;
         if (names[k].empty()) continue;
-        const Kind kind = identify(names[k], ids[k]);
-        if (kind == Kind::DIRECTORY || kind == Kind::NULL_DEVICE) continue;  // a directory: its open fails
-        if (kind == Kind::OTHER) {
+        ids[k] = io::file_id(names[k]);
+        if (ids[k].kind == io::FileKind::OTHER) {
             if (record != STOP_RECORD && record != PROGRESS_RECORD) checked.refusal[k] = NOT_REGULAR;
             continue;
         }
-        compared[k] = true;
         for (std::size_t f = 0; f < NFIXED && checked.refusal[k] == NONE; ++f) {
-            if (!fixed_known[f] || !(fixed[f] == ids[k])) continue;
+            if (!io::same_file(fixed[f], ids[k])) continue;
             checked.refusal[k] = FIXED;
             checked.fixed_as[k] = static_cast<int>(f);
         }
         if (checked.refusal[k] != NONE) continue;
         for (std::size_t j = 0; j < k; ++j) {
-            if (!compared[j] || !(ids[j] == ids[k])) continue;
+            if (!io::same_file(ids[j], ids[k])) continue;
             checked.refusal[k] = REPEATED;
             checked.same_as[k] = static_cast<int>(j) + FIRST_FILE;
             break;
@@ -335,10 +282,14 @@ void opened_or_noted(bool opened, int record, Unopened& failed) {
     failed.record[static_cast<std::size_t>(failed.count++)] = record;
 }
 
-// Opens a record's file under its file number unless its name was refused.
+// Opens a record's file under its file number unless its name was refused
+// or a later record names the same file: the later record's refusal names
+// both, and neither file is opened, so no line of the run goes into the
+// file of the other (the runtime log into a report the run only reads).
 void open_checked(const Checked& checked, int record, Opener open, Unopened& failed) {
-    const bool refused = checked.of(record) != NONE;
-    opened_or_noted(!refused && open(unit_of(record), name_of(record)), record, failed);
+    if (checked.of(record) != NONE) return opened_or_noted(false, record, failed);
+    if (!checked.clear(record)) return;
+    opened_or_noted(open(unit_of(record), name_of(record)), record, failed);
 }
 
 // The runtime log's line for each file that did not open: the record, its
@@ -414,12 +365,15 @@ void RDNAMES(int& IERR) {
         if (file.opening == io::Opening::LATE) open_checked(checked, file.record, opener(file.opening), failed);
     if (failed.count > 0) {
         log_unopened(failed, checked);
-        // A record refused here is never opened again, also not by the
-        // stop polls of the end of run's copy.
+        // A record refused here, or named again by a later record, is
+        // never opened again, also not by the stop polls of the end of
+        // run's copy.
         for (int k = 0; k < failed.count; ++k) {
             const int record = failed.record[static_cast<std::size_t>(k)];
             name_of(record).clear();
         }
+        for (const io::RunFile& file : io::RUN_FILES)
+            if (!checked.clear(file.record)) name_of(file.record).clear();
         IERR = IERR_OPEN;
         return;
     }

@@ -271,12 +271,6 @@ bool open_input(int unit, std::string_view path) {
     return attach(*u, f, std::move(name), Records::Text, false);
 }
 
-bool null_device(const struct stat& st) {
-    struct stat null {};
-    return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
-           st.st_rdev == null.st_rdev;
-}
-
 bool close_unit(int unit) {
     Unit* u = slot(unit);
     return !u || u->close();

@@ -38,9 +38,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "io/runfiles.h"
@@ -73,7 +75,92 @@ bool open_output(int unit, std::string_view path, Records records = Records::Tex
 // or cannot be read (it is never created).
 bool open_input(int unit, std::string_view path);
 // Whether the file is the null device.
-bool null_device(const struct stat& st);
+inline bool null_device(const struct stat& st) {
+    struct stat null {};
+    return S_ISCHR(st.st_mode) && stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+           st.st_rdev == null.st_rdev;
+}
+
+// ---- file identity ----------------------------------------------------------
+// The one test of whether two names are one file, used by every check of
+// the run's names (the records of "Names.dat", the files written by fixed
+// names, the plate files) and by the front end.  A name stands for the file
+// that an open of it reaches, links followed and the path ended at its first
+// NUL as the system reads it: an existing file by its device and inode, so
+// every spelling of it and every link to it, symbolic or hard, is that file;
+// a file still to be made (also the missing target of a symbolic link) by
+// the device and inode of the folder it is made in and its name there.  A
+// name whose folder cannot be found stands for its absolute normal path.
+// (Defined in this header, so that the front end, which reaches the engine
+// through IKESTA only, checks its files by the same test.)
+enum class FileKind : char {
+    NONE,         // an empty name
+    NEW,          // no file yet
+    REGULAR,      // a regular file
+    NULL_DEVICE,  // the null device (output dropped, read as empty)
+    DIRECTORY,
+    OTHER,        // a named pipe, a socket, another device
+};
+struct FileId {
+    FileKind kind = FileKind::NONE;
+    dev_t dev = 0;     // the file's, or for a new file its folder's (0: no folder found)
+    ino_t ino = 0;
+    std::string name;  // a new file's name in its folder (or its absolute normal path)
+};
+namespace file_id_detail {
+
+// A file still to be made at `path` (which names no existing file): its
+// folder and its name there, a symbolic link to a missing file followed to
+// its target.
+inline FileId new_file(std::filesystem::path path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    FileId id;
+    id.kind = FileKind::NEW;
+    const fs::path name = path.filename();
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    struct stat st {};
+    if (!name.empty() && name != "." && name != ".." && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+        id.name = name.string();
+        return id;
+    }
+    const fs::path abs = fs::absolute(path, ec);
+    id.name = (ec ? path : abs).lexically_normal().string();
+    return id;
+}
+
+}  // namespace file_id_detail
+
+// The file a name stands for.
+inline FileId file_id(std::string_view name) {
+    const std::string path(name.substr(0, name.find('\0')));
+    if (path.empty()) return {};
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return file_id_detail::new_file(path);
+    FileId id;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.kind = S_ISDIR(st.st_mode)   ? FileKind::DIRECTORY
+              : null_device(st)     ? FileKind::NULL_DEVICE
+              : S_ISREG(st.st_mode) ? FileKind::REGULAR
+                                    : FileKind::OTHER;
+    return id;
+}
+
+// Whether two names are one file that the run could write or read as two:
+// both regular files or both still to be made, and the same.  The null
+// device, a directory and what is not a regular file are no such file.
+inline bool same_file(const FileId& a, const FileId& b) {
+    if (a.kind != b.kind || (a.kind != FileKind::REGULAR && a.kind != FileKind::NEW)) return false;
+    return a.dev == b.dev && a.ino == b.ino && a.name == b.name;
+}
 // Ends an open record, hands everything to the operating system and closes.
 // False when output of the file was lost (a write, flush or close that the
 // system refused).  Closing a number that is not open does nothing.

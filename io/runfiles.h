@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 namespace kesta::io {
@@ -169,6 +170,31 @@ inline constexpr FixedFile FIXED_FILES[] = {
     {PLATE_REC_SCRATCH, "A PLATE SCRATCH FILE", true},
     {PLATE_AUX_SCRATCH, "A PLATE SCRATCH FILE", true},
 };
+
+// The flexible cap's plate files, in the slots of the plate file list,
+// each with what it is in the words of the runtime log.  Each is named
+// after the run's results file (record 7): that name with its extension,
+// the part after the last '.' of its last path component, replaced by the
+// slot's (appended when it has none), so the plate files differ from one
+// another and by name from the run's files.
+struct PlateFile {
+    const char* ext;
+    const char* what;
+};
+inline constexpr PlateFile PLATE_FILES[] = {
+    {".fck", "THE KEYWORD MODEL FILE"},    {".fcd", "THE PLATE DECK"},
+    {".fcr", "THE PRINTED PLATE RESULTS"}, {".fcs", "THE PLATE STEP RESULTS"},
+    {".fcl", "THE PLATE LOG"},
+};
+inline constexpr std::size_t PLATE_FILE_COUNT = std::size(PLATE_FILES);
+
+// The name of a plate file for the results file's name `results`.
+inline std::string plate_name(std::string_view results, const PlateFile& file) {
+    const std::size_t slash = results.find_last_of("/\\");
+    const std::size_t dot = results.find_last_of('.');
+    const bool has_ext = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    return std::string(has_ext ? results.substr(0, dot) : results) + file.ext;
+}
 
 // Whether a file name (a name in the run directory) is a plate scratch
 // file's.

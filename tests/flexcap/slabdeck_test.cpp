@@ -264,6 +264,7 @@ struct NameCase {
     std::string results;
     std::string input;
     std::string deck;   // expected deck name; empty: refused
+    std::string refusal = {};  // the runtime log's line of a refusal
 };
 class SlabNames : public SlabDeckTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -277,7 +278,8 @@ TEST_P(SlabNames, NamesFollowTheResultsFile) {
         EXPECT_EQ(ierr, IERR_PLATE);
         EXPECT_FALSE(std::filesystem::exists(io::SLAB_LIST));
         io::close_unit(io::F_RUNTM);
-        EXPECT_NE(test::read_file("run.log").find(" *** PLATE FILE NAME"), std::string::npos);
+        EXPECT_NE(test::read_file("run.log").find(GetParam().refusal), std::string::npos)
+            << test::read_file("run.log");
         return;
     }
     ASSERT_EQ(ierr, 0);
@@ -296,8 +298,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"run.out", "run.dat", "run.fcd"}, NameCase{"out/case.v2", "case.dat", "out/case.fcd"},
                       NameCase{"dir.d/run", "x.dat", "dir.d/run.fcd"},
                       NameCase{long70 + "1.out", "x.dat", long70 + "1.fcd"},      // 75 characters
-                      NameCase{long70 + "12.out", "x.dat", ""},                   // 76 characters
-                      NameCase{"run.out", "run.fcd", ""}));                      // the input's own name
+                      NameCase{long70 + "12.out", "x.dat", "",                    // 76 characters
+                               "\n *** PLATE FILE NAME LONGER THAN 75 CHARACTERS: " + long70 + "12.fck\n"},
+                      NameCase{"run.out", "run.fcd", "",                          // the input's own name
+                               "\n *** PLATE FILE 'run.fcd' (THE PLATE DECK) IS ALSO THE FILE OF RECORD 5 OF "
+                               "NAMES.DAT 'run.fcd'\n"}));
 
 }  // namespace
 }  // namespace kesta
