@@ -8,7 +8,9 @@
 // tables and the values the analysis could not go on with (load increments
 // that never reach the full load or take more than MXLSTEP steps to it,
 // iteration limits below 1 or beyond MXITER, lengths and section values it
-// divides by or takes the root of); a malformed or refused value, a count below 0 or
+// divides by or takes the root of, the options of the stiffness levels it
+// takes the integer part of, the pile step of a distributed-load row beyond
+// the pile table); a malformed or refused value, a count below 0 or
 // an early end of the file ends the run with IERR_READ, a count beyond its
 // table with IERR_LIMIT, a reference to an entry that does not exist with
 // IERR_REFERENCE.

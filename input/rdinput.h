@@ -79,7 +79,7 @@ constexpr int MXITER = 10000;
 
 // The most increments along a pile at which the curve data file writes
 // the curves of every pile entry (NPLINC): every increment writes a node of
-// each of the four blocks, about 2.5 kB of the file and the curves built for
+// each of the four blocks, about 2.3 kB of the file and the curves built for
 // it, so a pile writes at most a few MB, ten times as finely as a pile is
 // analysed (MXINC increments).
 constexpr int MXPLINC = 1000;

@@ -97,10 +97,10 @@ const std::vector<std::string> kMessages = {
     step_message("-2147483648"),
     step_message("2501"),
     step_message("-2501"),
-    // 23-25: the increments of the curve data file.
-    at(S20, 63, 1, "NPLINC = 2147483647: IT MUST LIE IN 1 TO 1000"),
+    // 23-24: the increments of the curve data file (just beyond the bound:
+    // were it taken, the largest integer would write the file without end).
     at(S20, 63, 1, "NPLINC = 1001: IT MUST LIE IN 1 TO 1000"),
-    // a real where the reader reads an integer
+    // 24-25: a real where the reader reads an integer.
     at(S20, 63, 1, "INTEGER EXPECTED, FOUND '1E+10'"),
     at(S4, 19, 5, "INTEGER EXPECTED, FOUND '1E+30'"),
 };
@@ -132,10 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"PileStepAtTheSmallestInteger", pile_step("-2147483648"), m(20)},
         Refused{"PileStepBeyondThePileTable", pile_step("2501"), m(21)},
         Refused{"PileStepBelowMinusThePileTable", pile_step("-2501"), m(22)},
-        Refused{"CurveFileIncrementsAtTheLargestInteger", curve_file("2147483647"), m(23)},
-        Refused{"CurveFileIncrementsBeyondTheBound", curve_file("1001"), m(24)},
-        Refused{"CurveFileIncrements1E10", curve_file("1E+10"), m(25)},
-        Refused{"PileStep1E30", pile_step("1E+30"), m(26)}),
+        Refused{"CurveFileIncrementsBeyondTheBound", curve_file("1001"), m(23)},
+        Refused{"CurveFileIncrements1E10", curve_file("1E+10"), m(24)},
+        Refused{"PileStep1E30", pile_step("1E+30"), m(25)}),
     [](const auto& c) { return std::string(c.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,96 @@
+// A stop request while the curve data file is written (300 pile rows of
+// the two-dimensional example, each writing its curves at 1,000 increments,
+// some 2 MB a pile): the writing ends after the pile it is on, and the run
+// with the stop code, within the bound of the other stop tests (5 seconds
+// from the request, a sanitizer's slowdown added), the file holding fewer
+// piles than the group.  The request is written once the file holds its
+// first megabyte, as the front end writes it on Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "input/endcodes.h"
+#include "run/ikesta.h"
+#include "tests/run/run_fixture.h"
+#include "tests/support/sanitized.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/text.h"
+
+namespace kesta {
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+using test::read_file;
+
+constexpr int ROWS = 300;
+
+// The example with the curve data file asked for (KPLOT, item 20 of the
+// control record) at 1,000 increments and its second row of piles
+// (lines 29 to 31) repeated to ROWS rows.
+std::string many_rows() {
+    const std::vector<std::string> l =
+        test::lines_of(read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat"));
+    std::string s;
+    for (std::size_t k = 1; k <= l.size(); ++k) {
+        const std::string& line = l[k - 1];
+        if (k == 4)
+            s += "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0\n";
+        else if (k == 25)
+            s += std::to_string(ROWS) + "\n";
+        else if (k == 26)
+            for (int r = 1; r <= ROWS; ++r) s += l[28] + "\n" + l[29] + "\n" + l[30] + "\n";
+        else if (k > 26 && k <= 31)
+            continue;
+        else
+            s += line + "\n";
+    }
+    return s + "CURVE DATA FILE\n1000 0 0\n";
+}
+
+// The pile blocks of the curve data file: one geometry header "G 1000 0"
+// per pile written.
+int piles_written(const std::string& file) {
+    int n = 0;
+    for (const std::string& l : test::lines_of(file))
+        if (l.size() == 30 && l.substr(10) == "      1000         0") ++n;
+    return n;
+}
+
+TEST(CurveFileStop, ARequestWhileTheCurveFileIsWrittenEndsTheRunWithinTheBound) {
+    constexpr double BOUND = 5.0;  // seconds from the request to the end of the run
+    test::TempDir dir;
+    test::write_names(test::names_records());
+    test::write_file("run.dat", many_rows());
+    const std::string curves = "run" + test::run_ext(io::F_CURVE);
+
+    auto run = std::async(std::launch::async, [] { return IKESTA(KESTA_RUN_REQUEST); });
+    const auto until = clock_type::now() + std::chrono::seconds(300);
+    std::error_code ec;
+    while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
+           clock_type::now() < until) {
+        const auto size = std::filesystem::file_size(curves, ec);
+        if (!ec && size > (1u << 20)) break;
+    }
+    ASSERT_NE(run.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the run ended before its curve data file held a megabyte: " << read_file("run.log");
+    test::write_file("run.stp", "1\n");
+    const auto asked = clock_type::now();
+    const int code = run.get();
+    const double took = std::chrono::duration<double>(clock_type::now() - asked).count();
+    EXPECT_EQ(code, IERR_STOPPED) << read_file("run.log");
+    EXPECT_LT(took, BOUND * test::SANITIZED_SLOWDOWN);
+    const int written = piles_written(read_file(curves));
+    EXPECT_GE(written, 1);
+    EXPECT_LT(written, ROWS);
+    std::printf("[ time     ] from the request to the end of the run %.2f s, %d of %d piles written\n", took,
+                written, ROWS);
+}
+
+}  // namespace
+}  // namespace kesta
