@@ -7,17 +7,13 @@
 // first megabyte, as the front end writes it on Ctrl-C.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <future>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "input/endcodes.h"
-#include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
+#include "tests/run/stop_during_run.h"
 #include "tests/support/sanitized.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/text.h"
@@ -25,7 +21,6 @@
 namespace kesta {
 namespace {
 
-using clock_type = std::chrono::steady_clock;
 using test::read_file;
 
 constexpr int ROWS = 300;
@@ -69,26 +64,14 @@ TEST(CurveFileStop, ARequestWhileTheCurveFileIsWrittenEndsTheRunWithinTheBound) 
     test::write_file("run.dat", many_rows());
     const std::string curves = "run" + test::run_ext(io::F_CURVE);
 
-    auto run = std::async(std::launch::async, [] { return IKESTA(KESTA_RUN_REQUEST); });
-    const auto until = clock_type::now() + std::chrono::seconds(300);
-    std::error_code ec;
-    while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
-           clock_type::now() < until) {
-        const auto size = std::filesystem::file_size(curves, ec);
-        if (!ec && size > (1u << 20)) break;
-    }
-    ASSERT_NE(run.wait_for(std::chrono::seconds(0)), std::future_status::ready)
-        << "the run ended before its curve data file held a megabyte: " << read_file("run.log");
-    test::write_file("run.stp", "1\n");
-    const auto asked = clock_type::now();
-    const int code = run.get();
-    const double took = std::chrono::duration<double>(clock_type::now() - asked).count();
-    EXPECT_EQ(code, IERR_STOPPED) << read_file("run.log");
-    EXPECT_LT(took, BOUND * test::SANITIZED_SLOWDOWN);
+    const test::StoppedRun r = test::run_stopped_when(curves, 1u << 20);
+    ASSERT_TRUE(r.asked) << "the run ended before its curve data file held a megabyte: " << read_file("run.log");
+    EXPECT_EQ(r.code, IERR_STOPPED) << read_file("run.log");
+    EXPECT_LT(r.seconds, BOUND * test::SANITIZED_SLOWDOWN);
     const int written = piles_written(read_file(curves));
     EXPECT_GE(written, 1);
     EXPECT_LT(written, ROWS);
-    std::printf("[ time     ] from the request to the end of the run %.2f s, %d of %d piles written\n", took,
+    std::printf("[ time     ] from the request to the end of the run %.2f s, %d of %d piles written\n", r.seconds,
                 written, ROWS);
 }
 

@@ -6,24 +6,18 @@
 // holds its first megabyte, as the front end writes it on Ctrl-C.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <future>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "input/endcodes.h"
-#include "run/ikesta.h"
 #include "tests/run/run_fixture.h"
+#include "tests/run/stop_during_run.h"
 #include "tests/support/sanitized.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
 namespace {
 
-using clock_type = std::chrono::steady_clock;
 using test::read_file;
 
 TEST(PlateGenerationStop, ARequestDuringALargeGenerationEndsTheRunWithinTheBound) {
@@ -36,24 +30,12 @@ TEST(PlateGenerationStop, ARequestDuringALargeGenerationEndsTheRunWithinTheBound
     input.replace(input.find(mesh), mesh.size(), "0.0 0.0 600 600 3.6E6 0.2");
     test::write_file("run.dat", input);
 
-    auto run = std::async(std::launch::async, [] { return IKESTA(KESTA_RUN_REQUEST); });
-    const auto until = clock_type::now() + std::chrono::seconds(300);
-    std::error_code ec;
-    while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready &&
-           clock_type::now() < until) {
-        const auto size = std::filesystem::file_size("run.fcd", ec);
-        if (!ec && size > (1u << 20)) break;
-    }
-    ASSERT_NE(run.wait_for(std::chrono::seconds(0)), std::future_status::ready)
-        << "the run ended before its deck held a megabyte: " << read_file("run.log");
-    test::write_file("run.stp", "1\n");
-    const auto asked = clock_type::now();
-    const int code = run.get();
-    const double took = std::chrono::duration<double>(clock_type::now() - asked).count();
-    EXPECT_EQ(code, IERR_STOPPED) << read_file("run.log");
-    EXPECT_LT(took, BOUND * test::SANITIZED_SLOWDOWN);
+    const test::StoppedRun r = test::run_stopped_when("run.fcd", 1u << 20);
+    ASSERT_TRUE(r.asked) << "the run ended before its deck held a megabyte: " << read_file("run.log");
+    EXPECT_EQ(r.code, IERR_STOPPED) << read_file("run.log");
+    EXPECT_LT(r.seconds, BOUND * test::SANITIZED_SLOWDOWN);
     EXPECT_EQ(read_file("run.fck").find(" END_DATA\n"), std::string::npos);
-    std::printf("[ time     ] from the request to the end of the run %.2f s\n", took);
+    std::printf("[ time     ] from the request to the end of the run %.2f s\n", r.seconds);
 }
 
 }  // namespace
