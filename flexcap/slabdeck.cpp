@@ -3,7 +3,9 @@
 // as the numeric plate deck and as the keyword model file (names from
 // SLABNAMES).  Writes KSLABLOG and, besides the two files, the names of both
 // in the runtime log (once a run) and, when the smallest increment has to be
-// raised, a line of the runtime log.
+// raised, a line of the runtime log.  The element and node records poll the
+// stop request every 65,536 records (POLL_RECORDS); a request ends the
+// generation with the two files closed as they stand.
 //
 // The plate is the cap of the input: its extent along y is the cap width
 // as read (CAPWIDIN), not the widened width of the cap node's p-y curves.

@@ -4,8 +4,9 @@
 // and stop polls, the copy of the current control block, the analysis points
 // of a foundation-stiffness estimation with the target-deflection search;
 // the envelopes after each loop, the printed p-y curves and the curve data
-// file at the end.  The loops end at a stop request and after a file of the
-// run could not be written.
+// file at the end.  The loops, the pile loop of the curve data file among
+// them, end at a stop request and after a file of the run could not be
+// written.
 //
 // Writes the current control block, ICOMB, ILOAD, IPOINT, ILOOP, KSTEST,
 // KSTIF, NLEV, NPOINTS, STIFPAR, the search words, NCASEDONE, KPYOP,
