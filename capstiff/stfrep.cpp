@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "capstiff/capstiff.h"
+#include "input/intpart.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -16,7 +17,7 @@ namespace kesta {
 
 void TGTREP(int unit, int L, int kantyp, double tgtdsp, double tgtval) {
     if (STIFPAR(L + 1) == 0.0) return;
-    const int dof = static_cast<int>(STIFPAR(L + 2));
+    const int dof = INTPART(STIFPAR(L + 2));
     const char* text = nullptr;
     switch (dof) {
         case 1: text = "(5X,'  DISPLACEMENT X,',$)"; break;

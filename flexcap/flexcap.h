@@ -51,7 +51,10 @@ void SLABNAMES(Text<256>& deck, Text<256>& keyword, int& IERR);
 
 // Generates the plate model of the cap for the loads P (six values at the
 // cap origin, load factor 1, in the cap's order) and writes it as the
-// numeric plate deck and as the keyword model file.
-void SLABDECK(const std::array<double, 6>& P, int& IERR);
+// numeric plate deck and as the keyword model file.  The stop request is
+// polled with `poll` (POLLSTOP when null) after every 65,536 element and
+// node records of each file; a stop closes both files as they stand and
+// ends the generation with IERR_STOPPED.
+void SLABDECK(const std::array<double, 6>& P, int& IERR, bool (*poll)() = nullptr);
 
 }  // namespace kesta

@@ -3,7 +3,9 @@
 // as the numeric plate deck and as the keyword model file (names from
 // SLABNAMES).  Writes KSLABLOG and, besides the two files, the names of both
 // in the runtime log (once a run) and, when the smallest increment has to be
-// raised, a line of the runtime log.
+// raised, a line of the runtime log.  The element and node records poll the
+// stop request every 65,536 records (POLL_RECORDS); a request ends the
+// generation with the two files closed as they stand.
 //
 // The plate is the cap of the input: its extent along y is the cap width
 // as read (CAPWIDIN), not the widened width of the cap node's p-y curves.
@@ -41,6 +43,7 @@
 #include "flexcap/flexcap.h"
 #include "flexcap/plate.h"
 #include "input/endcodes.h"
+#include "input/progress.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "model/control.h"
@@ -65,8 +68,21 @@ Six to_plate(const Six& f) {
     return p;
 }
 
+// Records of each file between two stop polls of the generation: a few
+// microseconds a pair, a poll about every quarter of a second (a 600 x 600
+// plate writes 1.4 million pairs).
+constexpr long long POLL_RECORDS = 1LL << 16;
+
 struct Files {
     int deck = 0, kw = 0;
+    SlabPoll poll = nullptr;
+    long long records = 0;  // element and node records written to each file
+    // Counts one record of each file; true when a poll that is due finds a
+    // stop request.
+    bool stopped() {
+        if (++records % POLL_RECORDS != 0) return false;
+        return poll();
+    }
 };
 
 void keyword(const Files& u, const char* text) { fmt::list(u.kw, text); }
@@ -112,7 +128,8 @@ int free_unit(int after) {
     return 0;
 }
 
-void elements(const Files& u, int NX, int NY) {
+// The element records; false on a stop request.
+bool elements(Files& u, int NX, int NY) {
     int e = 0;
     for (int j = 1; j <= NY; ++j) {
         for (int i = 1; i <= NX; ++i) {
@@ -124,11 +141,14 @@ void elements(const Files& u, int NX, int NY) {
             ++e;
             fmt::write(u.deck, "(20I8)", e, e, 1, fmt::each(std::span<const int>(plate)));
             fmt::write(u.kw, "('*',20I8)", e, 1, fmt::each(std::span<const int>(nodes)));
+            if (u.stopped()) return false;
         }
     }
+    return true;
 }
 
-void nodes(const Files& u, int NX, int NY) {
+// The node records; false on a stop request.
+bool nodes(Files& u, int NX, int NY) {
     const double dx = (CAPLEN / NX) * 0.5;
     const double dy = (CAPWIDIN / (-NY)) * 0.5;
     const double x0 = FCXREF - CAPLEN * 0.5;
@@ -142,9 +162,11 @@ void nodes(const Files& u, int NX, int NY) {
             ++n;
             fmt::write(u.deck, "(2I8,2F12.4)", n, n, y, x);
             fmt::write(u.kw, "('*',I8,3F12.4)", n, 0.0, x, y);
+            if (u.stopped()) return false;
         }
         y += dy;
     }
+    return true;
 }
 
 void pile_points(const Files& u) {
@@ -175,7 +197,7 @@ double smallest_increment() {
 
 }  // namespace
 
-void SLABDECK(const std::array<double, 6>& P, int& IERR) {
+void SLABDECK(const std::array<double, 6>& P, int& IERR, SlabPoll poll) {
     Text<256> deck_name, kw_name;
     SLABNAMES(deck_name, kw_name, IERR);
     if (IERR != 0) return;
@@ -191,6 +213,7 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR) {
         return;
     }
 
+    u.poll = poll ? poll : POLLSTOP;
     const int NX = FCNX, NY = FCNY;
     const bool couple = std::abs(P[3]) > DECK_TORQUE_MIN;
 
@@ -206,11 +229,18 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR) {
 
     keyword(u, "ELEMENT_DATA");
     keyword(u, "QUAD8  REDUCED_INTEGRATION");
-    elements(u, NX, NY);
+    // A stop request ends the generation and closes both files as they
+    // stand: the run ends with the stop code and analyses no deck.
+    const auto stop = [&] {
+        io::close_unit(u.deck);
+        io::close_unit(u.kw);
+        IERR = IERR_STOPPED;
+    };
+    if (!elements(u, NX, NY)) return stop();
     keyword(u, "END_ELEMENT_DATA");
 
     keyword(u, "NODE_DATA");
-    nodes(u, NX, NY);
+    if (!nodes(u, NX, NY)) return stop();
     keyword(u, "END_NODE_DATA");
 
     keyword(u, "MATERIAL_DATA");

@@ -8,7 +8,9 @@
 // tables and the values the analysis could not go on with (load increments
 // that never reach the full load or take more than MXLSTEP steps to it,
 // iteration limits below 1 or beyond MXITER, lengths and section values it
-// divides by or takes the root of); a malformed or refused value, a count below 0 or
+// divides by or takes the root of, the options of the stiffness levels it
+// takes the integer part of, the pile step of a distributed-load row beyond
+// the pile table); a malformed or refused value, a count below 0 or
 // an early end of the file ends the run with IERR_READ, a count beyond its
 // table with IERR_LIMIT, a reference to an entry that does not exist with
 // IERR_REFERENCE.
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +30,7 @@
 
 #include "input/endcodes.h"
 #include "input/headers.h"
+#include "input/intpart.h"
 #include "input/names.h"
 #include "input/rdinput.h"
 #include "input/units.h"
@@ -162,6 +166,21 @@ std::string REALTEXT(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6G", value);
     return text;
+}
+
+bool INTITEM(const char* section, int line, int item, const std::string& name, double value, int lo,
+             int hi, int& IERR) {
+    if (INTWITHIN(value, lo, hi)) return true;
+    return REFUSEAT(section, line, item,
+                    name + " = " + REALTEXT(value) + ": ITS INTEGER PART MUST LIE IN " + std::to_string(lo) +
+                        " TO " + std::to_string(hi),
+                    IERR);
+}
+
+bool WITHIN(InSection& s, int item, const std::string& name, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return true;
+    return REFUSEITEM(s, item, name + " = " + std::to_string(value) + ": IT MUST LIE IN " + std::to_string(lo) +
+                                   " TO " + std::to_string(hi));
 }
 
 bool ABOVE0(InSection& s, int item, const char* name, double value, const char* what) {
@@ -337,22 +356,33 @@ bool stepping_ok(InSection& s, double finc, double fincmin) {
     return true;
 }
 
-// A target search of the level method (LCKSTIF > 10, mode 1) compares the
+// The options of the level method (LCKSTIF > 10 and at least 13 values:
+// the levels, then the basis, the target DOF, six targets, the tolerance,
+// the analyses of a search, the axial-load flag and the one-component
+// flag, one a line) that the analysis takes the integer part of: the basis
+// and the one-component flag within the range of an integer, the target
+// DOF one of the cap's (0, none, too where the basis asks for no search:
+// the cap solutions read the displacement it names whatever the basis) and
+// the analyses from 0 to MXITER.  A target search (basis 1) compares the
 // target-DOF displacement with the target times the level and prints the
-// error relative to it: the DOF must be one of the cap's and neither the
-// target nor a level may be 0.
-bool search_target_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& line) {
+// error relative to it: neither the target nor a level may be 0.
+bool level_options_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& line) {
     const int n = NSTLEV(lc);
-    const int L = n > 12 ? n - 12 : n;
-    if (LCKSTIF(lc) <= 10 || L + 2 > n || static_cast<int>(STLEV(lc, L + 1)) != 1) return true;
+    if (LCKSTIF(lc) <= 10 || n <= 12) return true;
+    const int L = n - 12;
     const auto at = [&](int k) { return line[static_cast<std::size_t>(k)]; };
-    int dof = static_cast<int>(STLEV(lc, L + 2));
+    const auto option = [&](int k, const char* name, int lo, int hi) {
+        return INTITEM(s.name, at(k), 1, name, STLEV(lc, k), lo, hi, s.IERR);
+    };
+    if (!option(L + 1, "THE BASIS OF THE STIFFNESS LEVELS", INT_MIN, INT_MAX)) return false;
+    const bool search = INTPART(STLEV(lc, L + 1)) == 1;
+    if (!option(L + 2, "THE TARGET DOF OF THE STIFFNESS LEVELS", search ? 1 : 0, 6) ||
+        !option(L + 10, "THE ANALYSES OF A TARGET SEARCH", 0, MXITER) ||
+        !option(L + 12, "THE ONE-COMPONENT FLAG OF THE STIFFNESS LEVELS", INT_MIN, INT_MAX))
+        return false;
+    if (!search) return true;
+    int dof = INTPART(STLEV(lc, L + 2));
     if (KANTYP == 2 && dof == 6) dof = 3;
-    if (dof < 1 || dof > 6 || L + 2 + dof > n)
-        return REFUSEAT(s.name, at(L + 2), 1,
-                        "THE TARGET DOF OF A SEARCH, " + REALTEXT(STLEV(lc, L + 2)) +
-                            ", NAMES NO TARGET VALUE OF THE CASE",
-                        s.IERR);
     if (STLEV(lc, L + 2 + dof) == 0.0)
         return REFUSEAT(s.name, at(L + 2 + dof), 1,
                         "THE TARGET DISPLACEMENT OF A SEARCH IS 0: ITS ERROR IS RELATIVE TO IT",
@@ -413,6 +443,9 @@ bool read_case(InSection& s, int lc) {
         if (!RD(s, io::unused, DLROW.row(lc, r).slice(1, 5), DLFAC(lc, r, 1), DLROW(lc, r, 6),
                 DLFAC(lc, r, 2)))
             return false;
+        // The pile step of the row (item 5) steps through pile entries:
+        // beyond their table it has no meaning.
+        if (!WITHIN(s, 5, "PILE STEP", DLROW(lc, r, 4), -MXPIL, MXPIL)) return false;
         LNDLROW(lc, r) = LASTLINE();
     }
 
@@ -422,7 +455,7 @@ bool read_case(InSection& s, int lc) {
         if (!RD(s, STLEV(lc, k))) return false;
         level_line[static_cast<std::size_t>(k)] = LASTLINE();
     }
-    if (!search_target_ok(s, lc, level_line)) return false;
+    if (!level_options_ok(s, lc, level_line)) return false;
 
     if (KPTDEF(lc) == 1) {
         if (!RD(s, KPTDOF.row(lc).slice(1, 6))) return false;

@@ -77,6 +77,13 @@ constexpr int MXLSTEP = 100000;
 // a cap step of a group of nine piles within half a minute.
 constexpr int MXITER = 10000;
 
+// The most increments along a pile at which the curve data file writes
+// the curves of every pile entry (NPLINC): every increment writes a node of
+// each of the four blocks, about 2.3 kB of the file and the curves built for
+// it, so a pile writes at most a few MB, ten times as finely as a pile is
+// analysed (MXINC increments).
+constexpr int MXPLINC = 1000;
+
 // One free-format read of the input data file.
 template <class... A>
 bool RD(InSection& s, A&&... items) {
@@ -120,6 +127,15 @@ bool ABOVE0(InSection& s, int item, const char* name, double value, const char* 
 bool ATLEASTMIN(InSection& s, int item, const char* name, double value, const char* what);
 // A real value as the messages show it.
 std::string REALTEXT(double value);
+// A real of the input data file that the analysis takes the integer part
+// of (INTPART, input/intpart.h): its integer part must lie in lo..hi,
+// otherwise REFUSEAT item `item` of `line` of `section`, naming `name`
+// (what the value is), the value and the range.
+bool INTITEM(const char* section, int line, int item, const std::string& name, double value, int lo,
+             int hi, int& IERR);
+// An integer of the read just made (item `item`) that must lie in lo..hi;
+// otherwise REFUSEITEM naming `name`, the value and the range.
+bool WITHIN(InSection& s, int item, const std::string& name, int value, int lo, int hi);
 
 // The line of the input data file on which the last read ended.
 int LASTLINE();

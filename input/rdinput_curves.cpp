@@ -244,6 +244,7 @@ void RDPLOPT(int& IERR) {
     int second_list = 0;
     if (!RD(s, NPLINC, KPLDPY, second_list)) return;
     if (!LEAST(s, NPLINC, 1, "NPLINC")) return;
+    if (!WITHIN(s, 1, "NPLINC", NPLINC, 1, MXPLINC)) return;
     if (KPLDPY == 1) {
         if (!RD(s, NPLDPY) || !COUNT(s, NPLDPY, MXPLD, "NPLDPY")) return;
         // A curve of the curve data file needs at least two deflections.

@@ -126,9 +126,12 @@ void DLAPPLY(int lc, double factor) {
         const int ini = DLROW(lc, r, 2);
         const int end = DLROW(lc, r, 3) == 0 ? ini : DLROW(lc, r, 3);
         const int lo = std::min(ini, end), hi = std::min(std::max(ini, end), NPILES);
-        int step = std::abs(DLROW(lc, r, 4));
-        if (step == 0) step = std::max(std::max(ini, end) - lo, 1);
-        for (int pile = lo; pile >= 1 && pile <= hi; pile += step) load_pile(lc, r, factor, pile);
+        // In 64 bits: the reader bounds the step by the pile table, and no
+        // step or sum of the loop can overflow whatever it holds.
+        long long step = std::llabs(static_cast<long long>(DLROW(lc, r, 4)));
+        if (step == 0) step = std::max(static_cast<long long>(std::max(ini, end)) - lo, 1LL);
+        for (long long pile = lo; pile >= 1 && pile <= hi; pile += step)
+            load_pile(lc, r, factor, static_cast<int>(pile));
     }
 }
 

@@ -9,6 +9,7 @@
 // slot for its basis: the basis reads as 0 (total applied load).
 #include <cmath>
 
+#include "input/intpart.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -278,7 +279,7 @@ void level_options(int i, int n) {
     if (slot(n - 1) == 1.0) fmt::write(E, "(/,5X,'- CONSIDER AXIAL LOADS IN PILES')");
     if (basis != 0.0) {
         fmt::write(E, "(/,5X,'- BASED ON TARGET DEFLECTION   ')");
-        const int t = static_cast<int>(slot(n - 10));
+        const int t = INTPART(slot(n - 10));
         auto target = [&](const char* layout, int k, bool unit) {
             fmt::write(E, layout);
             WRREAL(E, 13, 5, slot(k));
@@ -296,7 +297,7 @@ void level_options(int i, int n) {
         WRREAL(E, 12, 4, slot(n - 3));
         WREOL(E);
         fmt::write(E, "(5X,'  ITERATIONS     = ',$)");
-        WRINT(E, 5, static_cast<int>(slot(n - 2)));
+        WRINT(E, 5, INTPART(slot(n - 2)));
         WREOL(E);
         fmt::write(E, "(/,5X,'* FOUNDATION STIFFNESS DISPLACEMENT LEVELS *',/)");
         fmt::write(E, "(5X,'  NL       DISP. LEVEL')");

@@ -21,6 +21,7 @@
 
 #include "curves/axcurves.h"
 #include "input/endcodes.h"
+#include "input/rdinput.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -28,6 +29,7 @@
 #include "model/axial.h"
 #include "model/gencurves.h"
 #include "model/input.h"
+#include "model/input_lines.h"
 #include "model/labels.h"
 #include "model/pile_work.h"
 #include "model/piles.h"
@@ -58,6 +60,7 @@ using Generator = void (*)(int, int, int, int, int&, int&, std::span<double, NGE
 // The tables of one family of generated curves.
 struct Family {
     const char* name;                 // for the runtime-log message
+    int item2d, item3d;               // the item of the pile's row that names its curve
     Generator generate;
     Arr1<int, MXPIL1>& cur;           // ILSCUR or ITRCUR
     Arr1<int, MXPIL1>& gen;           // ILSGEN or ITRGEN
@@ -96,13 +99,12 @@ bool generate(Family& f, int& IERR) {
     f.count = f.nlisted;
     for (int g = 1; g <= NPILES; ++g) {
         if (f.cur(g) != 0) continue;
-        if (f.gen(g) < 1 || f.gen(g) > f.count) {
-            refuse("PILE " + std::to_string(g) + ": GENERATED " + f.name + " CURVE " +
-                       std::to_string(f.gen(g)) + " IS NOT GENERATED (" +
-                       std::to_string(f.count) + " LISTED)",
-                   IERR);
+        // The pile's row of the pile arrangement names the curve: its
+        // section, line and item, as every refused reference.
+        if (!REFOK("S7 (PILE ARRANGEMENT)", LNPILE(g), KANTYP == 2 ? f.item2d : f.item3d,
+                   ("GENERATED " + std::string(f.name) + " CURVE OF PILE " + std::to_string(g)).c_str(), f.gen(g), 1,
+                   f.count, IERR))
             return false;
-        }
         f.cur(g) = -f.gen(g);
     }
     for (int h = 1; h <= f.count; ++h) {
@@ -356,7 +358,7 @@ void ECHOH(int& IERR) {
         }
     }
     if (NLAYERS < 1 || !some_pile_without(ILSCUR)) return;
-    Family f{"LOAD-DISPLACEMENT", LSCURV, ILSCUR, ILSGEN, LSGPI, NLSGI, NLSENT, LSGPIL,
+    Family f{"LOAD-DISPLACEMENT", 7, 9, LSCURV, ILSCUR, ILSGEN, LSGPI, NLSGI, NLSENT, LSGPIL,
              NLSGPT, LSGLOD, LSGDSP};
     NLSPT = 19;
     if (!generate(f, IERR)) return;
@@ -391,7 +393,7 @@ void ECHOI(int& IERR) {
         }
     }
     if (NLAYERS < 1 || !some_pile_without(ITRCUR)) return;
-    Family f{"TORQUE-ROTATION", TRCURV, ITRCUR, ITRGEN, TRGPI, NTRGI, NTRENT, TRGPIL,
+    Family f{"TORQUE-ROTATION", 0, 10, TRCURV, ITRCUR, ITRGEN, TRGPI, NTRGI, NTRENT, TRGPIL,
              NTRPT, TRTORQ, TRROT};
     if (!generate(f, IERR)) return;
     fmt::write(E, "(/,5X,'TORQUE-ROTATION CURVES',' GENERATED INTERNALLY ')");

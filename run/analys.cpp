@@ -4,8 +4,9 @@
 // and stop polls, the copy of the current control block, the analysis points
 // of a foundation-stiffness estimation with the target-deflection search;
 // the envelopes after each loop, the printed p-y curves and the curve data
-// file at the end.  The loops end at a stop request and after a file of the
-// run could not be written.
+// file at the end.  The loops, the pile loop of the curve data file among
+// them, end at a stop request and after a file of the run could not be
+// written.
 //
 // Writes the current control block, ICOMB, ILOAD, IPOINT, ILOOP, KSTEST,
 // KSTIF, NLEV, NPOINTS, STIFPAR, the search words, NCASEDONE, KPYOP,
@@ -27,6 +28,7 @@
 #include "foundation/cap3d.h"
 #include "foundation/envewr.h"
 #include "input/endcodes.h"
+#include "input/intpart.h"
 #include "input/names.h"
 #include "input/progress.h"
 #include "io/files.h"
@@ -175,7 +177,7 @@ void search(Loop& s) {
             } else {
                 TGTFAC = 1.0;
                 FACNXT();
-                s.ktgone = static_cast<int>(STIFPAR(s.L + 12));
+                s.ktgone = INTPART(STIFPAR(s.L + 12));
                 scaled(s, s.ptP, TGTFAC, s.P);
             }
             fmt::write(F_RUNTM, "(/,5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)", NHIST,
@@ -262,7 +264,7 @@ void level_point(Loop& s, int i) {
     }
     KTGT = KTGT_LEVEL;
     if (s.mode == 1) {
-        s.count = static_cast<int>(STIFPAR(s.L + 10));
+        s.count = INTPART(STIFPAR(s.L + 10));
         TGTTOL = STIFPAR(s.L + 9);
     } else {
         TGTTOL = 1.0;
@@ -274,9 +276,9 @@ void level_point(Loop& s, int i) {
     } else {
         NHIST = 0;
     }
-    TGTDOF = static_cast<int>(STIFPAR(s.L + 2));
+    TGTDOF = INTPART(STIFPAR(s.L + 2));
     if (two_d() && TGTDOF == 6) TGTDOF = 3;
-    s.ktgone = s.mode != 0 ? static_cast<int>(STIFPAR(s.L + 12)) : 0;
+    s.ktgone = s.mode != 0 ? INTPART(STIFPAR(s.L + 12)) : 0;
     TGTFAC = STIFPAR(IPOINT);
     TGTVAL = TGTDOF >= 1 && TGTDOF <= 6 ? STIFPAR(s.L + 2 + TGTDOF) * TGTFAC : 0.0;
     const Vec6 base = s.ptP;
@@ -490,7 +492,7 @@ bool load_case(Loop& s, int i) {
         io::flush_unit(F_RUNTM);
         OPENUSE(io::F_FLXSC);
     }
-    s.mode = static_cast<int>(STIFPAR(s.L + 1));
+    s.mode = INTPART(STIFPAR(s.L + 1));
     if (KSTIF > 10) {
         s.captstf_flag = STIFPAR(s.L + 11) > 0.0 ? 1 : 0;
         fmt::write(F_DIAG, "(5X,'LOAD CASE=',I5,5X,'NPOINTS=',I5)", i, NPOINTS - 1);
@@ -560,6 +562,20 @@ void envelopes(int kind) {
     }
 }
 
+// The stop poll of the curve data file after a pile: a request or a file
+// that could not be written ends the writing, its end code kept unless a
+// curve of the pile has stored one before.
+bool curve_file_stopped(Loop& s) {
+    int code = 0;
+    if (io::any_write_fault())
+        code = IERR_WRITE;
+    else if (POLLSTOP())
+        code = IERR_STOPPED;
+    if (code == 0) return false;
+    if (s.ierr == 0) s.ierr = code;
+    return true;
+}
+
 // The printed p-y curves and the curve data file.
 void curves(Loop& s) {
     KPYOP = s.kpyopc;
@@ -578,11 +594,15 @@ void curves(Loop& s) {
         KPYSTORE = KPYSTORE_STORE;
         if (NPILES >= 1) {
             KPYOP = KPYOP_LISTED;
+            // Every pile writes its four blocks, up to a few MB at the
+            // finest increments: the loop ends on a stop request or a
+            // write fault after any pile, as the case loop does.
             for (int G = 1; G <= NPILES; ++G) {
                 PILEPLOT(G, s.ierr);
                 PYPLOT(G, s.ierr);
                 LSPLOT(G, s.ierr);
                 if (KANTYP == 3) TRPLOT(G, s.ierr);
+                if (curve_file_stopped(s)) break;
             }
         }
     }

@@ -99,6 +99,44 @@ TEST_P(SlabDeckLayout, DeckAndKeywordFileMatchTheirLayouts) {
 INSTANTIATE_TEST_SUITE_P(Meshes, SlabDeckLayout,
                          ::testing::Values(LayoutCase{2, 1, "slabdeck"}, LayoutCase{1, 1, "slabdeck11"}));
 
+// The stop poll of a large generation (200 x 200 elements: 40,000
+// element and 120,801 node records in each file): one poll after every
+// 65,536 records.  A poll that never finds a request is called twice
+// and the files are complete; one that finds it at its second call ends
+// the generation after 131,072 records with the stop code, both files
+// closed as they stand (the keyword file without its end) and no plate
+// model logged as written.
+int generation_polls = 0;
+bool no_request() { return ++generation_polls, false; }
+bool request_at_second_poll() { return ++generation_polls >= 2; }
+
+TEST_F(SlabDeckTest, ALargeGenerationPollsTheStopRequestAtABoundedCountOfRecords) {
+    FCNX = FCNY = 200;
+    constexpr std::size_t head = 3;  // title, counts and time-stepping record of the deck
+    generation_polls = 0;
+    int ierr = 0;
+    SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr, request_at_second_poll);
+    EXPECT_EQ(ierr, IERR_STOPPED);
+    EXPECT_EQ(generation_polls, 2);
+    EXPECT_FALSE(io::is_open(40));
+    EXPECT_FALSE(io::is_open(41));
+    EXPECT_EQ(test::lines_of(test::read_file("run.fcd")).size(), head + 2 * 65536);
+    const std::string kw = test::read_file("run.fck");
+    EXPECT_NE(kw.find(" NODE_DATA\n"), std::string::npos);
+    EXPECT_EQ(kw.find(" END_NODE_DATA\n"), std::string::npos);
+    EXPECT_EQ(kw.find(" END_DATA\n"), std::string::npos);
+    io::flush_unit(io::F_RUNTM);
+    EXPECT_EQ(test::read_file("run.log").find("PLATE MODEL WRITTEN"), std::string::npos);
+
+    generation_polls = 0;
+    ierr = 0;
+    SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr, no_request);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(generation_polls, (40000 + 120801) / 65536);
+    EXPECT_EQ(test::lines_of(test::read_file("run.fcd")).size(), head + 40000 + 120801 + 1 + 1 + 3);  // material, load, piles
+    EXPECT_NE(test::read_file("run.fck").find(" END_DATA\n"), std::string::npos);
+}
+
 struct MeshCase {
     int nx, ny;
     int npoin;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -314,7 +315,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, DlPileSelection,
                                            Selection{4, 9, 2, {4, 6}},
                                            Selection{1, 6, -2, {1, 3, 5}},
                                            Selection{2, 2, 0, {2}},
-                                           Selection{0, 3, 1, {}}, Selection{7, 9, 1, {}}));
+                                           Selection{0, 3, 1, {}}, Selection{7, 9, 1, {}},
+                                           // Steps and ranges at the limits of an integer:
+                                           // the walk neither overflows nor wraps.
+                                           Selection{2, 6, INT_MAX, {2}}, Selection{2, 6, INT_MIN, {2}},
+                                           Selection{INT_MIN, 6, 0, {}}, Selection{6, INT_MIN, 0, {}},
+                                           Selection{5, INT_MAX, INT_MAX, {5}}));
 
 TEST(DlApply, DepthInterpolationEndpointsAndOutsideTheSet) {
     // 12 increments of 1: nodes at 0, 1, ..., 12.
