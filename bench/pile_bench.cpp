@@ -10,7 +10,10 @@
 // square group in layered soil (soft clay over sand) under a cap movement
 // with a twist, whose piles move unlike each other; and one loop over a
 // small group of the cheapest piles on one thread and on a team, which
-// shows from how many pile entries a team pays.
+// shows from how many pile entries a team pays.  The pieces of a cap
+// iteration of the 250-pile group in soft clay over sand: one lateral
+// solution, one pile tangent (with and without the force vector's kept
+// solution) and one FVEC with its STIFF on 1, 8 and 16 threads.
 #include <benchmark/benchmark.h>
 
 #include <omp.h>
@@ -24,8 +27,11 @@
 #include "input/rdinput.h"
 #include "model/axial.h"
 #include "model/control.h"
+#include "model/pycache.h"
 #include "model/run_state.h"
 #include "pile/llp3d.h"
+#include "pile/node.h"
+#include "pile/paxial.h"
 #include "pile/piltran.h"
 #include "run/steps.h"
 #include "tests/pile/axfixture.h"
@@ -212,13 +218,12 @@ void BM_STIFF_SECANT(benchmark::State& state) {
 }
 BENCHMARK(BM_STIFF_SECANT)->Arg(0)->Arg(1)->ArgName("secant")->Unit(benchmark::kMillisecond);
 
-// One FVEC and one STIFF of a square group of npiles entries (rows of
-// ceil(sqrt(npiles)) piles three diameters apart, centred on the origin) in
-// soft clay over sand, the cap moved sideways, pushed down, tilted and
+// A square group of npiles entries (rows of ceil(sqrt(npiles)) piles three
+// diameters apart, centred on the origin) in soft clay over sand, and the
+// cap movement of its benchmarks: moved sideways, pushed down, tilted and
 // twisted.
-void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
-    const int npiles = static_cast<int>(state.range(0));
-    const int threads = static_cast<int>(state.range(1));
+const std::array<double, 6> GROUP_MOVE{0.1, 0.4, 0.2, 2.0e-4, 1.0e-4, -1.0e-4};
+void set_up_group(int npiles) {
     set_up(CLAY_OVER_SAND, 100, npiles);
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(npiles))));
     const double spacing = 36.0, centre = 0.5 * (side - 1) * spacing;
@@ -226,8 +231,72 @@ void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
         PILEY(i) = spacing * ((i - 1) % side) - centre;
         PILEZ(i) = spacing * ((i - 1) / side) - centre;
     }
+}
+
+// The head displacements of pile entry i of the group under GROUP_MOVE.
+Vec6 group_head(int i) {
+    Mat6 ET, E, RT, R;
+    PILTRAN(i, ET, E, RT, R);
+    return mul6(E, GROUP_MOVE);
+}
+
+// One lateral solution (LLP3D) of the corner pile of the 250-pile group at
+// its head displacements under the group's cap movement, within an
+// analysis point, with the axial force of its axial solution.
+void BM_LATERAL_SOLUTION(benchmark::State& state) {
+    set_up_group(250);
+    const PyPoint point;
+    Mat6 ET, E, RT, R;
+    PILTRAN(1, ET, E, RT, R);
+    const Vec6 d = mul6(R, group_head(1));
+    int ierr = 0;
+    double P = 0.0;
+    PileSlots W, Q;
+    PAXIAL(1, P, d[0], W, Q, ierr);
+    node_rows(1, ierr);
+    for (auto _ : state) {
+        double V1, V2, M1, M2;
+        LLP3D(1, d[1], -d[5], d[2], d[4], P, 0.0, V1, V2, M1, M2, ierr, d, RT, W, Q);
+        benchmark::DoNotOptimize(V1);
+    }
+    if (ierr != 0) state.SkipWithError("a pile solution failed");
+    state.counters["closed"] = KSTAT == KSTAT_NONE ? 1 : 0;
+}
+BENCHMARK(BM_LATERAL_SOLUTION)->Unit(benchmark::kMicrosecond);
+
+// One pile's part in a cap iteration of the 250-pile group: its force at
+// the state (PILEFRC) and its plain tangent (PILESTF), the tangent alone
+// (reuse 0: thirteen lateral solutions, the first at the state) or taking
+// the force vector's kept solution (reuse 1, as STIFF after FVEC).
+void BM_PILE_TANGENT(benchmark::State& state) {
+    const bool reuse = state.range(0) == 1;
+    set_up_group(250);
+    const PyPoint point;
+    const Vec6 uh = group_head(1);
+    for (auto _ : state) {
+        int ierr = 0;
+        // A force vector of its own for every iteration.
+        LLPSTAMP = ++NLLPST;
+        Vec6 F{};
+        Mat6 K{};
+        PILEFRC(1, F, uh, ierr, nullptr, reuse ? LlpReuse::Keep : LlpReuse::None);
+        PILESTF(1, K, uh, ierr, Tangent::Plain, reuse ? LlpReuse::Keep : LlpReuse::None);
+        if (ierr != 0) state.SkipWithError("a pile solution failed");
+        benchmark::DoNotOptimize(F);
+        benchmark::DoNotOptimize(K);
+    }
+}
+BENCHMARK(BM_PILE_TANGENT)->Arg(0)->Arg(1)->ArgName("reuse")->Unit(benchmark::kMicrosecond);
+
+// One FVEC and one STIFF of the square group of npiles entries under the
+// group's cap movement (BM_CAP_ITERATION: the 250-pile group on 1, 8 and
+// 16 threads, one cap iteration of the rigid cap's plain iteration).
+void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
+    const int npiles = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    set_up_group(npiles);
     NTHUSR = threads;
-    const std::array<double, 6> u{0.1, 0.4, 0.2, 2.0e-4, 1.0e-4, -1.0e-4};
+    const std::array<double, 6> u = GROUP_MOVE;
     std::array<double, 6> F{};
     std::array<double, 36> K{};
     const PyPoint point;
@@ -245,6 +314,13 @@ void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
 }
 BENCHMARK(BM_FVEC_STIFF_GROUP)
     ->ArgsProduct({{250, 2500}, {1, 2, 4, 8}})
+    ->ArgNames({"piles", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+void BM_CAP_ITERATION(benchmark::State& state) { BM_FVEC_STIFF_GROUP(state); }
+BENCHMARK(BM_CAP_ITERATION)
+    ->ArgsProduct({{250}, {1, 8, 16}})
     ->ArgNames({"piles", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

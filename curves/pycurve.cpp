@@ -7,14 +7,17 @@
 // caller's node arrays, the block PYBLK(G) and, through the generators, XEQ,
 // PUSUM and CAPRES of entry G; a lookup's end code goes to the caller's
 // status word.  PYBLOCKS writes PYPOINT, NPYPNT, NPYTCH and the first
-// write of the blocks in use, the p-y blocks PYBLK and the rigidity blocks
-// EIBLK (main thread, outside the pile loops).
+// write of the blocks in use, the p-y blocks PYBLK, the rigidity blocks
+// EIBLK, the node blocks NODEBLK and the kept lateral solutions LLPBLK
+// (main thread, outside the pile loops; the first write of new blocks on
+// the team).
 #include "curves/pycurve.h"
 
 #include <algorithm>
 #include <array>
 
 #include "input/endcodes.h"
+#include "io/region.h"
 #include "model/input.h"
 #include "model/pages.h"
 #include "model/pycache.h"
@@ -46,6 +49,17 @@ constexpr std::array<PyGenerator, 15> DISPATCH{
     PYSCLJ,       // 13 soft clay with user-defined J
     PYSCLK,       // 14 modified soft clay with initial k
 };
+
+// Rows first..last of a table of pile blocks written with their fresh
+// value for the first time, shared out on the team (a group's blocks are
+// tens of megabytes, whose first write is mostly the kernel's clearing of
+// the pages).
+template <class T>
+void fresh_rows(Arr1<T, MXPIL1>& t, int first, int last) {
+    const long rows = last - first + 1;
+    prefer_huge_pages(&t(first), static_cast<std::size_t>(rows) * sizeof(T));
+    parallel_for(rows, rows, [&](long k) { t(first + static_cast<int>(k)) = T{}; });
+}
 
 }  // namespace
 
@@ -112,11 +126,11 @@ void PYBLOCKS(int on) {
     }
     PYPOINT = ++NPYPNT;
     const int used = std::min(NPILES + 1, MXPIL1);
-    if (used > NPYTCH)
-        prefer_huge_pages(&PYBLK(NPYTCH + 1), static_cast<std::size_t>(used - NPYTCH) * sizeof(PyPile));
-    for (int G = NPYTCH + 1; G <= used; ++G) {
-        PYBLK(G) = PyPile{};
-        EIBLK(G) = EiPile{};
+    if (used > NPYTCH) {
+        fresh_rows(PYBLK, NPYTCH + 1, used);
+        fresh_rows(EIBLK, NPYTCH + 1, used);
+        fresh_rows(NODEBLK, NPYTCH + 1, used);
+        fresh_rows(LLPBLK, NPYTCH + 1, used);
     }
     NPYTCH = std::max(NPYTCH, used);
 }

@@ -3,7 +3,7 @@
 // other the envelope scratch file and results file (section 1); the piles
 // are formatted in parallel and their records written in pile order; the
 // summary tables then read the scratch file back.  Also the
-// equivalent-stiffness records.  Reads the result tables of the selected
+// equivalent-stiffness records, formatted in parallel in the same way.  Reads the result tables of the selected
 // block; writes files and TPRINT, NTHMAX, NTHMX2.
 #include "foundation/envewr.h"
 #include "foundation/fvec.h"
@@ -337,7 +337,9 @@ void write_results(int kind, int nenv, bool three_d) {
 
 void write_eqstf(bool three_d) {
     const int Q = io::F_EQSTF;
-    for (int i = 1; i <= NPILES; ++i) {
+    // Each pile's records formatted on the team into its own block, the
+    // blocks written in pile order.
+    pile_loop_records(NPILES, TEAMSIZE(NTHUSR, NPILES, 0), [&](int i) {
         const int p = IPROP(i);
         fmt::write(Q, "('* PILE GROUP *',I6)", i);
         fmt::write(Q, "(7X,'* PILE TOP EQUIVALENT STIFFNESSES')");
@@ -354,7 +356,7 @@ void write_eqstf(bool three_d) {
             if (three_d) WRREAL(Q, 17, 8, EQSLAZ(i, n));
             WREOL(Q);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The thread-count rule (SETTHR) and the parallel force-vector and stiffness
 // loops (FVEC, STIFF; FVEC2D and the tangent of the rows, STIFF2D).
-// Writes NTHMAX, NTHMX2, TPARAL, TPRINT and the results; the pile solutions
-// write the pile's own table rows, KSTAT and the status word.
+// Writes NTHMAX, NTHMX2, TPARAL, TPRINT, LLPSTAMP, NLLPST and the results;
+// the pile solutions write the pile's own table rows, KSTAT and the status
+// word.
 #include "foundation/fvec.h"
 
 #include <omp.h>
@@ -15,6 +16,7 @@
 #include "model/control.h"
 #include "model/input.h"
 #include "model/piles.h"
+#include "model/pycache.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/llp2d.h"
@@ -87,12 +89,14 @@ void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
     Vec6 total{};
+    // The lateral solutions of this force vector are kept for its tangent.
+    LLPSTAMP = ++NLLPST;
     TPARAL += pile_sum(total, [&](int i, std::span<double, 6> part) {
         Mat6 ET, E, RT, R;
         PILTRAN(i, ET, E, RT, R);
         const Vec6 uh = mul6(E, uc);
         Vec6 Fh{};
-        PILEFRC(i, Fh, uh, IERR);
+        PILEFRC(i, Fh, uh, IERR, nullptr, LlpReuse::Keep);
         // After a failure no pile adds anything more.
         if (StatusWord(IERR).get() != 0) return;
         const Vec6 f0 = mul6(ET, Fh);
@@ -110,7 +114,7 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, Tan
         PILTRAN(i, ET, E, RT, R);
         const Vec6 uh = mul6(E, uc);
         Mat6 Kh{}, KhE{}, K0{};
-        PILESTF(i, Kh, uh, IERR, tangent);
+        PILESTF(i, Kh, uh, IERR, tangent, LlpReuse::Keep);
         MATVEC6(KhE, Kh, E, 6);
         MATVEC6(K0, ET, KhE, 6);
         for (std::size_t k = 0; k < 36; ++k) part[k] += K0[k];
@@ -139,7 +143,7 @@ bool row_frame(int i, const std::array<double, 3>& u, int& IERR, std::array<doub
     PileSlots W, Q;
     PAXIAL2D(i, P, y[0], W, Q, IERR);
     P *= PFAXL(i);
-    NODE2D(i, IERR);
+    node_rows_2d(i, IERR);
     double V = 0.0, M = 0.0;
     lateral(y, TT, W, Q, P, V, M);
     if (StatusWord(IERR).get() != 0) return false;

@@ -32,11 +32,18 @@ int TEAMSIZE(int nthusr, int npiles, int flag);
 void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int flag);
 
 // F: the force the piles exert on the cap at the origin for the cap
-// displacement u (origin); the sum over pile entries 1..NPILES.
+// displacement u (origin); the sum over pile entries 1..NPILES.  In the
+// iteration phase each pile entry's lateral solution is kept (LLPBLK,
+// LLPSTAMP) for the tangent that follows: between a force vector and its
+// tangent nothing but the cap displacement may change what a pile
+// solution depends on (the group factors, the cap-pass diameter and the
+// analysis point stay as they are).
 void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
 
 // K: the sum of the pile-head tangent stiffnesses (PILESTF, formed as
-// `tangent` says) moved to the origin, 6 x 6 column-major.
+// `tangent` says) moved to the origin, 6 x 6 column-major; each pile's
+// lateral solutions whose inputs are bitwise those of the force vector's
+// last kept solution of the pile take that solution.
 void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, Tangent tangent);
 
 // F: the two-dimensional force vector at the origin (vertical, horizontal,

@@ -1,17 +1,21 @@
 // Pile-top summary tables: the per-pile rows of the envelope scratch file
 // read back, printed pile by pile on the summary file, with their minima,
 // maxima and the piles where they occur on the summary file and the summary
-// scratch file.  Writes files only.
+// scratch file.  Writes files only; the rows of the piles are formatted on
+// the team of the pile loops.
 #include <charconv>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "foundation/envewr.h"
+#include "foundation/fvec.h"
+#include "foundation/pilesum.h"
 #include "input/names.h"
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
+#include "model/control.h"
 #include "model/labels.h"
 #include "model/run_state.h"
 
@@ -256,7 +260,13 @@ void along_extremes(int file, bool minimum, const ColFlags& flags, const Extreme
     WREOL(file);
 }
 
-void PTOPTAB(const Scratch& s, int g, int t, int npiles, bool three_d, const ColFlags& flags) {
+// The values of one pile's row of a table, on cache lines of its own.
+struct alignas(64) PileRow {
+    std::array<double, 25> v{};
+};
+
+void PTOPTAB(const Scratch& s, int g, int t, int npiles, bool three_d, const ColFlags& flags,
+             std::vector<PileRow>& rows) {
     const int S = io::F_SUMRY, SC = io::F_SUMSC;
     const bool stress_only = three_d && g == 2 && t == 3;
     // Headings.
@@ -287,8 +297,13 @@ void PTOPTAB(const Scratch& s, int g, int t, int npiles, bool three_d, const Col
     const int rec = g == 3 ? (t == 1 ? 5 : 7) : (g - 1) * 2 + std::min(t, 2);
     const int n = g == 3 ? 25 : stress_only ? 7 : three_d ? 6 : (t == 1 ? 3 : 4);
     Extremes e;
-    std::array<double, 25> row{}, depth{};
-    for (int i = 1; i <= npiles; ++i) {
+    // The piles' rows are read and formatted on the team, each into the
+    // pile's own record block (the files take the blocks in pile order);
+    // the extremes are taken in pile order on the calling thread.
+    const int threads = TEAMSIZE(NTHUSR, npiles, 0);
+    const auto body = [&](int i) {
+        std::array<double, 25>& row = rows[static_cast<std::size_t>(i - 1)].v;
+        std::array<double, 25> depth{};
         const std::string_view r = s.record(i, rec);
         if (g == 3) {
             along_values(r, row);
@@ -328,8 +343,10 @@ void PTOPTAB(const Scratch& s, int g, int t, int npiles, bool three_d, const Col
                 if (flags[q] > 0) WRREAL(S, 12, 4, depth[q]);
             WREOL(S);
         }
-        MINMAXL(i, n, row, e.mn, e.mx, e.pmn, e.pmx);
-    }
+    };
+    pile_loop(npiles, threads, RECORD_WINDOW_PER_THREAD * std::max(threads, 1), body, [&](int i) {
+        MINMAXL(i, n, rows[static_cast<std::size_t>(i - 1)].v, e.mn, e.mx, e.pmn, e.pmx);
+    });
 
     // Closing lines.
     fmt::write(S, three_d ? "(5X,I6,6X,6(E11.4,2X))" : "(6X,I6,6X,6(E11.4,2X))");
@@ -346,22 +363,23 @@ void PTOPTAB(const Scratch& s, int g, int t, int npiles, bool three_d, const Col
 
 void pile_top_tables(int npiles, bool three_d, const ColFlags& flags) {
     const Scratch s = read_scratch(8 * npiles);
+    std::vector<PileRow> rows(static_cast<std::size_t>(std::max(npiles, 0)));
     const int S = io::F_SUMRY;
     fmt::write(S,
                "(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,"
                "'---------------------------------------',/)");
-    PTOPTAB(s, 1, 1, npiles, three_d, flags);
-    PTOPTAB(s, 1, 2, npiles, three_d, flags);
+    PTOPTAB(s, 1, 1, npiles, three_d, flags, rows);
+    PTOPTAB(s, 1, 2, npiles, three_d, flags, rows);
     fmt::write(S,
                "(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,"
                "'---------------------------------------',/)");
-    PTOPTAB(s, 2, 1, npiles, three_d, flags);
-    PTOPTAB(s, 2, 2, npiles, three_d, flags);
-    if (three_d) PTOPTAB(s, 2, 3, npiles, three_d, flags);
+    PTOPTAB(s, 2, 1, npiles, three_d, flags, rows);
+    PTOPTAB(s, 2, 2, npiles, three_d, flags, rows);
+    if (three_d) PTOPTAB(s, 2, 3, npiles, three_d, flags, rows);
     for (int f : {S, static_cast<int>(io::F_SUMSC)})
         fmt::write(f, "(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
-    PTOPTAB(s, 3, 1, npiles, three_d, flags);
-    PTOPTAB(s, 3, 2, npiles, three_d, flags);
+    PTOPTAB(s, 3, 1, npiles, three_d, flags, rows);
+    PTOPTAB(s, 3, 2, npiles, three_d, flags, rows);
 }
 
 }  // namespace

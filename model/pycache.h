@@ -49,6 +49,36 @@ struct EiPile {
     std::array<double, MXNODE> ei1{}, ei2{};
 };
 
+// The node set-up of a pile entry in an analysis point: the first solution
+// of the entry in the point builds its node rows (ZNODE, ZNODEP, LNODE1,
+// LNODE2, which stay in their tables) and its initial subgrade moduli,
+// which every later solution of the point reads back.  Both depend on the
+// entry's input alone.  Written only by the thread that evaluates its pile
+// entry.
+struct alignas(64) NodePile {
+    long long point = 0;  // analysis point of the node rows (0: none)
+    int kind = 0;         // 3: built by NODE, 2: by NODE2D
+    long long epoint = 0; // analysis point of es (0: none)
+    std::array<double, MXNODE> es{};  // initial subgrade moduli (slot-indexed)
+};
+
+// The lateral solution of a pile entry at the state of the force vector
+// (LLPSTAMP): its inputs, whether it closed, its head forces and the
+// springs it stood on.  A later solution of the same force vector and its
+// tangent whose inputs are bitwise the same is this one; it writes the
+// solution's warning again instead of solving.  Written only by the thread
+// that evaluates its pile entry.
+struct alignas(64) LlpPile {
+    long long stamp = 0;  // LLPSTAMP when it was kept (0: none)
+    long long point = 0;  // analysis point
+    int capdiam = 0;      // KCAPDIAM
+    bool open = false;    // it did not close
+    double yh = 0.0, th1 = 0.0, zh = 0.0, th2 = 0.0, P = 0.0;
+    Arr1<double, MXNODE> axd, axf;
+    double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
+    Arr1<double, MXNODE> es, ei1, ei2;
+};
+
 #define KESTA_TABLES "model/pycache.inc"
 #include "model/declare.inc"
 

@@ -4,17 +4,20 @@
 // iteration to closure (the springs at the displacement relative to the
 // soil movement), and the head forces; llp3d_on_springs, the one solution
 // on given springs.  Writes KSTAT (1 on non-closure), the status word
-// through the p-y curves, and the non-closure warning on the results file
-// and the log.
+// through the p-y curves, the non-closure warning on the results file and
+// the log, and of the pile entry solved its node block's subgrade moduli
+// (NODEBLK) and its kept solution (LLPBLK).
 #include "pile/llp3d.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "curves/pycurve.h"
 #include "input/endcodes.h"
 #include "input/lookups.h"
 #include "model/control.h"
 #include "model/input.h"
+#include "model/pycache.h"
 #include "model/run_state.h"
 #include "model/working.h"
 #include "pile/pilesub.h"
@@ -25,8 +28,16 @@ namespace kesta {
 namespace {
 
 // Initial secant moduli from the subgrade modulus: zero above the top of the
-// soil profile, k times the depth below the ground line elsewhere.
+// soil profile, k times the depth below the ground line elsewhere.  They
+// depend on the pile entry's input alone: within an analysis point the
+// first solution of the entry keeps them in its node block and every later
+// one reads them back.
 void subgrade_moduli(int pile, int n, PileSlots& Es) {
+    NodePile* block = PYPOINT != 0 ? &NODEBLK(pile) : nullptr;
+    if (block != nullptr && block->epoint == PYPOINT) {
+        for (int k = 4; k <= n + 4; ++k) Es(k) = block->es[static_cast<std::size_t>(k - 1)];
+        return;
+    }
     int L = 1;
     for (int j = 1; j <= n + 1; ++j) {
         const double z = ZNODE(pile, j);
@@ -34,6 +45,22 @@ void subgrade_moduli(int pile, int n, PileSlots& Es) {
         const double k = SPKDEF(z);
         Es(j + 3) = L == 1 ? 0.0 : k * (z - GFREE(pile) - GTOP(pile));
     }
+    if (block == nullptr) return;
+    for (int k = 4; k <= n + 4; ++k) block->es[static_cast<std::size_t>(k - 1)] = Es(k);
+    block->epoint = PYPOINT;
+}
+
+// Whether the kept solution m of a force vector stood on bitwise the
+// inputs given (and on the state of the force vector: its analysis point
+// and cap-pass diameter, in the iteration phase).
+bool same_solution(const LlpPile& m, double yh, double th1, double zh, double th2, double P,
+                   const PileSlots& axd, const PileSlots& axf) {
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return m.stamp != 0 && m.stamp == LLPSTAMP && m.point == PYPOINT && m.capdiam == KCAPDIAM &&
+           KFLAG == KFLAG_ITERATE && same(m.yh, yh) && same(m.th1, th1) && same(m.zh, zh) &&
+           same(m.th2, th2) && same(m.P, P) &&
+           std::memcmp(m.axd.all().data(), axd.all().data(), sizeof(double) * MXNODE) == 0 &&
+           std::memcmp(m.axf.all().data(), axf.all().data(), sizeof(double) * MXNODE) == 0;
 }
 
 // The displacement of every node relative to the soil movement, into rel
@@ -97,8 +124,20 @@ void head_forces(const Llp3dWork& w, double h, int t, double& V1, double& V2, do
 void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
            double& V1, double& V2, double& M1, double& M2, int& IERR,
            std::span<const double, 6> dloc, std::span<const double, 36> tmat,
-           const PileSlots& axd, const PileSlots& axf, LlpSprings* kept) {
+           const PileSlots& axd, const PileSlots& axf, LlpSprings* kept, LlpReuse reuse) {
     V1 = V2 = M1 = M2 = 0.0;
+    // The force vector's own solution again: its warning, its forces, its springs.
+    if (reuse != LlpReuse::None && StatusWord(IERR).get() == 0 &&
+        same_solution(LLPBLK(pile), yh, th1, zh, th2, P, axd, axf)) {
+        const LlpPile& m = LLPBLK(pile);
+        if (m.open) llp_no_closure(pile);
+        V1 = m.V1;
+        V2 = m.V2;
+        M1 = m.M1;
+        M2 = m.M2;
+        if (kept != nullptr) *kept = LlpSprings{m.es, m.ei1, m.ei2};
+        return;
+    }
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
@@ -131,6 +170,27 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
 
     head_forces(w, h, t, V1, V2, M1, M2);
     if (kept != nullptr) *kept = LlpSprings{w.Es, w.p1.EI, w.p2.EI};
+    if (reuse == LlpReuse::Keep && KFLAG == KFLAG_ITERATE && LLPSTAMP != 0) {
+        LlpPile& m = LLPBLK(pile);
+        m.stamp = LLPSTAMP;
+        m.point = PYPOINT;
+        m.capdiam = KCAPDIAM;
+        m.open = end == LlpEnd::Open;
+        m.yh = yh;
+        m.th1 = th1;
+        m.zh = zh;
+        m.th2 = th2;
+        m.P = P;
+        m.axd = axd;
+        m.axf = axf;
+        m.V1 = V1;
+        m.V2 = V2;
+        m.M1 = M1;
+        m.M2 = M2;
+        m.es = w.Es;
+        m.ei1 = w.p1.EI;
+        m.ei2 = w.p2.EI;
+    }
     // Final passes of a point: the results (KFLAG 1) or the equivalent
     // stiffnesses (KFLAG 2) of the solution.
     if (KFLAG != KFLAG_ITERATE) PRESULT3D(pile, w, P, T, V1, V2, M1, M2, dloc, tmat);

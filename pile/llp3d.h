@@ -28,10 +28,20 @@ struct Llp3dWork : LlpWork {
 // which the final passes of a point record as the pile's results.
 //
 // kept, when given, receives the springs of the solution.
+//
+// reuse: how the solution takes part in the force vector's kept solutions
+// (LLPBLK, in the iteration phase only).  A solution that is not None and
+// whose inputs are bitwise those of the pile entry's kept solution of the
+// force vector in force (LLPSTAMP) is that solution: it writes the kept
+// solution's non-closure warning (and KSTAT) as the solution would, and
+// returns its forces and springs without solving.  Keep also keeps a
+// solution it computes (one that ended closed or open) as the entry's.
+enum class LlpReuse { None, Reuse, Keep };
 void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
            double& V1, double& V2, double& M1, double& M2, int& IERR,
            std::span<const double, 6> dloc, std::span<const double, 36> tmat,
-           const PileSlots& axd, const PileSlots& axf, LlpSprings* kept = nullptr);
+           const PileSlots& axd, const PileSlots& axf, LlpSprings* kept = nullptr,
+           LlpReuse reuse = LlpReuse::None);
 
 // The one solution of pile entry `pile` on given springs (those LLP3D kept
 // of a solution of the same analysis point): the set-up of LLP3D, then the

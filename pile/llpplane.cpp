@@ -269,8 +269,12 @@ bool closed(std::array<const LlpPlane*, N> planes, int t) {
         for (int k = 4; k <= t; ++k) {
             const double d = std::fabs(pl->yprev(k) - pl->y(k));
             if (!(d < TOLDEF)) return false;
-            change = std::fmax(change, d);
-            size = std::fmax(size, std::fabs(pl->y(k)));
+            // Plain comparisons (no call of the library's fmax): d and the
+            // deflections are not NaN here (a NaN change fails the test
+            // above) and never -0.
+            const double y = std::fabs(pl->y(k));
+            if (d > change) change = d;
+            if (y > size) size = y;
         }
     }
     return size >= CLOSE_NEAR * TOLDEF || change <= CLOSE_SHARE * size;

@@ -4,6 +4,7 @@
 // Runs inside the parallel pile loops: the two shared values it stores are
 // the same for every pile (HINC of a shared property set, the bottom of the
 // deepest layer), so each is stored atomically and only when it differs.
+// node_rows and node_rows_2d write NODEBLK of the pile entry too.
 #include "pile/node.h"
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "io/format.h"
 #include "model/input.h"
 #include "model/labels.h"
+#include "model/pycache.h"
 #include "model/working.h"
 
 namespace kesta {
@@ -91,5 +93,33 @@ void set_up(int i, double head, int code, int& IERR) {
 void NODE(int i, int& IERR) { set_up(i, PILEX(i), IERR_BELOW, IERR); }
 
 void NODE2D(int i, int& IERR) { set_up(i, GTOP(i), IERR_BELOW2D, IERR); }
+
+namespace {
+
+// The node set-up `build` of pile entry i (kind 3 or 2) once per analysis point.
+template <class Build>
+void once_per_point(int i, int kind, int& IERR, const Build& build) {
+    if (PYPOINT == 0) {
+        build(i, IERR);
+        return;
+    }
+    NodePile& block = NODEBLK(i);
+    if (block.point == PYPOINT && block.kind == kind) return;
+    block.point = 0;
+    int code = 0;
+    build(i, code);
+    if (code != 0) {
+        StatusWord(IERR).set(code);
+        return;
+    }
+    block.point = PYPOINT;
+    block.kind = kind;
+}
+
+}  // namespace
+
+void node_rows(int i, int& IERR) { once_per_point(i, 3, IERR, NODE); }
+
+void node_rows_2d(int i, int& IERR) { once_per_point(i, 2, IERR, NODE2D); }
 
 }  // namespace kesta

@@ -13,4 +13,12 @@ namespace kesta {
 void NODE(int i, int& IERR);
 void NODE2D(int i, int& IERR);
 
+// NODE (node_rows) and NODE2D (node_rows_2d) once per analysis point: the
+// first call for pile entry i in the point builds the rows (NODEBLK
+// records it), every later one finds them in their tables.  A set-up that
+// failed is not recorded, so the next call fails again as NODE does.
+// Outside an analysis point (PYPOINT 0) every call builds them.
+void node_rows(int i, int& IERR);
+void node_rows_2d(int i, int& IERR);
+
 }  // namespace kesta

@@ -80,7 +80,7 @@ void head_force(int i, std::span<double, 6> F, std::span<const double, 6> u, int
     double T = 0.0;
     PTORQ(i, T, d);
     if (ICONN(i) == 1 || ICONNZ(i) == 1) T = 0.0;
-    NODE(i, IERR);
+    node_rows(i, IERR);
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
     lateral(d, RT, W, Q, P, T, V1, V2, M1, M2);
     if (StatusWord(IERR).get() != 0) return;
@@ -94,11 +94,12 @@ void head_force(int i, std::span<double, 6> F, std::span<const double, 6> u, int
 }  // namespace
 
 void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
-             LlpSprings* kept) {
+             LlpSprings* kept, LlpReuse reuse) {
     head_force(i, F, u, IERR,
                [&](const Vec6& d, const Mat6& RT, const PileSlots& W, const PileSlots& Q, double P,
                    double T, double& V1, double& V2, double& M1, double& M2) {
-                   LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q, kept);
+                   LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q, kept,
+                         reuse);
                });
 }
 
@@ -124,7 +125,7 @@ void tangent_steps(std::span<const double> u, std::span<const double> full, doub
 }
 
 void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
-             Tangent tangent) {
+             Tangent tangent, LlpReuse reuse) {
     const double h = IUNITS == 2 ? double(1e-7f) * INCH_M : double(1e-7f);
     const double hr = double(1e-7f) * double(1e-4f);
     const Vec6 full{h, h, h, hr, hr, hr};
@@ -134,13 +135,18 @@ void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& 
     for (std::size_t k = 0; k < 6; ++k) ub[k] = u[k];
     Vec6 F0;
     LlpSprings springs;
-    // The forces at u itself are not used; its springs are, in a secant tangent.
-    PILEFRC(i, F0, ub, IERR, tangent == Tangent::Secant ? &springs : nullptr);
+    // The forces at u itself are not used; its springs are, in a secant
+    // tangent, and its warnings are written.  With the force vector's kept
+    // solutions it is the force vector's solution at u, and so is every
+    // difference whose lateral inputs are bitwise those at u (a twist that
+    // turns no bending plane).
+    PILEFRC(i, F0, ub, IERR, tangent == Tangent::Secant ? &springs : nullptr, reuse);
+    const LlpReuse again = reuse == LlpReuse::None ? LlpReuse::None : LlpReuse::Reuse;
     const auto force = [&](Vec6& F, const Vec6& v) {
         if (tangent == Tangent::Secant) {
             pile_force_on_springs(i, F, v, IERR, springs);
         } else {
-            PILEFRC(i, F, v, IERR);
+            PILEFRC(i, F, v, IERR, nullptr, again);
         }
     };
     std::array<Vec6, 6> Fp, Fm;

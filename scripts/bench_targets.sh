@@ -2,10 +2,14 @@
 # The speed figures of the pile loops in one call, each as a ratio measured
 # in this call:
 #   1. one FVEC and one STIFF of the 2,500-pile clay-over-sand group on 8
-#      threads against 1 (Google Benchmark, bench/pile_bench.cpp);
-#   2. whole runs of the 250- and 2,500-pile groups on 1 and 8 threads: the
-#      speed-up, the printing share of the 8-thread run and the growth of
-#      the peak resident memory per pile (and against BASE when it is set);
+#      threads against 1, and the pieces of a cap iteration of the 250-pile
+#      group: one lateral solution, one pile tangent (with and without the
+#      force vector's kept solution) and one cap iteration on 1, 8 and 16
+#      threads (Google Benchmark, bench/pile_bench.cpp);
+#   2. whole runs of the 250- and 2,500-pile groups on 1, 8 and 16 threads:
+#      the speed-up, the CPU time against one thread, the printing share
+#      and the growth of the peak resident memory per pile (and against
+#      BASE, run by run, when it is set);
 #   3. the two-dimensional group of 50 pile rows and the 4-pile group on 1
 #      and 8 threads, on a quiet machine and with BUSY_CORES (default 4)
 #      cores kept busy.
@@ -36,8 +40,13 @@ echo "== 1. FVEC + STIFF, 2,500 piles, clay over sand"
                    (best[8] > 0 ? best[1] / best[8] : 0) }'
 
 echo
+echo "== 1. the pieces of a cap iteration, 250 piles"
+"$build/kesta_bench" --benchmark_filter='BM_LATERAL_SOLUTION|BM_PILE_TANGENT|BM_CAP_ITERATION' \
+    --benchmark_repetitions="${BENCH_REPETITIONS:-1}" 2>/dev/null | grep '^BM_'
+
+echo
 echo "== 2. whole runs, 250 and 2,500 piles"
-THREADS="1 8" bash "$root/scripts/bench_group.sh" "$build" 250 2500
+THREADS="1 8 16" bash "$root/scripts/bench_group.sh" "$build" 250 2500
 
 echo
 echo "== 3. small groups, quiet"

@@ -332,5 +332,41 @@ TEST(Eqstfwr, RecordsOfEveryPileAndNode) {
     EQSLAZ.row(1).fill(0.0);
 }
 
+// Many piles' equivalent stiffnesses on the pile-loop team of 1, 3 and 8
+// threads: the file one thread writes, every pile in order.
+TEST(EqstfwrParallel, ManyPilesWriteTheSameFileOnAnyThreadCount) {
+    test::TempDir dir;
+    constexpr int n = 120;
+    NPILES = n;
+    NINCR(1) = 4;
+    NINCR(2) = 9;
+    for (int g = 1; g <= n; ++g) {
+        IPROP(g) = 1 + g % 2;
+        for (int k = 1; k <= 4; ++k) EQSTOP(g, k) = std::sin(g * 0.3 + k) * 1.0e4;
+        for (int node = 4; node <= 13; ++node) {
+            EQSPOS(g, node) = 6.0 * (node - 4);
+            EQSLAT(g, node) = std::cos(g * 0.2 + node) * 1.0e6;
+            EQSLAZ(g, node) = std::sin(g * 0.1 + node) * 1.0e5;
+        }
+    }
+    std::string one;
+    for (int t : {1, 3, 8}) {
+        NTHUSR = t;
+        const std::string name = dir.file("run" + std::to_string(t) + ".eqk");
+        ASSERT_TRUE(io::open_unit(io::F_EQSTF, name));
+        EQSTFWR();
+        io::close_unit(io::F_EQSTF);
+        const std::string file = test::read_file(name);
+        if (t == 1) {
+            one = file;
+            const std::size_t last = one.find("* PILE GROUP *   120\n");
+            ASSERT_NE(last, std::string::npos);
+            EXPECT_LT(one.find("* PILE GROUP *   119\n"), last);
+        } else {
+            EXPECT_TRUE(file == one) << t << " threads";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kesta

@@ -106,8 +106,9 @@ TEST(FreshState, WhatATestLeavesIsUndone) {
 // in the first byte of its first row (every count then covers that row) is
 // found cleared.
 // What it keeps is only what a run sets before it reads it: the file names,
-// the clocks and thread counts, the p-y blocks (tagged with the analysis
-// point they were filled for), the pile loops' slots and the input lines.
+// the clocks and thread counts, the p-y blocks, node blocks and kept
+// lateral solutions (tagged with the analysis point or the force vector
+// they were filled for), the pile loops' slots and the input lines.
 TEST(FreshState, TheRunStartClearingClearsEveryTableItDoesNotKeep) {
     const std::set<std::string> may_keep = {
         "VERSTR",  "FINPUT",  "FECHO",    "FRESLT",  "FSUMRY",   "FPLOT",    "FRUNTM",  "FSTATUS",
@@ -116,7 +117,7 @@ TEST(FreshState, TheRunStartClearingClearsEveryTableItDoesNotKeep) {
         "TTOTAL",  "TCASE",   "TLAP",     "TPARAL",  "TSERIAL",  "TPRINT",   "NPROC",   "NTHMAX",
         "NTHMX2",  "PYBLK",   "EIBLK",    "PYPOINT", "NPYPNT",   "NPYTCH",   "PILESUM", "PILEREC",
         "LNDLROW", "LNCCASE", "LNPILE",   "LNPRSEC", "LNSECN12", "LNSECVAL", "LNPYCUR", "LNLSGPI",
-        "LNTRGPI"};
+        "LNTRGPI", "NODEBLK", "LLPBLK",   "LLPSTAMP", "NLLPST"};
     std::vector<std::string> marked;
     for (const test::ModelTable& t : test::restored_tables()) {
         if (t.kept)
