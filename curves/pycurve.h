@@ -93,7 +93,7 @@ struct GeneratorRow {
 // The generator table (curves/pycurve.cpp), row for row with soil::CRITERIA.
 std::span<const GeneratorRow> generator_rows();
 
-// Generators a test binds to the rows it adds (soil::ADDED_CRITERIA);
+// Generators a test binds to the rows it adds (ADDED_CRITERIA, model/criteria.h);
 // empty in every run.  Written only by tests/support/added_criterion.h,
 // outside runs.
 inline std::span<const GeneratorRow> ADDED_GENERATORS{};

@@ -233,17 +233,23 @@ inline constexpr Criterion OTHER_CODE_BELOW_1 = [] {
     return c;
 }();
 
-// Rows a test adds to the table (a copy of a criterion under a new code, to
-// show that a row and its generator are all a criterion needs); empty in
-// every run.  Written only by tests/support/added_criterion.h, outside runs.
-inline std::span<const Criterion> ADDED_CRITERIA{};
+}  // namespace kesta::soil
+
+namespace kesta {
+
+#define KESTA_TABLES "model/criteria.inc"
+#include "model/declare.inc"
+
+}  // namespace kesta
+
+namespace kesta::soil {
 
 // The row of a code (OTHER_CODE or OTHER_CODE_BELOW_1 for a code that is no row).
 constexpr const Criterion& criterion(int code) {
     for (const Criterion& c : CRITERIA)
         if (c.code == code) return c;
     if (!std::is_constant_evaluated())
-        for (const Criterion& c : ADDED_CRITERIA)
+        for (const Criterion& c : kesta::ADDED_CRITERIA)
             if (c.code == code) return c;
     return code >= 1 ? OTHER_CODE : OTHER_CODE_BELOW_1;
 }

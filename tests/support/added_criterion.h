@@ -2,7 +2,7 @@
 // each a copy of an existing row under a new code, bound to the generator
 // of the row it copies (a criterion is its row and its generator; nothing
 // else of the engine changes).  The added rows are checked as the table's
-// own are; the scope empties soil::ADDED_CRITERIA and ADDED_GENERATORS
+// own are; the scope empties ADDED_CRITERIA and ADDED_GENERATORS
 // again.
 #pragma once
 
@@ -33,11 +33,11 @@ public:
         }
         EXPECT_TRUE(soil::sound(rows_, soil::CRITERIA));
         EXPECT_TRUE(bound(generators_, rows_));
-        soil::ADDED_CRITERIA = rows_;
+        ADDED_CRITERIA = rows_;
         ADDED_GENERATORS = generators_;
     }
     ~AddedCriteria() {
-        soil::ADDED_CRITERIA = {};
+        ADDED_CRITERIA = {};
         ADDED_GENERATORS = {};
     }
     AddedCriteria(const AddedCriteria&) = delete;
