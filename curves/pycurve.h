@@ -19,6 +19,7 @@
 
 #include <array>
 #include <span>
+#include <type_traits>
 
 #include "curves/pyframe.h"
 #include "model/criteria.h"
@@ -99,11 +100,16 @@ std::span<const GeneratorRow> generator_rows();
 inline std::span<const GeneratorRow> ADDED_GENERATORS{};
 
 // Every row of `rows` has exactly one generator in `generators`, and every
-// generator a row.
+// generator a row.  (A generator is checked for null only outside constant
+// evaluation, where a function's address can be compared under every build.)
 constexpr bool bound(std::span<const GeneratorRow> generators, std::span<const soil::Criterion> rows) {
     for (const soil::Criterion& c : rows) {
         int found = 0;
-        for (const GeneratorRow& g : generators) found += g.code == c.code && g.generate != nullptr ? 1 : 0;
+        for (const GeneratorRow& g : generators) {
+            if (g.code != c.code) continue;
+            if (!std::is_constant_evaluated() && g.generate == nullptr) return false;
+            ++found;
+        }
         if (found != 1) return false;
     }
     for (const GeneratorRow& g : generators) {

@@ -283,12 +283,13 @@ constexpr std::string_view missing_part(const Criterion& c) {
 // A table of rows is sound: every row has every part, no code is given
 // twice, and a shared p-y curve is that of a row with its own.
 constexpr bool sound(std::span<const Criterion> rows, std::span<const Criterion> below = {}) {
-    auto find = [&](int code) -> const Criterion* {
+    // The shared curve of a code, -1 for a code that is no row.
+    auto shares = [&](int code) {
         for (const Criterion& c : below)
-            if (c.code == code) return &c;
+            if (c.code == code) return c.shares_curve_of;
         for (const Criterion& c : rows)
-            if (c.code == code) return &c;
-        return nullptr;
+            if (c.code == code) return c.shares_curve_of;
+        return -1;
     };
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const Criterion& c = rows[k];
@@ -297,10 +298,7 @@ constexpr bool sound(std::span<const Criterion> rows, std::span<const Criterion>
             if (rows[j].code == c.code) return false;
         for (const Criterion& b : below)
             if (b.code == c.code) return false;
-        if (c.shares_curve_of != 0) {
-            const Criterion* owner = find(c.shares_curve_of);
-            if (owner == nullptr || owner->shares_curve_of != 0) return false;
-        }
+        if (c.shares_curve_of != 0 && shares(c.shares_curve_of) != 0) return false;
     }
     return true;
 }
