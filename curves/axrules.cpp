@@ -13,6 +13,7 @@
 #include "input/endcodes.h"
 #include "input/lookups.h"
 #include "input/units.h"
+#include "model/criteria.h"
 #include "model/input.h"
 #include "model/working.h"
 
@@ -24,22 +25,10 @@ using Ten = std::array<double, NTZPT>;
 
 constexpr double SMALL = double(1e-10f);  // side and tip thresholds
 
-bool cohesive_side(int code) {
-    switch (code) {
-        case 1:
-        case 2:
-        case 3:
-        case 10:
-        case 11:
-        case 13:
-        case 14:
-            return true;
-        default:
-            return false;
-    }
-}
+const soil::Axial& rules(int code) { return soil::criterion(code).axial; }
 
-bool sand_code(int code) { return code == 4 || code == 7 || code == 8; }
+// The tip rules estimate by the sand rule (silt adds 9 c to it).
+bool sand_tip(soil::Tip t) { return t == soil::Tip::SAND || t == soil::Tip::SILT; }
 
 // Alpha factor of a driven pile from c, the depth zp and the mean unit
 // weight gamma.
@@ -93,7 +82,7 @@ constexpr Ten Q_DRILL_SAND{0.0,           double(0.175f), double(0.345f), double
 constexpr Ten Q_DRILL_CLAY{0.0,            double(0.395f), double(0.56f), double(0.70f),
                            double(0.865f), double(0.90f),  double(0.95f), double(0.97f),
                            double(0.98f),  double(0.99f)};
-// Driven pile at a code-5 tip.
+// Driven pile at the tip of a user-curve layer.
 constexpr Ten W_DRIVEN5{0.0,            double(0.002f), double(0.013f), double(0.042f),
                         double(0.073f), double(0.1f),   double(0.12f),  double(0.15f),
                         double(0.18f),  double(0.2f)};
@@ -118,14 +107,15 @@ bool FSDRIVEN(int code, double x, double& zp, double& f, int& ierr) {
     const double c = SPC(x, ierr);
     if (ierr != 0) return false;
     const double alpha = alpha_factor(c, zp, gamma);
-    if (cohesive_side(code)) {
-        f = alpha * c;
-    } else if (code == 6 || code == 9) {
-        f = double(0.1f) * c;
-    } else if (code == 4 || code == 8) {
-        f = double(0.8f) * gamma * zp * std::tan(phi - double(0.087f));
-    } else if (code == 7) {
-        f = double(0.8f) * gamma * zp * std::tan(phi - double(0.087f)) + alpha * c;
+    switch (rules(code).side) {
+        case soil::Side::CLAY: f = alpha * c; break;
+        case soil::Side::ROCK: f = double(0.1f) * c; break;
+        case soil::Side::SAND: f = double(0.8f) * gamma * zp * std::tan(phi - double(0.087f)); break;
+        case soil::Side::SILT:
+            f = double(0.8f) * gamma * zp * std::tan(phi - double(0.087f)) + alpha * c;
+            break;
+        case soil::Side::UNSET:
+        case soil::Side::NONE: break;
     }
     return true;
 }
@@ -138,14 +128,13 @@ bool FSDRILLED(int code, double x, double zp, double zbeta, double& f, int& ierr
     const double c = SPC(x, ierr);
     if (ierr != 0) return false;
     const double beta = beta_factor(zbeta);
-    if (cohesive_side(code)) {
-        f = double(0.55f) * c;
-    } else if (code == 6 || code == 9) {
-        f = double(0.1f) * c;
-    } else if (code == 4 || code == 8) {
-        f = gamma * zp * beta;
-    } else if (code == 7) {
-        f = double(0.55f) * c + gamma * zp * beta;
+    switch (rules(code).side) {
+        case soil::Side::CLAY: f = double(0.55f) * c; break;
+        case soil::Side::ROCK: f = double(0.1f) * c; break;
+        case soil::Side::SAND: f = gamma * zp * beta; break;
+        case soil::Side::SILT: f = double(0.55f) * c + gamma * zp * beta; break;
+        case soil::Side::UNSET:
+        case soil::Side::NONE: break;
     }
     return true;
 }
@@ -166,20 +155,11 @@ bool TZSIDE(int kptype, int code, double x, double zp, double zbeta, double& TMA
 }
 
 void E50DEF(double c, double& e50, int code, int units) {
-    switch (code) {
-        case 1:
-        case 7:
-        case 13:
-        case 14:
-            E50SOFT(c, e50, units);
-            break;
-        case 2:
-        case 3:
-        case 10:
-            E50STIFF(c, e50, units);
-            break;
-        default:
-            break;
+    switch (soil::criterion(code).e50) {
+        case soil::E50Default::SOFT_CLAY: E50SOFT(c, e50, units); break;
+        case soil::E50Default::STIFF_CLAY: E50STIFF(c, e50, units); break;
+        case soil::E50Default::UNSET:
+        case soil::E50Default::NONE: break;
     }
 }
 
@@ -199,9 +179,10 @@ bool QWTIPMAX(int kptype, int ct, double xt, double zt, double A, TipE50 deflt, 
     if (ierr != 0) return false;
     const double phi = SPPHI(xt, ierr);
     if (ierr != 0) return false;
-    if (c > double(0.1f) && phi < double(1e-4f)) ct = 3;
+    if (c > double(0.1f) && phi < double(1e-4f)) ct = soil::CLAY_TIP_CODE;
+    const soil::Tip rule = rules(ct).tip;
     if (qmax < SMALL) {
-        if (sand_code(ct)) {
+        if (sand_tip(rule)) {
             const double phid = double(57.296f) * phi;
             const double nq = bearing_nq(phid);
             const double gamma = SPGAMAVG(xt, ierr);
@@ -211,8 +192,8 @@ bool QWTIPMAX(int kptype, int ct, double xt, double zt, double A, TipE50 deflt, 
             } else {
                 qmax = drilled_sand_tip(phi, A);
             }
-            if (ct == 7) qmax = qmax + 9.0 * c * A;
-        } else if (ct != 12 && ct >= 1 && ct <= 14) {
+            if (rule == soil::Tip::SILT) qmax = qmax + 9.0 * c * A;
+        } else if (rule == soil::Tip::CLAY) {
             qmax = 9.0 * c * A;
         }
     }
@@ -227,11 +208,10 @@ bool QWCURVE(int kptype, const TipValues& tip, double D, double Dt, double PHIL,
              CurvePts Q, int& ierr) {
     if (kptype != 1 && kptype != 2) return true;
     const bool driven = kptype == 1;
-    const int ct = tip.ct;
+    const soil::QwCurve shape = rules(tip.ct).qw;
     const double qmax = tip.qmax;
-    const bool sandlike = ct == 4 || ct == 7 || ct == 8 || ct == 9 || ct == 11 || ct == 12 || ct > 14;
-    const bool claylike =
-        ct == 1 || ct == 2 || ct == 3 || ct == 6 || ct == 10 || ct == 13 || ct == 14;
+    const bool sandlike = shape == soil::QwCurve::SAND;
+    const bool user = shape == soil::QwCurve::USER;
     if (sandlike && driven) {
         const double wscale = IUNITS == 2 ? INCH_M : 1.0;
         const double n = PHIL <= 31.0 ? 0.5 : (PHIL <= 38.0 ? double(0.333f) : 0.25);
@@ -243,9 +223,9 @@ bool QWCURVE(int kptype, const TipValues& tip, double D, double Dt, double PHIL,
         }
     } else if (sandlike) {
         scaled(W_DRILL, D, Q_DRILL_SAND, qmax, W, Q);
-    } else if (ct == 5 && driven) {
+    } else if (user && driven) {
         scaled(W_DRIVEN5, D, Q_DRIVEN5, qmax, W, Q);
-    } else if (ct == 5 || claylike) {
+    } else if (user || shape == soil::QwCurve::CLAY) {
         if (!driven) {
             scaled(W_DRILL, D, Q_DRILL_CLAY, qmax, W, Q);
             return true;
@@ -295,8 +275,9 @@ void AXUNIT(int code, double x, int& KSIDE, double& FSDRV, double& FSDRL, int& K
     if (qt >= SMALL) return;
     const double c = SPC(x, ierr);
     const double phi = SPPHI(x, ierr);
-    if (c > double(0.1f) && phi < double(1e-4f)) code = 3;
-    if (sand_code(code)) {
+    if (c > double(0.1f) && phi < double(1e-4f)) code = soil::CLAY_TIP_CODE;
+    const soil::Tip rule = rules(code).tip;
+    if (sand_tip(rule)) {
         int kerr = 0;
         const double gamma = SPGAMAVG(x, kerr);
         if (kerr != 0) {
@@ -305,11 +286,11 @@ void AXUNIT(int code, double x, int& KSIDE, double& FSDRV, double& FSDRL, int& K
         }
         QBDRV = gamma * zp * bearing_nq(double(57.296f) * phi);
         QBDRL = drilled_sand_tip(phi, 1.0);
-        if (code == 7) {
+        if (rule == soil::Tip::SILT) {
             QBDRV = QBDRV + 9.0 * c;
             QBDRL = QBDRL + 9.0 * c;
         }
-    } else if (code != 12 && code >= 1 && code <= 14) {
+    } else if (rule == soil::Tip::CLAY) {
         QBDRV = 9.0 * c;
         QBDRL = 9.0 * c;
     }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "input/units.h"
+#include "model/criteria.h"
 #include "model/input.h"
 
 namespace kesta {
@@ -33,7 +34,7 @@ constexpr Ten TDPCL{0.0,           double(0.18f), double(0.38f), double(0.79f),
                     double(0.97f), double(1.0f),  double(0.97f), double(0.93f),
                     double(0.93f), double(0.93f)};
 
-// Driven pile normalised by the diameter (soil codes 5 and 12).
+// Driven pile normalised by the diameter (user-curve and elastic-subgrade layers).
 constexpr Ten ZDPNR{0.0,            double(0.0016f), double(0.0031f), double(0.0057f),
                     double(0.008f), double(0.01f),   double(0.02f),   double(0.03f),
                     double(0.05f),  double(0.1f)};
@@ -104,29 +105,17 @@ void TZDPSA(double& TMAX, double PHI, CurvePts T, CurvePts Z) {
 TZShape TZCHOOSE(int KPTYPE, int code, double PHI) {
     if (KPTYPE != 1 && KPTYPE != 2) return TZShape::NONE;
     const bool driven = KPTYPE == 1;
-    switch (code) {
-        case 4:
-        case 7:
-        case 8:
-            return driven ? TZShape::DPSA : TZShape::DSCO;
-        case 1:
-        case 2:
-        case 3:
-        case 6:
-        case 9:
-        case 10:
-        case 11:
-        case 13:
-        case 14:
-            return driven ? TZShape::DPCL : TZShape::DSCL;
-        case 5:
+    switch (soil::criterion(code).axial.tz) {
+        case soil::TzCurve::SAND: return driven ? TZShape::DPSA : TZShape::DSCO;
+        case soil::TzCurve::CLAY: return driven ? TZShape::DPCL : TZShape::DSCL;
+        case soil::TzCurve::USER:
             if (driven) return TZShape::DPNR;
             return PHI > 1.0 ? TZShape::DSCO : TZShape::DSCL;
-        case 12:
-            return driven ? TZShape::DPNR : TZShape::DSCL;
-        default:
-            return TZShape::NONE;
+        case soil::TzCurve::ELASTIC: return driven ? TZShape::DPNR : TZShape::DSCL;
+        case soil::TzCurve::UNSET:
+        case soil::TzCurve::NONE: break;
     }
+    return TZShape::NONE;
 }
 
 void TZSHAPE(TZShape shape, double D, double& TMAX, double PHI, CurvePts T, CurvePts Z) {

@@ -39,10 +39,10 @@ void TZDPNR(double D, double TMAX, CurvePts T, CurvePts Z);
 enum class TZShape { NONE, DSCO, DSCL, DPSA, DPCL, DPNR };
 
 // The shape of a curve of soil code `code` on a pile of type KPTYPE (1 driven,
-// 2 drilled) with friction angle PHI in degrees.  Code 11 takes the clay
-// shape of its pile type; a drilled shaft in a code-5 layer takes the
+// 2 drilled) with friction angle PHI in degrees, by the criterion's t-z rule
+// (model/criteria.h): a drilled shaft in a user-curve layer takes the
 // cohesionless shape only above 1 degree.  NONE for any other pile type or
-// soil code.
+// a code without a t-z rule.
 TZShape TZCHOOSE(int KPTYPE, int code, double PHI);
 
 // Fills the ten points of the chosen shape (NONE leaves T and Z as they are).
@@ -71,8 +71,8 @@ bool TZSIDE(int kptype, int code, double x, double zp, double zbeta, double& TMA
             int& ierr);
 
 // ---- tip ---------------------------------------------------------------------
-// Default e50 by soil code: soft clay for codes 1, 7, 13, 14, stiff clay for
-// 2, 3, 10, unchanged otherwise.
+// Default e50 by soil code, the criterion's e50 default (model/criteria.h):
+// soft clay's, stiff clay's, or e50 unchanged.
 void E50DEF(double c, double& e50, int code, int units);
 
 // Which default replaces a non-positive e50 at the tip.

@@ -6,27 +6,14 @@
 
 #include "curves/pycurve.h"
 #include "input/lookups.h"
+#include "model/criteria.h"
 #include "model/working.h"
 
 namespace kesta {
 
 namespace {
 
-enum class Rule { SoftClay, SoftClayJ, StiffClay, StiffClayFreeWater, Sand, ApiSand, Silt };
-
-Rule rule_of(int code) {
-    switch (code) {
-        case 13:
-        case 14: return Rule::SoftClayJ;
-        case 3:
-        case 10: return Rule::StiffClay;
-        case 2: return Rule::StiffClayFreeWater;
-        case 4: return Rule::Sand;
-        case 8: return Rule::ApiSand;
-        case 7: return Rule::Silt;
-        default: return Rule::SoftClay;
-    }
-}
+using Rule = soil::EqDepth;
 
 // The clay rules: a parabola up to the transition depth xt, a straight line
 // of the given slope below it.  F is the resistance gathered down to xt.
@@ -35,7 +22,7 @@ double clay_depth(double S, double xt, double A, double B, double F, double slop
     return (std::sqrt(B * B + 4.0 * A * S) - B) / (2.0 * A);
 }
 
-// Soft clay (J = 0.5 for code 1 and the codes without a rule of their own).
+// Soft clay (J = 0.5 unless the rule takes the criterion's J).
 double soft_clay(double S, double b, double c, double gamma, double J, bool jrule) {
     const double den = jrule ? (J * c + gamma * b) : (0.5 * c + gamma * b);
     const double A = jrule ? (0.5 * J * c + 0.5 * gamma * b) : (0.25 * c + 0.5 * gamma * b);
@@ -105,18 +92,18 @@ double frictional(Rule rule, double S, int G, int p, const EqDepthArgs& a) {
     for (int j = 1; j <= 50; ++j) {
         const double xj = j * h;
         double Aj;
-        if (rule == Rule::ApiSand) {
+        if (rule == Rule::API_SAND) {
             Aj = stat ? std::fmax(double(0.9f), 3.0 - double(0.8f) * xj / b) : double(0.9f);
         } else {
             const double depth = GGROUND(G) + xj;
             Aj = stat ? ABFAC(G, p, depth, ASANDS, a.zb) : ABFAC(G, p, depth, ASANDC, a.zb);
         }
         double q;
-        if (rule == Rule::Sand) {
+        if (rule == Rule::SAND) {
             q = Aj * g * xj *
                 (a.k0 * xj * tp * sb / (tbp * cosa) + tb / tbp * (b + xj * tb * ta) +
                  a.k0 * xj * tb * (tp * sb - ta) - a.ka * b);
-        } else if (rule == Rule::ApiSand) {
+        } else if (rule == Rule::API_SAND) {
             q = Aj * g * (C1 * (xj * xj) + C2 * b * xj);
         } else {
             q = c * (3.0 * b + 0.5 * xj) + g * b * xj + Aj * g * (C1 * (xj * xj) + C2 * b * xj);
@@ -126,7 +113,7 @@ double frictional(Rule rule, double S, int G, int p, const EqDepthArgs& a) {
         if (sum > S) return xj - h * (sum - S) / (sum - prev);
     }
     double slope = double(0.88f) * a.xr * C3 * g * b;
-    if (rule == Rule::Silt) slope += 9.0 * c * b;
+    if (rule == Rule::SILT) slope += 9.0 * c * b;
     if (slope == 0.0) return NAN;
     return xt + (S - sum) / slope;
 }
@@ -137,16 +124,17 @@ void EQDEPTH(int G, int L, int p, const EqDepthArgs& a) {
     double S = 0.0;
     for (int l = 1; l <= L - 1; ++l) S += PUSUM(G, l);
     double X = NAN;
-    switch (const Rule rule = rule_of(LSOIL(L))) {
-        case Rule::SoftClay: X = soft_clay(S, a.b, a.c, a.gamma, 0.5, false); break;
-        case Rule::SoftClayJ: X = soft_clay(S, a.b, a.c, a.gamma, a.J, true); break;
-        case Rule::StiffClay: X = stiff_clay(S, a.b, a.c, a.cavg, a.gamma); break;
-        case Rule::StiffClayFreeWater:
+    switch (const Rule rule = soil::criterion(LSOIL(L)).eqdepth) {
+        case Rule::UNSET:  // no row misses its rule (model/criteria.h)
+        case Rule::SOFT_CLAY: X = soft_clay(S, a.b, a.c, a.gamma, 0.5, false); break;
+        case Rule::SOFT_CLAY_J: X = soft_clay(S, a.b, a.c, a.gamma, a.J, true); break;
+        case Rule::STIFF_CLAY: X = stiff_clay(S, a.b, a.c, a.cavg, a.gamma); break;
+        case Rule::STIFF_CLAY_FREE_WATER:
             X = stiff_clay_free_water(S, G, p, a.b, a.c, a.cavg, a.gamma);
             break;
-        case Rule::Sand:
-        case Rule::ApiSand:
-        case Rule::Silt: X = frictional(rule, S, G, p, a); break;
+        case Rule::SAND:
+        case Rule::API_SAND:
+        case Rule::SILT: X = frictional(rule, S, G, p, a); break;
     }
     // Degenerate parameters leave the rule without a finite depth: the layer
     // then starts at its true depth below the ground line.

@@ -14,7 +14,6 @@
 #include "curves/pycurve.h"
 
 #include <algorithm>
-#include <array>
 
 #include "input/endcodes.h"
 #include "io/region.h"
@@ -31,25 +30,6 @@ namespace {
 // The user-curve generator reports no status.
 void user_curves(int p, int L, int&, int G, int k, const py::NodeArrays& a) { PYUSER(p, L, G, k, a); }
 
-// The dispatch table, by soil code 1..14.
-constexpr std::array<PyGenerator, 15> DISPATCH{
-    nullptr,      // 0: any other value (below)
-    PYSCLAY,      // 1 soft clay
-    PYSTCFW,      // 2 stiff clay with free water
-    PYSTCL,       // 3 stiff clay without free water
-    PYSAND,       // 4 sand
-    user_curves,  // 5 user-defined p-y curves
-    PYVUGLS,      // 6 vuggy limestone
-    PYSILT,       // 7 silt
-    PYAPISD,      // 8 API sand
-    PYWROCK,      // 9 weak rock
-    PYSTCLK,      // 10 stiff clay without free water, with initial k
-    PYLIQS,       // 11 liquefied sand
-    PYELAS,       // 12 elastic subgrade
-    PYSCLJ,       // 13 soft clay with user-defined J
-    PYSCLK,       // 14 modified soft clay with initial k
-};
-
 // Rows first..last of a table of pile blocks written with their fresh
 // value for the first time, shared out on the team (a group's blocks are
 // tens of megabytes, whose first write is mostly the kernel's clearing of
@@ -63,9 +43,34 @@ void fresh_rows(Arr1<T, MXPIL1>& t, int first, int last) {
 
 }  // namespace
 
+// The generator of each row of the table of criteria (model/criteria.h).
+constexpr GeneratorRow GENERATORS[] = {
+    {1, PYSCLAY},       // soft clay
+    {2, PYSTCFW},       // stiff clay with free water
+    {3, PYSTCL},        // stiff clay without free water
+    {4, PYSAND},        // sand
+    {5, user_curves},   // user-defined p-y curves
+    {6, PYVUGLS},       // vuggy limestone
+    {7, PYSILT},        // silt
+    {8, PYAPISD},       // API sand
+    {9, PYWROCK},       // weak rock
+    {10, PYSTCLK},      // stiff clay without free water, with initial k
+    {11, PYLIQS},       // liquefied sand
+    {12, PYELAS},       // elastic subgrade
+    {13, PYSCLJ},       // soft clay with user-defined J
+    {14, PYSCLK},       // modified soft clay with initial k
+};
+static_assert(bound(GENERATORS, soil::CRITERIA),
+              "GENERATORS: one generator for every row of soil::CRITERIA and no other");
+
+std::span<const GeneratorRow> generator_rows() { return GENERATORS; }
+
 PyGenerator py_generator(int code) {
-    if (code >= 1 && code <= 14) return DISPATCH[static_cast<std::size_t>(code)];
-    return PYSCLAY;  // any other value (0, negative, above 14): soft clay
+    for (const GeneratorRow& g : GENERATORS)
+        if (g.code == code) return g.generate;
+    for (const GeneratorRow& g : ADDED_GENERATORS)
+        if (g.code == code) return g.generate;
+    return PYSCLAY;  // a code that is no row of the table: soft clay
 }
 
 void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::span<double> ES,

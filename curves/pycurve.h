@@ -19,8 +19,10 @@
 
 #include <array>
 #include <span>
+#include <type_traits>
 
 #include "curves/pyframe.h"
+#include "model/criteria.h"
 #include "model/pycache.h"
 
 namespace kesta {
@@ -82,7 +84,43 @@ private:
     long long outer_;
 };
 
-// The generator of soil code `code` (the dispatch table).
+// The p-y generator of a row of the table of criteria (model/criteria.h),
+// by its code.
+struct GeneratorRow {
+    int code = 0;
+    PyGenerator generate = nullptr;
+};
+
+// The generator table (curves/pycurve.cpp), row for row with soil::CRITERIA.
+std::span<const GeneratorRow> generator_rows();
+
+// Generators a test binds to the rows it adds (ADDED_CRITERIA, model/criteria.h);
+// empty in every run.  Written only by tests/support/added_criterion.h,
+// outside runs.
+inline std::span<const GeneratorRow> ADDED_GENERATORS{};
+
+// Every row of `rows` has exactly one generator in `generators`, and every
+// generator a row.  (A generator is checked for null only outside constant
+// evaluation, where a function's address can be compared under every build.)
+constexpr bool bound(std::span<const GeneratorRow> generators, std::span<const soil::Criterion> rows) {
+    for (const soil::Criterion& c : rows) {
+        int found = 0;
+        for (const GeneratorRow& g : generators) {
+            if (g.code != c.code) continue;
+            if (!std::is_constant_evaluated() && g.generate == nullptr) return false;
+            ++found;
+        }
+        if (found != 1) return false;
+    }
+    for (const GeneratorRow& g : generators) {
+        bool row = false;
+        for (const soil::Criterion& c : rows) row = row || c.code == g.code;
+        if (!row) return false;
+    }
+    return true;
+}
+
+// The generator of soil code `code` (soft clay for a code that is no row).
 PyGenerator py_generator(int code);
 
 // Reduction factors along depth of pile entry G at depth z below the origin:

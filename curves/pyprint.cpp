@@ -14,6 +14,7 @@
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
+#include "model/criteria.h"
 #include "model/curvefile.h"
 #include "model/input.h"
 #include "model/labels.h"
@@ -69,35 +70,18 @@ void refuse(int q, int G, double d, std::string_view reason, double ref, bool wi
     fmt::write(io::F_ECHO, layout, q, G, ENGDIV12(d), ULLNG2, ENGDIV12(ref), ULLNG2);
 }
 
-// Criterion names by soil code (code 5 has its own sentence).
-constexpr std::array<std::string_view, 15> CRITERION_NAMES{
-    "",
-    "SOFT CLAY CRITERIA",
-    "STIFF CLAY WITH FREE WATER CRITERIA",
-    "STIFF CLAY WITHOUT FREE WATER CRITERIA",
-    "SAND CRITERIA",
-    "",
-    "VUGGY LIMESTONE CRITERIA",
-    "SILT CRITERIA",
-    "API SAND CRITERIA",
-    "WEAK ROCK CRITERIA",
-    "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE",
-    "LIQUIFIED SAND CRITERIA",
-    "ELASTIC SUBGRADE CRITERIA",
-    "SOFT CLAY WITH USER DEFINED J CRITERIA",
-    "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA"};
-
-// The criterion sentence of soil code `code` (none for codes without one).
+// The criterion sentence of soil code `code`: the user curves' own, the
+// criterion's name, none for a code that is no row.
 void criterion_sentence(int code) {
-    if (code == 5) {
+    const soil::Criterion& c = soil::criterion(code);
+    if (c.kind == soil::Kind::USER_CURVES) {
         fmt::write(io::F_ECHO,
                    "(/,9X,\"P-Y CURVE COMPUTED BY INTERPOLATION \",\"BETWWEN USER-DEFINED P-Y "
                    "CURVES\")");
         return;
     }
-    if (code < 1 || code > 14) return;
-    fmt::write(io::F_ECHO, "(/,9X,\"P-Y CURVE COMPUTED USING \",A)",
-               CRITERION_NAMES[static_cast<std::size_t>(code)]);
+    if (c.curve_name.empty()) return;
+    fmt::write(io::F_ECHO, "(/,9X,\"P-Y CURVE COMPUTED USING \",A)", c.curve_name);
 }
 
 // Generates request q at node 1 of pile entry G in layer L (curve mode,
@@ -170,7 +154,7 @@ void PYPRINT(int& KERR) {
                 } else if (NLAYER < 1 || L == 0 || d >= XBOT(NLAYER)) {
                     refuse(q, G, d, "\"IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM, \"",
                            NLAYER >= 1 ? XBOT(NLAYER) : 0.0, true);
-                } else if (LSOIL(L) == 5) {
+                } else if (soil::criterion(LSOIL(L)).kind == soil::Kind::USER_CURVES) {
                     fmt::write(io::F_ECHO,
                                "(/,/,9X,\"CURVE NUMBER              =\",I5,/,/,9X,\"PILE GROUP "
                                "NUMBER         =\",I5,/,/,9X,\"CURVE NOT GENERATED SINCE "

@@ -3,8 +3,10 @@
 // their output arguments.
 #include "curves/soildef.h"
 
+#include "curves/axshape.h"
 #include "curves/claydef.h"
 #include "curves/sanddef.h"
+#include "model/criteria.h"
 
 namespace kesta {
 
@@ -18,22 +20,20 @@ void KLAYR(double c, double phi, double gamma, double k, double& ks, double& kc,
         return;
     }
     kflag = 1;
-    switch (code) {
-        case 2:
-        case 10:
-        case 14:
+    switch (soil::criterion(code).k) {
+        case soil::KDefault::STIFF_CLAY:
             KSTCLAY(c, ks, units, 1);
             KSTCLAY(c, kc, units, 0);
             cflag = 1;
             break;
-        case 7:
+        case soil::KDefault::SAND:
             KSAND(gamma, c, phi, ks, units, 1);
             KSAND(gamma, c, phi, kc, units, 0);
             cflag = 1;
             break;
-        case 4:
-        case 8: KSANDAPI(phi, gamma, ks, units); break;
-        default: break;
+        case soil::KDefault::API_SAND: KSANDAPI(phi, gamma, ks, units); break;
+        case soil::KDefault::UNSET:
+        case soil::KDefault::NONE: break;
     }
 }
 
@@ -45,16 +45,7 @@ void E50LAYR(double c, double e50in, double& e50, int units, int code, int& efla
     }
     eflag = 1;
     e50 = e50in;
-    switch (code) {
-        case 1:
-        case 7:
-        case 13:
-        case 14: E50SOFT(c, e50, units); break;
-        case 2:
-        case 3:
-        case 10: E50STIFF(c, e50, units); break;
-        default: break;
-    }
+    E50DEF(c, e50, code, units);
 }
 
 }  // namespace kesta

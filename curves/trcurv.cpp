@@ -16,6 +16,7 @@
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
+#include "model/criteria.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
@@ -65,39 +66,37 @@ double rigidity_at(const GJProfile& g, double s) {
     return v > GJMIN ? v : GJMIN;
 }
 
-bool clay_tip(int ct) {
-    return ct == 1 || ct == 2 || ct == 3 || ct == 10 || ct == 13 || ct == 14;
-}
-
-// The tip check: e50 and tip resistance of a driven pile in clay.  Returns
-// false when a lookup or the check stored an end code.
+// The tip check: e50 and tip resistance of a driven pile in clay, by the
+// tip criterion's torque rule (model/criteria.h).  Returns false when a
+// lookup or the check stored an end code.
 bool tip_check(int p, int direction, int s, int& ierr) {
     const double xt =
         GTOP(s) + (KBATDEP == 1 ? PLEN(p) * std::cos(GBATR(s)) : PLEN(p));
-    const int ct = TIPCODE(xt);
+    const soil::Criterion& ct = soil::criterion(TIPCODE(xt));
+    const soil::Torque rule = ct.axial.torque;
     double e50 = SPE50(xt);
     const double c = SPC(xt, ierr);
     if (ierr != 0) return false;
     if (e50 <= 0.0) E50SOFTB(c, e50, IUNITS);
     double qtip = 0.0;
-    if (!clay_tip(ct)) {
+    if (rule != soil::Torque::CLAY) {
         SPPHI(xt, ierr);
         if (ierr != 0) return false;
         SPGAMAVG(xt, ierr);
         if (ierr != 0) return false;
-        if (ct == 6 || ct == 9) {
+        if (rule == soil::Torque::GIVEN || rule == soil::Torque::LOOKED_UP) {
             qtip = SPTIPMAX(xt, ierr);
             if (ierr != 0) return false;
         }
     }
     const double A = direction == 1 ? double(1e-4f) : SAREAB(p, NSECT(p));
     double Q = 0.0;
-    if (clay_tip(ct)) Q = 9.0 * c * A;
-    if (ct == 6) {
+    if (rule == soil::Torque::CLAY) Q = 9.0 * c * A;
+    if (rule == soil::Torque::GIVEN) {
         Q = qtip * A;
         if (Q < double(1e-10f)) Q = 9.0 * c * A;
     }
-    if (KPTYPE(p) == 1 && (clay_tip(ct) || ct == 6)) {
+    if (KPTYPE(p) == 1 && ct.axial.qw == soil::QwCurve::CLAY) {
         return TIPZERO(e50, Q, IERR_TRE50, IERR_TRCOHES, "TR", ierr);
     }
     return true;

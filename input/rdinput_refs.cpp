@@ -18,6 +18,7 @@
 #include "input/endcodes.h"
 #include "input/rdinput.h"
 #include "io/format.h"
+#include "model/criteria.h"
 #include "model/input.h"
 #include "model/input_lines.h"
 
@@ -31,7 +32,7 @@ int pile_entries() { return KANTYP == 2 ? NPIL2D : (KANTYP == 3 ? NPIL3D : 0); }
 
 bool has_user_curve_layer() {
     for (int l = 1; l <= NLAYERS; ++l)
-        if (LSOILI(l) == 5) return true;
+        if (soil::criterion(LSOILI(l)).kind == soil::Kind::USER_CURVES) return true;
     return false;
 }
 

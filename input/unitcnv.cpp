@@ -3,8 +3,10 @@
 //
 // English runs give lengths, depths and coordinates in feet (times 12 to
 // inches), unit weights per cubic foot (divided by 12 three times) and soil
-// stresses per square foot (divided by 12 twice); SI runs give cross-section
-// dimensions in millimetres, areas in mm2 and inertias in mm4 (to metres).
+// stresses per square foot (divided by 12 twice; the strength of a
+// criterion that takes it per square inch stays, model/criteria.h); SI runs
+// give cross-section dimensions in millimetres, areas in mm2 and inertias in
+// mm4 (to metres).
 // The English factors do nothing in SI runs and the SI factors nothing in
 // English runs.  Everything else stays as read.
 //
@@ -13,6 +15,7 @@
 // depths, reduction-factor and soil-movement depths), NPILES and NPYSETS.
 // Converting twice would scale twice: the input is read afresh every run.
 #include "input/units.h"
+#include "model/criteria.h"
 #include "model/input.h"
 
 namespace kesta {
@@ -48,10 +51,11 @@ void convert_cross_section(int s, bool two_d) {
 void convert_soil_layer(int L) {
     feet(XTOPI(L));
     feet(XBOTI(L));
-    const bool rock = LSOILI(L) == 6 || LSOILI(L) == 9;
+    // The strength of rock is given per square inch (model/criteria.h).
+    const bool per_area = soil::criterion(LSOILI(L)).strength == soil::Strength::PER_AREA;
     for (int f = 1; f <= MXLREC; ++f) {
         SOILIN(L, f, 1) = ENGDIV1728(SOILIN(L, f, 1));
-        if (!rock) SOILIN(L, f, 2) = ENGDIV144(SOILIN(L, f, 2));
+        if (per_area) SOILIN(L, f, 2) = ENGDIV144(SOILIN(L, f, 2));
         SOILIN(L, f, 8) = ENGDIV144(SOILIN(L, f, 8));
         SOILIN(L, f, 9) = ENGDIV144(SOILIN(L, f, 9));
     }

@@ -11,6 +11,7 @@
 
 #include "curves/claydef.h"
 #include "input/lookups.h"
+#include "model/criteria.h"
 #include "model/input.h"
 #include "model/working.h"
 
@@ -46,9 +47,10 @@ double tip_nq(double phid) {
 }
 
 // Tip capacity of pile entry i (property p) with tip area A at tip depth zt
-// below the origin, zo below the ground line: the tip soil code (3 for a
-// clay tip), e50 (its soft-clay default when not positive), cohesion and
-// maximum tip resistance.  Returns false when a lookup stored an end code.
+// below the origin, zo below the ground line: the tip soil code
+// (soil::CLAY_TIP_CODE for a clay tip), e50 (its soft-clay default when not
+// positive), cohesion and maximum tip resistance, by the criterion's march
+// rule (model/criteria.h).  Returns false when a lookup stored an end code.
 bool tip_capacity(int p, int code, double zt, double zo, double A, TipValues& tip, int& IERR) {
     double e50 = SPE50(zt);
     const double c = SPC(zt, IERR);
@@ -61,9 +63,9 @@ bool tip_capacity(int p, int code, double zt, double zo, double A, TipValues& ti
 
     bool clay_rule = true;
     if (c <= double(0.1f) || phi >= double(9.999999747378752e-05f)) {
-        clay_rule = code == 1 || code == 2 || code == 3 || code == 10 || code == 13 || code == 14;
+        clay_rule = soil::criterion(code).axial.march == soil::March::CLAY;
     } else {
-        code = 3;
+        code = soil::CLAY_TIP_CODE;
     }
     if (clay_rule) {
         if (qmax < SMALL) qmax = A * 9.0 * c;
@@ -81,7 +83,7 @@ bool tip_capacity(int p, int code, double zt, double zo, double A, TipValues& ti
             }
         }
     }
-    if (code == 5 || code == 6 || code == 9 || code == 11) {
+    if (soil::criterion(code).axial.march == soil::March::GIVEN) {
         qmax = SPTIPMAX(zt, IERR) * A;
         if (IERR != 0) return false;
         if (qmax < SMALL) qmax = 9.0 * c * A;
@@ -157,8 +159,7 @@ void QWTIP(int i, int p, double d, int& IERR, [[maybe_unused]] const TzPoints& T
 
     // The square-root curve of a driven pile at a clay tip: its largest
     // movement through the logarithm, its points at n/8 of it.
-    const int ct = tip.ct;
-    const bool clay = ct == 1 || ct == 2 || ct == 3 || ct == 6 || ct == 10 || ct == 13 || ct == 14;
+    const bool clay = soil::criterion(tip.ct).axial.qw == soil::QwCurve::CLAY;
     if (KPTYPE(p) == 1 && clay) {
         const double k = (tip.qmax / 2.0) / std::sqrt(2.0 * Dt * tip.e50);
         const double wmax = std::exp(2.0 * std::log(tip.qmax / k));

@@ -10,7 +10,6 @@
 // echo and the runtime log.  A lookup failure of AXUNIT ends the section
 // with its end code.
 #include <array>
-#include <initializer_list>
 #include <string>
 
 #include "curves/axshape.h"
@@ -19,6 +18,7 @@
 #include "io/files.h"
 #include "io/format.h"
 #include "io/writers.h"
+#include "model/criteria.h"
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/working.h"
@@ -30,31 +30,6 @@ namespace {
 
 constexpr int E = io::F_ECHO;
 
-// Soil profile columns a code keeps (true) or zeroes: 5 c, 7 e50, 10 J,
-// 1 k, 2 Er, 6 phi.
-struct Kept {
-    bool c, e50, j, k, er, phi;
-};
-
-Kept kept_columns(int code) {
-    switch (code) {
-        case 1: return {true, true, false, false, false, false};
-        case 2: return {true, true, false, true, false, false};
-        case 3: return {true, true, false, false, false, false};
-        case 4: return {false, false, false, true, false, true};
-        case 5: return {false, false, false, false, false, false};
-        case 6: return {true, false, false, false, false, false};
-        case 7: return {true, true, false, true, false, true};
-        case 8: return {false, false, false, true, false, true};
-        case 9: return {true, true, true, false, true, false};
-        case 10: return {true, true, false, true, false, false};
-        case 11: return {false, false, false, false, false, false};
-        case 13: return {true, true, true, false, false, false};
-        case 14: return {true, true, true, true, false, false};
-        default: return {true, true, true, true, true, true};
-    }
-}
-
 void build_profile() {
     NLAYER = NLAYERS;
     for (int l = 1; l <= NLAYER; ++l) {
@@ -64,7 +39,8 @@ void build_profile() {
     }
     NPRF = NPRFG = 2 * NLAYER;
     for (int l = 1; l <= NLAYER; ++l) {
-        const Kept keep = kept_columns(LSOIL(l));
+        const soil::Criterion& crit = soil::criterion(LSOIL(l));
+        auto keep = [&crit](unsigned column) { return (crit.kept & column) != 0; };
         for (int p = 1; p <= 2; ++p) {
             const int i = 2 * l - 2 + p;
             auto in = [l, p](int q) { return SOILIN(l, p, q); };
@@ -72,13 +48,13 @@ void build_profile() {
             SOILPRF(i, SP_GAM) = in(1);
             SOILPRF(i, SP_TIP) = in(9);
             SOILPRF(i, SP_SIDE) = in(8);
-            SOILPRF(i, SP_C) = keep.c ? in(2) : 0.0;
-            SOILPRF(i, SP_E50) = keep.e50 ? in(6) : 0.0;
-            if (LSOIL(l) == 6) SOILPRF(i, SP_E50) = double(0.0005f);
-            SOILPRF(i, SP_J) = keep.j ? in(7) : 0.0;
-            SOILPRF(i, SP_K) = keep.k ? in(4) : 0.0;
-            SOILPRF(i, SP_ER) = keep.er ? in(5) : 0.0;
-            SOILPRF(i, SP_PHI) = keep.phi ? in(3) * PI / 180.0 : 0.0;
+            SOILPRF(i, SP_C) = keep(soil::COL_C) ? in(2) : 0.0;
+            SOILPRF(i, SP_E50) = keep(soil::COL_E50) ? in(6) : 0.0;
+            if (crit.fixed_e50 > 0.0) SOILPRF(i, SP_E50) = crit.fixed_e50;
+            SOILPRF(i, SP_J) = keep(soil::COL_J) ? in(7) : 0.0;
+            SOILPRF(i, SP_K) = keep(soil::COL_K) ? in(4) : 0.0;
+            SOILPRF(i, SP_ER) = keep(soil::COL_ER) ? in(5) : 0.0;
+            SOILPRF(i, SP_PHI) = keep(soil::COL_PHI) ? in(3) * PI / 180.0 : 0.0;
         }
     }
 }
@@ -163,34 +139,6 @@ void input_line(int l, F value, MarkSet& used) {
     value_record({value(2 * l - 1), 0}, {value(2 * l), 0}, used);
 }
 
-bool has_code(int code, std::initializer_list<int> codes) {
-    for (int c : codes)
-        if (c == code) return true;
-    return false;
-}
-
-const char* description(int code, bool stress) {
-    switch (code) {
-        case 1: return "THE SOIL IS A SOFT CLAY";
-        case 2: return "THE SOIL IS A STIFF CLAY WITH FREE WATER";
-        case 3: return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER";
-        case 4: return "THE SOIL IS A SAND";
-        case 5: return "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER";
-        case 6: return "THE LAYER IS A VUGGY LIMESTONE";
-        case 7: return "THE SOIL IS A SILT";
-        case 8: return "THE SOIL IS A SAND USING API CRITERIA";
-        case 9: return "THE LAYER IS A WEAK ROCK";
-        case 10: return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE";
-        case 11: return "THE SOIL IS A LIQUEFIED SAND";
-        case 12:
-            return stress ? "THE SOIL IS AN ELASTIC SUBGRADE WITH MAXIMUM STRESS TRANSFER"
-                          : "THE SOIL IS AN ELASTIC SUBGRADE";
-        case 13: return "THE SOIL IS A SOFT CLAY WITH USER DEFINED J";
-        case 14: return "THE SOIL IS A MOD. SOFT CLAY WITH INITIAL K VALUE";
-        default: return nullptr;
-    }
-}
-
 // A code outside the table of criteria: the layer is analyzed as a soft
 // clay, which the echo and the runtime log say (the front end counts it).
 void unknown_code_warning(int l, int code) {
@@ -242,7 +190,8 @@ void subgrade_line(int l, MarkSet& used) {
     label(" P-Y SUBGRADE MODULUS          ", Unit::PerInch3);
     value_record({KIPDIV(ks[0]), df[0] == 1 ? 'K' : '\0'}, {KIPDIV(ks[1]), df[1] == 1 ? 'K' : '\0'},
                  used);
-    if (code == 4 || code == 8 || (df[0] != 1 && df[1] != 1)) return;
+    // The cyclic values below the estimates, where the default gave them.
+    if (cf[0] != 1 && cf[1] != 1) return;
     second_record(df[0] == 1, {KIPDIV(kc[0]), 'C'}, df[1] == 1, {KIPDIV(kc[1]), 'C'}, used);
 }
 
@@ -285,34 +234,37 @@ void estimate_line(int l, int col, const Estimate& t, const Estimate& b, char dm
 // Prints layer l; false when AXUNIT failed.
 bool print_layer(int l, PileTypes types, bool estimate, MarkSet& used, int& IERR) {
     const int code = LSOIL(l);
+    const soil::Criterion& crit = soil::criterion(code);
+    auto line = [&crit](unsigned bit) { return (crit.lines & bit) != 0; };
     const int top = 2 * l - 1, bot = 2 * l;
     const bool stress = SOILPRF(top, SP_C) > 0.0 || SOILPRF(bot, SP_C) > 0.0;
     fmt::write(E, "(/,9X,'LAYER',I3)", l);
-    if (const char* text = description(code, stress))
-        fmt::write(E, "(9X,A)", text);
-    else
+    if (crit.label.empty())
         unknown_code_warning(l, code);
+    else
+        fmt::write(E, "(9X,A)",
+                   stress && !crit.label_with_strength.empty() ? crit.label_with_strength : crit.label);
     fmt::write(E, "(9X,'                              ',15X,' TOP OF LAYER    BOTTOM OF LAYER ')");
 
     label(" X COORDINATE                  ", Unit::Length);
     value_record({ENGDIV12(XTOP(l)), 0}, {ENGDIV12(XBOT(l)), 0}, used);
     label(" EFFECTIVE UNIT WEIGHT         ", Unit::PerVol);
     input_line(l, [](int i) { return KIPDIV(ENGMUL1728(SOILPRF(i, SP_GAM))); }, used);
-    if (has_code(code, {1, 2, 3, 7, 10, 13, 14})) {
+    if (line(soil::LINE_COHESION)) {
         label(" UNDRAINED COHESION, C         ", Unit::PerArea);
         input_line(l, [](int i) { return KIPDIV(ENGMUL144(SOILPRF(i, SP_C))); }, used);
     }
-    if (code == 6 || code == 9) {
+    if (line(soil::LINE_ROCK_STRENGTH)) {
         label(" UNIAXIAL COMPRESSIVE STRENGTH ", Unit::PerInch2);
         input_line(l, [](int i) { return KIPDIV(SOILPRF(i, SP_C)); }, used);
     }
-    if (has_code(code, {4, 7, 8})) {
+    if (line(soil::LINE_FRICTION)) {
         plain_label(" FRICTION ANGLE                ", "  (DEGREES) ");
         input_line(l, [](int i) { return SOILPRF(i, SP_PHI) * 180.0 / PI; }, used);
     }
-    if (has_code(code, {2, 4, 7, 8, 10, 14})) subgrade_line(l, used);
-    if (has_code(code, {1, 2, 3, 7, 10, 13, 14})) e50_line(l, used);
-    if (code == 9) {
+    if (line(soil::LINE_SUBGRADE)) subgrade_line(l, used);
+    if (line(soil::LINE_E50)) e50_line(l, used);
+    if (line(soil::LINE_ROCK)) {
         label(" YOUNG MODULUS,ER              ", Unit::PerInch2);
         input_line(l, [](int i) { return KIPDIV(SOILPRF(i, SP_ER)); }, used);
         plain_label(" KRM                           ", "            ");
@@ -320,7 +272,7 @@ bool print_layer(int l, PileTypes types, bool estimate, MarkSet& used, int& IERR
         plain_label(" RQD                           ", "        (%) ");
         input_line(l, [](int i) { return SOILPRF(i, SP_J); }, used);
     }
-    if (code == 12) {
+    if (line(soil::LINE_ELASTIC)) {
         if (stress) {
             label(" MAXIMUM STRESS TRANSFER       ", Unit::PerArea);
             input_line(l, [](int i) { return KIPDIV(ENGMUL144(SOILPRF(i, SP_C))); }, used);
@@ -328,7 +280,7 @@ bool print_layer(int l, PileTypes types, bool estimate, MarkSet& used, int& IERR
         label(" ELASTIC SUBGRADE MODULUS      ", Unit::PerInch3);
         input_line(l, [](int i) { return KIPDIV(SOILPRF(i, SP_K)); }, used);
     }
-    if (code == 13 || code == 14) {
+    if (line(soil::LINE_J)) {
         plain_label(" J FACTOR                      ", "            ");
         input_line(l, [](int i) { return SOILPRF(i, SP_J); }, used);
     }

@@ -33,6 +33,7 @@
 #include "model/axial.h"
 #include "model/capsol.h"
 #include "model/control.h"
+#include "model/criteria.h"
 #include "model/curvefile.h"
 #include "model/gencurves.h"
 #include "model/input.h"

@@ -16,11 +16,13 @@
 #include <string_view>
 #include <type_traits>
 
+#include "curves/pycurve.h"
 #include "io/files.h"
 #include "io/pileloop.h"
 #include "model/axial.h"
 #include "model/capsol.h"
 #include "model/control.h"
+#include "model/criteria.h"
 #include "model/curvefile.h"
 #include "model/gencurves.h"
 #include "model/input.h"
@@ -149,6 +151,9 @@ void fresh_run() {
     // The engine's run-start clearing (CLRRUN) would leave this state as it
     // is (a test checks it), so it is not run here.
     omp_set_num_threads(fresh.threads);
+    // The generators a test binds to the criteria it adds (curves/pycurve.h;
+    // the rows themselves are a table of model/, restored above).
+    ADDED_GENERATORS = {};
 }
 
 std::vector<ModelTable> restored_tables() {

@@ -117,7 +117,7 @@ TEST(FreshState, TheRunStartClearingClearsEveryTableItDoesNotKeep) {
         "TTOTAL",  "TCASE",   "TLAP",     "TPARAL",  "TSERIAL",  "TPRINT",   "NPROC",   "NTHMAX",
         "NTHMX2",  "PYBLK",   "EIBLK",    "PYPOINT", "NPYPNT",   "NPYTCH",   "PILESUM", "PILEREC",
         "LNDLROW", "LNCCASE", "LNPILE",   "LNPRSEC", "LNSECN12", "LNSECVAL", "LNPYCUR", "LNLSGPI",
-        "LNTRGPI", "NODEBLK", "LLPBLK",   "LLPSTAMP", "NLLPST"};
+        "LNTRGPI", "NODEBLK", "LLPBLK",   "LLPSTAMP", "NLLPST", "ADDED_CRITERIA"};
     std::vector<std::string> marked;
     for (const test::ModelTable& t : test::restored_tables()) {
         if (t.kept)
