@@ -263,24 +263,24 @@ namespace {
 
 // llp_closed of one plane or two.
 template <std::size_t N>
-bool closed(std::array<const LlpPlane*, N> planes, int t) {
+LlpClosure closed(std::array<const LlpPlane*, N> planes, int t) {
     double change = 0.0, size = 0.0;
     for (const LlpPlane* pl : planes) {
         for (int k = 4; k <= t; ++k) {
             const double d = std::fabs(pl->yprev(k) - pl->y(k));
-            if (!(d < TOLDEF)) return false;
+            if (!(d < TOLDEF)) return LlpClosure::Open;
             change = std::fmax(change, d);
             size = std::fmax(size, std::fabs(pl->y(k)));
         }
     }
-    return size >= CLOSE_NEAR * TOLDEF || change <= CLOSE_SHARE * size;
+    return LLPSHARE <= 0.0 || change <= LLPSHARE * size ? LlpClosure::Asked : LlpClosure::Plain;
 }
 
 }  // namespace
 
-bool llp_closed(const LlpPlane& pl, int t) { return closed<1>({&pl}, t); }
+LlpClosure llp_closed(const LlpPlane& pl, int t) { return closed<1>({&pl}, t); }
 
-bool llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t) {
+LlpClosure llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t) {
     return closed<2>({&p1, &p2}, t);
 }
 
