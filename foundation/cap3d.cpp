@@ -279,7 +279,7 @@ CapIter cap_assemble(Cap& c) {
             c.Bcur[k] = c.B[k] * c.s.tcur;
         }
     }
-    STIFF(c.K, c.u, c.ierr, Tangent::Plain);
+    STIFF(c.K, c.u, c.ierr, c.s.secant ? Tangent::Secant : Tangent::Plain);
     passive(c);
     KCAPDIAM = KCAPDIAM_SECTION;
     if (c.ierr != 0) return CapIter::Return;

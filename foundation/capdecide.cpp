@@ -174,9 +174,13 @@ CapSearch CAPSEARCH(const CapSteps& s, double rho) {
     return s.lambda * LINE_CUT >= LINE_LEAST ? CapSearch::Shorten : CapSearch::Stall;
 }
 
-bool CAPSTALLED(const CapSteps& s, double rho, const CapMeasures& m, double noise) {
-    return CAPTESTED(s.iter) && s.rho != HUGE_VAL && !(rho < STALL_FALL * s.rho) &&
-           m.incD <= NOISE_SPAN * noise;
+CapStall CAPSTALL(const CapSteps& s, double rho, CapSearch g, const CapMeasures& m,
+                  double noise) {
+    if (g == CapSearch::Shorten || !CAPTESTED(s.iter) || s.rho == HUGE_VAL) return CapStall::None;
+    if (g == CapSearch::Stall) return s.accuracy < ACCURACY_LIMIT ? CapStall::Noise : CapStall::Direction;
+    if (rho < STALL_FALL * s.rho) return CapStall::None;
+    if (m.incD <= NOISE_SPAN * noise) return CapStall::Noise;
+    return s.lambda < 1.0 ? CapStall::Direction : CapStall::None;
 }
 
 double CAPNOISE(int a, double u, const CapControls& ctl) {

@@ -54,7 +54,13 @@ struct CapSteps {
     // level, CAPACCURACY; 0 the closure TOLDEF alone), raised when the
     // iteration stalls, and kept for the rest of the analysis point.
     int accuracy = 0;
-    bool stalled = false;  // the last state judged was a stall (CAPSTALLED)
+    // The last state judged stalled on the error of the pile responses
+    // (CAPSTALL Noise).
+    bool stalled = false;
+    // The tangent holds every pile on the secant springs of its own
+    // solution (Tangent::Secant), from the first stall of a Newton direction
+    // (CAPSTALL Direction) on, for the rest of the analysis point.
+    bool secant = false;
 };
 
 // Verdict of one iteration: not (yet) converged, converged, failed (a pile
@@ -175,12 +181,23 @@ bool CAPATLIMIT(const CapSteps& s);
 // the least share.  Writes nothing.
 enum class CapSearch { Take, Shorten, Stall };
 CapSearch CAPSEARCH(const CapSteps& s, double rho);
-// Whether the iteration works on the error of the pile responses: a tested
-// state whose scaled out-of-balance rho fell by less than STALL_FALL
-// against the last state taken (s.rho), while the translation increment of
-// m is within NOISE_SPAN times noise, the error of the pile responses in a
-// cap displacement (CAPNOISE).
-bool CAPSTALLED(const CapSteps& s, double rho, const CapMeasures& m, double noise);
+// Whether a tested state that the line search took (g Take) or could not
+// shorten further (g Stall) has stalled, and on what.  Noise, the
+// iteration works on the error of the pile responses: the search could not
+// shorten it further while the responses can still be made more accurate,
+// or its scaled out-of-balance rho fell by less than STALL_FALL against the
+// last state taken (s.rho) while the translation increment of m is within
+// NOISE_SPAN times noise, the error of the pile responses in a cap
+// displacement (CAPNOISE).  Direction, the Newton increments of the
+// tangent no longer pay (a tangent of a curve steep at no relative
+// deflection overshoots, where the secant springs of the piles' own
+// solutions do not): the search could not shorten it further at the
+// closest accuracy, or it is a shortened state (s.lambda below 1) whose
+// out-of-balance fell by less than STALL_FALL beyond that error.  None
+// otherwise.
+enum class CapStall { None, Noise, Direction };
+CapStall CAPSTALL(const CapSteps& s, double rho, CapSearch g, const CapMeasures& m,
+                  double noise);
 // The error of the pile responses in a cap displacement of size u (the
 // norm of its translations) at the accuracy a: TOLDEF, the closure of the
 // lateral solutions, at the specified closure, else the smaller of TOLDEF

@@ -37,7 +37,7 @@ inline constexpr double TCUR_END = double(1.1f);
 // LINE_CUT times the share of the Newton increment, down to LINE_LEAST of
 // the full increment.
 inline constexpr double LINE_CUT = 0.5;
-inline constexpr double LINE_LEAST = 1.0 / 64.0;
+inline constexpr double LINE_LEAST = 0.5;
 
 // The accuracy of the pile responses: an iteration stalls when a state it
 // takes has not brought the scaled out-of-balance below STALL_FALL of that
@@ -48,7 +48,7 @@ inline constexpr double LINE_LEAST = 1.0 / 64.0;
 // ACCURACY_LIMIT, the closest that their secant iteration reaches in
 // double precision.
 inline constexpr double STALL_FALL = 0.5;
-inline constexpr double NOISE_SPAN = 10.0;
+inline constexpr double NOISE_SPAN = 1.0;
 inline constexpr double ACCURACY_FIRST = 1.0e-4;
 inline constexpr double ACCURACY_STEP = 1.0e-3;
 inline constexpr int ACCURACY_LIMIT = 3;

@@ -241,10 +241,12 @@ inline void CAPMOVE(std::span<double> u, std::span<double> ustep, std::span<cons
 // line search (CAPSEARCH): one whose out-of-balance did not fall is left
 // for one at a shorter share of the Newton increment it came from, the
 // increment just added taken back; one that is taken keeps its increment,
-// and when it stalled (CAPSTALLED, or the line search at its least share)
+// and when it stalled on the error of the pile responses (CAPSTALL Noise)
 // the lateral solutions close one accuracy closer (LLPSHARE, CAPACCURACY)
-// from the next evaluation on.  An iteration whose full Newton step lowers
-// the out-of-balance well is the plain Newton iteration.
+// from the next evaluation on, when it stalled on its Newton direction
+// (CAPSTALL Direction) the tangent holds the piles on their secant springs
+// from then on.  An iteration whose full Newton step lowers the
+// out-of-balance is the plain Newton iteration.
 template <CapSolution Sol>
 CapIter CAPITERATION(Sol& c, CapLine& line) {
     const CapIter assembled = cap_assemble(c);
@@ -265,7 +267,8 @@ CapIter CAPITERATION(Sol& c, CapLine& line) {
     if (c.mixed) CAPADD(c.umix, c.ustepmix, c.dumix);
     cap_debug(c);
     const CapMeasures m = cap_measures(c);
-    s.stalled = g == CapSearch::Stall || (g == CapSearch::Take && CAPSTALLED(s, rho, m, noise));
+    const CapStall stall = CAPSTALL(s, rho, g, m, noise);
+    s.stalled = stall == CapStall::Noise;
     const CapIter v = CAPJUDGE(s, m, b);
     if (v == CapIter::Next && CAPTESTED(s.iter) && g == CapSearch::Shorten) {
         const double back = s.lambda * (1.0 - LINE_CUT);
@@ -286,6 +289,9 @@ CapIter CAPITERATION(Sol& c, CapLine& line) {
     if (v == CapIter::Next && s.stalled && s.accuracy < ACCURACY_LIMIT) {
         // The responses are judged afresh at the new accuracy.
         LLPSHARE = CAPACCURACY(++s.accuracy);
+        s.rho = s.rho2 = HUGE_VAL;
+    } else if (v == CapIter::Next && stall == CapStall::Direction && !s.secant) {
+        s.secant = true;
         s.rho = s.rho2 = HUGE_VAL;
     }
     return v;

@@ -193,8 +193,9 @@ struct SearchCase {
 // A state is taken when it lowered the larger scaled out-of-balance of the
 // last two states taken (or the step has taken fewer than two); one that
 // did not is shortened, down to the least share; a state that did not
-// lower it by STALL_FALL, with an increment at the size of the error of the
-// pile responses, has stalled.
+// lower it by STALL_FALL with an increment at the size of
+// the error of the pile responses has stalled on that error, one that did
+// not lower it with a larger increment on its Newton direction.
 TEST(CapLineSearch, AFullStepThatRaisesTheOutOfBalanceIsShortened) {
     const std::vector<SearchCase> cases = {
         {"first state of a step", HUGE_VAL, HUGE_VAL, 1.0, 5.0, CapSearch::Take},
@@ -203,7 +204,6 @@ TEST(CapLineSearch, AFullStepThatRaisesTheOutOfBalanceIsShortened) {
         {"raised for one iteration on its way", 1.0, 100.0, 1.0, 2.0, CapSearch::Take},
         {"raised by the full step", 1.0, 1.0, 1.0, 1.1, CapSearch::Shorten},
         {"back where it was two states before", 0.5, 1.0, 1.0, 1.0, CapSearch::Shorten},
-        {"raised at half the step", 1.0, 1.0, 0.5, 2.0, CapSearch::Shorten},
         {"raised at the least share", 1.0, 1.0, LINE_LEAST, 2.0, CapSearch::Stall},
         {"exactly balanced", 0.0, 0.0, 1.0, 0.0, CapSearch::Take},
     };
@@ -220,14 +220,24 @@ TEST(CapLineSearch, AFullStepThatRaisesTheOutOfBalanceIsShortened) {
     s.rho = 1.0;
     const CapMeasures noisy = CAPMEASURE(5.0e-9, 0.0, 1.0e-8, 0.0, 5.0e-9, 0.0);
     const CapMeasures moving = CAPMEASURE(2.0e-8, 0.0, 1.0e-8, 0.0, 2.0e-8, 0.0);
-    EXPECT_FALSE(CAPSTALLED(s, 0.49, noisy, 1.0e-9));
-    EXPECT_TRUE(CAPSTALLED(s, 0.51, noisy, 1.0e-9));
-    EXPECT_FALSE(CAPSTALLED(s, 0.51, moving, 1.0e-9));
+    const CapSearch take = CapSearch::Take, shorten = CapSearch::Shorten, least = CapSearch::Stall;
+    EXPECT_EQ(CAPSTALL(s, 0.49, take, noisy, 1.0e-8), CapStall::None);
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::Noise);
+    EXPECT_EQ(CAPSTALL(s, 0.51, shorten, noisy, 1.0e-8), CapStall::None);
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, moving, 1.0e-8), CapStall::None);  // a full Newton step
+    EXPECT_EQ(CAPSTALL(s, 2.0, least, moving, 1.0e-8), CapStall::Noise);
+    s.accuracy = ACCURACY_LIMIT;
+    EXPECT_EQ(CAPSTALL(s, 2.0, least, moving, 1.0e-8), CapStall::Direction);
+    s.accuracy = 0;
+    s.lambda = 0.25;
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, moving, 1.0e-8), CapStall::Direction);
+    EXPECT_EQ(CAPSTALL(s, 0.49, take, moving, 1.0e-8), CapStall::None);
+    s.lambda = 1.0;
     s.rho = HUGE_VAL;
-    EXPECT_FALSE(CAPSTALLED(s, 0.51, noisy, 1.0e-9));
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::None);
     s.rho = 1.0;
     s.iter = 1;
-    EXPECT_FALSE(CAPSTALLED(s, 0.51, noisy, 1.0e-9));
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::None);
     // The error of the pile responses: TOLDEF, then the share of the
     // displacement where that is smaller.
     CapControls ctl;
