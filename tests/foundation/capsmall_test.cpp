@@ -6,10 +6,14 @@
 // every one held at 0.  Loads of 1e-6, 1e-5, 1e-3 and 1 of a normal load,
 // on the nine piles (vertical and battered) and on the rows in soft clay
 // over sand, at the default controls, at a tight TOLCAP and at tight
-// TOLCAP and TOLDEF, complete without the safeguarded stepping within a
+// TOLCAP and TOLDEF, complete without a second stepping within a
 // bound of iterations a step, the cap displacement growing with the load,
 // and the pile-head reactions the graphics file prints, carried to the
-// origin, balance the printed load within TOLEQ.
+// origin, balance the printed load within TOLEQ.  A battered group at
+// tight controls near no deflection and four piles near their axial
+// capacity complete, balanced.  The sweep (disabled here, the fine tests
+// fine.Sweep.*, bench/capsweep.sh): six control sets, 25 load levels from
+// 1e-7 to 1 and six inputs, every printed point balanced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
