@@ -364,8 +364,9 @@ void CAPTARGETPASS(Sol& c) {
 // it (the three-dimensional entry resets it for its flexible cap too).
 template <CapSolution Sol>
 void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& disprec) {
-    c.s.tcur = FINC;
-    c.s.dtcur = FINC;
+    c.s.ctl = CAPCONTROLS();
+    c.s.tcur = c.s.ctl.finc;
+    c.s.dtcur = c.s.ctl.finc;
     c.s.range = CAPRANGE();
     // The lateral solutions close as the controls say until the iteration
     // asks for more, and so again after the point.
@@ -378,7 +379,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     KPYGEN = KPYGEN_ANALYSIS;
     fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
     io::flush_unit(io::F_RUNTM);
-    if (FINC > 1.0) {
+    if (c.s.ctl.finc > 1.0) {
         SMFACT = 1.0;
     } else if (CapLine line; !CAPSTEPPING(c, [&] { return CAPITERATION(c, line); })) {
         return;
