@@ -261,9 +261,17 @@ void llp_movement_load(LlpPlane& pl, const PileSlots& Es, const PileSlots& m, in
 
 namespace {
 
-// llp_closed of one plane or two.
+// llp_closed of one plane or two.  At the closure of the controls alone
+// (LLPSHARE 0) the test is the plain one, node by node.
 template <std::size_t N>
 LlpClosure closed(std::array<const LlpPlane*, N> planes, int t) {
+    const double share = LLPSHARE;
+    if (share <= 0.0) {
+        for (const LlpPlane* pl : planes)
+            for (int k = 4; k <= t; ++k)
+                if (!(std::fabs(pl->yprev(k) - pl->y(k)) < TOLDEF)) return LlpClosure::Open;
+        return LlpClosure::Asked;
+    }
     double change = 0.0, size = 0.0;
     for (const LlpPlane* pl : planes) {
         for (int k = 4; k <= t; ++k) {
@@ -273,7 +281,7 @@ LlpClosure closed(std::array<const LlpPlane*, N> planes, int t) {
             size = std::fmax(size, std::fabs(pl->y(k)));
         }
     }
-    return LLPSHARE <= 0.0 || change <= LLPSHARE * size ? LlpClosure::Asked : LlpClosure::Plain;
+    return change <= share * size ? LlpClosure::Asked : LlpClosure::Plain;
 }
 
 }  // namespace
