@@ -269,7 +269,7 @@ struct SteppedCap {
     CapSteps s;
     std::array<double, 1> u{}, u0{}, ustep{}, du{}, umix{}, ustepmix{}, dumix{};
     std::array<double, 1> P{1.0}, Pcur{}, F{}, R{}, Kcopy{};
-    int evaluations = 0;
+    int evaluations = 0, results = 0;
 };
 CapIter cap_assemble(SteppedCap& c) {
     ++c.evaluations;
@@ -297,15 +297,15 @@ void cap_ended(const SteppedCap&) {}
 void cap_warnings(const SteppedCap&) {}
 void cap_evaluate(SteppedCap&) {}
 void cap_eqstf(const SteppedCap&) {}
-void cap_results(SteppedCap&) {}
+void cap_results(SteppedCap& c) { ++c.results; }
 static_assert(CapSolution<SteppedCap>);
 
 class CapNewton : public test::CapTest {};
 
 // Plain Newton from rest cycles between 1 - JUMP and 1 + JUMP for ever; the
-// frame's iteration, which shortens a step that does not lower the
-// out-of-balance, converges to the solution within a few iterations, in
-// one load step, balanced within TOLEQ.
+// frame (CAPSOLUTION), whose iteration shortens a step that does not lower
+// the out-of-balance, converges to the solution within a few iterations,
+// in one load step, balanced within TOLEQ, and its results pass follows.
 TEST_F(CapNewton, OnAResponseWithAStepPlainNewtonCyclesAndTheIterationConverges) {
     double u = 0.0;
     for (int k = 1; k <= 200; ++k) {
@@ -321,9 +321,9 @@ TEST_F(CapNewton, OnAResponseWithAStepPlainNewtonCyclesAndTheIterationConverges)
     MAXITF = 100;
     EPSDEF = 1.0e-14;
     SteppedCap c;
-    c.s.tcur = c.s.dtcur = FINC;
-    CapLine line;
-    ASSERT_TRUE(CAPSTEPPING(c, [&] { return CAPITERATION(c, line); }));
+    std::array<double, 6> load{}, displacement{};
+    CAPSOLUTION(c, load, displacement);
+    EXPECT_EQ(c.results, 1);
     EXPECT_FALSE(c.s.failed);
     EXPECT_EQ(c.s.step, 1);
     EXPECT_EQ(c.s.tlast, 1.0);
