@@ -2,8 +2,8 @@
 // routines (VNORM3, VMAX3, VCOPY3, CAPSOLVE3).  One call analyses one
 // analysis point: the loads are applied in steps; every step is solved by
 // Newton iteration on the row force vector (FVEC2D) with a tangent from six
-// more evaluations (the rows' secant tangent, STIFF2D, in a safeguarded
-// stepping), less the passive cap resistance, directly or through the
+// more evaluations (STIFF2D; the rows' secant tangent once a Newton
+// direction stalled), less the passive cap resistance, directly or through the
 // bordered six-row system of a point of definition; then the point ends in
 // its flexibility records, its target block or its results pass.  The
 // stepping, the end of every iteration, the outcome and the target block
@@ -170,11 +170,11 @@ void passive(Cap2& c) {
 }
 
 // The rows' tangent over the steps of step_of (no pile warnings
-// recorded); the safeguarded iteration takes it with the rows on their
-// secant springs.
+// recorded); from a stall of the Newton direction on with the rows on
+// their secant springs.
 void tangent(Cap2& c) {
     STIFF2D(c.K, c.u, Vec3{step_of(0), step_of(1), step_of(2)}, c.ierr,
-            c.s.safe ? Tangent::Secant : Tangent::Plain);
+            c.s.secant ? Tangent::Secant : Tangent::Plain);
     for (std::size_t k = 0; k < 9; ++k) c.K[k] -= c.Kpas[k];
     c.Kcopy = c.K;
     for (int i = 1; i <= 3; ++i)

@@ -5,8 +5,8 @@
 // ends in its flexibility records, its target block or its results pass.
 // The stepping, the end of every iteration, the outcome and the target
 // block are the frame of foundation/capstep.h (CAPSOLUTION), which calls
-// the cap_ functions of this file (the contract CapSolution there).  Leaves the caller's loads and point displacements as they
-// were.  Writes the cap results, the status line, the scratch records (all
+// the cap_ functions of this file (the contract CapSolution there).  Leaves
+// the caller's loads and point displacements as they were.  Writes the cap results, the status line, the scratch records (all
 // through the frame and the table writers), SMFACT, the group factors,
 // KSTAT, KFLAG, KCAPDIAM, KPYGEN, KINFVEC, the pile-warning counters and the
 // level words.
@@ -269,7 +269,7 @@ CapIter cap_assemble(Cap& c) {
             c.Bcur[k] = c.B[k] * c.s.tcur;
         }
     }
-    STIFF(c.K, c.u, c.ierr, c.s.safe ? Tangent::Secant : Tangent::Plain);
+    STIFF(c.K, c.u, c.ierr, c.s.secant ? Tangent::Secant : Tangent::Plain);
     passive(c);
     KCAPDIAM = KCAPDIAM_SECTION;
     if (c.ierr != 0) return CapIter::Return;

@@ -1,9 +1,10 @@
 // The rules of the rigid cap's convergence (foundation/capdecide.h): the
-// measures and the balance of an iteration with the force level of the
-// piles, the verdict of an iteration, the decision of a step and how it is
-// carried out, and the damping of the safeguarded stepping.  Writes no file
-// and no table; reads the load-settlement curves and the slots of the pile
-// loop (PILESUM).
+// case's controls, the measures and the balance of an iteration with the
+// force level of the piles, the verdict of an iteration, the line search
+// and the accuracy of the pile responses, the decision of a step and how it
+// is carried out.  Writes no file and no table; reads the control tables
+// (CAPCONTROLS), the load-settlement curves and the slots of the pile loop
+// (PILESUM).
 #include "foundation/capdecide.h"
 
 #include <cmath>
@@ -15,6 +16,20 @@
 #include "pile/pilewarn.h"
 
 namespace kesta {
+
+CapControls CAPCONTROLS() {
+    CapControls c;
+    c.tolcap = TOLCAP;
+    c.toldef = TOLDEF;
+    c.toldsp2 = TOLDSP2;
+    c.tolrot2 = TOLROT2;
+    c.kaltol = KALTOL;
+    c.maxitf = MAXITF;
+    c.finc = FINC;
+    c.fincmin = FINCMIN;
+    c.epsdef = EPSDEF;
+    return c;
+}
 
 bool CAPFINITE(std::span<const double> v) {
     for (double x : v)
@@ -76,10 +91,9 @@ CapBalance CAPBALANCE(std::span<const double> r, std::span<const double> P,
         b.sF = std::fmax(sF, sM / len);
         b.sM = std::fmax(sM, sF * len);
     }
-    // The floor holds only while no load is applied: then an out-of-balance
-    // below what the tangent turns into an increment the measures call
-    // nothing is rounding of forces that are rounding themselves; against a
-    // load applied only the share TOLEQ of the scale counts.
+    // While no load is applied a state whose forces the tangent turns into
+    // an increment the measures call nothing carries rounding alone;
+    // against a load applied only the share TOLEQ of the scale counts.
     if (pF == 0.0 && pM == 0.0) {
         b.fF = kt * tiny;
         b.fM = kr * tiny;
@@ -122,75 +136,88 @@ bool CAPRUNAWAY(const CapMeasures& m, double range) {
     return range > 0.0 && m.totD > RUNAWAY * range;
 }
 
-bool CAPINCREMENTS(int iter, const CapMeasures& m, double tiny, double late) {
+bool CAPINCREMENTS(int iter, const CapMeasures& m, double tiny, double late,
+                   const CapControls& ctl) {
     const bool lt = late > 0.0 && iter > LATE_ITER;
-    const bool okD = TOLCAP >= m.errD || m.incD <= tiny || m.totD <= tiny ||
+    const bool okD = ctl.tolcap >= m.errD || m.incD <= tiny || m.totD <= tiny ||
                      (lt && (m.incD <= late || m.totD <= late)) ||
-                     (KALTOL == 1 && TOLDSP2 >= m.maxD);
-    const bool okR = TOLCAP >= m.errR || m.incR <= tiny || m.totR <= tiny ||
+                     (ctl.kaltol == 1 && ctl.toldsp2 >= m.maxD);
+    const bool okR = ctl.tolcap >= m.errR || m.incR <= tiny || m.totR <= tiny ||
                      (lt && (m.incR <= late || m.totR <= late)) ||
-                     (KALTOL == 1 && TOLROT2 >= m.maxR);
+                     (ctl.kaltol == 1 && ctl.tolrot2 >= m.maxR);
     return okD && okR;
 }
 
 bool CAPBALANCED(const CapBalance& b) {
-    return b.rF <= std::fmax(TOLEQ * b.sF, b.fF) && b.rM <= std::fmax(TOLEQ * b.sM, b.fM);
+    return (b.rF <= TOLEQ * b.sF || b.sF <= b.fF) && (b.rM <= TOLEQ * b.sM || b.sM <= b.fM);
 }
 
+double CAPRHO(const CapBalance& b) {
+    return std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
+}
+
+bool CAPATLIMIT(const CapSteps& s) { return s.accuracy >= ACCURACY_LIMIT && s.stalled; }
+
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
-                   double late) {
+                   double late, const CapControls& ctl, bool atlimit) {
     if (!CAPALLFINITE(m, b)) return CapIter::Failed;
     if (!CAPTESTED(iter)) return CapIter::Next;
     if (CAPRUNAWAY(m, range)) return CapIter::Failed;
-    if (!CAPINCREMENTS(iter, m, tiny, late)) return CapIter::Next;
+    if (!CAPINCREMENTS(iter, m, tiny, late, ctl) && !atlimit) return CapIter::Next;
     if (!CAPBALANCED(b)) return CapIter::Next;
     return CapIter::Converged;
 }
 
-CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, int kstat) {
-    if (r == CapIter::Converged) return CapStep::Accept;
-    if (r == CapIter::Next && (!CAPTESTED(s.iter) || s.iter <= MAXITF)) return CapStep::Go;
-    if (FINCMIN <= s.dtcur / STEP_CUT) return CapStep::Halve;
-    const bool piles_failed = kstat == KSTAT_PILE_OPEN || kstat == KSTAT_SINGULAR;
-    return !s.safe && !piles_failed ? CapStep::Safeguard : CapStep::End;
+CapSearch CAPSEARCH(const CapSteps& s, double rho) {
+    const double before = std::fmax(s.rho, s.rho2);
+    if (before == HUGE_VAL || !(rho >= before) || rho == 0.0) return CapSearch::Take;
+    return s.lambda * LINE_CUT >= LINE_LEAST ? CapSearch::Shorten : CapSearch::Stall;
 }
 
-void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r) {
+CapStall CAPSTALL(const CapSteps& s, double rho, CapSearch g, const CapMeasures& m,
+                  double noise) {
+    if (g == CapSearch::Shorten || !CAPTESTED(s.iter) || s.rho == HUGE_VAL) return CapStall::None;
+    if (g == CapSearch::Stall) return s.accuracy < ACCURACY_LIMIT ? CapStall::Noise : CapStall::Direction;
+    if (rho < STALL_FALL * s.rho) return CapStall::None;
+    if (m.incD <= NOISE_SPAN * noise) return CapStall::Noise;
+    return s.lambda < 1.0 ? CapStall::Direction : CapStall::None;
+}
+
+double CAPNOISE(int a, double u, const CapControls& ctl) {
+    return a <= 0 ? ctl.toldef : std::fmin(ctl.toldef, CAPACCURACY(a) * u);
+}
+
+double CAPACCURACY(int a) {
+    if (a <= 0) return 0.0;
+    double share = ACCURACY_FIRST;
+    for (int k = 2; k <= a && k <= ACCURACY_LIMIT; ++k) share *= ACCURACY_STEP;
+    return share;
+}
+
+CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, const CapControls& ctl) {
+    if (r == CapIter::Converged) return CapStep::Accept;
+    if (r == CapIter::Next && (!CAPTESTED(s.iter) || s.iter <= ctl.maxitf)) return CapStep::Go;
+    return ctl.fincmin <= s.dtcur / STEP_CUT ? CapStep::Halve : CapStep::End;
+}
+
+void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r, const CapControls& ctl) {
     if (d == CapStep::Go) return;
     if (d == CapStep::Accept) {
         s.tlast = s.tcur;
         s.tcur += s.dtcur;
-        if (s.tcur > 1.0 && s.tlast < 1.0 - EPSDEF) s.tcur = 1.0;
+        if (s.tcur > 1.0 && s.tlast < 1.0 - ctl.epsdef) s.tcur = 1.0;
         s.failed = false;
         return;
     }
-    if (r == CapIter::Failed) s.iter = MAXITF + 1;
+    if (r == CapIter::Failed) s.iter = ctl.maxitf + 1;
     s.dtcur /= STEP_CUT;
     s.failed = true;
     if (d == CapStep::Halve) {
         --s.step;
         s.tcur -= s.dtcur;
-    } else if (d == CapStep::Safeguard) {
-        // From the last converged state with the load that is left, and
-        // never beyond the full load.
-        s.safe = true;
-        s.dtcur = std::fmin(FINC, 1.0 - s.tlast);
-        --s.step;
-        s.tcur = std::fmin(1.0, s.tlast + s.dtcur);
     } else {
         s.tcur = TCUR_END;
     }
-}
-
-void CAPDAMP(CapSteps& s, const CapBalance& b, std::span<double> du, std::span<double> dumix) {
-    const double rho = std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
-    // The first iteration of a step has no out-of-balance before it (resid
-    // is HUGE_VAL) and keeps the full share.
-    s.damp = rho > s.resid ? std::fmax(DAMP_LEAST, DAMP_CUT * s.damp)
-                           : std::fmin(DAMP_FULL, DAMP_RISE * s.damp);
-    s.resid = rho;
-    for (double& x : du) x *= s.damp;
-    for (double& x : dumix) x *= s.damp;
 }
 
 }  // namespace kesta

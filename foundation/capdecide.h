@@ -1,13 +1,16 @@
 // The rules of the rigid cap's convergence, pure decisions that both cap
 // solutions and the stepping frame (foundation/capstep.h) share: the
-// measures and the balance an iteration hands the decision, the verdict of
-// an iteration (finite values, iteration 1 untested, runaway, increments,
-// balance), the decision of a step and how it is carried out on the
-// stepping state, and the damping of the safeguarded stepping.  Nothing
-// here writes a file; the numbers of the rules are in
-// foundation/caprules.h.  Reads the pile entries' load-settlement curves
-// (CAPRANGE) and the slots of the pile loop (CAPLEVEL); writes only the
-// stepping state handed in.
+// case's controls as one value, the measures and the balance an iteration
+// hands the decision, the verdict of an iteration (finite values,
+// iteration 1 untested, runaway, increments, balance: one acceptance
+// rule), the line search that keeps a Newton iteration from cycling, the
+// accuracy of the lateral pile solutions that the iteration asks for, the
+// decision of a step and how it is carried out on the stepping state.
+// Every rule takes the controls it reads in its signature; nothing here
+// writes a file; the numbers of the rules are in foundation/caprules.h.
+// Reads the control tables (CAPCONTROLS only), the pile entries'
+// load-settlement curves (CAPRANGE) and the slots of the pile loop
+// (CAPLEVEL); writes only the stepping state handed in.
 #pragma once
 
 #include <span>
@@ -16,6 +19,20 @@
 #include "model/control.h"
 
 namespace kesta {
+
+// The controls of the case that the rules read: the cap tolerance TOLCAP,
+// the closure of the lateral pile solutions TOLDEF, the largest increments
+// TOLDSP2 and TOLROT2 that KALTOL = 1 also accepts,
+// the first and the least increment of the load factor FINC and FINCMIN,
+// the iteration limit of a step MAXITF and the share EPSDEF below 1 from
+// which a step is cut back to the full load.
+struct CapControls {
+    double tolcap = 0.0, toldef = 0.0, toldsp2 = 0.0, tolrot2 = 0.0;
+    int kaltol = 0, maxitf = 0;
+    double finc = 0.0, fincmin = 0.0, epsdef = 0.0;
+};
+// The controls of the current case, from the control tables.
+CapControls CAPCONTROLS();
 
 // Load stepping state of one analysis point.
 struct CapSteps {
@@ -27,16 +44,24 @@ struct CapSteps {
     bool failed = false;  // the last step attempt failed
     // The tiny values of the measures of the solution (late 0: no late test).
     double tiny = TINY12, late = TINY8;
-    // The safeguarded stepping: when the plain iteration could not carry a
-    // step at any allowed increment, one more stepping from the last
-    // converged state with safe on.  Then the tangent holds every pile on
-    // the secant moduli of its solution (exact for a pile that follows a
-    // uniform soil movement, which the tangent of a curve steep at no
-    // relative deflection overshoots), and the increments are taken at the
-    // share damp (CAPDAMP); resid is the scaled out-of-balance of the
-    // iteration before.
-    bool safe = false;
-    double damp = DAMP_FULL, resid = 0.0;
+    CapControls ctl;  // the case's controls
+    // The line search of an iteration (CAPSEARCH): the scaled out-of-balance
+    // rho of the last state the iteration went on from and rho2 of the one
+    // before it (HUGE_VAL while there is none in the step), and the share
+    // lambda of the Newton increment from the last that the current state
+    // lies at (1: the full step).
+    double rho = 0.0, rho2 = 0.0, lambda = 1.0;
+    // The accuracy the lateral pile solutions are asked for (LLPSHARE of the
+    // level, CAPACCURACY; 0 the closure TOLDEF alone), raised when the
+    // iteration stalls, and kept for the rest of the analysis point.
+    int accuracy = 0;
+    // The last state judged stalled on the error of the pile responses
+    // (CAPSTALL Noise).
+    bool stalled = false;
+    // The tangent holds every pile on the secant springs of its own
+    // solution (Tangent::Secant), from the first stall of a Newton direction
+    // (CAPSTALL Direction) on, for the rest of the analysis point.
+    bool secant = false;
 };
 
 // Verdict of one iteration: not (yet) converged, converged, failed (a pile
@@ -45,9 +70,8 @@ struct CapSteps {
 enum class CapIter { Next, Converged, Failed, Return };
 
 // Decision of a step after an iteration's verdict: the step goes on, is
-// accepted, is retried at half the increment, is retried in the safeguarded
-// stepping from the last converged state, or the stepping ends.
-enum class CapStep { Go, Accept, Halve, Safeguard, End };
+// accepted, is retried at half the increment, or the stepping ends.
+enum class CapStep { Go, Accept, Halve, End };
 
 // ---- the inputs of the rules ------------------------------------------------------
 // The largest head movement on the load-settlement curves of the pile
@@ -69,11 +93,7 @@ void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const in
 // ---- what an iteration hands the decision --------------------------------------
 // Convergence measures of an iteration from the norms of the increment
 // (inc), of the step's displacement (tot) and the largest increments (max).
-// The increment is the one the iteration takes: in the safeguarded stepping
-// the damped one (CAPDAMP runs first), so the increment test sees the step
-// that was taken, and under damping a share below 1 lets it pass earlier;
-// the balance test, which judges the state itself, keeps that from
-// accepting a state out of balance.
+// The increment is the Newton increment of the state judged.
 struct CapMeasures {
     double errD = 0, incD = 0, totD = 0, maxD = 0;
     double errR = 0, incR = 0, totR = 0, maxR = 0;
@@ -121,44 +141,88 @@ bool CAPRUNAWAY(const CapMeasures& m, double range);
 // step displacement, after LATE_ITER iterations (late > 0) late against
 // them too, and with KALTOL = 1 TOLDSP2 and TOLROT2 against the largest
 // increments.
-bool CAPINCREMENTS(int iter, const CapMeasures& m, double tiny, double late);
-// Balance: the out-of-balance is within TOLEQ of its scale, or within the
-// rounding floor, forces and moments each.
+bool CAPINCREMENTS(int iter, const CapMeasures& m, double tiny, double late,
+                   const CapControls& ctl);
+// Balance: the out-of-balance is within TOLEQ of its scale, forces and
+// moments each, or, with no load applied, the state's every force is
+// rounding (its scale within fF and fM).
 bool CAPBALANCED(const CapBalance& b);
+// The scaled out-of-balance of a state: the norm of the out-of-balance of
+// its forces and of its moments, each over its scale.
+double CAPRHO(const CapBalance& b);
 
 // The verdict of an iteration, the rules in this order: Failed when a value
 // is not finite; Next for iteration 1; Failed when the step has run away;
-// Next when the increments have not converged or the state is not
-// balanced; Converged otherwise.  Writes nothing.
+// Converged when the state is balanced and either its increments have
+// converged or (CAPATLIMIT) the lateral solutions are at their tightest
+// accuracy and the iteration has stalled on them; Next otherwise.  A
+// state is accepted only when both its increments and its balance pass:
+// the one acceptance rule of every step.  Writes nothing.
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
-                   double late);
+                   double late, const CapControls& ctl, bool atlimit);
+
+// The limit of the inner accuracy: when the lateral solutions close as
+// closely as double precision lets them (accuracy ACCURACY_LIMIT) and the
+// iteration still stalls, its increments are at the size of the error of
+// the pile responses, which no further iteration reduces; then the
+// increment test is judged at that limit, that is, the stall passes it.
+bool CAPATLIMIT(const CapSteps& s);
+
+// ---- the iteration that cannot cycle -------------------------------------------
+// What the line search makes of a state with scaled out-of-balance rho,
+// reached at the share s.lambda of the Newton increment from the last state
+// taken: Take when its out-of-balance fell below the larger of those of the
+// last two states taken (s.rho, s.rho2: a non-monotone search, so that a
+// Newton iteration whose out-of-balance rises for one iteration on its way
+// goes on as it is, while one that comes back to where it was is not), or
+// is 0, or the step has taken fewer than two states (the state is taken and
+// a new Newton increment follows from it); Shorten when it did not fall and
+// the share may still be cut (LINE_CUT, down to LINE_LEAST: the state is
+// left for one at the shorter share); Stall when it did not fall even at
+// the least share.  Writes nothing.
+enum class CapSearch { Take, Shorten, Stall };
+CapSearch CAPSEARCH(const CapSteps& s, double rho);
+// Whether a tested state that the line search took (g Take) or could not
+// shorten further (g Stall) has stalled, and on what.  Noise, the
+// iteration works on the error of the pile responses: the search could not
+// shorten it further while the responses can still be made more accurate,
+// or its scaled out-of-balance rho fell by less than STALL_FALL against the
+// last state taken (s.rho) while the translation increment of m is within
+// NOISE_SPAN times noise, the error of the pile responses in a cap
+// displacement (CAPNOISE).  Direction, the Newton increments of the
+// tangent no longer pay (a tangent of a curve steep at no relative
+// deflection overshoots, where the secant springs of the piles' own
+// solutions do not): the search could not shorten it further at the
+// closest accuracy, or it is a shortened state (s.lambda below 1) whose
+// out-of-balance fell by less than STALL_FALL beyond that error.  None
+// otherwise.
+enum class CapStall { None, Noise, Direction };
+CapStall CAPSTALL(const CapSteps& s, double rho, CapSearch g, const CapMeasures& m,
+                  double noise);
+// The error of the pile responses in a cap displacement of size u (the
+// norm of its translations) at the accuracy a: TOLDEF, the closure of the
+// lateral solutions, at the specified closure, else the smaller of TOLDEF
+// and the share CAPACCURACY(a) of u.
+double CAPNOISE(int a, double u, const CapControls& ctl);
+// The share of its largest deflection within which a lateral pile
+// solution closes at the accuracy a (0: TOLDEF alone, the specified
+// closure; 1 .. ACCURACY_LIMIT ever closer).
+double CAPACCURACY(int a);
 // ---- the step ------------------------------------------------------------------------
-// The decision of a step after the verdict r of its iteration s.iter, kstat
-// the pile status of that iteration; writes nothing, changes nothing:
+// The decision of a step after the verdict r of its iteration s.iter;
+// writes nothing, changes nothing:
 // - Accept when r is Converged;
 // - Go when r is Next and the iteration is untested or within MAXITF;
 // - otherwise the attempt failed (Failed, or Next beyond MAXITF): Halve
-//   while the increment divided by STEP_CUT is at least FINCMIN; below it
-//   Safeguard when the safeguarded stepping has not run yet and no pile
-//   failed (kstat neither 1, a pile solution that did not converge, nor 2,
-//   a singular matrix: an axial t-z warning, 4, fails no step and leaves the
-//   safeguarded stepping open), End otherwise.
-CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, int kstat);
+//   while the increment divided by STEP_CUT is at least FINCMIN, End
+//   otherwise.
+CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, const CapControls& ctl);
 // Carries the decision d out on s: Accept makes TCUR the last converged
 // factor and adds the increment (cut back to exactly 1 when the last
 // converged factor is below 1 - EPSDEF and the next would pass 1); a failed
 // attempt (after Failed the iteration count is MAXITF + 1) divides the
 // increment by STEP_CUT, and Halve retries the step from the last converged
-// factor with it, Safeguard turns the safeguarded stepping on and retries
-// the step with the first increment or the load that is left, whichever is
-// less, never beyond the full load; End sets TCUR to TCUR_END.
-void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r);
-// A safeguarded iteration's increments du and dumix (the increment of the
-// bordered system of a point, which may be unused) times the share s.damp
-// (DAMP_FULL at the start of a step): multiplied by DAMP_CUT after an
-// iteration whose scaled out-of-balance b grew over that of the iteration
-// before, else by DAMP_RISE up to DAMP_FULL.  Keeps b's scaled value in
-// s.resid.
-void CAPDAMP(CapSteps& s, const CapBalance& b, std::span<double> du, std::span<double> dumix);
+// factor with it; End sets TCUR to TCUR_END.
+void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r, const CapControls& ctl);
 
 }  // namespace kesta

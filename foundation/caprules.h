@@ -32,17 +32,26 @@ inline constexpr double RUNAWAY = 10.0;
 inline constexpr double STEP_CUT = 2.0;
 inline constexpr double TCUR_END = double(1.1f);
 
-// The damping of the safeguarded stepping: the share of an increment taken
-// is multiplied by DAMP_CUT after an iteration whose out-of-balance grew and
-// by DAMP_RISE after one whose out-of-balance fell, and never exceeds
-// DAMP_FULL (the share a step starts with) nor falls below DAMP_LEAST, so
-// that a step whose out-of-balance keeps growing still moves and ends by
-// its iteration limit instead of stalling on increments that are rounding
-// of the displacement.
-inline constexpr double DAMP_CUT = 0.5;
-inline constexpr double DAMP_RISE = 1.5;
-inline constexpr double DAMP_FULL = 1.0;
-inline constexpr double DAMP_LEAST = 1.0 / 64.0;
+// The line search of an iteration: a state whose scaled out-of-balance did
+// not fall below that of the state it came from is left for one at
+// LINE_CUT times the share of the Newton increment, down to LINE_LEAST of
+// the full increment.
+inline constexpr double LINE_CUT = 0.5;
+inline constexpr double LINE_LEAST = 0.5;
+
+// The accuracy of the pile responses: an iteration stalls when a state it
+// takes has not brought the scaled out-of-balance below STALL_FALL of that
+// of the state before it while its increment is within NOISE_SPAN times the
+// error of the pile responses; the lateral solutions then close one
+// accuracy closer, at ACCURACY_FIRST of their largest deflection at accuracy 1 and
+// ACCURACY_STEP times closer at every accuracy after it, up to
+// ACCURACY_LIMIT, the closest that their secant iteration reaches in
+// double precision.
+inline constexpr double STALL_FALL = 0.5;
+inline constexpr double NOISE_SPAN = 1.0;
+inline constexpr double ACCURACY_FIRST = 1.0e-4;
+inline constexpr double ACCURACY_STEP = 1.0e-3;
+inline constexpr int ACCURACY_LIMIT = 3;
 
 // A two-dimensional tangent whose determinant is at most this in magnitude
 // is singular.

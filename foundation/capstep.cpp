@@ -25,17 +25,13 @@ void CAPSTEPBEGIN(CapSteps& s) {
     SMFACTSET(s.tcur);
     CAPSTEPLOG(s);
     s.iter = 0;
-    s.damp = DAMP_FULL;
-    s.resid = HUGE_VAL;
+    s.rho = s.rho2 = HUGE_VAL;
+    s.lambda = 1.0;
+    s.stalled = false;
 }
 
 void CAPSTEPNOTE(const CapSteps& s, CapStep d, int kstat) {
-    if (d == CapStep::End && kstat != KSTAT_SINGULAR) CAPNOCONV(MAXITF);
-    if (d == CapStep::Safeguard) {
-        fmt::write(io::F_RUNTM, "(5X,'SAFEGUARDED STEPPING FROM TCUR ',F10.4,', DTCUR ',F10.4)",
-                   s.tlast, s.dtcur);
-        io::flush_unit(io::F_RUNTM);
-    }
+    if (d == CapStep::End && kstat != KSTAT_SINGULAR) CAPNOCONV(s.ctl.maxitf);
 }
 
 void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b) {
@@ -56,7 +52,7 @@ void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b) {
 
 CapIter CAPJUDGE(const CapSteps& s, const CapMeasures& m, const CapBalance& b) {
     CAPLOGMEASURES(s.iter, m, b);
-    return CAPVERDICT(s.iter, m, b, s.range, s.tiny, s.late);
+    return CAPVERDICT(s.iter, m, b, s.range, s.tiny, s.late, s.ctl, CAPATLIMIT(s));
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // The stepping frame that the two rigid-cap solutions (CAP2D, CAP3D) share.
 // The frame is the skeleton of one call (CAPSOLUTION): the load stepping
-// (CAPSTEPPING) with its retry at half the increment and its safeguarded
-// second stepping, the end of every iteration (CAPITERATION: the increment,
-// the balance, the damping, the verdict), the capacity warnings, the
+// (CAPSTEPPING) with its retry at half the increment, the end of every
+// iteration (CAPITERATION: the increment, the balance, the verdict, the
+// line search and the accuracy of the pile responses), the capacity
+// warnings, the
 // outcome, the target block of a level point with its equivalent-stiffness
 // pass, and the results pass (CAPRESULTS, foundation/capresults.h).  A
 // solution supplies the parts that differ (its iteration up to the
@@ -11,7 +12,7 @@
 // below names; the calls go one way, from the frame to the parts.  The
 // rules the frame decides by are in foundation/capdecide.h, the writers it
 // shares with the flexible cap in foundation/capwrite.h.
-// Writes SMFACT, KSTAT, KPYGEN, KFLAG, TGTDSP and TGTSTATE, and the runtime
+// Writes SMFACT, KSTAT, KPYGEN, KFLAG, LLPSHARE, TGTDSP and TGTSTATE, and the runtime
 // log, status, flexibility and stiffness scratch and equivalent-stiffness
 // files.
 #pragma once
@@ -139,13 +140,12 @@ concept CapSolution = CapStepping<Sol> && requires(Sol& c, const Sol& k) {
 
 // ---- a load step -------------------------------------------------------------------
 // The start of a load step: the step number, SMFACT, its log line, the
-// iteration count and the damping of a fresh step.
+// iteration count and the line search of a fresh step.
 void CAPSTEPBEGIN(CapSteps& s);
 // Runtime log line of a load step.
 void CAPSTEPLOG(const CapSteps& s);
-// The log lines of a step decision: at End the no-convergence warning
-// (not after a singular matrix, kstat 2), at Safeguard the line that starts
-// the safeguarded stepping.
+// The log line of a step decision: at End the no-convergence warning (not
+// after a singular matrix, kstat 2).
 void CAPSTEPNOTE(const CapSteps& s, CapStep d, int kstat);
 // The measures on the runtime log (nothing when a value is not finite).
 void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b);
@@ -185,7 +185,7 @@ void CAPRESTORE(Sol& c) {
     cap_restore(c);
 }
 
-// The load stepping from TCUR = FINC: every step begins (CAPSTEPBEGIN,
+// The load stepping from TCUR = FINC at the case's controls: every step begins (CAPSTEPBEGIN,
 // CAPSTEPSTART); its iterations (iterate(), one verdict each) run until the
 // step decision is no longer Go, each decision carried out and logged; then
 // CAPACCEPT or CAPRESTORE, and cap_stepped.  False when an iteration asked
@@ -193,6 +193,7 @@ void CAPRESTORE(Sol& c) {
 template <CapStepping Sol, class Iterate>
 bool CAPSTEPPING(Sol& c, Iterate iterate) {
     CapSteps& s = c.s;
+    s.ctl = CAPCONTROLS();
     while (s.tcur <= 1.0) {
         CAPSTEPBEGIN(s);
         CAPSTEPSTART(c);
@@ -201,8 +202,8 @@ bool CAPSTEPPING(Sol& c, Iterate iterate) {
             ++s.iter;
             const CapIter r = iterate();
             if (r == CapIter::Return) return false;
-            d = CAPSTEPDECISION(s, r, KSTAT);
-            CAPSTEPAPPLY(s, d, r);
+            d = CAPSTEPDECISION(s, r, s.ctl);
+            CAPSTEPAPPLY(s, d, r, s.ctl);
             CAPSTEPNOTE(s, d, KSTAT);
         }
         if (d == CapStep::Accept) {
@@ -215,17 +216,41 @@ bool CAPSTEPPING(Sol& c, Iterate iterate) {
     return true;
 }
 
+// The Newton increments an iteration went on with: the full increment of
+// the state it was taken at (du, and dumix of the bordered system), from
+// which a state that did not lower the out-of-balance is shortened.
+struct CapLine {
+    std::array<double, 12> du{}, dumix{};
+};
+
+// u := u + a du and ustep := ustep + a du over the n components of u.
+inline void CAPMOVE(std::span<double> u, std::span<double> ustep, std::span<const double> du,
+                    double a) {
+    for (std::size_t k = 0; k < u.size(); ++k) {
+        u[k] += a * du[k];
+        ustep[k] += a * du[k];
+    }
+}
+
 // One iteration of the cap solution c: its forces, tangent and
 // out-of-balance (cap_assemble); the increment (cap_solve; a singular
 // matrix fails the iteration), which must be finite; the balance of the
-// iteration's state (cap_balance), which the increment does not change, for
-// the damping and the verdict; in the safeguarded stepping the damped
-// increment (CAPDAMP); the increment added to the cap displacement and the
-// step's displacement (on the mixed route to the trace of the bordered
-// system too); the iteration's debug records (cap_debug); and the verdict on
-// its measures (cap_measures, CAPJUDGE).
+// iteration's state (cap_balance), which the increment does not change;
+// the increment added to the cap displacement and the step's displacement
+// (on the mixed route to the trace of the bordered system too); the
+// iteration's debug records (cap_debug); and the verdict on its measures
+// (cap_measures, CAPJUDGE).  A state that is not accepted goes through the
+// line search (CAPSEARCH): one whose out-of-balance did not fall is left
+// for one at a shorter share of the Newton increment it came from, the
+// increment just added taken back; one that is taken keeps its increment,
+// and when it stalled on the error of the pile responses (CAPSTALL Noise)
+// the lateral solutions close one accuracy closer (LLPSHARE, CAPACCURACY)
+// from the next evaluation on, when it stalled on its Newton direction
+// (CAPSTALL Direction) the tangent holds the piles on their secant springs
+// from then on.  An iteration whose full Newton step lowers the
+// out-of-balance is the plain Newton iteration.
 template <CapSolution Sol>
-CapIter CAPITERATION(Sol& c) {
+CapIter CAPITERATION(Sol& c, CapLine& line) {
     const CapIter assembled = cap_assemble(c);
     if (assembled != CapIter::Next) return assembled;
     if (!cap_solve(c)) {
@@ -233,12 +258,45 @@ CapIter CAPITERATION(Sol& c) {
         return CapIter::Failed;
     }
     if (!CAPFINITE(c.du)) return CapIter::Failed;
+    CapSteps& s = c.s;
     const CapBalance b = cap_balance(c);
-    if (c.s.safe) CAPDAMP(c.s, b, c.du, c.dumix);
+    const double rho = CAPRHO(b);
+    const CapSearch g = CAPSEARCH(s, rho);
+    double size = 0.0;
+    for (std::size_t k = 0; k < (Sol::n == 6 ? 3u : 2u); ++k) size += c.u[k] * c.u[k];
+    const double noise = CAPNOISE(s.accuracy, std::sqrt(size), s.ctl);
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.umix, c.ustepmix, c.dumix);
     cap_debug(c);
-    return CAPJUDGE(c.s, cap_measures(c), b);
+    const CapMeasures m = cap_measures(c);
+    const CapStall stall = CAPSTALL(s, rho, g, m, noise);
+    s.stalled = stall == CapStall::Noise;
+    const CapIter v = CAPJUDGE(s, m, b);
+    if (v == CapIter::Next && CAPTESTED(s.iter) && g == CapSearch::Shorten) {
+        const double back = s.lambda * (1.0 - LINE_CUT);
+        CAPMOVE(c.u, c.ustep, c.du, -1.0);
+        CAPMOVE(c.u, c.ustep, line.du, -back);
+        if (c.mixed) {
+            CAPMOVE(c.umix, c.ustepmix, c.dumix, -1.0);
+            CAPMOVE(c.umix, c.ustepmix, line.dumix, -back);
+        }
+        s.lambda *= LINE_CUT;
+        return v;
+    }
+    for (std::size_t k = 0; k < c.du.size(); ++k) line.du[k] = c.du[k];
+    for (std::size_t k = 0; k < c.dumix.size(); ++k) line.dumix[k] = c.dumix[k];
+    s.rho2 = s.rho;
+    s.rho = rho;
+    s.lambda = 1.0;
+    if (v == CapIter::Next && s.stalled && s.accuracy < ACCURACY_LIMIT) {
+        // The responses are judged afresh at the new accuracy.
+        LLPSHARE = CAPACCURACY(++s.accuracy);
+        s.rho = s.rho2 = HUGE_VAL;
+    } else if (v == CapIter::Next && stall == CapStall::Direction && !s.secant) {
+        s.secant = true;
+        s.rho = s.rho2 = HUGE_VAL;
+    }
+    return v;
 }
 
 // ---- after the stepping -------------------------------------------------------------
@@ -299,25 +357,33 @@ void CAPTARGETPASS(Sol& c) {
 
 // ---- the frame of one call ------------------------------------------------------
 // One analysis point through the cap solution c: the per-call settings
-// (KFLAG 0; KSTAT and KPYGEN 0: the p-y generators evaluate each node at its
-// own deflection), the heading of the iterations on the runtime log, the
+// (the case's controls; KFLAG 0; KSTAT and KPYGEN 0: the p-y generators
+// evaluate each node at its own deflection; LLPSHARE 0, and 0 again at the
+// end), the heading of the iterations on the runtime log, the
 // load stepping (none when FINC is above 1: SMFACT 1 and the outcome at
 // once), the capacity warnings, the outcome and what follows it.  Returns
 // at once when an iteration asked to.  KFLAG is left as the last pass set
 // it (the three-dimensional entry resets it for its flexible cap too).
 template <CapSolution Sol>
 void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& disprec) {
-    c.s.tcur = FINC;
-    c.s.dtcur = FINC;
+    c.s.ctl = CAPCONTROLS();
+    c.s.tcur = c.s.ctl.finc;
+    c.s.dtcur = c.s.ctl.finc;
     c.s.range = CAPRANGE();
+    // The lateral solutions close as the controls say until the iteration
+    // asks for more, and so again after the point.
+    LLPSHARE = 0.0;
+    struct Plain {
+        ~Plain() { LLPSHARE = 0.0; }
+    } plain;
     KFLAG = KFLAG_ITERATE;
     KSTAT = KSTAT_NONE;
     KPYGEN = KPYGEN_ANALYSIS;
     fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
     io::flush_unit(io::F_RUNTM);
-    if (FINC > 1.0) {
+    if (c.s.ctl.finc > 1.0) {
         SMFACTSET(1.0);
-    } else if (!CAPSTEPPING(c, [&] { return CAPITERATION(c); })) {
+    } else if (CapLine line; !CAPSTEPPING(c, [&] { return CAPITERATION(c, line); })) {
         return;
     }
     cap_ended(c);

@@ -51,14 +51,14 @@ void subgrade_moduli(int pile, int n, PileSlots& Es) {
 }
 
 // Whether the kept solution m of a force vector stood on bitwise the
-// inputs given (and on the state of the force vector: its analysis point
-// and cap-pass diameter, in the iteration phase).
+// inputs given (and on the state of the force vector: its analysis point,
+// cap-pass diameter and closure accuracy, in the iteration phase).
 bool same_solution(const LlpPile& m, double yh, double th1, double zh, double th2, double P,
                    const PileSlots& axd, const PileSlots& axf) {
     const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     return m.stamp != 0 && m.stamp == LLPSTAMP && m.point == PYPOINT && m.capdiam == KCAPDIAM &&
-           KFLAG == KFLAG_ITERATE && same(m.yh, yh) && same(m.th1, th1) && same(m.zh, zh) &&
-           same(m.th2, th2) && same(m.P, P) &&
+           same(m.share, LLPSHARE) && KFLAG == KFLAG_ITERATE && same(m.yh, yh) &&
+           same(m.th1, th1) && same(m.zh, zh) && same(m.th2, th2) && same(m.P, P) &&
            std::memcmp(m.axd.all().data(), axd.all().data(), sizeof(double) * MXNODE) == 0 &&
            std::memcmp(m.axf.all().data(), axf.all().data(), sizeof(double) * MXNODE) == 0;
 }
@@ -175,6 +175,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
         m.stamp = LLPSTAMP;
         m.point = PYPOINT;
         m.capdiam = KCAPDIAM;
+        m.share = LLPSHARE;
         m.open = end == LlpEnd::Open;
         m.yh = yh;
         m.th1 = th1;

@@ -261,14 +261,22 @@ void llp_movement_load(LlpPlane& pl, const PileSlots& Es, const PileSlots& m, in
 
 namespace {
 
-// llp_closed of one plane or two.
+// llp_closed of one plane or two.  At the closure of the controls alone
+// (LLPSHARE 0) the test is the plain one, node by node.
 template <std::size_t N>
-bool closed(std::array<const LlpPlane*, N> planes, int t) {
+LlpClosure closed(std::array<const LlpPlane*, N> planes, int t) {
+    const double share = LLPSHARE;
+    if (share <= 0.0) {
+        for (const LlpPlane* pl : planes)
+            for (int k = 4; k <= t; ++k)
+                if (!(std::fabs(pl->yprev(k) - pl->y(k)) < TOLDEF)) return LlpClosure::Open;
+        return LlpClosure::Asked;
+    }
     double change = 0.0, size = 0.0;
     for (const LlpPlane* pl : planes) {
         for (int k = 4; k <= t; ++k) {
             const double d = std::fabs(pl->yprev(k) - pl->y(k));
-            if (!(d < TOLDEF)) return false;
+            if (!(d < TOLDEF)) return LlpClosure::Open;
             // Plain comparisons (no call of the library's fmax): d and the
             // deflections are not NaN here (a NaN change fails the test
             // above) and never -0.
@@ -277,14 +285,14 @@ bool closed(std::array<const LlpPlane*, N> planes, int t) {
             if (y > size) size = y;
         }
     }
-    return size >= CLOSE_NEAR * TOLDEF || change <= CLOSE_SHARE * size;
+    return change <= share * size ? LlpClosure::Asked : LlpClosure::Plain;
 }
 
 }  // namespace
 
-bool llp_closed(const LlpPlane& pl, int t) { return closed<1>({&pl}, t); }
+LlpClosure llp_closed(const LlpPlane& pl, int t) { return closed<1>({&pl}, t); }
 
-bool llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t) {
+LlpClosure llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t) {
     return closed<2>({&p1, &p2}, t);
 }
 

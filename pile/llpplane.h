@@ -62,27 +62,17 @@ void llp_tip_and_back(LlpPlane& p1, LlpPlane& p2, double h, int t);
 // Keeps the deflections of slots 4..t as the previous solution.
 void llp_keep(LlpPlane& pl, int t);
 
-// Whether a solution has closed: every slot 4..t of every plane moved by
-// less than TOLDEF since the previous solution; while the largest
-// deflection of the solution (of either plane) is below CLOSE_NEAR times
-// TOLDEF, also by at most CLOSE_SHARE of that deflection.
-//
-// TOLDEF alone does not resolve a deflection of its own order.  A pile in
-// soft clay starts on moduli far softer than the clay's secant there, and
-// its iteration approaches the solution slowly (the secant of a curve
-// that steepens as the cube root of the deflection); the second solution
-// may move every node by less than TOLDEF however far it is from closure,
-// and whether it does flips with the head displacement, so that the pile
-// force jumps by as much as its whole value and a cap balanced across the
-// jump cycles between two states.  With the share the force near no
-// deflection is within a few hundredths of the closed one and changes
-// little with the number of solutions; from CLOSE_NEAR times TOLDEF on
-// the results are those of TOLDEF alone.  A solution at rest moves by 0
-// and closes at the second solution.
-inline constexpr double CLOSE_NEAR = 10.0;
-inline constexpr double CLOSE_SHARE = 0.01;
-bool llp_closed(const LlpPlane& pl, int t);
-bool llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t);
+// How closely a solution has closed: Open while a node of a plane moved by
+// TOLDEF or more since the previous solution; Plain when every slot 4..t of
+// every plane moved by less than TOLDEF (the closure of the controls);
+// Asked when, besides, every node moved by at most LLPSHARE of the largest
+// deflection of the solution (of either plane), the accuracy the rigid cap
+// asks for when its iteration works on the error of the pile responses
+// (LLPSHARE 0: Plain is Asked).  A solution at rest moves by 0 and closes
+// at the second solution.
+enum class LlpClosure { Open, Plain, Asked };
+LlpClosure llp_closed(const LlpPlane& pl, int t);
+LlpClosure llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t);
 
 // Displacement of a node relative to the soil movement, as the p-y curves
 // take it: in one bending plane the signed y - my, in two the magnitude of
@@ -161,12 +151,15 @@ enum class LlpEnd {
 // on the current moduli (keeping the previous deflections), closed() tests
 // every node of every plane (llp_closed), update() sets the moduli from
 // the curves at the new deflections and returns false on a status word.
-// The first solution is always followed by a second, then closure, else new
-// moduli, up to MAXITP iterations.  Every iteration passes the stop poll
-// (LoopStopPoll; inside a pile loop the thread's poll of the loop, so its
-// clock runs on from one solution to the next): a request, or an end code
-// that another pile left in the status word IERR, ends it; after such an
-// end code a solution does not begin.
+// The first solution is always followed by a second, then closure at the
+// accuracy asked, else new moduli, up to MAXITP iterations; a solution
+// that closes within TOLDEF alone by then has closed too (the accuracy
+// asked beyond TOLDEF is as close as the iteration gets within MAXITP).
+// Every iteration passes the stop poll (LoopStopPoll; inside a pile loop
+// the thread's poll of the loop, so its clock runs on from one solution to
+// the next): a request, or an end code that another pile left in the
+// status word IERR, ends it; after such an end code a solution does not
+// begin.
 template <class Solve, class Closed, class Update>
 LlpEnd llp_iterate(int& IERR, Solve solve, Closed closed, Update update) {
     if (StatusWord(IERR).get() != 0) return LlpEnd::Status;
@@ -174,8 +167,9 @@ LlpEnd llp_iterate(int& IERR, Solve solve, Closed closed, Update update) {
     LoopStopPoll& poll = loop_stop_poll(own);
     for (int iter = 1;; ++iter) {
         solve();
-        if (iter != 1 && closed()) return LlpEnd::Closed;
-        if (iter + 1 > MAXITP) return LlpEnd::Open;
+        const LlpClosure c = iter != 1 ? closed() : LlpClosure::Open;
+        if (c == LlpClosure::Asked) return LlpEnd::Closed;
+        if (iter + 1 > MAXITP) return c == LlpClosure::Plain ? LlpEnd::Closed : LlpEnd::Open;
         if (poll.stop(IERR)) return LlpEnd::Status;
         if (!update()) return LlpEnd::Status;
     }

@@ -6,7 +6,8 @@
 #   scripts/test.sh shuffle  the whole test binary in one process, in shuffled order, once per
 #                            seed of SEEDS (default "1 2 3 4 5"), the seeds side by side
 #   scripts/test.sh fine     the runs too long for the unit suite (ctest label "fine": the
-#                            flexible-cap example at 48 x 48 elements), bounds-checked build
+#                            flexible-cap example at 48 x 48 elements, the shards of the
+#                            rigid cap's sweep), side by side, bounds-checked build
 # JOBS=n limits the build and ctest to n processes (default: every core).
 # The test sources compile without optimisation and with line tables only
 # (the engine keeps the build type's flags): a quicker build, same tests.
@@ -44,7 +45,7 @@ case "$mode" in
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DKESTA_BOUNDS_CHECK=ON -DKESTA_WERROR="$werror" -DKESTA_BENCH=ON "$test_flags"
     cmake --build "$dir" -j "$jobs" --target kesta_tests
-    ctest --test-dir "$dir" --output-on-failure -L fine
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L fine
     ;;
   shuffle)
     dir=build-test

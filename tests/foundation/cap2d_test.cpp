@@ -308,7 +308,6 @@ TEST_F(Cap2dTest, AFirstStepThatFailsBelowTheSmallestIncrementEndsTheStepping) {
     MAXITF = 1;
     Scripted c;
     c.s.tcur = c.s.dtcur = FINC;
-    c.s.safe = true;  // the safeguarded stepping has run
     c.verdict = [](const CapSteps&) { return CapIter::Next; };
     ASSERT_TRUE(CAPSTEPPING(c, [&] { return scripted_iteration(c); }));
     std::vector<double> tried;

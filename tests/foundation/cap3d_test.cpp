@@ -622,7 +622,7 @@ TEST_F(Cap3dTest, TheConvergenceDecisionAsksForBalanceAndFiniteValues) {
         {"Inf load", small, {0.0, inf, 0.0, M}, 0.0, CapIter::Failed},
     };
     for (const VerdictCase& c : cases)
-        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, TINY12, TINY8), c.want) << c.name;
+        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, TINY12, TINY8, CAPCONTROLS(), false), c.want) << c.name;
     // Nothing that is not finite reaches the runtime log.
     const std::string log = out("run.log");
     EXPECT_EQ(log.find("NaN"), std::string::npos);

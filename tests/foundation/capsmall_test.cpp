@@ -6,15 +6,24 @@
 // every one held at 0.  Loads of 1e-6, 1e-5, 1e-3 and 1 of a normal load,
 // on the nine piles (vertical and battered) and on the rows in soft clay
 // over sand, at the default controls, at a tight TOLCAP and at tight
-// TOLCAP and TOLDEF, complete without the safeguarded stepping within a
+// TOLCAP and TOLDEF, complete without a second stepping within a
 // bound of iterations a step, the cap displacement growing with the load,
 // and the pile-head reactions the graphics file prints, carried to the
-// origin, balance the printed load within TOLEQ.
+// origin, balance the printed load within TOLEQ.  A battered group at
+// tight controls near no deflection and four piles near their axial
+// capacity complete, balanced.  The sweep (disabled here, the fine tests
+// fine.Sweep.*, bench/capsweep.sh): six control sets, 25 load levels from
+// 1e-7 to 1 and six inputs, every printed point balanced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,11 +56,13 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The controls of every case and combination replaced: the record of the
-// tolerances (TOLCAP, TOLDEF) and increments follows the first record of a
-// case, seven integers whose sixth is MAXITF.  An empty tolcap, toldef or
-// finc, or maxitf 0, keeps the input's own.
+// tolerances (TOLCAP, TOLDEF) and increments (FINC, FINCMIN) follows the
+// first record of a case, seven integers whose sixth is MAXITF and seventh
+// MAXITP.  An empty tolcap, toldef, finc or fincmin, or maxitf or maxitp 0,
+// keeps the input's own.
 std::string with_controls(const std::string& text, const std::string& tolcap,
-                          const std::string& toldef, const std::string& finc, int maxitf) {
+                          const std::string& toldef, const std::string& finc, int maxitf,
+                          const std::string& fincmin = "", int maxitp = 0) {
     std::vector<std::string> lines = test::lines_of(text);
     int edited = 0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -60,9 +71,11 @@ std::string with_controls(const std::string& text, const std::string& tolcap,
             integer_word(next[0]))
             continue;
         if (maxitf > 0) w[5] = std::to_string(maxitf);
+        if (maxitp > 0) w[6] = std::to_string(maxitp);
         if (!tolcap.empty()) next[0] = tolcap;
         if (!toldef.empty()) next[1] = toldef;
         if (!finc.empty()) next[2] = finc;
+        if (!fincmin.empty()) next[3] = fincmin;
         lines[i] = w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] + " " + w[6];
         lines[i + 1] = next[0] + " " + next[1] + " " + next[2] + " " + next[3];
         ++edited;
@@ -195,6 +208,59 @@ TEST(CapAtRestAtAPoint, PrintsZerosInTableM) {
 
 // ---- small loads ---------------------------------------------------------------------
 
+// The balance of every printed point of a graphics file that is not an
+// envelope: the pile-head reactions carried to the origin against the
+// printed load, the larger share of forces and moments of the out-of-balance
+// over the larger of that load and the magnitudes of the reactions; and the
+// first point's cap displacement.
+struct Printed {
+    std::vector<double> worst;  // a point each
+    std::vector<double> first;  // cap displacement of the first point
+    bool complete = true;
+};
+
+Printed balance_of_printed(const std::string& graphics, std::size_t n) {
+    Printed out;
+    const auto lines = test::lines_of(graphics);
+    bool envelope = false;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at].find(" ENV : ") != std::string::npos) envelope = true;
+        if (lines[at].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") == std::string::npos) continue;
+        const auto P = test::values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
+        const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+        if (P.size() != n || u.size() != n) {
+            out.complete = false;
+            return out;
+        }
+        if (envelope) {
+            envelope = false;
+            continue;
+        }
+        if (out.first.empty()) out.first = u;
+        const test::Statics st = test::head_statics(lines, at, n);
+        if (!st.complete) {
+            out.complete = false;
+            return out;
+        }
+        const std::size_t nt = n == 6 ? 3 : 2;
+        double r[2] = {}, p[2] = {}, m[2] = {};
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t part = j < nt ? 0 : 1;
+            r[part] += (st.sum[j] - P[j]) * (st.sum[j] - P[j]);
+            p[part] += P[j] * P[j];
+            m[part] += st.scale[j] * st.scale[j];
+        }
+        double worst = 0.0;
+        for (std::size_t part = 0; part < 2; ++part) {
+            const double scale = std::sqrt(std::max(p[part], m[part]));
+            worst = std::fmax(worst, scale > 0.0 ? std::sqrt(r[part]) / scale : std::sqrt(r[part]));
+        }
+        out.worst.push_back(worst);
+        --at;
+    }
+    return out;
+}
+
 // The controls of a row of the level table: TOLCAP and TOLDEF, empty for
 // the input's own; every row keeps the input's increments, the tight ones
 // with MAXITF 100.
@@ -241,41 +307,14 @@ TEST_P(CapSmallLoads, CompleteBalancedWithoutTheSafeguardedStepping) {
             EXPECT_EQ(run.log.find("SAFEGUARDED"), std::string::npos);
             EXPECT_LE(most_iterations_a_step(run.log), 15);
 
-            const auto lines = test::lines_of(run.graphics);
-            std::size_t points = 0;
-            bool envelope = false;
-            for (std::size_t at = 0; at < lines.size(); ++at) {
-                if (lines[at].find(" ENV : ") != std::string::npos) envelope = true;
-                if (lines[at].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") == std::string::npos) continue;
-                const auto P = test::values_after(lines, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
-                ASSERT_EQ(P.size(), c.n);
-                const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
-                ASSERT_EQ(u.size(), c.n);
-                if (envelope) {
-                    envelope = false;
-                    continue;
-                }
-                if (points == 0) {
-                    EXPECT_GT(u[0], previous);
-                    previous = u[0];
-                }
-                ++points;
-                const test::Statics st = test::head_statics(lines, at, c.n);
-                ASSERT_TRUE(st.complete);
-                const std::size_t nt = c.n == 6 ? 3 : 2;
-                double r[2] = {}, p[2] = {}, m[2] = {};
-                for (std::size_t j = 0; j < c.n; ++j) {
-                    const std::size_t part = j < nt ? 0 : 1;
-                    r[part] += (st.sum[j] - P[j]) * (st.sum[j] - P[j]);
-                    p[part] += P[j] * P[j];
-                    m[part] += st.scale[j] * st.scale[j];
-                }
-                for (std::size_t part = 0; part < 2; ++part)
-                    EXPECT_LE(std::sqrt(r[part]), TOLEQ * std::sqrt(std::max(p[part], m[part])))
-                        << (part == 0 ? "forces" : "moments") << " of point " << points;
-                --at;
-            }
-            EXPECT_GE(points, 1u);
+            const Printed printed = balance_of_printed(run.graphics, c.n);
+            ASSERT_TRUE(printed.complete);
+            ASSERT_FALSE(printed.first.empty());
+            EXPECT_GT(printed.first[0], previous);
+            previous = printed.first[0];
+            for (std::size_t p = 0; p < printed.worst.size(); ++p)
+                EXPECT_LE(printed.worst[p], TOLEQ) << "point " << p + 1;
+            EXPECT_GE(printed.worst.size(), 1u);
         }
     }
 }
@@ -292,6 +331,153 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"Rows", "tests/foundation/fixtures/runs/row2d_claysand.dat", 3,
                   {DEFAULT_CONTROLS, TIGHT_CAP, TIGHT_CAP_AND_PILES}}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// ---- near no deflection at tight controls, and near the axial capacity ------------
+
+struct HardCase {
+    const char* name;
+    const char* input;  // of tests/foundation/fixtures/runs
+    std::size_t n;      // values of a cap vector
+    std::size_t completed, partial;
+};
+
+class CapHardInputs : public ::testing::TestWithParam<HardCase> {};
+
+// A battered group at 7.88e-5 and 1e-4 of its load at tolerances of 1e-9
+// (where the cap iteration works on the error of the lateral solutions
+// until they close more closely), and four piles loaded to 0.9 .. 1.05 of
+// their axial capacity with small increments: every case within the
+// capacity completes, the one beyond it prints a part of the load, and
+// every printed point balances within TOLEQ; at most 40 iterations a step.
+TEST_P(CapHardInputs, CompleteBalancedWithinTheCapacity) {
+    const HardCase& c = GetParam();
+    test::fresh_run();
+    const test::RunFiles run = test::run_text(c.input, test::fixture_run(c.input));
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(count_of(run.status, "    1 ANALYSIS COMPLETED"), c.completed) << run.status;
+    EXPECT_EQ(count_of(run.status, "    2 SOLUTION AT"), c.partial) << run.status;
+    EXPECT_EQ(run.status.find("NO CONVERGENCE"), std::string::npos) << run.status;
+    EXPECT_LE(most_iterations_a_step(run.log), 40);
+    const Printed printed = balance_of_printed(run.graphics, c.n);
+    ASSERT_TRUE(printed.complete);
+    EXPECT_EQ(printed.worst.size(), c.completed + c.partial);
+    for (std::size_t p = 0; p < printed.worst.size(); ++p)
+        EXPECT_LE(printed.worst[p], TOLEQ) << "point " << p + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CapHardInputs,
+    ::testing::Values(HardCase{"BatteredTightTolerances", "battered3x3_tight_tol.dat", 6, 1, 0},
+                      HardCase{"BatteredTinyTight", "battered3x3_tiny_tight.dat", 6, 1, 0},
+                      HardCase{"NearTheAxialCapacity", "exhausted_axial_steps.dat", 6, 4, 1}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// ---- the sweep (the label fine, bench/capsweep.sh) ---------------------------------
+
+struct SweepControls {
+    const char* name;
+    const char* tolcap;
+    const char* toldef;
+    const char* finc;
+    const char* fincmin;
+    int maxitf, maxitp;
+};
+const SweepControls SWEEP_CONTROLS[] = {
+    {"default", "", "", "", "", 0, 0},
+    {"TOLCAP 1e-9", "1.0E-9", "", "", "", 0, 0},
+    {"TOLCAP, TOLDEF 1e-9", "1.0E-9", "1.0E-9", "", "", 0, 0},
+    {"TOLCAP, TOLDEF 1e-9, FINC 0.05, FINCMIN 1e-5, MAXITF 2000, MAXITP 1000", "1.0E-9", "1.0E-9",
+     "0.05", "1.0E-5", 2000, 1000},
+    {"FINC 0.05, FINCMIN 1e-4, MAXITF 500", "", "", "0.05", "1.0E-4", 500, 0},
+    {"TOLCAP 1e-9, TOLDEF 1e-6", "1.0E-9", "1.0E-6", "", "", 0, 0},
+};
+
+struct SweepInput {
+    const char* name;
+    const char* input;  // from the source tree
+    std::size_t n;
+};
+const SweepInput SWEEP_INPUTS[] = {
+    {"3 x 3 vertical", "examples/claysand3d.dat", 6},
+    {"3 x 3 battered", "tests/foundation/fixtures/runs/group9_si_battered.dat", 6},
+    {"3 x 3 battered, soil movement", "tests/foundation/fixtures/runs/group3x3_battered.dat", 6},
+    {"2-D battered rows", "tests/foundation/fixtures/runs/row2d_claysand.dat", 3},
+    {"2-D rows, soil movement", "tests/foundation/fixtures/runs/row2d_movement.dat", 3},
+    {"four piles near the axial capacity", "tests/foundation/fixtures/runs/exhausted_axial_steps.dat", 6},
+};
+
+using SweepPoint = std::tuple<std::size_t, std::size_t>;  // input, controls
+class CapSweep : public ::testing::TestWithParam<SweepPoint> {};
+
+// The iteration counts of every load step of a runtime log.
+std::vector<int> iterations_a_step(const std::string& log) {
+    std::vector<int> steps;
+    for (const std::string& l : test::lines_of(log)) {
+        const std::vector<std::string> w = words(l);
+        if (w.size() >= 2 && w[0] == "STEP") steps.push_back(0);
+        if (w.size() == 2 && w[0] == "ITERATION" && !steps.empty()) steps.back() = std::stoi(w[1]);
+    }
+    return steps;
+}
+
+// 25 load levels log-spaced from 1e-7 to 1 of the input's loads at one
+// control set: the points completed, partial, not converged, the fallback
+// steppings, the iterations a step (largest, median), the wall time and
+// the largest out-of-balance of a printed point by the independent sum of
+// the pile-head reactions; one table row into the directory
+// KESTA_SWEEP_DIR (when set).  Every printed point balances within TOLEQ;
+// every point completes, at most 40 iterations a step.
+TEST_P(CapSweep, DISABLED_Levels) {
+    const SweepInput& in = SWEEP_INPUTS[std::get<0>(GetParam())];
+    const SweepControls& k = SWEEP_CONTROLS[std::get<1>(GetParam())];
+    const std::string base = test::read_file(std::string(KESTA_SOURCE_DIR) + "/" + in.input);
+    std::size_t completed = 0, partial = 0, open = 0, fallback = 0;
+    std::vector<int> steps;
+    double worst = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int j = 0; j < 25; ++j) {
+        const double level = std::pow(10.0, -7.0 + 7.0 * j / 24.0);
+        SCOPED_TRACE(std::string(in.name) + ", " + k.name + ", level " + std::to_string(level));
+        test::fresh_run();
+        const std::string text = with_controls(with_loads_times(base, level), k.tolcap, k.toldef,
+                                               k.finc, k.maxitf, k.fincmin, k.maxitp);
+        const test::RunFiles run = test::run_text("sweep.dat", text);
+        ASSERT_EQ(run.code, 0);
+        completed += count_of(run.status, "    1 ANALYSIS COMPLETED");
+        partial += count_of(run.status, "    2 SOLUTION AT");
+        open += count_of(run.status, "NO CONVERGENCE");
+        fallback += count_of(run.log, "SAFEGUARDED");
+        for (int it : iterations_a_step(run.log)) steps.push_back(it);
+        const Printed printed = balance_of_printed(run.graphics, in.n);
+        EXPECT_TRUE(printed.complete);
+        for (double w : printed.worst) {
+            EXPECT_LE(w, TOLEQ);
+            worst = std::fmax(worst, w);
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::sort(steps.begin(), steps.end());
+    const int largest = steps.empty() ? 0 : steps.back();
+    const int median = steps.empty() ? 0 : steps[steps.size() / 2];
+    EXPECT_EQ(open, 0u);
+    EXPECT_EQ(fallback, 0u);
+    EXPECT_LE(largest, 40);
+    char row[400];
+    std::snprintf(row, sizeof row, "| %s | %s | %zu | %zu | %zu | %zu | %d | %d | %.1f | %.1e |\n",
+                  in.name, k.name, completed, partial, open, fallback, largest, median, wall, worst);
+    if (const char* dir = std::getenv("KESTA_SWEEP_DIR")) {
+        char file[64];
+        std::snprintf(file, sizeof file, "/%02zu-%02zu.row", std::get<0>(GetParam()),
+                      std::get<1>(GetParam()));
+        test::write_file(std::string(dir) + file, row);
+    }
+    std::printf("%s", row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CapSweep,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(SWEEP_INPUTS)),
+                                            ::testing::Range<std::size_t>(0, std::size(SWEEP_CONTROLS))));
 
 }  // namespace
 }  // namespace kesta

@@ -1,7 +1,9 @@
 // The decisions of the rigid-cap stepping that both cap solutions share:
 // the balance of an iteration against the force level of the piles (a case
-// without load, piles whose forces cancel, rounding noise), and the
-// safeguarded second stepping (the load it retries, its damping share).
+// without load, piles whose forces cancel, rounding noise), the one
+// acceptance rule, the line search of the Newton iteration (on a response
+// with a step in it, on which plain Newton cycles), the accuracy the
+// iteration asks of the pile responses, and the step decision.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -109,13 +111,242 @@ TEST_F(CapBalanceDecision, JudgesTheOutOfBalanceAgainstThePileForces) {
         // Increments 1e-6 of the step's displacement (or nothing beside it).
         const CapMeasures m = CAPMEASURE(1.0e-6 * c.totD, 1.0e-9 * c.totD, c.totD, 1.0e-3 * c.totD,
                                          1.0e-6 * c.totD, 1.0e-9 * c.totD);
-        EXPECT_EQ(CAPVERDICT(2, m, b, c.range, TINY12, TINY8), c.want) << c.name;
+        EXPECT_EQ(CAPVERDICT(2, m, b, c.range, TINY12, TINY8, CAPCONTROLS(), false), c.want) << c.name;
     }
     const std::string log = out("run.log");
     EXPECT_EQ(log.find("NaN"), std::string::npos);
 }
 
-// ---- the safeguarded second stepping ------------------------------------------
+// ---- the one acceptance rule -------------------------------------------------------
+
+struct AcceptCase {
+    const char* name;
+    int iter;
+    double errD, incD, totD;  // translations; the rotations pass
+    double rF;                // out of balance against a scale of 1
+    bool atlimit;
+    CapIter want;
+};
+
+// The controls are the value handed in, not the tables: a step is accepted
+// only when its increments pass the case's test and its state is balanced
+// (or, at the limit of the pile responses' accuracy, the iteration stalled
+// there and the state is balanced).
+TEST(CapAcceptance, AStateIsAcceptedOnlyWhenItsIncrementsAndItsBalancePass) {
+    CapControls ctl;
+    ctl.tolcap = 1.0e-5;
+    ctl.maxitf = 100;
+    const double in = 0.5 * TOLEQ, out = 2.0 * TOLEQ;
+    const std::vector<AcceptCase> cases = {
+        {"increments and balance pass", 3, 1e-6, 1e-6, 1.0, in, false, CapIter::Converged},
+        {"increments pass, out of balance", 3, 1e-6, 1e-6, 1.0, out, false, CapIter::Next},
+        {"balanced, increments do not pass", 3, 1e-3, 1e-3, 1.0, in, false, CapIter::Next},
+        {"neither passes", 3, 1e-3, 1e-3, 1.0, out, false, CapIter::Next},
+        {"tiny increments, out of balance", 3, 0.5, 1e-13, 2e-13, out, false, CapIter::Next},
+        {"late increments, out of balance", LATE_ITER + 1, 0.65, 6e-11, 1e-10, out, false, CapIter::Next},
+        {"late increments, balanced", LATE_ITER + 1, 0.65, 6e-11, 1e-10, in, false, CapIter::Converged},
+        {"at the limit, stalled, balanced", 7, 1e-3, 1e-3, 1.0, in, true, CapIter::Converged},
+        {"at the limit, stalled, out of balance", 7, 1e-3, 1e-3, 1.0, out, true, CapIter::Next},
+        {"iteration 1 is never accepted", 1, 1e-6, 1e-6, 1.0, in, false, CapIter::Next},
+    };
+    for (const AcceptCase& c : cases) {
+        CapMeasures m = CAPMEASURE(c.incD, 0.0, c.totD, 0.0, c.incD, 0.0);
+        m.errD = c.errD;
+        CapBalance b;
+        b.rF = c.rF;
+        b.sF = b.sM = 1.0;
+        EXPECT_EQ(CAPVERDICT(c.iter, m, b, 0.0, TINY12, TINY8, ctl, c.atlimit), c.want) << c.name;
+        // A tighter TOLCAP in the value handed in is what the increments meet.
+        CapControls tight = ctl;
+        tight.tolcap = 1.0e-9;
+        if (c.want == CapIter::Converged && c.errD > 1e-9 && c.incD > TINY8 && !c.atlimit) {
+            EXPECT_EQ(CAPVERDICT(c.iter, m, b, 0.0, TINY12, TINY8, tight, false), CapIter::Next) << c.name;
+        }
+    }
+}
+
+// With no load applied a state whose every force is rounding is balanced;
+// one whose forces are more than rounding is judged by TOLEQ.
+TEST(CapAcceptance, WithoutLoadAStateOfRoundingForcesIsBalanced) {
+    const std::array<double, 6> none{};
+    const Mat6 K = tangent(2.0e6, 8.0e8);
+    const std::array<double, 6> rounding{3.0e-17, 0, 0, 0, 0, 2.0e-15};
+    const std::array<double, 6> loaded{1.0, 0, 0, 0, 0, 0};
+    std::array<double, 6> r{};
+    for (std::size_t k = 0; k < 6; ++k) r[k] = -rounding[k];
+    EXPECT_TRUE(CAPBALANCED(CAPBALANCE(r, none, rounding, CapLevel{3.0e-17, 2.0e-15}, K, 3, TINY12)));
+    // The same out-of-balance against a load that is applied is not.
+    EXPECT_FALSE(CAPBALANCED(CAPBALANCE(r, std::array<double, 6>{1.0e-16, 0, 0, 0, 0, 0}, rounding,
+                                        CapLevel{3.0e-17, 2.0e-15}, K, 3, TINY12)));
+    for (std::size_t k = 0; k < 6; ++k) r[k] = -loaded[k];
+    EXPECT_FALSE(CAPBALANCED(CAPBALANCE(r, none, loaded, CapLevel{1.0, 0.0}, K, 3, TINY12)));
+}
+
+// ---- the line search and the accuracy of the pile responses ---------------------
+
+struct SearchCase {
+    const char* name;
+    double before, before2, lambda, rho;  // s.rho, s.rho2, s.lambda, the state's
+    CapSearch want;
+};
+
+// A state is taken when it lowered the larger scaled out-of-balance of the
+// last two states taken (or the step has taken fewer than two); one that
+// did not is shortened, down to the least share; a state that did not
+// lower it by STALL_FALL with an increment at the size of
+// the error of the pile responses has stalled on that error, one that did
+// not lower it with a larger increment on its Newton direction.
+TEST(CapLineSearch, AFullStepThatRaisesTheOutOfBalanceIsShortened) {
+    const std::vector<SearchCase> cases = {
+        {"first state of a step", HUGE_VAL, HUGE_VAL, 1.0, 5.0, CapSearch::Take},
+        {"second state of a step", 1.0, HUGE_VAL, 1.0, 5.0, CapSearch::Take},
+        {"lowered", 1.0, 1.0, 1.0, 0.9, CapSearch::Take},
+        {"raised for one iteration on its way", 1.0, 100.0, 1.0, 2.0, CapSearch::Take},
+        {"raised by the full step", 1.0, 1.0, 1.0, 1.1, CapSearch::Shorten},
+        {"back where it was two states before", 0.5, 1.0, 1.0, 1.0, CapSearch::Shorten},
+        {"raised at the least share", 1.0, 1.0, LINE_LEAST, 2.0, CapSearch::Stall},
+        {"exactly balanced", 0.0, 0.0, 1.0, 0.0, CapSearch::Take},
+    };
+    for (const SearchCase& c : cases) {
+        CapSteps s;
+        s.iter = 3;
+        s.rho = c.before;
+        s.rho2 = c.before2;
+        s.lambda = c.lambda;
+        EXPECT_EQ(CAPSEARCH(s, c.rho), c.want) << c.name;
+    }
+    CapSteps s;
+    s.iter = 3;
+    s.rho = 1.0;
+    const CapMeasures noisy = CAPMEASURE(5.0e-9, 0.0, 1.0e-8, 0.0, 5.0e-9, 0.0);
+    const CapMeasures moving = CAPMEASURE(2.0e-8, 0.0, 1.0e-8, 0.0, 2.0e-8, 0.0);
+    const CapSearch take = CapSearch::Take, shorten = CapSearch::Shorten, least = CapSearch::Stall;
+    EXPECT_EQ(CAPSTALL(s, 0.49, take, noisy, 1.0e-8), CapStall::None);
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::Noise);
+    EXPECT_EQ(CAPSTALL(s, 0.51, shorten, noisy, 1.0e-8), CapStall::None);
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, moving, 1.0e-8), CapStall::None);  // a full Newton step
+    EXPECT_EQ(CAPSTALL(s, 2.0, least, moving, 1.0e-8), CapStall::Noise);
+    s.accuracy = ACCURACY_LIMIT;
+    EXPECT_EQ(CAPSTALL(s, 2.0, least, moving, 1.0e-8), CapStall::Direction);
+    s.accuracy = 0;
+    s.lambda = 0.25;
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, moving, 1.0e-8), CapStall::Direction);
+    EXPECT_EQ(CAPSTALL(s, 0.49, take, moving, 1.0e-8), CapStall::None);
+    s.lambda = 1.0;
+    s.rho = HUGE_VAL;
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::None);
+    s.rho = 1.0;
+    s.iter = 1;
+    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::None);
+    // The error of the pile responses: TOLDEF, then the share of the
+    // displacement where that is smaller.
+    CapControls ctl;
+    ctl.toldef = 1.0e-5;
+    EXPECT_EQ(CAPNOISE(0, 1.0, ctl), 1.0e-5);
+    EXPECT_EQ(CAPNOISE(1, 1.0, ctl), 1.0e-5);
+    EXPECT_DOUBLE_EQ(CAPNOISE(1, 1.0e-3, ctl), ACCURACY_FIRST * 1.0e-3);
+    // The closure shares of the accuracies: none, then ever closer, no
+    // closer than the limit.
+    EXPECT_EQ(CAPACCURACY(0), 0.0);
+    EXPECT_DOUBLE_EQ(CAPACCURACY(1), ACCURACY_FIRST);
+    EXPECT_DOUBLE_EQ(CAPACCURACY(2), ACCURACY_FIRST * ACCURACY_STEP);
+    EXPECT_DOUBLE_EQ(CAPACCURACY(ACCURACY_LIMIT + 1), CAPACCURACY(ACCURACY_LIMIT));
+}
+
+// A one-component cap on a synthetic response with a step in it: a spring
+// of stiffness 1 and a jump of JUMP within a width of 1e-3 at u = 1, loaded
+// by 1, so that its solution is u = 1.  The tangent is the central
+// difference of the response, as the piles' is.
+constexpr double JUMP = 0.1, WIDTH = 1.0e-3;
+double stepped(double u) { return u + JUMP * std::tanh((u - 1.0) / WIDTH); }
+double stepped_tangent(double u) { return (stepped(u + 1.0e-7) - stepped(u - 1.0e-7)) / 2.0e-7; }
+
+struct SteppedCap {
+    static constexpr int n = 1;
+    static constexpr bool ACCEPT_AT_SUM = true;
+    bool mixed = false;
+    int ierr = 0;
+    CapSteps s;
+    std::array<double, 1> u{}, u0{}, ustep{}, du{}, umix{}, ustepmix{}, dumix{};
+    std::array<double, 1> P{1.0}, Pcur{}, F{}, R{}, Kcopy{};
+    int evaluations = 0, results = 0;
+};
+CapIter cap_assemble(SteppedCap& c) {
+    ++c.evaluations;
+    c.Pcur[0] = c.P[0] * c.s.tcur;
+    c.F[0] = stepped(c.u[0]);
+    c.Kcopy[0] = stepped_tangent(c.u[0]);
+    c.R[0] = c.Pcur[0] - c.F[0];
+    return CapIter::Next;
+}
+bool cap_solve(SteppedCap& c) {
+    c.du[0] = c.R[0] / c.Kcopy[0];
+    return true;
+}
+CapBalance cap_balance(const SteppedCap& c) {
+    return CAPBALANCE(c.R, c.Pcur, c.F, CapLevel{}, c.Kcopy, 1, TINY12);
+}
+void cap_debug(const SteppedCap&) {}
+CapMeasures cap_measures(const SteppedCap& c) {
+    return CAPMEASURE(std::fabs(c.du[0]), 0.0, std::fabs(c.ustep[0]), 0.0, std::fabs(c.du[0]), 0.0);
+}
+void cap_accept(SteppedCap&) {}
+void cap_restore(SteppedCap&) {}
+void cap_stepped(const SteppedCap&) {}
+void cap_ended(const SteppedCap&) {}
+void cap_warnings(const SteppedCap&) {}
+void cap_evaluate(SteppedCap&) {}
+void cap_eqstf(const SteppedCap&) {}
+void cap_results(SteppedCap& c) { ++c.results; }
+static_assert(CapSolution<SteppedCap>);
+
+class CapNewton : public test::CapTest {};
+
+// Plain Newton from rest cycles between 1 - JUMP and 1 + JUMP for ever; the
+// frame (CAPSOLUTION), whose iteration shortens a step that does not lower
+// the out-of-balance, converges to the solution within a few iterations,
+// in one load step, balanced within TOLEQ, and its results pass follows.
+TEST_F(CapNewton, OnAResponseWithAStepPlainNewtonCyclesAndTheIterationConverges) {
+    double u = 0.0;
+    for (int k = 1; k <= 200; ++k) {
+        u += (1.0 - stepped(u)) / stepped_tangent(u);
+        if (k > 2) {
+            ASSERT_NEAR(std::fabs(u - 1.0), JUMP, 1.0e-9) << "plain Newton, iteration " << k;
+        }
+    }
+    TOLCAP = 1.0e-9;
+    KALTOL = 0;
+    FINC = 1.0;
+    FINCMIN = 0.5;
+    MAXITF = 100;
+    EPSDEF = 1.0e-14;
+    SteppedCap c;
+    std::array<double, 6> load{}, displacement{};
+    CAPSOLUTION(c, load, displacement);
+    EXPECT_EQ(c.results, 1);
+    EXPECT_FALSE(c.s.failed);
+    EXPECT_EQ(c.s.step, 1);
+    EXPECT_EQ(c.s.tlast, 1.0);
+    EXPECT_LE(c.evaluations, 12);
+    EXPECT_NEAR(c.u[0], 1.0, 1.0e-9);
+    EXPECT_LE(std::fabs(1.0 - stepped(c.u[0])), TOLEQ);
+    EXPECT_EQ(LLPSHARE, 0.0);  // the iteration did not stall
+}
+
+struct StepCase {
+    const char* name;
+    int maxitf;
+    int iter;
+    double tcur, dtcur, tlast;
+    CapIter r;
+    int kstat;
+    CapStep want;
+    double tcur_after, dtcur_after;
+    int step_after;       // from step 3
+    const char* logged;   // the line the decision writes ("" none)
+};
+
+class CapStepDecision : public test::CapTest {};
 
 // A stepping at step `step`, iteration `iter`, load factor tcur with the
 // increment dtcur, last converged at tlast.
@@ -129,104 +360,40 @@ CapSteps stepping_at(int step, int iter, double tcur, double dtcur, double tlast
     return s;
 }
 
-struct RetryCase {
-    const char* name;
-    double tlast, finc;  // last converged load factor, the first increment
-    double tcur, dtcur;  // the step that failed
-};
-
-class CapSafeguard : public test::CapTest {};
-
-// A step that fails at the smallest increment turns the safeguarded
-// stepping on: from the last converged factor with the first increment or
-// the load that is left, whichever is less, and never beyond the full load.
-TEST_F(CapSafeguard, RetriesWithTheLoadThatIsLeftAndNeverBeyondTheFullLoad) {
-    FINCMIN = 0.01;
-    MAXITF = 5;
-    const std::vector<RetryCase> cases = {
-        {"from 0.3 of the load with increments of 0.25", 0.3, 0.25, 0.3 + 0.0078125, 0.015625},
-        {"from 0.95 of the load, above 1 - FINC", 0.95, 0.25, 0.95 + 0.0078125, 0.015625},
-        {"from 0.3 of the load with one increment of 0.8", 0.3, 0.8, 0.3 + 0.0078125, 0.015625},
-        {"from 0.1 of the load with one increment of 0.9", 0.1, 0.9, 0.1 + 0.0078125, 0.015625},
-        {"from 0.7 of the load with one increment of 1", 0.7, 1.0, 0.7 + 0.0078125, 0.015625},
-    };
-    for (const RetryCase& c : cases) {
-        FINC = c.finc;
-        CapSteps s = stepping_at(4, MAXITF + 1, c.tcur, c.dtcur, c.tlast);
-        const CapStep d = CAPSTEPDECISION(s, CapIter::Next, 0);
-        ASSERT_EQ(d, CapStep::Safeguard) << c.name;
-        CAPSTEPAPPLY(s, d, CapIter::Next);
-        EXPECT_TRUE(s.failed) << c.name;
-        ASSERT_TRUE(s.safe) << c.name;
-        const double left = 1.0 - c.tlast;
-        EXPECT_DOUBLE_EQ(s.dtcur, std::fmin(c.finc, left)) << c.name;
-        EXPECT_LE(s.tcur, 1.0) << c.name;
-        EXPECT_DOUBLE_EQ(s.tcur, c.tlast + std::fmin(c.finc, left)) << c.name;
-        EXPECT_EQ(s.step, 3) << c.name;  // the step is taken again
-        // Converged there: the stepping goes on within the full load, or
-        // ends at it.
-        for (int n = 0; n < 100 && s.tcur <= 1.0; ++n) {
-            s.iter = FIRST_TESTED;
-            const CapStep a = CAPSTEPDECISION(s, CapIter::Converged, 0);
-            ASSERT_EQ(a, CapStep::Accept) << c.name;
-            CAPSTEPAPPLY(s, a, CapIter::Converged);
-            EXPECT_LE(s.tlast, 1.0) << c.name;
-        }
-        EXPECT_EQ(s.tlast, 1.0) << c.name;
-        EXPECT_GT(s.tcur, 1.0) << c.name;
-    }
-}
-
-struct StepCase {
-    const char* name;
-    int maxitf;
-    int iter;
-    double tcur, dtcur, tlast;
-    bool safe;
-    CapIter r;
-    int kstat;
-    CapStep want;
-    double tcur_after, dtcur_after;
-    int step_after;       // from step 3
-    const char* logged;   // the line the decision writes ("" none)
-};
-
 // The step decision, carried out and logged, for every branch: a step goes
 // on while untested or within MAXITF, is accepted (cut back to exactly the
-// full load once), halved, retried in the safeguarded stepping (also after
-// an axial t-z warning, KSTAT 4) or ended (after a pile failure, a singular
-// matrix, or when the safeguarded stepping has run).
-TEST_F(CapSafeguard, TheStepDecisionOfEveryBranch) {
-    FINC = 0.25;
-    FINCMIN = 0.01;
-    EPSDEF = 1.0e-14;
+// full load once), halved, or ended below FINCMIN (with the warning, not
+// after a singular matrix).
+TEST_F(CapStepDecision, TheStepDecisionOfEveryBranch) {
+    CapControls ctl;
+    ctl.finc = 0.25;
+    ctl.fincmin = 0.01;
+    ctl.epsdef = 1.0e-14;
     const char* NOCONV = "PILE CAP DISPL DOES NOT CONVERGE";
-    const char* SAFE = "SAFEGUARDED STEPPING FROM TCUR     0.5000, DTCUR     0.2500";
     const std::vector<StepCase> cases = {
-        {"untested iteration 1", 5, 1, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
-        {"untested iteration 1 with MAXITF 0", 0, 1, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
-        {"within MAXITF", 5, 5, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
-        {"converged", 5, 3, 0.5, 0.25, 0.25, false, CapIter::Converged, 0, CapStep::Accept, 0.75, 0.25, 3, ""},
-        {"converged, next cut back to 1", 5, 3, 0.9, 0.3, 0.6, false, CapIter::Converged, 0, CapStep::Accept, 1.0, 0.3, 3, ""},
-        {"converged at the full load", 5, 3, 1.0, 0.3, 0.9, false, CapIter::Converged, 0, CapStep::Accept, 1.3, 0.3, 3, ""},
-        {"beyond MAXITF", 5, 6, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Halve, 0.625, 0.125, 2, ""},
-        {"beyond MAXITF 0 at iteration 2", 0, 2, 0.75, 0.25, 0.5, false, CapIter::Next, 0, CapStep::Halve, 0.625, 0.125, 2, ""},
-        {"halved after the cut back to 1: below the last converged", 5, 6, 1.0, 0.3, 0.9, false, CapIter::Next, 0, CapStep::Halve, 0.85, 0.15, 2, ""},
-        {"failed at iteration 1", 5, 1, 0.75, 0.25, 0.5, false, CapIter::Failed, 1, CapStep::Halve, 0.625, 0.125, 2, ""},
-        {"below FINCMIN", 5, 6, 0.51, 0.01, 0.5, false, CapIter::Next, 0, CapStep::Safeguard, 0.75, 0.25, 2, SAFE},
-        {"below FINCMIN after a t-z warning", 5, 6, 0.51, 0.01, 0.5, false, CapIter::Next, 4, CapStep::Safeguard, 0.75, 0.25, 2, SAFE},
-        {"below FINCMIN, a pile failed", 5, 2, 0.51, 0.01, 0.5, false, CapIter::Failed, 1, CapStep::End, TCUR_END, 0.005, 3, NOCONV},
-        {"below FINCMIN, singular", 5, 2, 0.51, 0.01, 0.5, false, CapIter::Failed, 2, CapStep::End, TCUR_END, 0.005, 3, ""},
-        {"below FINCMIN, safeguarded already", 5, 6, 0.51, 0.01, 0.5, true, CapIter::Next, 0, CapStep::End, TCUR_END, 0.005, 3, NOCONV},
+        {"untested iteration 1", 5, 1, 0.75, 0.25, 0.5, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
+        {"untested iteration 1 with MAXITF 0", 0, 1, 0.75, 0.25, 0.5, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
+        {"within MAXITF", 5, 5, 0.75, 0.25, 0.5, CapIter::Next, 0, CapStep::Go, 0.75, 0.25, 3, ""},
+        {"converged", 5, 3, 0.5, 0.25, 0.25, CapIter::Converged, 0, CapStep::Accept, 0.75, 0.25, 3, ""},
+        {"converged, next cut back to 1", 5, 3, 0.9, 0.3, 0.6, CapIter::Converged, 0, CapStep::Accept, 1.0, 0.3, 3, ""},
+        {"converged at the full load", 5, 3, 1.0, 0.3, 0.9, CapIter::Converged, 0, CapStep::Accept, 1.3, 0.3, 3, ""},
+        {"beyond MAXITF", 5, 6, 0.75, 0.25, 0.5, CapIter::Next, 0, CapStep::Halve, 0.625, 0.125, 2, ""},
+        {"beyond MAXITF 0 at iteration 2", 0, 2, 0.75, 0.25, 0.5, CapIter::Next, 0, CapStep::Halve, 0.625, 0.125, 2, ""},
+        {"halved after the cut back to 1: below the last converged", 5, 6, 1.0, 0.3, 0.9, CapIter::Next, 0, CapStep::Halve, 0.85, 0.15, 2, ""},
+        {"failed at iteration 1", 5, 1, 0.75, 0.25, 0.5, CapIter::Failed, 1, CapStep::Halve, 0.625, 0.125, 2, ""},
+        {"below FINCMIN", 5, 6, 0.51, 0.01, 0.5, CapIter::Next, 0, CapStep::End, TCUR_END, 0.005, 3, NOCONV},
+        {"below FINCMIN after a t-z warning", 5, 6, 0.51, 0.01, 0.5, CapIter::Next, 4, CapStep::End, TCUR_END, 0.005, 3, NOCONV},
+        {"below FINCMIN, a pile failed", 5, 2, 0.51, 0.01, 0.5, CapIter::Failed, 1, CapStep::End, TCUR_END, 0.005, 3, NOCONV},
+        {"below FINCMIN, singular", 5, 2, 0.51, 0.01, 0.5, CapIter::Failed, 2, CapStep::End, TCUR_END, 0.005, 3, ""},
     };
     for (const StepCase& c : cases) {
-        MAXITF = c.maxitf;
+        ctl.maxitf = c.maxitf;
         CapSteps s = stepping_at(3, c.iter, c.tcur, c.dtcur, c.tlast);
-        s.safe = c.safe;
+        s.ctl = ctl;
         const std::size_t before = out("run.log").size();
-        const CapStep d = CAPSTEPDECISION(s, c.r, c.kstat);
+        const CapStep d = CAPSTEPDECISION(s, c.r, ctl);
         ASSERT_EQ(d, c.want) << c.name;
-        CAPSTEPAPPLY(s, d, c.r);
+        CAPSTEPAPPLY(s, d, c.r, ctl);
         CAPSTEPNOTE(s, d, c.kstat);
         EXPECT_DOUBLE_EQ(s.tcur, c.tcur_after) << c.name;
         EXPECT_DOUBLE_EQ(s.dtcur, c.dtcur_after) << c.name;
@@ -236,88 +403,14 @@ TEST_F(CapSafeguard, TheStepDecisionOfEveryBranch) {
             EXPECT_EQ(s.tlast, c.tcur) << c.name;
         }
         if (c.r == CapIter::Failed) {
-            EXPECT_EQ(s.iter, MAXITF + 1) << c.name;
+            EXPECT_EQ(s.iter, ctl.maxitf + 1) << c.name;
         }
-        EXPECT_EQ(s.safe, c.safe || d == CapStep::Safeguard) << c.name;
         const std::string added = out("run.log").substr(before);
         if (*c.logged != '\0')
             EXPECT_NE(added.find(c.logged), std::string::npos) << c.name << "\n" << added;
         else
             EXPECT_TRUE(added.empty()) << c.name << "\n" << added;
     }
-}
-
-struct DampCase {
-    const char* name;
-    std::vector<double> resid;  // scaled out-of-balance of the iterations
-    std::vector<double> want;   // the damping share of each
-};
-
-// The share halves after an iteration whose out-of-balance grew and rises by
-// half after one that fell, never beyond 1 nor below DAMP_LEAST (1/64);
-// each iteration's increments are taken at its share.
-TEST_F(CapSafeguard, TheDampingShareNeverExceedsOne) {
-    const std::vector<DampCase> cases = {
-        {"falling from the start", {1.0, 0.5, 0.25, 0.1}, {1.0, 1.0, 1.0, 1.0}},
-        {"growing, then falling", {1.0, 2.0, 3.0, 1.0, 0.5, 0.2, 0.1}, {1.0, 0.5, 0.25, 0.375, 0.5625, 0.84375, 1.0}},
-        {"growing, then falling for long", {1.0, 2.0, 1.0, 0.5, 0.25, 0.1, 0.05, 0.01},
-         {1.0, 0.5, 0.75, 1.0, 1.0, 1.0, 1.0, 1.0}},
-        {"alternating", {1.0, 2.0, 1.0, 2.0, 1.0}, {1.0, 0.5, 0.75, 0.375, 0.5625}},
-        {"growing for long, then falling",
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1},
-         {1.0, 0.5, 0.25, 0.125, 0.0625, 0.03125, DAMP_LEAST, DAMP_LEAST, DAMP_LEAST, DAMP_LEAST,
-          DAMP_LEAST, DAMP_LEAST, 1.5 * DAMP_LEAST}},
-    };
-    for (const DampCase& c : cases) {
-        CapSteps s;
-        s.safe = true;
-        s.damp = 1.0;
-        s.resid = HUGE_VAL;
-        for (std::size_t k = 0; k < c.resid.size(); ++k) {
-            s.iter = static_cast<int>(k) + 1;
-            CapBalance b;
-            b.rF = c.resid[k];
-            b.sF = 1.0;
-            b.sM = 1.0;
-            std::array<double, 6> du{1.0, -2.0, 3.0, 0.0, 0.0, 1.0};
-            std::array<double, 12> dumix{};
-            dumix.fill(4.0);
-            CAPDAMP(s, b, du, dumix);
-            EXPECT_LE(s.damp, 1.0) << c.name << " iteration " << k + 1;
-            EXPECT_GE(s.damp, 1.0 / 64.0) << c.name << " iteration " << k + 1;
-            EXPECT_DOUBLE_EQ(s.damp, c.want[k]) << c.name << " iteration " << k + 1;
-            EXPECT_DOUBLE_EQ(du[1], -2.0 * c.want[k]) << c.name;
-            EXPECT_DOUBLE_EQ(dumix[11], 4.0 * c.want[k]) << c.name;
-        }
-    }
-}
-
-// A safeguarded step whose out-of-balance grows at every iteration goes on
-// to its iteration limit and ends there (the safeguarded stepping has run),
-// every increment taken at a share of at least DAMP_LEAST of the full one.
-TEST_F(CapSafeguard, AStepWhoseOutOfBalanceKeepsGrowingEndsByItsIterationLimit) {
-    FINC = 0.25;
-    FINCMIN = 0.01;
-    MAXITF = 60;
-    CapSteps s = stepping_at(3, 0, 0.51, 0.01, 0.5);
-    s.safe = true;
-    s.damp = DAMP_FULL;
-    s.resid = HUGE_VAL;
-    CapStep d = CapStep::Go;
-    while (d == CapStep::Go && s.iter <= 10 * MAXITF) {
-        ++s.iter;
-        CapBalance b;
-        b.rF = std::pow(1.1, s.iter);
-        b.sF = b.sM = 1.0;
-        std::array<double, 6> du{1.0, 0, 0, 0, 0, 0};
-        std::array<double, 12> dumix{};
-        CAPDAMP(s, b, du, dumix);
-        EXPECT_GE(du[0], DAMP_LEAST) << s.iter;
-        d = CAPSTEPDECISION(s, CapIter::Next, 0);
-    }
-    EXPECT_EQ(s.iter, MAXITF + 1);
-    EXPECT_EQ(d, CapStep::End);
-    EXPECT_EQ(s.damp, DAMP_LEAST);
 }
 
 // ---- the frame's end of a step ----------------------------------------------------

@@ -48,7 +48,7 @@ LlpEnd short_solution(int& IERR, double solve_seconds, int& solves) {
             ++solves;
             work(solve_seconds);
         },
-        [] { return false; }, [] { return true; });
+        [] { return LlpClosure::Open; }, [] { return true; });
 }
 
 struct LoopRun {

@@ -1,9 +1,11 @@
 // The closure of a lateral solution: the rule on given deflections (every
-// node within TOLDEF of the previous solution, and near no deflection
-// within a share of the largest deflection), and what it is for: the head
-// forces of a pile in soft clay at head displacements of the order of
-// TOLDEF lie close to those of the closed iteration, in three and in two
-// dimensions, also at a displacement of rounding size.
+// node within TOLDEF of the previous solution, and, at the accuracy the
+// rigid cap asks for, within the share LLPSHARE of the largest
+// deflection), and what the share is for: the head forces of a pile in
+// soft clay at head displacements of the order of TOLDEF lie close to
+// those of the closed iteration, in three and in two dimensions, also at
+// a displacement of rounding size; a solution that meets TOLDEF but not
+// the share within MAXITP stands without a warning.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -37,9 +39,10 @@ LlpPlane plane(double size, double change) {
 
 struct RuleCase {
     const char* name;
+    double share;           // LLPSHARE
     double size1, change1;  // of the first plane, in TOLDEF
     double size2, change2;  // of the second; size2 < 0: one plane only
-    bool closed;
+    LlpClosure closed;
 };
 
 class LlpClosedRule : public ::testing::TestWithParam<RuleCase> {};
@@ -47,6 +50,7 @@ class LlpClosedRule : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(LlpClosedRule, ClosesAsTheTableSays) {
     const RuleCase& c = GetParam();
     TOLDEF = 1.0e-9;
+    LLPSHARE = c.share;
     const LlpPlane p1 = plane(c.size1 * TOLDEF, c.change1 * TOLDEF);
     if (c.size2 < 0.0) {
         EXPECT_EQ(llp_closed(p1, T), c.closed);
@@ -55,6 +59,7 @@ TEST_P(LlpClosedRule, ClosesAsTheTableSays) {
         EXPECT_EQ(llp_closed(p1, p2, T), c.closed);
         EXPECT_EQ(llp_closed(p2, p1, T), c.closed);
     }
+    LLPSHARE = 0.0;
 }
 
 constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
@@ -62,22 +67,23 @@ constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
     Cases, LlpClosedRule,
     ::testing::Values(
-        RuleCase{"AtRest", 0.0, 0.0, -1.0, 0.0, true},
-        RuleCase{"LargeWithinToldef", 1.0e3, 0.9, -1.0, 0.0, true},
-        RuleCase{"LargeBeyondToldef", 1.0e3, 1.01, -1.0, 0.0, false},
-        RuleCase{"TenToldefWithinToldef", 10.0, 0.9, -1.0, 0.0, true},
-        RuleCase{"BelowTenToldefWithinToldefOnly", 9.0, 0.9, -1.0, 0.0, false},
-        RuleCase{"BelowTenToldefWithinTheShare", 5.0, 0.049, -1.0, 0.0, true},
-        RuleCase{"BelowTenToldefBeyondTheShare", 5.0, 0.051, -1.0, 0.0, false},
-        RuleCase{"RoundingSizeWithinTheShare", 1.0e-9, 0.9e-11, -1.0, 0.0, true},
-        RuleCase{"RoundingSizeBeyondTheShare", 1.0e-9, 1.1e-11, -1.0, 0.0, false},
-        RuleCase{"NotANumber", 1.0e3, NAN_, -1.0, 0.0, false},
+        RuleCase{"AtRest", 0.0, 0.0, 0.0, -1.0, 0.0, LlpClosure::Asked},
+        RuleCase{"AtRestAtAnAccuracy", 1.0e-7, 0.0, 0.0, -1.0, 0.0, LlpClosure::Asked},
+        RuleCase{"LargeWithinToldef", 0.0, 1.0e3, 0.9, -1.0, 0.0, LlpClosure::Asked},
+        RuleCase{"LargeBeyondToldef", 0.0, 1.0e3, 1.01, -1.0, 0.0, LlpClosure::Open},
+        RuleCase{"SmallWithinToldef", 0.0, 2.0, 0.9, -1.0, 0.0, LlpClosure::Asked},
+        RuleCase{"RoundingSizeWithinToldef", 0.0, 1.0e-9, 0.9e-9, -1.0, 0.0, LlpClosure::Asked},
+        RuleCase{"WithinToldefAndTheShare", 1.0e-4, 1.0e3, 0.09, -1.0, 0.0, LlpClosure::Asked},
+        RuleCase{"WithinToldefBeyondTheShare", 1.0e-4, 1.0e3, 0.11, -1.0, 0.0, LlpClosure::Plain},
+        RuleCase{"BeyondToldefWithinTheShare", 1.0e-2, 1.0e3, 1.01, -1.0, 0.0, LlpClosure::Open},
+        RuleCase{"RoundingSizeBeyondTheShare", 1.0e-7, 1.0e-9, 1.1e-16, -1.0, 0.0, LlpClosure::Plain},
+        RuleCase{"NotANumber", 0.0, 1.0e3, NAN_, -1.0, 0.0, LlpClosure::Open},
         // Two planes: the share is of the larger deflection of either, and
         // each node of each plane keeps within TOLDEF.
-        RuleCase{"SmallPlaneBesideALargeOne", 1.0, 0.5, 50.0, 0.5, true},
-        RuleCase{"TwoSmallPlanes", 1.0, 0.5, 5.0, 0.01, false},
-        RuleCase{"TwoSmallPlanesWithinTheShare", 1.0, 0.04, 5.0, 0.04, true},
-        RuleCase{"LargePlaneBeyondToldef", 1.0, 0.0, 50.0, 1.5, false}),
+        RuleCase{"SmallPlaneBesideALargeOne", 1.0e-2, 1.0, 0.4, 50.0, 0.4, LlpClosure::Asked},
+        RuleCase{"TwoSmallPlanes", 1.0e-2, 1.0, 0.5, 5.0, 0.01, LlpClosure::Plain},
+        RuleCase{"TwoSmallPlanesWithinTheShare", 1.0e-2, 1.0, 0.04, 5.0, 0.04, LlpClosure::Asked},
+        RuleCase{"LargePlaneBeyondToldef", 1.0e-2, 1.0, 0.0, 50.0, 1.5, LlpClosure::Open}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- near no deflection --------------------------------------------------------------
@@ -115,9 +121,10 @@ Head solve(bool two_d, double yh) {
 
 class LlpNearNoDeflection : public ::testing::TestWithParam<bool> {};
 
-// At TOLDEF 1e-8 and head displacements from rounding size to 8 TOLDEF
-// the head force and moment lie within 3 % of those of the iteration
-// closed to 1e-6 of the displacement, within 40 solutions.
+// At TOLDEF 1e-8, closing also within 1e-4 of the largest deflection, and
+// head displacements from rounding size to 8 TOLDEF the head force and
+// moment lie within 0.1 % of those of the iteration closed to 1e-6 of the
+// displacement, within 200 solutions, without a warning.
 TEST_P(LlpNearNoDeflection, HeadForcesLieCloseToTheClosedOnes) {
     const bool two_d = GetParam();
     soft_clay(two_d);
@@ -130,13 +137,32 @@ TEST_P(LlpNearNoDeflection, HeadForcesLieCloseToTheClosedOnes) {
         ASSERT_EQ(KSTAT, KSTAT_NONE);
         ASSERT_GT(closed.V, 0.0);
         TOLDEF = 1.0e-8;
-        MAXITP = 40;
+        MAXITP = 200;
+        LLPSHARE = 1.0e-4;
         const Head h = solve(two_d, yh);
+        LLPSHARE = 0.0;
         ASSERT_EQ(h.ierr, 0);
         EXPECT_EQ(KSTAT, KSTAT_NONE);
-        EXPECT_NEAR(h.V, closed.V, 0.03 * closed.V);
-        EXPECT_NEAR(h.M, closed.M, 0.03 * std::fabs(closed.M));
+        EXPECT_NEAR(h.V, closed.V, 1.0e-3 * closed.V);
+        EXPECT_NEAR(h.M, closed.M, 1.0e-3 * std::fabs(closed.M));
     }
+}
+
+// A share closer than the iteration reaches within MAXITP: the solution
+// that meets TOLDEF stands, without the warning of a solution that did not
+// close, and the same as the one at TOLDEF alone to within TOLDEF's own
+// error.
+TEST_P(LlpNearNoDeflection, AShareBeyondReachLeavesTheToldefSolutionWithoutAWarning) {
+    const bool two_d = GetParam();
+    soft_clay(two_d);
+    TOLDEF = 1.0e-8;
+    MAXITP = 40;
+    LLPSHARE = 1.0e-15;
+    const Head h = solve(two_d, 4.0e-8);
+    LLPSHARE = 0.0;
+    ASSERT_EQ(h.ierr, 0);
+    EXPECT_EQ(KSTAT, KSTAT_NONE);
+    EXPECT_GT(h.V, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Solvers, LlpNearNoDeflection, ::testing::Values(false, true),

@@ -132,10 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Where the kept solution stands in: marked as not closed (which the pile's
 // own solutions are not), it writes its warning at the tangent's solution
 // at the state and at both twist differences, and only for the force
-// vector, the analysis point and the cap-pass diameter it was kept for.
+// vector, the analysis point, the cap-pass diameter and the closure
+// accuracy it was kept for.
 struct StandCase {
     const char* name;
-    int change;  // 0 none, 1 a new force vector, 2 another cap-pass diameter, 3 another point
+    int change;  // 0 none, 1 a new force vector, 2 another cap-pass diameter, 3 another point,
+                 // 4 another closure accuracy
     std::size_t warnings;
 };
 
@@ -157,6 +159,7 @@ TEST_P(KeptSolutionStands, AtTheStateAndTheTwistsOfItsOwnForceVector) {
     if (c.change == 1) LLPSTAMP = ++NLLPST;
     if (c.change == 2) KCAPDIAM = KCAPDIAM + 1;
     if (c.change == 3) PYBLOCKS(1);
+    if (c.change == 4) LLPSHARE = 1e-7;
     ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
     PILESTF(PILE, K, HEAD, ierr, Tangent::Plain, LlpReuse::Keep);
     io::close_unit(io::F_RESLT);
@@ -169,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Table, KeptSolutionStands,
                          ::testing::Values(StandCase{"SameForceVector", 0, 3},
                                            StandCase{"NewForceVector", 1, 0},
                                            StandCase{"OtherCapPass", 2, 0},
-                                           StandCase{"OtherPoint", 3, 0}),
+                                           StandCase{"OtherPoint", 3, 0},
+                                           StandCase{"OtherAccuracy", 4, 0}),
                          [](const ::testing::TestParamInfo<StandCase>& i) {
                              return std::string(i.param.name);
                          });

@@ -41,7 +41,7 @@ struct Iteration {
 Iteration never_closing(int& IERR) {
     Iteration it;
     it.end = llp_iterate(
-        IERR, [&] { work(); }, [] { return false; },
+        IERR, [&] { work(); }, [] { return LlpClosure::Open; },
         [&] {
             ++it.passes;
             return true;
@@ -138,7 +138,7 @@ TEST_F(LlpStop, ARequestEndsTheIterationsOfEveryThreadParallel) {
                 first = false;
                 work();
             },
-            [] { return false; }, [] { return true; }));
+            [] { return LlpClosure::Open; }, [] { return true; }));
     }
     const double took = seconds_since(t0);
     over = true;
