@@ -219,7 +219,7 @@ bool CAPSTEPPING(Sol& c, Iterate iterate) {
 // The Newton increments an iteration went on with: the full increment of
 // the state it was taken at (du, and dumix of the bordered system), from
 // which a state that did not lower the out-of-balance is shortened.
-struct CapLine {
+struct CapNewtonStep {
     std::array<double, 12> du{}, dumix{};
 };
 
@@ -250,7 +250,7 @@ inline void CAPMOVE(std::span<double> u, std::span<double> ustep, std::span<cons
 // from then on.  An iteration whose full Newton step lowers the
 // out-of-balance is the plain Newton iteration.
 template <CapSolution Sol>
-CapIter CAPITERATION(Sol& c, CapLine& line) {
+CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     const CapIter assembled = cap_assemble(c);
     if (assembled != CapIter::Next) return assembled;
     if (!cap_solve(c)) {
@@ -383,7 +383,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     io::flush_unit(io::F_RUNTM);
     if (c.s.ctl.finc > 1.0) {
         SMFACTSET(1.0);
-    } else if (CapLine line; !CAPSTEPPING(c, [&] { return CAPITERATION(c, line); })) {
+    } else if (CapNewtonStep line; !CAPSTEPPING(c, [&] { return CAPITERATION(c, line); })) {
         return;
     }
     cap_ended(c);

@@ -261,9 +261,11 @@ constexpr double JUMP = 0.1, WIDTH = 1.0e-3;
 double stepped(double u) { return u + JUMP * std::tanh((u - 1.0) / WIDTH); }
 double stepped_tangent(double u) { return (stepped(u + 1.0e-7) - stepped(u - 1.0e-7)) / 2.0e-7; }
 
+using Vec1 = std::array<double, 1>;
 struct SteppedCap {
     static constexpr int n = 1;
     static constexpr bool ACCEPT_AT_SUM = true;
+    static const CapResultTables<Vec1> RESULTS;
     bool mixed = false;
     int ierr = 0;
     CapSteps s;
@@ -295,9 +297,21 @@ void cap_restore(SteppedCap&) {}
 void cap_stepped(const SteppedCap&) {}
 void cap_ended(const SteppedCap&) {}
 void cap_warnings(const SteppedCap&) {}
-void cap_evaluate(SteppedCap&) {}
 void cap_eqstf(const SteppedCap&) {}
-void cap_results(SteppedCap& c) { ++c.results; }
+// The results pass: its load at the origin, no passive resistance, and its
+// final evaluation counted.
+Vec1 cap_point(SteppedCap& c) { return c.Pcur; }
+CapPassive cap_passive(const SteppedCap&) { return CapPassive{}; }
+void cap_evaluate(SteppedCap& c) { ++c.results; }
+void stepped_row(int f, const Vec1& v) { fmt::write(f, "(F12.6)", v[0]); }
+void stepped_head() {}
+void stepped_envelope(const Vec1&, const Vec1&) {}
+void stepped_passive(int, std::span<const double>) {}
+const CapResultTables<Vec1> SteppedCap::RESULTS = {
+    .scratch_title = false, .iterations = "('ITERATIONS',I4)", .origin_loads = stepped_row,
+    .origin_displacements = stepped_row, .scratch_loads = stepped_head,
+    .scratch_displacements = stepped_head, .target = false, .envelope = stepped_envelope,
+    .passive = stepped_passive, .dims = 2};
 static_assert(CapSolution<SteppedCap>);
 
 class CapNewton : public test::CapTest {};
