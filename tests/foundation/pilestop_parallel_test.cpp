@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -131,6 +132,56 @@ TEST_F(LoopStop, WithoutARequestEverySolutionRunsToItsEnd) {
     EXPECT_EQ(r.ierr, 0);
     EXPECT_EQ(r.open, 100);
     EXPECT_GT(r.seconds, 2.0 * LoopStopPoll::LOOP_POLL_SECONDS);
+}
+
+// An end code that a pile stores during the third solution of a loop, as a
+// failing pile does, at its first solve, its second or one in the middle:
+// from then on no solve starts on that thread (its own solution ends at its
+// next pass, and the solutions of its later piles do not begin), nor on a
+// thread whose solution the code has ended; on one thread the loop begins
+// exactly three solutions.  A loop that read the status word only now and
+// then (at a solution's start or at a pass) would start a further solve.
+TEST_F(LoopStop, AnEndCodeStoredDuringTheThirdSolutionStopsItsThreadParallel) {
+    test::write_file(dir.file("run.stp"), "0\n");
+    for (const int threads : {1, 4}) {
+        for (const int at : {1, 2, 33}) {
+            SCOPED_TRACE(testing::Message() << threads << " thread(s), stored at solve " << at);
+            omp_set_num_threads(threads);
+            int ierr = 0;
+            std::atomic<int> begun{0};
+            // Each thread's own: whether the code stands for it, and the
+            // solves it started after that.
+            std::vector<char> stands(static_cast<std::size_t>(threads), 0);
+            std::vector<int> late(static_cast<std::size_t>(threads), 0);
+            std::array<double, 2> total{};  // solutions run to MAXITP, solves
+            pile_loop_sum(total, PILES, [&](int, std::span<double, 2> part) {
+                const auto t = static_cast<std::size_t>(omp_get_thread_num());
+                int solves = 0;
+                bool third = false;
+                const LlpEnd end = llp_iterate(
+                    ierr,
+                    [&] {
+                        if (stands[t]) ++late[t];
+                        if (++solves == 1) third = begun.fetch_add(1) + 1 == 3;
+                        if (third && solves == at) {
+                            StatusWord(ierr).set(IERR_XGAMMA);
+                            stands[t] = 1;
+                        }
+                    },
+                    [] { return false; }, [] { return true; });
+                if (end == LlpEnd::Status) stands[t] = 1;
+                part[0] += end == LlpEnd::Open ? 1.0 : 0.0;
+                part[1] += solves;
+            });
+            EXPECT_EQ(ierr, IERR_XGAMMA);
+            for (std::size_t t = 0; t < late.size(); ++t) EXPECT_EQ(late[t], 0) << "thread " << t;
+            if (threads == 1) {
+                EXPECT_EQ(begun.load(), 3);
+                EXPECT_EQ(total[0], 2.0);
+                EXPECT_EQ(total[1], 2.0 * MAXITP + at);
+            }
+        }
+    }
 }
 
 // The loop's poll is the thread's only while the loop runs: afterwards a

@@ -552,9 +552,11 @@ TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
 // The OpenMP runtime ends the program when it cannot start the threads of a
 // parallel region (a stack larger than the process may map), after its own
 // message (the runtime this build links, the front end's too): GCC's
-// exits, LLVM's aborts.  The front end says so and exits with 71.
+// exits, LLVM's aborts.  The front end says so and exits with 71.  The
+// runtime writes its message in pieces, and the front end's progress line
+// may come between them: each piece is looked for on its own.
 std::string rows_for_a_team();
-std::string runtime_thread_message();
+std::vector<std::string> runtime_thread_message();
 
 TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
     // A sanitizer's shadow memory does not fit under an address-space limit.
@@ -572,9 +574,10 @@ TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
     EXPECT_EQ(r.status, 71) << r.output;
     EXPECT_NE(r.output.find("kesta: the OpenMP runtime ended the program during the run"), std::string::npos)
         << r.output;
-    const std::string runtime = runtime_thread_message();
+    const std::vector<std::string> runtime = runtime_thread_message();
     ASSERT_FALSE(runtime.empty()) << "no OpenMP runtime of a known name is loaded";
-    EXPECT_NE(r.output.find(runtime), std::string::npos) << r.output;
+    for (const std::string& piece : runtime)
+        EXPECT_NE(r.output.find(piece), std::string::npos) << piece << "\n" << r.output;
 }
 
 // The summary after the end message and the exit status it gives.
@@ -711,17 +714,19 @@ std::string rows_for_a_team() {
 }
 
 // The message of the OpenMP runtime loaded in this process when it cannot
-// start a team's threads; empty for a runtime of another name.
-std::string runtime_thread_message() {
-    std::string message;
+// start a team's threads, as the pieces the runtime writes one by one
+// (GCC's its name, then the text; LLVM's the whole text at once); none for
+// a runtime of another name.
+std::vector<std::string> runtime_thread_message() {
+    std::vector<std::string> message;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
             const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            std::string& m = *static_cast<std::string*>(data);
+            std::vector<std::string>& m = *static_cast<std::vector<std::string>*>(data);
             if (name.find("/libgomp.so") != std::string::npos)
-                m = "libgomp: Thread creation failed";
+                m = {"libgomp: ", "Thread creation failed"};
             else if (name.find("/libomp.so") != std::string::npos)
-                m = "OMP: Error #34: System unable to allocate necessary resources for OMP thread";
+                m = {"OMP: Error #34: System unable to allocate necessary resources for OMP thread"};
             return 0;
         },
         &message);
