@@ -733,15 +733,6 @@ std::vector<std::string> runtime_thread_message() {
     return message;
 }
 
-int task_count(pid_t pid) {
-    std::error_code ec;
-    int n = 0;
-    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/task", ec), end; !ec && it != end;
-         it.increment(ec))
-        ++n;
-    return n;
-}
-
 std::vector<std::string> environment_of(pid_t pid) {
     const std::string text = read_file("/proc/" + std::to_string(pid) + "/environ");
     std::vector<std::string> vars;
@@ -751,43 +742,6 @@ std::vector<std::string> environment_of(pid_t pid) {
         vars.push_back(text.substr(a, z - a));
     }
     return vars;
-}
-
-// What a run of the front end showed of itself while it ran: the most
-// threads of its process at once, and its environment once it had started
-// the run.
-struct Watched {
-    Outcome outcome;
-    int threads = 0;
-    std::vector<std::string> environment;
-};
-
-Watched watch_frontend(const std::vector<std::string>& args, char** env = nullptr) {
-    Watched w;
-    Started st = start_frontend(args, env);
-    if (st.pid < 0) return w;
-    std::atomic<bool> ended{false};
-    std::string output;
-    std::thread reader([&] {
-        output = test::read_all(st.out);
-        ended = true;
-    });
-    // The pool threads of the runtime live as long as the run, so sampling
-    // every millisecond sees the largest team.
-    while (!ended) {
-        w.threads = std::max(w.threads, task_count(st.pid));
-        if (w.threads > 1) {
-            std::vector<std::string> vars = environment_of(st.pid);
-            if (!vars.empty()) w.environment = std::move(vars);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    reader.join();
-    int status = 0;
-    waitpid(st.pid, &status, 0);
-    w.outcome.output = output;
-    if (WIFEXITED(status)) w.outcome.status = WEXITSTATUS(status);
-    return w;
 }
 
 bool has(const std::vector<std::string>& vars, const std::string& var) {
@@ -858,10 +812,12 @@ std::vector<std::string> plain_environment(const std::vector<std::string>& extra
     return vars;
 }
 
+// The environment the run has: the process of the front end is held while
+// the run copies a long moment-curvature report (the program re-executed
+// itself with its variables in place before the run began) and its
+// environment read then; the report is cut and the run goes on to its end.
 TEST_F(Frontend, IdleThreadsWaitBlockedUnlessTheUserChose) {
-    const std::string input = rows_for_a_team();
-    ASSERT_FALSE(input.empty());
-    write_file("in/rows.dat", input);
+    const std::string report = test::long_report();
     const struct {
         std::vector<std::string> extra;
         std::string present, absent;
@@ -871,16 +827,29 @@ TEST_F(Frontend, IdleThreadsWaitBlockedUnlessTheUserChose) {
         {{"OMP_WAIT_POLICY=active"}, "OMP_WAIT_POLICY=active", "OMP_WAIT_POLICY=passive"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.present);
         std::vector<std::string> vars = plain_environment(c.extra);
         std::vector<char*> env;
         for (std::string& v : vars) env.push_back(v.data());
         env.push_back(nullptr);
-        const Watched w = watch_frontend({"in/rows.dat", "--dir", "out", "--threads", "2"}, env.data());
-        EXPECT_EQ(w.outcome.status, 0) << w.outcome.output;
-        ASSERT_FALSE(w.environment.empty());
-        EXPECT_TRUE(has(w.environment, c.present)) << c.present;
+        std::error_code ec;
+        fs::remove("out/group3d.ech", ec);  // the echo of the run before holds the copy
+        write_file("out/group3d.mph", report);
+        Started st = start_frontend(
+            {std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out", "--threads", "2"}, env.data());
+        ASSERT_GT(st.pid, 0);
+        const std::string missed = hold_copying_report(st);
+        ASSERT_EQ(missed, "");
+        const std::vector<std::string> run_env = environment_of(st.pid);
+        fs::resize_file("out/group3d.mph", 0, ec);
+        kill(st.pid, SIGCONT);
+        const Outcome r = finish_frontend(st);
+        EXPECT_EQ(r.status, 0) << r.output;
+        ASSERT_FALSE(run_env.empty());
+        EXPECT_TRUE(has(run_env, "OMP_THREAD_LIMIT=2"));
+        EXPECT_TRUE(has(run_env, c.present)) << c.present;
         if (!c.absent.empty()) {
-            EXPECT_FALSE(has(w.environment, c.absent)) << c.absent;
+            EXPECT_FALSE(has(run_env, c.absent)) << c.absent;
         }
     }
 }
