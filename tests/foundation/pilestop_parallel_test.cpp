@@ -94,13 +94,15 @@ protected:
 
 // A request in the file from the start of a loop of 1,000 solutions of
 // 64 solves of 0.8 ms (51 ms each: 51 s on one thread, 12.8 s on four):
-// the loop ends with the stop code after about a quarter of a second
-// (within the stated bound of 5 s: on a loaded machine the 64 passes
-// before the clock is first read take longer), after fewer than a tenth
-// of the solutions, the others ended by the status word, nearly all
-// before they began.  A poll that
-// started afresh with each solution would never read the clock, and the
-// loop would run every solution to its end.
+// the loop ends with the stop code after about a quarter of a second, the
+// others ended by the status word, nearly all before they began.  By the
+// count of passes, not the clock (a loaded machine makes each pass longer
+// and the poll no later by their count): each thread's clock is first read
+// at its 64th pass and then every 64 passes of 51 ms or more, so its fifth
+// reading after the first polls the file, by its 384th pass, within its
+// seventh solution of 63 passes; at most six solutions a thread run to
+// their end.  A poll that started afresh with each solution would never
+// read the clock, and the loop would run every solution to its end.
 TEST_F(LoopStop, ARequestEndsALoopOfShortSolutionsParallel) {
     test::write_file(dir.file("run.stp"), "1\n");
     constexpr double SOLVE = 8e-4, BOUND = 5.0;
@@ -117,7 +119,7 @@ TEST_F(LoopStop, ARequestEndsALoopOfShortSolutionsParallel) {
         // Once the stop code stands no solution begins: only those under
         // way then (one a thread) are ended at their next pass.
         EXPECT_LE(r.begun, r.team);
-        EXPECT_LT(r.seconds, BOUND) << "granted " << r.team << " threads";
+        EXPECT_LE(r.open, 6 * r.team) << "granted " << r.team << " threads";
         EXPECT_GE(r.seconds, LoopStopPoll::LOOP_POLL_SECONDS);
         std::printf("[ time     ] %d thread(s): stopped after %.2f s, %d solutions run to their end\n", r.team,
                     r.seconds, r.open);
