@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -93,13 +94,15 @@ protected:
 
 // A request in the file from the start of a loop of 1,000 solutions of
 // 64 solves of 0.8 ms (51 ms each: 51 s on one thread, 12.8 s on four):
-// the loop ends with the stop code after about a quarter of a second
-// (within the stated bound of 5 s: on a loaded machine the 64 passes
-// before the clock is first read take longer), after fewer than a tenth
-// of the solutions, the others ended by the status word, nearly all
-// before they began.  A poll that
-// started afresh with each solution would never read the clock, and the
-// loop would run every solution to its end.
+// the loop ends with the stop code after about a quarter of a second, the
+// others ended by the status word, nearly all before they began.  By the
+// count of passes, not the clock (a loaded machine makes each pass longer
+// and the poll no later by their count): each thread's clock is first read
+// at its 64th pass and then every 64 passes of 51 ms or more, so its fifth
+// reading after the first polls the file, by its 384th pass, within its
+// seventh solution of 63 passes; at most six solutions a thread run to
+// their end.  A poll that started afresh with each solution would never
+// read the clock, and the loop would run every solution to its end.
 TEST_F(LoopStop, ARequestEndsALoopOfShortSolutionsParallel) {
     test::write_file(dir.file("run.stp"), "1\n");
     constexpr double SOLVE = 8e-4, BOUND = 5.0;
@@ -116,7 +119,7 @@ TEST_F(LoopStop, ARequestEndsALoopOfShortSolutionsParallel) {
         // Once the stop code stands no solution begins: only those under
         // way then (one a thread) are ended at their next pass.
         EXPECT_LE(r.begun, r.team);
-        EXPECT_LT(r.seconds, BOUND) << "granted " << r.team << " threads";
+        EXPECT_LE(r.open, 6 * r.team) << "granted " << r.team << " threads";
         EXPECT_GE(r.seconds, LoopStopPoll::LOOP_POLL_SECONDS);
         std::printf("[ time     ] %d thread(s): stopped after %.2f s, %d solutions run to their end\n", r.team,
                     r.seconds, r.open);
@@ -131,6 +134,56 @@ TEST_F(LoopStop, WithoutARequestEverySolutionRunsToItsEnd) {
     EXPECT_EQ(r.ierr, 0);
     EXPECT_EQ(r.open, 100);
     EXPECT_GT(r.seconds, 2.0 * LoopStopPoll::LOOP_POLL_SECONDS);
+}
+
+// An end code that a pile stores during the third solution of a loop, as a
+// failing pile does, at its first solve, its second or one in the middle:
+// from then on no solve starts on that thread (its own solution ends at its
+// next pass, and the solutions of its later piles do not begin), nor on a
+// thread whose solution the code has ended; on one thread the loop begins
+// exactly three solutions.  A loop that read the status word only now and
+// then (at a solution's start or at a pass) would start a further solve.
+TEST_F(LoopStop, AnEndCodeStoredDuringTheThirdSolutionStopsItsThreadParallel) {
+    test::write_file(dir.file("run.stp"), "0\n");
+    for (const int threads : {1, 4}) {
+        for (const int at : {1, 2, 33}) {
+            SCOPED_TRACE(testing::Message() << threads << " thread(s), stored at solve " << at);
+            omp_set_num_threads(threads);
+            int ierr = 0;
+            std::atomic<int> begun{0};
+            // Each thread's own: whether the code stands for it, and the
+            // solves it started after that.
+            std::vector<char> stands(static_cast<std::size_t>(threads), 0);
+            std::vector<int> late(static_cast<std::size_t>(threads), 0);
+            std::array<double, 2> total{};  // solutions run to MAXITP, solves
+            pile_loop_sum(total, PILES, [&](int, std::span<double, 2> part) {
+                const auto t = static_cast<std::size_t>(omp_get_thread_num());
+                int solves = 0;
+                bool third = false;
+                const LlpEnd end = llp_iterate(
+                    ierr,
+                    [&] {
+                        if (stands[t]) ++late[t];
+                        if (++solves == 1) third = begun.fetch_add(1) + 1 == 3;
+                        if (third && solves == at) {
+                            StatusWord(ierr).set(IERR_XGAMMA);
+                            stands[t] = 1;
+                        }
+                    },
+                    [] { return false; }, [] { return true; });
+                if (end == LlpEnd::Status) stands[t] = 1;
+                part[0] += end == LlpEnd::Open ? 1.0 : 0.0;
+                part[1] += solves;
+            });
+            EXPECT_EQ(ierr, IERR_XGAMMA);
+            for (std::size_t t = 0; t < late.size(); ++t) EXPECT_EQ(late[t], 0) << "thread " << t;
+            if (threads == 1) {
+                EXPECT_EQ(begun.load(), 3);
+                EXPECT_EQ(total[0], 2.0);
+                EXPECT_EQ(total[1], 2.0 * MAXITP + at);
+            }
+        }
+    }
 }
 
 // The loop's poll is the thread's only while the loop runs: afterwards a

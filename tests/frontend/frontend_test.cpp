@@ -554,9 +554,11 @@ TEST_F(Frontend, PlateModelRefusalShowsItsReason) {
 // The OpenMP runtime ends the program when it cannot start the threads of a
 // parallel region (a stack larger than the process may map), after its own
 // message (the runtime this build links, the front end's too): GCC's
-// exits, LLVM's aborts.  The front end says so and exits with 71.
+// exits, LLVM's aborts.  The front end says so and exits with 71.  The
+// runtime writes its message in pieces, and the front end's progress line
+// may come between them: each piece is looked for on its own.
 std::string rows_for_a_team();
-std::string runtime_thread_message();
+std::vector<std::string> runtime_thread_message();
 
 TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
     // A sanitizer's shadow memory does not fit under an address-space limit.
@@ -574,9 +576,10 @@ TEST_F(Frontend, RuntimeThatCannotStartItsThreadsIsNamed) {
     EXPECT_EQ(r.status, 71) << r.output;
     EXPECT_NE(r.output.find("kesta: the OpenMP runtime ended the program during the run"), std::string::npos)
         << r.output;
-    const std::string runtime = runtime_thread_message();
+    const std::vector<std::string> runtime = runtime_thread_message();
     ASSERT_FALSE(runtime.empty()) << "no OpenMP runtime of a known name is loaded";
-    EXPECT_NE(r.output.find(runtime), std::string::npos) << r.output;
+    for (const std::string& piece : runtime)
+        EXPECT_NE(r.output.find(piece), std::string::npos) << piece << "\n" << r.output;
 }
 
 // The summary after the end message and the exit status it gives.
@@ -713,30 +716,23 @@ std::string rows_for_a_team() {
 }
 
 // The message of the OpenMP runtime loaded in this process when it cannot
-// start a team's threads; empty for a runtime of another name.
-std::string runtime_thread_message() {
-    std::string message;
+// start a team's threads, as the pieces the runtime writes one by one
+// (GCC's its name, then the text; LLVM's the whole text at once); none for
+// a runtime of another name.
+std::vector<std::string> runtime_thread_message() {
+    std::vector<std::string> message;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
             const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            std::string& m = *static_cast<std::string*>(data);
+            std::vector<std::string>& m = *static_cast<std::vector<std::string>*>(data);
             if (name.find("/libgomp.so") != std::string::npos)
-                m = "libgomp: Thread creation failed";
+                m = {"libgomp: ", "Thread creation failed"};
             else if (name.find("/libomp.so") != std::string::npos)
-                m = "OMP: Error #34: System unable to allocate necessary resources for OMP thread";
+                m = {"OMP: Error #34: System unable to allocate necessary resources for OMP thread"};
             return 0;
         },
         &message);
     return message;
-}
-
-int task_count(pid_t pid) {
-    std::error_code ec;
-    int n = 0;
-    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/task", ec), end; !ec && it != end;
-         it.increment(ec))
-        ++n;
-    return n;
 }
 
 std::vector<std::string> environment_of(pid_t pid) {
@@ -748,43 +744,6 @@ std::vector<std::string> environment_of(pid_t pid) {
         vars.push_back(text.substr(a, z - a));
     }
     return vars;
-}
-
-// What a run of the front end showed of itself while it ran: the most
-// threads of its process at once, and its environment once it had started
-// the run.
-struct Watched {
-    Outcome outcome;
-    int threads = 0;
-    std::vector<std::string> environment;
-};
-
-Watched watch_frontend(const std::vector<std::string>& args, char** env = nullptr) {
-    Watched w;
-    Started st = start_frontend(args, env);
-    if (st.pid < 0) return w;
-    std::atomic<bool> ended{false};
-    std::string output;
-    std::thread reader([&] {
-        output = test::read_all(st.out);
-        ended = true;
-    });
-    // The pool threads of the runtime live as long as the run, so sampling
-    // every millisecond sees the largest team.
-    while (!ended) {
-        w.threads = std::max(w.threads, task_count(st.pid));
-        if (w.threads > 1) {
-            std::vector<std::string> vars = environment_of(st.pid);
-            if (!vars.empty()) w.environment = std::move(vars);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    reader.join();
-    int status = 0;
-    waitpid(st.pid, &status, 0);
-    w.outcome.output = output;
-    if (WIFEXITED(status)) w.outcome.status = WEXITSTATUS(status);
-    return w;
 }
 
 bool has(const std::vector<std::string>& vars, const std::string& var) {
@@ -855,10 +814,12 @@ std::vector<std::string> plain_environment(const std::vector<std::string>& extra
     return vars;
 }
 
+// The environment the run has: the process of the front end is held while
+// the run copies a long moment-curvature report (the program re-executed
+// itself with its variables in place before the run began) and its
+// environment read then; the report is cut and the run goes on to its end.
 TEST_F(Frontend, IdleThreadsWaitBlockedUnlessTheUserChose) {
-    const std::string input = rows_for_a_team();
-    ASSERT_FALSE(input.empty());
-    write_file("in/rows.dat", input);
+    const std::string report = test::long_report();
     const struct {
         std::vector<std::string> extra;
         std::string present, absent;
@@ -868,16 +829,29 @@ TEST_F(Frontend, IdleThreadsWaitBlockedUnlessTheUserChose) {
         {{"OMP_WAIT_POLICY=active"}, "OMP_WAIT_POLICY=active", "OMP_WAIT_POLICY=passive"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.present);
         std::vector<std::string> vars = plain_environment(c.extra);
         std::vector<char*> env;
         for (std::string& v : vars) env.push_back(v.data());
         env.push_back(nullptr);
-        const Watched w = watch_frontend({"in/rows.dat", "--dir", "out", "--threads", "2"}, env.data());
-        EXPECT_EQ(w.outcome.status, 0) << w.outcome.output;
-        ASSERT_FALSE(w.environment.empty());
-        EXPECT_TRUE(has(w.environment, c.present)) << c.present;
+        std::error_code ec;
+        fs::remove("out/group3d.ech", ec);  // the echo of the run before holds the copy
+        write_file("out/group3d.mph", report);
+        Started st = start_frontend(
+            {std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out", "--threads", "2"}, env.data());
+        ASSERT_GT(st.pid, 0);
+        const std::string missed = hold_copying_report(st);
+        ASSERT_EQ(missed, "");
+        const std::vector<std::string> run_env = environment_of(st.pid);
+        fs::resize_file("out/group3d.mph", 0, ec);
+        kill(st.pid, SIGCONT);
+        const Outcome r = finish_frontend(st);
+        EXPECT_EQ(r.status, 0) << r.output;
+        ASSERT_FALSE(run_env.empty());
+        EXPECT_TRUE(has(run_env, "OMP_THREAD_LIMIT=2"));
+        EXPECT_TRUE(has(run_env, c.present)) << c.present;
         if (!c.absent.empty()) {
-            EXPECT_FALSE(has(w.environment, c.absent)) << c.absent;
+            EXPECT_FALSE(has(run_env, c.absent)) << c.absent;
         }
     }
 }

@@ -62,6 +62,14 @@ protected:
     test::TempDir dir;
 };
 
+// Passes after which a poll has read the request file for certain when
+// each pass takes at least a millisecond: the clock is first read at the
+// 64th pass and then every 64 passes, each 64 passes take 64 ms or more,
+// so the fourth reading after the first is a quarter of a second later or
+// more.  A loaded machine makes the passes longer, and the poll comes no
+// later by their count.
+constexpr int PASSES_TO_THE_POLL = 5 * LoopStopPoll::PASSES;
+
 // A stop request in the file from the start: the iteration ends at its
 // first poll, a quarter of a second after its 64th pass, with the stop code
 // in the status word; without the poll it would run ten seconds.
@@ -73,8 +81,7 @@ TEST_F(LlpStop, ARequestEndsALongIteration) {
     const double took = seconds_since(t0);
     EXPECT_EQ(it.end, LlpEnd::Status);
     EXPECT_EQ(IERR, IERR_STOPPED);
-    EXPECT_LT(it.passes, MXITER / 4);
-    EXPECT_LT(took, 3.0);
+    EXPECT_LT(it.passes, PASSES_TO_THE_POLL);
     EXPECT_GE(took, LoopStopPoll::LOOP_POLL_SECONDS);
 }
 
@@ -111,42 +118,48 @@ TEST_F(LlpStop, AShortIterationNeverPolls) {
 // The threads of a parallel loop (as many as the runtime grants of eight),
 // each iterating one pile without end: a request that a thread outside the
 // loop writes once every one of them has made its first pass ends every one
-// of them, with the stop code once in the shared status word.
+// of them within the passes to a poll after it has seen the request
+// written, with the stop code once in the shared status word.
 TEST_F(LlpStop, ARequestEndsTheIterationsOfEveryThreadParallel) {
     test::write_file(dir.file("run.stp"), "0\n");
     int IERR = 0;
     std::vector<int> ends(8, -1);
+    std::vector<int> after(8, 0);  // each thread's passes begun once it saw the request written
     std::atomic<int> started{0};
     std::atomic<int> team{0};
     std::atomic<bool> over{false};
+    std::atomic<bool> written{false};
     // The request once the whole team iterates (or when the loop is over,
     // so that the writer never waits for ever).
     std::thread writer([&] {
         while (!over && (team == 0 || started < team)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         test::write_file(dir.file("run.stp"), "1\n");
+        written = true;
     });
-    const auto t0 = std::chrono::steady_clock::now();
 #pragma omp parallel num_threads(8)
     {
 #pragma omp single
         team = omp_get_num_threads();
         bool first = true;
-        ends[static_cast<std::size_t>(omp_get_thread_num())] = static_cast<int>(llp_iterate(
+        const auto t = static_cast<std::size_t>(omp_get_thread_num());
+        ends[t] = static_cast<int>(llp_iterate(
             IERR,
             [&] {
                 if (first) ++started;
                 first = false;
+                if (written) ++after[t];
                 work();
             },
             [] { return LlpClosure::Open; }, [] { return true; }));
     }
-    const double took = seconds_since(t0);
     over = true;
     writer.join();
     ASSERT_GE(team, 1);
-    EXPECT_LT(took, 5.0) << team << " threads";
     EXPECT_EQ(IERR, IERR_STOPPED);
-    for (int k = 0; k < team; ++k) EXPECT_EQ(ends[static_cast<std::size_t>(k)], static_cast<int>(LlpEnd::Status)) << k;
+    for (int k = 0; k < team; ++k) {
+        EXPECT_EQ(ends[static_cast<std::size_t>(k)], static_cast<int>(LlpEnd::Status)) << k;
+        EXPECT_LE(after[static_cast<std::size_t>(k)], PASSES_TO_THE_POLL) << k;
+    }
 }
 
 // The non-closure warning prints MAXITP in full: in I5 up to 99999 (the
