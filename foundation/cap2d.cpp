@@ -184,9 +184,7 @@ void tangent(Cap2& c) {
 
 // du from the tangent; false when the matrix is singular.
 bool cap_solve(Cap2& c) {
-    if (c.s.iter == 1) CAPSYMM(c.K, 3);
     if (!c.mixed) return CAPSOLVE3(c.K, c.R, c.du);
-    if (c.s.iter == 1) CAPLIMIT(c.K, 3);
     KMIX6(c.S, c.K, c.xy, c.flags);
     for (int i = 1; i <= 6; ++i) {
         double row[6];

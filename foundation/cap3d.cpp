@@ -209,7 +209,6 @@ bool cap_solve(Cap& c) {
         MATVEC6(c.du, Kinv, c.R, 1);
         return true;
     }
-    if (c.s.iter == 1) CAPLIMIT(c.K, 6);
     KMIX12(c.A, c.K, c.xyz, c.flags);
     debug_mixed_matrix(c.A);
     MATINV(c.A, 12, 12, flag);
@@ -279,7 +278,6 @@ CapIter cap_assemble(Cap& c) {
     if (!CAPFINITE(c.F) || !CAPFINITE(c.K)) return CapIter::Failed;
     debug_matrix(c.K, c.s.iter);
     c.Kcopy = c.K;
-    if (c.s.iter == 1) CAPSYMM(c.K, 6);
     return CapIter::Next;
 }
 

@@ -25,6 +25,7 @@
 
 #include "curves/soilmov.h"
 #include "foundation/capdecide.h"
+#include "foundation/capparts.h"
 #include "foundation/capresults.h"
 #include "foundation/capwrite.h"
 #include "input/names.h"
@@ -88,6 +89,9 @@ concept CapStepping = requires(Sol& c, const Sol& k) {
 //                       iteration (after the stepping, of its last
 //                       iteration; before a stepping, the loads at 1);
 //   c.Kcopy             the tangent of the last iteration as assembled;
+//   c.K                 the tangent the increment is solved with (n x n,
+//                       column-major), which the frame treats in the first
+//                       iteration of a step (CAPFIRSTTANGENT);
 // and the parts, called in this order:
 //   cap_assemble(c)     one iteration up to its out-of-balance: the stop
 //                       poll, the forces F at u (the base evaluation, whose
@@ -127,6 +131,7 @@ concept CapSolution = CapStepping<Sol> && requires(Sol& c, const Sol& k) {
     { std::span<const double>(k.P) };
     { std::span<const double>(k.Pcur) };
     { std::span<const double>(k.Kcopy) };
+    { std::span<double>(c.K) };
     { cap_assemble(c) } -> std::same_as<CapIter>;
     { cap_solve(c) } -> std::same_as<bool>;
     { cap_balance(k) } -> std::same_as<CapBalance>;
@@ -232,8 +237,20 @@ inline void CAPMOVE(std::span<double> u, std::span<double> ustep, std::span<cons
     }
 }
 
+// The tangent of the first iteration of a step, once assembled (Kcopy
+// keeps it as it was): made symmetric, and on the mixed route of a point
+// every off-diagonal entry limited to half of its diagonal entries.
+// Sol needs only the stepping state s, mixed, K and n of a cap solution.
+template <class Sol>
+void CAPFIRSTTANGENT(Sol& c) {
+    if (c.s.iter != 1) return;
+    CAPSYMM(c.K, Sol::n);
+    if (c.mixed) CAPLIMIT(c.K, Sol::n);
+}
+
 // One iteration of the cap solution c: its forces, tangent and
-// out-of-balance (cap_assemble); the increment (cap_solve; a singular
+// out-of-balance (cap_assemble), the first iteration's tangent treated
+// (CAPFIRSTTANGENT); the increment (cap_solve; a singular
 // matrix fails the iteration), which must be finite; the balance of the
 // iteration's state (cap_balance), which the increment does not change;
 // the increment added to the cap displacement and the step's displacement
@@ -253,6 +270,7 @@ template <CapSolution Sol>
 CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     const CapIter assembled = cap_assemble(c);
     if (assembled != CapIter::Next) return assembled;
+    CAPFIRSTTANGENT(c);
     if (!cap_solve(c)) {
         CAPSINGULAR();
         return CapIter::Failed;

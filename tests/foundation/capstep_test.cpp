@@ -261,6 +261,61 @@ constexpr double JUMP = 0.1, WIDTH = 1.0e-3;
 double stepped(double u) { return u + JUMP * std::tanh((u - 1.0) / WIDTH); }
 double stepped_tangent(double u) { return (stepped(u + 1.0e-7) - stepped(u - 1.0e-7)) / 2.0e-7; }
 
+// The first iteration's tangent, treated by the frame: symmetric in the
+// first iteration of a step, on the mixed route also each off-diagonal
+// entry limited to half of either diagonal entry (sign kept); later
+// iterations solve with the tangent as assembled.
+struct TangentOnly {
+    static constexpr int n = 2;
+    CapSteps s;
+    bool mixed = false;
+    std::array<double, 4> K{};
+};
+
+struct FirstTangentCase {
+    const char* name;
+    int iter;
+    bool mixed;
+    std::array<double, 4> K;  // column-major, after the treatment
+};
+
+class FirstTangent : public ::testing::TestWithParam<FirstTangentCase> {};
+
+TEST_P(FirstTangent, IsTreatedInTheFirstIterationOnly) {
+    const FirstTangentCase& t = GetParam();
+    TangentOnly c;
+    c.s.iter = t.iter;
+    c.mixed = t.mixed;
+    c.K = {4.0, 6.0, -2.0, 10.0};  // K(2,1) = 6, K(1,2) = -2
+    CAPFIRSTTANGENT(c);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(c.K[k], t.K[k]) << "entry " << k;
+}
+
+// Symmetric: both off-diagonal entries (6 - 2) / 2 = 2; limited: at most
+// half of the smaller diagonal entry, 4 / 2 = 2, so 2 stands; a matrix
+// with 8 beside a diagonal of 4 is limited to 2 (the test below).
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstTangent,
+    ::testing::Values(FirstTangentCase{"FirstIteration", 1, false, {4.0, 2.0, 2.0, 10.0}},
+                      FirstTangentCase{"FirstIterationMixed", 1, true, {4.0, 2.0, 2.0, 10.0}},
+                      FirstTangentCase{"SecondIteration", 2, false, {4.0, 6.0, -2.0, 10.0}},
+                      FirstTangentCase{"SecondIterationMixed", 2, true, {4.0, 6.0, -2.0, 10.0}}),
+    [](const ::testing::TestParamInfo<FirstTangentCase>& i) { return std::string(i.param.name); });
+
+TEST(FirstTangent, OnTheMixedRouteTheOffDiagonalIsLimited) {
+    TangentOnly c;
+    c.s.iter = 1;
+    c.K = {4.0, 8.0, 8.0, 10.0};
+    CAPFIRSTTANGENT(c);
+    EXPECT_EQ(c.K[1], 8.0);  // symmetric already, not limited off the mixed route
+    c.mixed = true;
+    CAPFIRSTTANGENT(c);
+    EXPECT_EQ(c.K[1], 2.0);  // half of the diagonal entry 4
+    EXPECT_EQ(c.K[2], 2.0);
+    EXPECT_EQ(c.K[0], 4.0);
+    EXPECT_EQ(c.K[3], 10.0);
+}
+
 using Vec1 = std::array<double, 1>;
 struct SteppedCap {
     static constexpr int n = 1;
@@ -270,19 +325,19 @@ struct SteppedCap {
     int ierr = 0;
     CapSteps s;
     std::array<double, 1> u{}, u0{}, ustep{}, du{}, umix{}, ustepmix{}, dumix{};
-    std::array<double, 1> P{1.0}, Pcur{}, F{}, R{}, Kcopy{};
+    std::array<double, 1> P{1.0}, Pcur{}, F{}, R{}, K{}, Kcopy{};
     int evaluations = 0, results = 0;
 };
 CapIter cap_assemble(SteppedCap& c) {
     ++c.evaluations;
     c.Pcur[0] = c.P[0] * c.s.tcur;
     c.F[0] = stepped(c.u[0]);
-    c.Kcopy[0] = stepped_tangent(c.u[0]);
+    c.K[0] = c.Kcopy[0] = stepped_tangent(c.u[0]);
     c.R[0] = c.Pcur[0] - c.F[0];
     return CapIter::Next;
 }
 bool cap_solve(SteppedCap& c) {
-    c.du[0] = c.R[0] / c.Kcopy[0];
+    c.du[0] = c.R[0] / c.K[0];
     return true;
 }
 CapBalance cap_balance(const SteppedCap& c) {

@@ -170,7 +170,7 @@ TEST_F(LoopStop, AnEndCodeStoredDuringTheThirdSolutionStopsItsThreadParallel) {
                             stands[t] = 1;
                         }
                     },
-                    [] { return false; }, [] { return true; });
+                    [] { return LlpClosure::Open; }, [] { return true; });
                 if (end == LlpEnd::Status) stands[t] = 1;
                 part[0] += end == LlpEnd::Open ? 1.0 : 0.0;
                 part[1] += solves;
