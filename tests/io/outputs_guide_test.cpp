@@ -29,11 +29,19 @@ std::vector<std::string> rows_starting(const std::string& text, const std::strin
     return rows;
 }
 
+// A name as the page sets it in code: `name`.
+std::string code(const char* name) {
+    std::string s(1, '`');
+    s.append(name);
+    s.push_back('`');
+    return s;
+}
+
 TEST(OutputsGuide, ListsEveryFileOfNamesDatWithItsNumber) {
     const std::string text = page();
     ASSERT_FALSE(text.empty());
     for (const io::RunFile& f : io::RUN_FILES) {
-        const std::string head = *f.ext == '\0' ? std::string("input data file") : "`" + std::string(f.ext) + "`";
+        const std::string head = *f.ext == '\0' ? std::string("input data file") : code(f.ext);
         const std::vector<std::string> rows = rows_starting(text, head);
         ASSERT_EQ(rows.size(), 1u) << "docs/outputs.md: no single row for record " << f.record << " (" << head
                                    << ")";
@@ -45,7 +53,7 @@ TEST(OutputsGuide, ListsEveryFileOfNamesDatWithItsNumber) {
 TEST(OutputsGuide, NamesEveryFileWithAFixedName) {
     const std::string text = page();
     for (const io::FixedFile& f : io::FIXED_FILES)
-        EXPECT_NE(text.find("`" + std::string(f.name) + "`"), std::string::npos)
+        EXPECT_NE(text.find(code(f.name)), std::string::npos)
             << "docs/outputs.md does not name " << f.name;
 }
 
