@@ -404,6 +404,7 @@ const SweepInput SWEEP_INPUTS[] = {
     {"2-D battered rows", "tests/foundation/fixtures/runs/row2d_claysand.dat", 3},
     {"2-D rows, soil movement", "tests/foundation/fixtures/runs/row2d_movement.dat", 3},
     {"four piles near the axial capacity", "tests/foundation/fixtures/runs/exhausted_axial_steps.dat", 6},
+    {"3 x 3 vertical, soil movement", "tests/foundation/fixtures/runs/group3x3_vertical_movement.dat", 6},
 };
 
 using SweepPoint = std::tuple<std::size_t, std::size_t>;  // input, controls
