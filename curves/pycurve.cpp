@@ -82,7 +82,6 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
     StatusWord status(KERR);
     int kerr = status.get();
 
-    if (KPYOP == KPYOP_ANALYSIS || KPYOP == KPYOP_LISTED) GGROUND(G) = GFREE(G) + GTOP(G);
     const int nodes = NPNODE(G);
     py::NodeArrays arrays{Y, ES, SMY, SMZ, FSM, P};
     // Analysis mode within an analysis point: the pile's depth-only block.
@@ -91,6 +90,8 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
     if (block != nullptr && block->point == PYPOINT && block->p == p && block->capdiam == KCAPDIAM) {
         py::replay_block(*block, G, k, arrays);
     } else {
+        // The generators measure depths from the ground line of the pile.
+        if (KPYOP == KPYOP_ANALYSIS || KPYOP == KPYOP_LISTED) GGROUND(G) = GFREE(G) + GTOP(G);
         if (block != nullptr) {
             block->point = 0;
             block->n = 0;
@@ -121,7 +122,7 @@ void PYCURVE(int p, int& KERR, int G, int k, std::span<const double> Y, std::spa
     for (int i = 1; i <= nodes; ++i) {
         if (ZNODE(G, i) < ground) ES[static_cast<std::size_t>(i - 1)] = 0.0;
     }
-    GGROUND(G) = ground - ZNODE(G, 1);
+    store_changed(GGROUND(G), ground - ZNODE(G, 1));
 }
 
 void PYBLOCKS(int on) {

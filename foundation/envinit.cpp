@@ -3,7 +3,6 @@
 // PHDMAX, PALMIN and PALMAX for entries 1..NPILES only; the current block,
 // rows beyond NPILES and NCASEDONE are left as they are.
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "io/region.h"
@@ -17,21 +16,10 @@ namespace {
 
 // Zeros entries 1..n of an along-pile table on the threads of the team.  For
 // a large group this is most of the time of the first load case (the pages
-// are written for the first time), so it is shared out in aligned pieces:
-// no page or cache line is written by two threads.
+// are written for the first time), so it is shared out in aligned pieces.
 void clear_entries_shared(AlongPileTable& t, int n) {
-    const std::span<double> first = t.entry(1);
-    auto* const lo = reinterpret_cast<unsigned char*>(first.data());
-    auto* const hi = lo + static_cast<std::size_t>(n) * first.size_bytes();
-    constexpr std::uintptr_t PIECE = 64 * 1024;
-    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(lo) / PIECE * PIECE;
-    const auto pieces = static_cast<long>((reinterpret_cast<std::uintptr_t>(hi) - base + PIECE - 1) / PIECE);
-    parallel_for(pieces, n, [&](long k) {
-        const std::uintptr_t start = base + static_cast<std::uintptr_t>(k) * PIECE;
-        unsigned char* a = std::max(lo, reinterpret_cast<unsigned char*>(start));
-        unsigned char* b = std::min(hi, reinterpret_cast<unsigned char*>(start + PIECE));
-        std::memset(a, 0, static_cast<std::size_t>(b - a));
-    });
+    const std::span<std::byte> rows[] = {pile_rows(t, 1, n)};
+    pieces_shared(rows, n, [](std::byte* a, std::byte* b) { std::memset(a, 0, static_cast<std::size_t>(b - a)); });
 }
 
 }  // namespace

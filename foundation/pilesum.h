@@ -17,6 +17,7 @@
 #include "io/files.h"
 #include "io/pileloop.h"
 #include "io/region.h"
+#include "model/run_state.h"
 
 namespace kesta {
 
@@ -105,12 +106,16 @@ void pile_loop_records(int npiles, int threads, const Body& body) {
 // body(i, part) adds pile entry i into part (zero at the start), on the
 // threads of the count set last (on the calling thread alone below
 // PARALLEL_MIN_PILES entries); total (which the caller has set) receives
-// the parts of entries 1..npiles in that order.
+// the parts of entries 1..npiles in that order.  The iterations write
+// next to nothing and go through in one window; the final passes of a
+// point, which write every pile's results, in windows of a records loop,
+// so that their records are written out while the next piles are handled.
 template <std::size_t M, class Body>
 void pile_loop_sum(std::array<double, M>& total, int npiles, const Body& body) {
     static_assert(M <= static_cast<std::size_t>(MXSUM), "a contribution fits its slot");
+    const int threads = team_size(npiles, omp_get_max_threads());
     pile_loop(
-        npiles, team_size(npiles, omp_get_max_threads()), npiles,
+        npiles, threads, KFLAG == KFLAG_ITERATE ? npiles : RECORD_WINDOW_PER_THREAD * std::max(threads, 1),
         [&](int i) {
             const std::span<double, M> part(PILESUM(i).v.data(), M);
             std::fill(part.begin(), part.end(), 0.0);

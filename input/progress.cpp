@@ -14,6 +14,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -107,17 +108,17 @@ std::string stop_text(const char* path) {
     if (fd < 0) return text;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.resize(io::LINE_LIMIT + 1);
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = read(fd, text.data() + got, text.size() - got);
+        // A request is a few characters: the text grows as it is read.
+        char chunk[4096];
+        while (text.size() < io::LINE_LIMIT + 1) {
+            const std::size_t want = std::min(sizeof chunk, io::LINE_LIMIT + 1 - text.size());
+            const ssize_t n = read(fd, chunk, want);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
+            text.append(chunk, static_cast<std::size_t>(n));
         }
-        text.resize(got);
         // Beyond the limit only the whole lines within it count.
-        if (got > io::LINE_LIMIT) {
+        if (text.size() > io::LINE_LIMIT) {
             const std::size_t last = text.rfind('\n', io::LINE_LIMIT - 1);
             text.resize(last == std::string::npos ? 0 : last + 1);
         }

@@ -2,7 +2,9 @@
 // (list) output.
 //
 // A layout text is parsed once into a list of operations and kept in a
-// cache shared by all threads (read lock to look up, write lock to add).
+// cache shared by all threads (read lock to look up, write lock to add);
+// each thread remembers the layouts it ran, so that it seldom takes the
+// lock.
 // Running a layout walks the operations with a stack of open groups,
 // taking items in order; field characters collect in a small local buffer
 // and reach the sink once per record piece.
@@ -23,9 +25,11 @@
 #include "io/format.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -268,16 +272,42 @@ struct LayoutCache {
 
 LayoutCache g_layouts;
 
-const Layout& layout_for(std::string_view text) {
+// Each thread's own memory of the layouts it ran, so that the writers of
+// the pile loops look their layouts up without the shared lock: a few
+// slots chosen by the text's address, each holding the cache's key and
+// layout.  A slot serves only a text equal to its key, so a layout built
+// at run time in a buffer that later holds another is found again only
+// while it is the same text.
+struct Remembered {
+    const std::string* key = nullptr;
+    const Layout* layout = nullptr;
+};
+constexpr std::size_t REMEMBERED = 256;
+thread_local std::array<Remembered, REMEMBERED> t_layouts{};
+
+const Layout& shared_layout(std::string_view text, const std::string*& key) {
     {
         std::shared_lock<std::shared_mutex> read(g_layouts.lock);
         auto it = g_layouts.map.find(text);
-        if (it != g_layouts.map.end()) return *it->second;
+        if (it != g_layouts.map.end()) {
+            key = &it->first;
+            return *it->second;
+        }
     }
     std::unique_ptr<const Layout> parsed = Parser(text).run();
     std::unique_lock<std::shared_mutex> write(g_layouts.lock);
     auto [it, added] = g_layouts.map.try_emplace(std::string(text), std::move(parsed));
+    key = &it->first;
     return *it->second;
+}
+
+const Layout& layout_for(std::string_view text) {
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    Remembered& slot = t_layouts[((at >> 3) ^ (at >> 12) ^ text.size()) % REMEMBERED];
+    if (slot.key != nullptr && std::string_view(*slot.key) == text) return *slot.layout;
+    const Layout& layout = shared_layout(text, slot.key);
+    slot.layout = &layout;
+    return layout;
 }
 
 // ---- output collection ---------------------------------------------------

@@ -28,7 +28,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <span>
+#include <vector>
+
+#include "model/pages.h"
 
 namespace kesta {
 
@@ -88,6 +94,42 @@ void parallel_for(long n, long piles, const Body& body) {
 #pragma omp parallel for schedule(static) if (piles >= PARALLEL_MIN_PILES)
     for (long k = 0; k < n; ++k) fault.run([&] { body(k); });
     fault.rethrow();
+}
+
+// body(a, b) for every piece [a, b) of the byte ranges, shared out on the
+// team like parallel_for: the pieces end at multiples of PAGE_PIECE bytes
+// (and at the ends of the ranges), so no page or cache line is in the
+// pieces of two threads.  For the first write of large tables: most of its
+// cost is the kernel's clearing of the pages, which threads that write
+// neighbouring pages of one table make wait on each other.
+constexpr std::uintptr_t PAGE_PIECE = 64 * 1024;
+
+template <class Body>
+void pieces_shared(std::span<const std::span<std::byte>> ranges, long piles, const Body& body) {
+    const auto address = [](const std::byte* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const auto base = [&](const std::span<std::byte>& r) { return address(r.data()) / PAGE_PIECE; };
+    // starts[r]: the number of pieces of the ranges before range r.
+    std::vector<long> starts(ranges.size() + 1, 0);
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const std::span<std::byte>& range = ranges[r];
+        const long pieces =
+            range.empty() ? 0
+                          : static_cast<long>((address(range.data()) + range.size() - 1) / PAGE_PIECE - base(range) + 1);
+        starts[r + 1] = starts[r] + pieces;
+    }
+    parallel_for(starts.back(), piles, [&](long k) {
+        const auto r = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), k) - starts.begin() - 1);
+        const std::span<std::byte>& range = ranges[r];
+        const std::uintptr_t lo = address(range.data()), hi = lo + range.size();
+        const std::uintptr_t start = (base(range) + static_cast<std::uintptr_t>(k - starts[r])) * PAGE_PIECE;
+        body(range.data() + (std::max(lo, start) - lo), range.data() + (std::min(hi, start + PAGE_PIECE) - lo));
+    });
+}
+
+// The pages of the byte ranges committed on the team, their contents as
+// they are (commit_pages).
+inline void commit_pages_shared(std::span<const std::span<std::byte>> ranges, long piles) {
+    pieces_shared(ranges, piles, commit_pages);
 }
 
 }  // namespace kesta

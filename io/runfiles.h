@@ -77,7 +77,7 @@ inline constexpr RunFile RUN_FILES[] = {
     {5, F_INPUT, "", Opening::INPUT, 1},
     {6, F_ECHO, ".ech", Opening::OUTPUT, 3},
     {7, F_RESLT, ".out", Opening::BUFFERED, 2},
-    {8, F_SUMRY, ".sum", Opening::OUTPUT, 4},
+    {8, F_SUMRY, ".sum", Opening::BUFFERED, 4},
     {9, F_PLOT, ".plt", Opening::OUTPUT, 5},
     {10, F_RUNTM, ".log", Opening::OUTPUT, 0},
     {11, F_STATUS, ".sta", Opening::OUTPUT, 6},

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -40,6 +41,15 @@ constexpr std::size_t table_offset(int i) {
     if (i < D::lo || i > D::hi) table_index_fault(i, D::lo, D::hi);
 #endif
     return static_cast<std::size_t>(i - D::lo);
+}
+
+// Stores x in a table slot only when its bits change.  The pile loops keep
+// per-entry values in tables whose neighbouring slots belong to entries on
+// other threads: a store of the value already there would still take the
+// cache line from them.
+template <class T>
+void store_changed(T& slot, const T& x) {
+    if (std::memcmp(&slot, &x, sizeof(T)) != 0) slot = x;
 }
 
 // Table<T, Dim<..>...>: a fixed-size table of one to three dimensions.

@@ -140,7 +140,7 @@ void DLOADZ([[maybe_unused]] int b, int pile, PileSlots& w) { dload(DLZ, pile, w
 
 void PYSECM(int pile, const PileSlots& rho, PileSlots& Es, const PileSlots& my, const PileSlots& mz,
             PileSlots& fsm) {
-    if (KPYOP == KPYOP_ANALYSIS || KPYOP == KPYOP_LISTED) GGROUND(pile) = GFREE(pile) + GTOP(pile);
+    if (KPYOP == KPYOP_ANALYSIS || KPYOP == KPYOP_LISTED) store_changed(GGROUND(pile), GFREE(pile) + GTOP(pile));
     const int s = std::abs(IPYSET(pile));
     const int b = IPROP(pile);
     const int t = TIPSLOT(NINCR(b));

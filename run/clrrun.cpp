@@ -25,11 +25,23 @@
 //
 // Writes: the working tables of model/ (all but input.h, input_lines.h and
 // the tables the lists keep) and the pile-warning counters.
+//
+// PILEPAGES, after the input is read, commits the pages of the rows of the
+// pile entries 1..NPILES+1 of every pile-entry table (and of the pile
+// loops' slots) on the threads of the team, before any pile loop.  A pile
+// loop writes the rows of its entries on whichever thread takes them; were
+// those the first writes of the pages, every thread would wait on the
+// others' page faults, each page of a table holding the rows of
+// neighbouring entries.  The contents stay as they are.
 #include <algorithm>
+#include <cstddef>
+#include <span>
+#include <vector>
 
 #include "flexcap/plate.h"
 #include "input/cleartables.h"
 #include "io/pileloop.h"
+#include "io/region.h"
 #include "model/axial.h"
 #include "model/capsol.h"
 #include "model/control.h"
@@ -39,6 +51,7 @@
 #include "model/input.h"
 #include "model/labels.h"
 #include "model/loads.h"
+#include "model/pages.h"
 #include "model/pile_work.h"
 #include "model/piles.h"
 #include "model/pycache.h"
@@ -96,6 +109,44 @@ void CLRRUN() {
 #undef VALUE
 #undef TABLE
     clear_plate();
+}
+
+namespace {
+
+// The rows of each extent of the lists that PILEPAGES commits: those of the
+// pile entries, none of the other extents.
+struct NoRows {};
+struct PileExtent {
+    int piles = 0;
+    NoRows whole, kept, propsets, mpsets;
+};
+
+template <class T>
+void add_rows(std::vector<std::span<std::byte>>& ranges, T& t, int rows) {
+    if (rows > 0) ranges.push_back(pile_rows(t, 1, rows));
+}
+// The along-pile result tables have their first write at the first load
+// case (PENVINI).
+void add_rows(std::vector<std::span<std::byte>>&, AlongPileTable&, int) {}
+template <class T>
+void add_rows(std::vector<std::span<std::byte>>&, T&, NoRows) {}
+
+}  // namespace
+
+void PILEPAGES() {
+    PileExtent e;
+    e.piles = std::clamp(NPILES + 1, 0, MXPIL1);
+    std::vector<std::span<std::byte>> ranges;
+#define VALUE(extent, type, name, fresh)
+#define TABLE(extent, name, ...) add_rows(ranges, name, e.extent);
+#define MODEL_LIST(header)
+#include "io/lists.inc"
+#undef MODEL_LIST
+#undef VALUE
+#undef TABLE
+    add_rows(ranges, PILESUM, e.piles);
+    for (const std::span<std::byte>& r : ranges) prefer_huge_pages(r.data(), r.size());
+    commit_pages_shared(ranges, NPILES);
 }
 
 }  // namespace kesta

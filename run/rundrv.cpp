@@ -42,6 +42,7 @@ void RUNDRV(int& IERR) {
             int KPYOPC = KPYOP;
             KPYOP = KPYOP_ANALYSIS;
             KFLAG = KFLAG_ITERATE;
+            PILEPAGES();
             ANALYS(KPYOPC, IERR);
         }
     } catch (...) {

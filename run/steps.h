@@ -16,6 +16,7 @@ namespace kesta {
 
 void RUNDRV(int& IERR);
 void CLRRUN();
+void PILEPAGES();
 void ANALYS(int& KPYOPC, int& IERR);
 void ENDRUN(int& IERR);
 

@@ -5,6 +5,7 @@
 // the process with the bounds in the message.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "model/table.h"
@@ -60,6 +61,20 @@ TEST_F(SizedIndexCheck, TableNotSizedHasNoRow) {
     EXPECT_DEATH(none(1) = 1.0, "table index 1 outside 1\\.\\.0");
     values.size_to(0);
     EXPECT_DEATH(values(1) = 1.0, "table index 1 outside 1\\.\\.0");
+}
+
+// A slot takes every value whose bits differ from its own, the zero of the
+// other sign among them.
+TEST(StoreChanged, EveryChangeOfTheBitsIsStored) {
+    double slot = 0.0;
+    store_changed(slot, -0.0);
+    EXPECT_TRUE(std::signbit(slot));
+    store_changed(slot, 0.0);
+    EXPECT_FALSE(std::signbit(slot));
+    store_changed(slot, 2.5);
+    EXPECT_EQ(slot, 2.5);
+    store_changed(slot, 2.5);
+    EXPECT_EQ(slot, 2.5);
 }
 
 }  // namespace
