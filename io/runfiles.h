@@ -75,7 +75,7 @@ struct RunFile {
 // Records 5 to 27 of "Names.dat", in record order.
 inline constexpr RunFile RUN_FILES[] = {
     {5, F_INPUT, "", Opening::INPUT, 1},
-    {6, F_ECHO, ".ech", Opening::OUTPUT, 3},
+    {6, F_ECHO, ".ech", Opening::BUFFERED, 3},
     {7, F_RESLT, ".out", Opening::BUFFERED, 2},
     {8, F_SUMRY, ".sum", Opening::BUFFERED, 4},
     {9, F_PLOT, ".plt", Opening::OUTPUT, 5},
@@ -83,7 +83,7 @@ inline constexpr RunFile RUN_FILES[] = {
     {11, F_STATUS, ".sta", Opening::OUTPUT, 6},
     {12, F_GRAPH, ".gph", Opening::BUFFERED, 7},
     {13, F_PROGR, ".prg", Opening::PER_USE, 0},
-    {14, F_AXCRV, ".axc", Opening::OUTPUT, 9},
+    {14, F_AXCRV, ".axc", Opening::BUFFERED, 9},
     {15, F_FLXSC, ".fsc", Opening::PER_USE, 8},
     {16, F_STFSC, ".ssc", Opening::PER_USE, 0},
     {17, F_ENVSC, ".esc", Opening::PER_USE, 0},

@@ -52,6 +52,20 @@ INSTANTIATE_TEST_SUITE_P(
                       EchoCase{"AllOptions2d", test::PREP_FIXTURES + "allopt2d.dat", "allopt2d.ech"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The run opens the echo file buffered: when the echo ends (and the
+// analysis begins) the whole echo is on the disk, the file still open.
+TEST(EchoFixture, TheWholeEchoIsOnTheDiskWhenTheEchoEnds) {
+    test::TempDir dir;
+    ASSERT_EQ(test::read_input(test::EXAMPLES + "group3d.dat"), 0);
+    ASSERT_TRUE(io::open_unit(io::F_ECHO, "run.ech", io::Records::Text, true));
+    int ierr = 0;
+    ECHOINP(ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::string on_disk = test::read_file("run.ech");
+    io::close_all_units();
+    EXPECT_EQ(on_disk, test::read_file(test::PREP_FIXTURES + "group3d.ech"));
+}
+
 TEST(EchoFixture, EveryRecordGfortranPrintedIsInTheFixtures) {
     std::vector<std::string> all;
     for (const char* f : {"group3d.ech", "row2d.ech", "allopt3d.ech", "allopt2d.ech", "marks.ech"}) {
