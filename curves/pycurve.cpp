@@ -6,19 +6,13 @@
 // reads it back instead of calling the generators.  Writes GGROUND(G), the
 // caller's node arrays, the block PYBLK(G) and, through the generators, XEQ,
 // PUSUM and CAPRES of entry G; a lookup's end code goes to the caller's
-// status word.  PYBLOCKS writes PYPOINT, NPYPNT, NPYTCH and the first
-// write of the blocks in use, the p-y blocks PYBLK, the rigidity blocks
-// EIBLK, the node blocks NODEBLK and the kept lateral solutions LLPBLK
-// (main thread, outside the pile loops; the first write of new blocks on
-// the team).
+// status word.  PYBLOCKS writes PYPOINT and NPYPNT (main thread, outside
+// the pile loops); the pages of the blocks are committed before the pile
+// loops with those of the other pile-entry tables (PILEPAGES).
 #include "curves/pycurve.h"
 
-#include <algorithm>
-
 #include "input/endcodes.h"
-#include "io/region.h"
 #include "model/input.h"
-#include "model/pages.h"
 #include "model/pycache.h"
 #include "model/table.h"
 #include "model/working.h"
@@ -29,17 +23,6 @@ namespace {
 
 // The user-curve generator reports no status.
 void user_curves(int p, int L, int&, int G, int k, const py::NodeArrays& a) { PYUSER(p, L, G, k, a); }
-
-// Rows first..last of a table of pile blocks written with their fresh
-// value for the first time, shared out on the team (a group's blocks are
-// tens of megabytes, whose first write is mostly the kernel's clearing of
-// the pages).
-template <class T>
-void fresh_rows(Arr1<T, MXPIL1>& t, int first, int last) {
-    const long rows = last - first + 1;
-    prefer_huge_pages(&t(first), static_cast<std::size_t>(rows) * sizeof(T));
-    parallel_for(rows, rows, [&](long k) { t(first + static_cast<int>(k)) = T{}; });
-}
 
 }  // namespace
 
@@ -131,14 +114,6 @@ void PYBLOCKS(int on) {
         return;
     }
     PYPOINT = ++NPYPNT;
-    const int used = std::min(NPILES + 1, MXPIL1);
-    if (used > NPYTCH) {
-        fresh_rows(PYBLK, NPYTCH + 1, used);
-        fresh_rows(EIBLK, NPYTCH + 1, used);
-        fresh_rows(NODEBLK, NPYTCH + 1, used);
-        fresh_rows(LLPBLK, NPYTCH + 1, used);
-    }
-    NPYTCH = std::max(NPYTCH, used);
 }
 
 }  // namespace kesta

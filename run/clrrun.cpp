@@ -28,7 +28,8 @@
 //
 // PILEPAGES, after the input is read, commits the pages of the rows of the
 // pile entries 1..NPILES+1 of every pile-entry table (and of the pile
-// loops' slots) on the threads of the team, before any pile loop.  A pile
+// loops' slots and the p-y, rigidity, node and lateral-solution blocks) on
+// the threads of the team, before any pile loop.  A pile
 // loop writes the rows of its entries on whichever thread takes them; were
 // those the first writes of the pages, every thread would wait on the
 // others' page faults, each page of a table holding the rows of
@@ -144,7 +145,12 @@ void PILEPAGES() {
 #undef MODEL_LIST
 #undef VALUE
 #undef TABLE
+    // The loops' slots and the blocks their piles keep within a point.
     add_rows(ranges, PILESUM, e.piles);
+    add_rows(ranges, PYBLK, e.piles);
+    add_rows(ranges, EIBLK, e.piles);
+    add_rows(ranges, NODEBLK, e.piles);
+    add_rows(ranges, LLPBLK, e.piles);
     for (const std::span<std::byte>& r : ranges) prefer_huge_pages(r.data(), r.size());
     commit_pages_shared(ranges, NPILES);
 }

@@ -1,7 +1,8 @@
 // The pages of the pile-entry tables committed before the pile loops: after
 // PILEPAGES the rows 1..NPILES+1 of the tables the pile loops write (node
-// rows, equivalent depths, pile-head results, the loops' slots) are
-// resident on any thread count, every value in them as it was.
+// rows, equivalent depths, pile-head results, the loops' slots, the p-y and
+// lateral-solution blocks) are resident on any thread count, every value in
+// them as it was.
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -17,6 +18,7 @@
 #include "io/pileloop.h"
 #include "model/input.h"
 #include "model/pages.h"
+#include "model/pycache.h"
 #include "model/results.h"
 #include "model/working.h"
 #include "run/steps.h"
@@ -60,7 +62,8 @@ TEST(PilePagesParallel, RowsOfThePilesAreResidentWithTheirValues) {
 
         for (std::span<std::byte> r : {znode, pile_rows(ZNODEP, 1, PILES + 1), pile_rows(XEQ, 1, PILES + 1),
                                        pile_rows(LNODE1, 1, PILES + 1),
-                                       pile_rows(PHDCUR, 1, PILES + 1), pile_rows(PILESUM, 1, PILES + 1)}) {
+                                       pile_rows(PHDCUR, 1, PILES + 1), pile_rows(PILESUM, 1, PILES + 1),
+                                       pile_rows(PYBLK, 1, PILES + 1), pile_rows(LLPBLK, 1, PILES + 1)}) {
             const Pages p = pages_of(r);
             EXPECT_EQ(p.resident, p.all);
         }

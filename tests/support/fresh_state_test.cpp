@@ -115,7 +115,7 @@ TEST(FreshState, TheRunStartClearingClearsEveryTableItDoesNotKeep) {
         "FGRAPH",  "FPROGR",  "FAXCRV",   "FFLXSC",  "FSTFSC",   "FENVSC",   "FSTOP",   "FEQSTF",
         "FSTFMX",  "FWARNS",  "FDEBUG",   "FTZDET",  "FCURVE",   "FDIAG",    "FSUMSC",  "FMPHI",
         "TTOTAL",  "TCASE",   "TLAP",     "TPARAL",  "TSERIAL",  "TPRINT",   "NPROC",   "NTHMAX",
-        "NTHMX2",  "PYBLK",   "EIBLK",    "PYPOINT", "NPYPNT",   "NPYTCH",   "PILESUM", "PILEREC",
+        "NTHMX2",  "PYBLK",   "EIBLK",    "PYPOINT", "NPYPNT",   "PILESUM", "PILEREC",
         "LNDLROW", "LNCCASE", "LNPILE",   "LNPRSEC", "LNSECN12", "LNSECVAL", "LNPYCUR", "LNLSGPI",
         "LNTRGPI", "NODEBLK", "LLPBLK",   "LLPSTAMP", "NLLPST", "ADDED_CRITERIA"};
     std::vector<std::string> marked;
