@@ -54,11 +54,14 @@ inline void commit_pages(std::byte* a, std::byte* b) {
 
 // The bytes of rows first..last of a table whose first index is the pile
 // entry (an along-pile table's entries, a table's planes or rows, or the
-// values of a one-dimensional table); a table sized at run time gives only
-// the rows it has.
+// values of a one-dimensional table), no further than the table's last row
+// (for a table sized at run time, the last row it has).
 template <class T>
 std::span<std::byte> pile_rows(T& t, int first, int last) {
-    if constexpr (requires { t.rows(); }) last = std::min(last, t.rows());
+    if constexpr (requires { t.rows(); })
+        last = std::min(last, t.rows());
+    else
+        last = std::min(last, T::hi);
     if (last < first) return {};
     const auto at = [&t](int i) -> std::span<std::byte> {
         if constexpr (requires { t.entry(i); })

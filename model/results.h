@@ -25,6 +25,7 @@ constexpr int NCAPENV = 12;  // cap record: 6 loads, then 6 displacements
 class AlongPileTable {
 public:
     using Plane = Table<double, Dim<1, NPALQ>, Dim<1, MXNODE>>;  // (q, n) of one entry
+    static constexpr int hi = MXPIL1;  // last entry
 
     double& operator()(int G, int n, int q) { return t_(G, q, n); }
     double operator()(int G, int n, int q) const { return t_(G, q, n); }

@@ -105,6 +105,8 @@ class Table<T, D1, D2> {
 public:
     using value_type = T;
     using Row = Table<T, D2>;
+    static constexpr int lo = D1::lo;  // bounds of the first index
+    static constexpr int hi = D1::hi;
 
     T& operator()(int i, int j) { return rows_[table_offset<D1>(i)](j); }
     const T& operator()(int i, int j) const { return rows_[table_offset<D1>(i)](j); }
@@ -130,6 +132,8 @@ class Table<T, D1, D2, D3> {
 public:
     using value_type = T;
     using Plane = Table<T, D2, D3>;
+    static constexpr int lo = D1::lo;  // bounds of the first index
+    static constexpr int hi = D1::hi;
 
     T& operator()(int i, int j, int k) { return planes_[table_offset<D1>(i)](j, k); }
     const T& operator()(int i, int j, int k) const { return planes_[table_offset<D1>(i)](j, k); }

@@ -1,6 +1,7 @@
 // The bytes of the leading pile-entry rows of a table: from the first byte
 // of row 1 to the last byte of row n, for every shape of table a list holds,
-// and no further than a table sized at run time has rows.
+// no further than a table's last row, and no further than a table sized at
+// run time has rows.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -32,6 +33,18 @@ TEST(PileRows, LeadingRowsOfEveryShape) {
 
     auto along = std::make_unique<AlongPileTable>();
     expect_rows(*along, 3, along->entry(1).data(), along->entry(3).data() + along->entry(3).size());
+}
+
+// The pile-entry rows of a run reach NPILES+1, one beyond a table of the
+// pile entries alone: such a table gives the rows it has.
+TEST(PileRows, NoRowBeyondATablesLast) {
+    auto two = std::make_unique<Table<int, Dim<1, 50>, Dim<1, 9>>>();
+    expect_rows(*two, 51, &(*two)(1, 1), &(*two)(50, 9) + 1);
+    auto one = std::make_unique<Table<double, Dim<1, 50>>>();
+    expect_rows(*one, 60, &(*one)(1), &(*one)(50) + 1);
+    auto along = std::make_unique<AlongPileTable>();
+    expect_rows(*along, MXPIL1 + 1, along->entry(1).data(),
+                along->entry(MXPIL1).data() + along->entry(MXPIL1).size());
 }
 
 TEST(PileRows, ATableSizedAtRunTimeGivesTheRowsItHas) {

@@ -74,5 +74,18 @@ TEST(PilePagesParallel, RowsOfThePilesAreResidentWithTheirValues) {
     }
 }
 
+// A group of as many piles as the input takes: the rows reach the cap
+// entry NPILES+1, the last row of the pile-entry tables (a bounds-checked
+// build stops at a row beyond a table).
+TEST(PilePagesParallel, TheLargestGroupStaysWithinEveryTable) {
+    omp_set_num_threads(4);
+    NPILES = MXPIL;
+    ZNODE(MXPIL + 1, MXNODE) = -1.0;
+    PILEPAGES();
+    EXPECT_EQ(ZNODE(MXPIL + 1, MXNODE), -1.0);
+    const Pages p = pages_of(pile_rows(ZNODE, 1, MXPIL + 1));
+    EXPECT_EQ(p.resident, p.all);
+}
+
 }  // namespace
 }  // namespace kesta
