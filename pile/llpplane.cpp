@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "curves/soilmov.h"
 #include "input/lookups.h"
@@ -140,48 +141,100 @@ void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, 
 
 namespace {
 
-// The forward recursion of one or more independent planes in one pass over
-// the slots (the recursions of different planes overlap in the processor).
-// The coefficients of the two previous slots are carried in locals.
+// The values of a slot in the planes eliminated together: a double for one
+// plane, two lanes of one register for two.  Each lane takes the same
+// operations in the same order as a plane eliminated alone and each result
+// is rounded alone, so every coefficient has the bits it has then; the two
+// planes' divisions are one instruction each.
+using Lanes = double __attribute__((vector_size(16)));
+template <std::size_t N>
+using Value = std::conditional_t<N == 1, double, Lanes>;
+
+template <std::size_t N>
+Value<N> splat(double x) {
+    if constexpr (N == 1) {
+        return x;
+    } else {
+        return Value<N>{x, x};
+    }
+}
+
+// Slot k of the array `slots` of each plane.
+template <std::size_t N>
+Value<N> gather(const std::array<LlpPlane*, N>& planes, PileSlots LlpPlane::*slots, int k) {
+    if constexpr (N == 1) {
+        return (planes[0]->*slots)(k);
+    } else {
+        return Value<N>{(planes[0]->*slots)(k), (planes[1]->*slots)(k)};
+    }
+}
+
+template <std::size_t N>
+void scatter(const std::array<LlpPlane*, N>& planes, PileSlots LlpPlane::*slots, int k,
+             Value<N> v) {
+    if constexpr (N == 1) {
+        (planes[0]->*slots)(k) = v;
+    } else {
+        (planes[0]->*slots)(k) = v[0];
+        (planes[1]->*slots)(k) = v[1];
+    }
+}
+
+template <std::size_t N>
+struct Coefficients {
+    Value<N> A, B, C;
+};
+
+// The coefficients from their numerators and the pivot D: a plane whose
+// pivot is zero takes zero coefficients.
+inline Coefficients<1> divided(double nA, double nB, double nC, double D) {
+    if (D == 0.0) return {0.0, 0.0, 0.0};
+    return {nA / D, nB / D, nC / D};
+}
+
+inline Coefficients<2> divided(Lanes nA, Lanes nB, Lanes nC, Lanes D) {
+    if (D[0] != 0.0 && D[1] != 0.0) return {nA / D, nB / D, nC / D};
+    Coefficients<2> q{Lanes{}, Lanes{}, Lanes{}};
+    for (int m = 0; m < 2; ++m) {
+        if (D[m] == 0.0) continue;
+        q.A[m] = nA[m] / D[m];
+        q.B[m] = nB[m] / D[m];
+        q.C[m] = nC[m] / D[m];
+    }
+    return q;
+}
+
+// The forward recursion of one plane, or of the two planes of a pile in one
+// pass.  The coefficients of the two previous slots are carried in locals.
 template <std::size_t N>
 void forward(const std::array<LlpPlane*, N>& planes, const PileSlots& Es, double h, int t) {
+    using V = Value<N>;
     const double h2 = h * h;
     const double h4 = h2 * h2;
-    struct Previous {
-        double A1, B1, C1;  // slot k-1
-        double A2, B2, C2;  // slot k-2
-    };
-    std::array<Previous, N> q;
-    for (std::size_t m = 0; m < N; ++m) {
-        const LlpPlane& pl = *planes[m];
-        q[m] = {pl.A(4), pl.B(4), pl.C(4), pl.A(3), pl.B(3), pl.C(3)};
-    }
+    const V two = splat<N>(2.0), minus_two = splat<N>(-2.0), four = splat<N>(4.0);
+    Coefficients<N> r1{gather(planes, &LlpPlane::A, 4), gather(planes, &LlpPlane::B, 4),
+                       gather(planes, &LlpPlane::C, 4)};  // slot k-1
+    Coefficients<N> r2{gather(planes, &LlpPlane::A, 3), gather(planes, &LlpPlane::B, 3),
+                       gather(planes, &LlpPlane::C, 3)};  // slot k-2
     for (int k = 5; k <= t; ++k) {
-        const double es = Es(k) * h4;
-        for (std::size_t m = 0; m < N; ++m) {
-            LlpPlane& pl = *planes[m];
-            Previous& r = q[m];
-            const double e0 = pl.EI(k - 1), e1 = pl.EI(k), e2 = pl.EI(k + 1);
-            const double ph2 = pl.P(k) * h2;
-            const double a = e0;
-            const double b = -2.0 * e0 - 2.0 * e1 + ph2;
-            const double c = e0 + 4.0 * e1 + e2 - 2.0 * ph2 + es;
-            const double d = -2.0 * e1 - 2.0 * e2 + ph2;
-            const double e = e2;
-            const double f = pl.w(k) * h4;
-            const double bb = a * r.B2 + b;
-            const double D = c + a * r.C2 + bb * r.B1;
-            double A = 0.0, B = 0.0, C = 0.0;
-            if (D != 0.0) {
-                A = -(a * r.A2 + bb * r.A1 - f) / D;
-                B = -(d + bb * r.C1) / D;
-                C = -e / D;
-            }
-            pl.A(k) = A;
-            pl.B(k) = B;
-            pl.C(k) = C;
-            r = {A, B, C, r.A1, r.B1, r.C1};
-        }
+        const V es = splat<N>(Es(k) * h4);
+        const V e0 = gather(planes, &LlpPlane::EI, k - 1), e1 = gather(planes, &LlpPlane::EI, k);
+        const V e2 = gather(planes, &LlpPlane::EI, k + 1);
+        const V ph2 = gather(planes, &LlpPlane::P, k) * splat<N>(h2);
+        const V a = e0;
+        const V b = minus_two * e0 - two * e1 + ph2;
+        const V c = e0 + four * e1 + e2 - two * ph2 + es;
+        const V d = minus_two * e1 - two * e2 + ph2;
+        const V e = e2;
+        const V f = gather(planes, &LlpPlane::w, k) * splat<N>(h4);
+        const V bb = a * r2.B + b;
+        const V D = c + a * r2.C + bb * r1.B;
+        const Coefficients<N> q = divided(-(a * r2.A + bb * r1.A - f), -(d + bb * r1.C), -e, D);
+        scatter(planes, &LlpPlane::A, k, q.A);
+        scatter(planes, &LlpPlane::B, k, q.B);
+        scatter(planes, &LlpPlane::C, k, q.C);
+        r2 = r1;
+        r1 = q;
     }
 }
 

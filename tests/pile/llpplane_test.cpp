@@ -5,11 +5,14 @@
 // soft clay at head displacements of the order of TOLDEF lie close to
 // those of the closed iteration, in three and in two dimensions, also at
 // a displacement of rounding size; a solution that meets TOLDEF but not
-// the share within MAXITP stands without a warning.
+// the share within MAXITP stands without a warning.  The elimination of
+// two planes in one pass gives each plane the bits of its own pass.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -84,6 +87,97 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"TwoSmallPlanes", 1.0e-2, 1.0, 0.5, 5.0, 0.01, LlpClosure::Plain},
         RuleCase{"TwoSmallPlanesWithinTheShare", 1.0e-2, 1.0, 0.04, 5.0, 0.04, LlpClosure::Asked},
         RuleCase{"LargePlaneBeyondToldef", 1.0e-2, 1.0, 0.0, 50.0, 1.5, LlpClosure::Open}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// ---- two planes in one pass ---------------------------------------------------------
+
+constexpr int TIP = 44;  // forty increments: slots 4..44
+
+// A plane of varying rigidity, axial load and distributed load, its head
+// rows by connection code (1 pinned, 2 fixed, 3 a rotational spring).
+LlpPlane loaded_plane(double scale, int code) {
+    LlpPlane pl;
+    for (int k = 4; k <= TIP + 1; ++k) {
+        pl.EI(k) = scale * 3.0e10 * (1.0 + 0.37 * std::sin(0.3 * k));
+        pl.P(k) = -scale * 4.0e5 * (1.0 + 0.01 * k);
+        pl.w(k) = scale * 150.0 * std::cos(0.2 * k);
+    }
+    llp_head_rows(pl, code, 0.01 * scale, -0.002 * scale, 7.0e8, 0.25);
+    return pl;
+}
+
+std::array<double, MXNODE + 1> springs() {
+    std::array<double, MXNODE + 1> es{};
+    for (int k = 4; k <= TIP; ++k) es[static_cast<std::size_t>(k)] = 2.0e6 * (1.0 + 0.05 * k);
+    return es;
+}
+
+struct PassCase {
+    const char* name;
+    void (*change)(LlpPlane& p2, PileSlots& Es);  // what sets the second plane apart
+};
+
+// The same number to the bit, or both not a number (whose sign and payload
+// carry nothing).
+bool same_bits(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+class LlpTwoPlanePass : public ::testing::TestWithParam<PassCase> {};
+
+// Either plane may be the first of the pair.
+TEST_P(LlpTwoPlanePass, GivesEachPlaneTheBitsOfItsOwnPass) {
+    LlpPlane p1 = loaded_plane(1.0, 2), p2 = loaded_plane(0.7, 3);
+    PileSlots Es;
+    const auto es = springs();
+    for (int k = 4; k <= TIP; ++k) Es(k) = es[static_cast<std::size_t>(k)];
+    GetParam().change(p2, Es);
+    const double h = 0.25;
+    LlpPlane q1 = p1, q2 = p2;
+    llp_forward(q1, Es, h, TIP);
+    llp_tip_and_back(q1, h, TIP);
+    llp_forward(q2, Es, h, TIP);
+    llp_tip_and_back(q2, h, TIP);
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "the changed plane first" : "the changed plane second");
+        LlpPlane r1 = p1, r2 = p2;
+        LlpPlane& first = swapped ? r2 : r1;
+        LlpPlane& second = swapped ? r1 : r2;
+        llp_forward(first, second, Es, h, TIP);
+        llp_tip_and_back(first, second, h, TIP);
+        for (int k = 1; k <= TIP + 3; ++k) {
+            SCOPED_TRACE(::testing::Message() << "slot " << k);
+            for (const auto& [pair, own] : {std::pair{&r1, &q1}, std::pair{&r2, &q2}}) {
+                EXPECT_TRUE(same_bits(pair->A(k), own->A(k))) << pair->A(k) << " " << own->A(k);
+                EXPECT_TRUE(same_bits(pair->B(k), own->B(k))) << pair->B(k) << " " << own->B(k);
+                EXPECT_TRUE(same_bits(pair->C(k), own->C(k))) << pair->C(k) << " " << own->C(k);
+                EXPECT_TRUE(same_bits(pair->y(k), own->y(k))) << pair->y(k) << " " << own->y(k);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LlpTwoPlanePass,
+    ::testing::Values(
+        PassCase{"TwoLoadedPlanes", [](LlpPlane&, PileSlots&) {}},
+        // No rigidity, axial load or spring about slot 20: the second plane's
+        // pivot there is zero and its coefficients are too, the first
+        // plane's are not.
+        PassCase{"AZeroPivotInOnePlane",
+                 [](LlpPlane& p2, PileSlots& Es) {
+                     for (int k = 19; k <= 21; ++k) p2.EI(k) = p2.P(k) = 0.0;
+                     Es(20) = 0.0;
+                 }},
+        PassCase{"APlaneOfZeroPivots",
+                 [](LlpPlane& p2, PileSlots& Es) {
+                     for (int k = 1; k <= MXNODE; ++k) p2.EI(k) = p2.P(k) = p2.w(k) = Es(k) = 0.0;
+                 }},
+        PassCase{"ARigidityThatIsNotANumber",
+                 [](LlpPlane& p2, PileSlots&) {
+                     p2.EI(30) = std::numeric_limits<double>::quiet_NaN();
+                 }}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // ---- near no deflection --------------------------------------------------------------
