@@ -95,12 +95,14 @@ void pile_loop(int npiles, int threads, int window, const Body& body, const Afte
 // enough that two windows' records stay small beside the run's tables.
 constexpr int RECORD_WINDOW_PER_THREAD = 16;
 
+// The window of a records loop on `threads` threads.
+constexpr int record_window(int threads) { return RECORD_WINDOW_PER_THREAD * std::max(threads, 1); }
+
 // body(i) writes the records of pile entry i, on `threads` threads; the
 // files receive them in pile order.
 template <class Body>
 void pile_loop_records(int npiles, int threads, const Body& body) {
-    pile_loop(npiles, threads, RECORD_WINDOW_PER_THREAD * std::max(threads, 1), body,
-              [](int) {});
+    pile_loop(npiles, threads, record_window(threads), body, [](int) {});
 }
 
 // body(i, part) adds pile entry i into part (zero at the start), on the
@@ -115,7 +117,7 @@ void pile_loop_sum(std::array<double, M>& total, int npiles, const Body& body) {
     static_assert(M <= static_cast<std::size_t>(MXSUM), "a contribution fits its slot");
     const int threads = team_size(npiles, omp_get_max_threads());
     pile_loop(
-        npiles, threads, KFLAG == KFLAG_ITERATE ? npiles : RECORD_WINDOW_PER_THREAD * std::max(threads, 1),
+        npiles, threads, KFLAG == KFLAG_ITERATE ? npiles : record_window(threads),
         [&](int i) {
             const std::span<double, M> part(PILESUM(i).v.data(), M);
             std::fill(part.begin(), part.end(), 0.0);

@@ -344,7 +344,7 @@ void PTOPTAB(const Scratch& s, int g, int t, int npiles, bool three_d, const Col
             WREOL(S);
         }
     };
-    pile_loop(npiles, threads, RECORD_WINDOW_PER_THREAD * std::max(threads, 1), body, [&](int i) {
+    pile_loop(npiles, threads, record_window(threads), body, [&](int i) {
         MINMAXL(i, n, rows[static_cast<std::size_t>(i - 1)].v, e.mn, e.mx, e.pmn, e.pmx);
     });
 

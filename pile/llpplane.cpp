@@ -194,12 +194,13 @@ inline Coefficients<1> divided(double nA, double nB, double nC, double D) {
 
 inline Coefficients<2> divided(Lanes nA, Lanes nB, Lanes nC, Lanes D) {
     if (D[0] != 0.0 && D[1] != 0.0) return {nA / D, nB / D, nC / D};
-    Coefficients<2> q{Lanes{}, Lanes{}, Lanes{}};
+    // A zero pivot in either plane: each lane as one plane.
+    Coefficients<2> q{};
     for (int m = 0; m < 2; ++m) {
-        if (D[m] == 0.0) continue;
-        q.A[m] = nA[m] / D[m];
-        q.B[m] = nB[m] / D[m];
-        q.C[m] = nC[m] / D[m];
+        const Coefficients<1> one = divided(nA[m], nB[m], nC[m], D[m]);
+        q.A[m] = one.A;
+        q.B[m] = one.B;
+        q.C[m] = one.C;
     }
     return q;
 }
