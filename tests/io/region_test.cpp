@@ -6,7 +6,6 @@
 
 #include <omp.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -18,6 +17,7 @@
 
 #include "io/region.h"
 #include "model/pages.h"
+#include "tests/support/resident.h"
 
 namespace kesta {
 namespace {
@@ -37,15 +37,6 @@ public:
     Fresh(const Fresh&) = delete;
     Fresh& operator=(const Fresh&) = delete;
     std::byte* data() const { return p_; }
-
-    // Pages of [a, b) that are resident.
-    static long resident(const std::byte* a, const std::byte* b) {
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t lo = address(a) / page * page;
-        std::vector<unsigned char> in((address(b) - lo + page - 1) / page);
-        if (mincore(reinterpret_cast<void*>(lo), address(b) - lo, in.data()) != 0) return -1;
-        return std::count_if(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
-    }
 
 private:
     std::byte* p_ = nullptr;
@@ -98,11 +89,11 @@ TEST(PiecesParallel, CommittedPagesAreResidentAndKeepTheirContents) {
     // A few pages written before: their bytes stay.
     p[5] = std::byte{0x5A};
     p[2 * PAGE_PIECE + 77] = std::byte{0xC3};
-    ASSERT_LT(Fresh::resident(p, p + BYTES), static_cast<long>(BYTES / 4096));
+    ASSERT_LT(test::resident_pages({p, BYTES}).resident, static_cast<long>(BYTES / 4096));
     omp_set_num_threads(4);
     const std::span<std::byte> ranges[] = {{p, BYTES}};
     commit_pages_shared(ranges, PARALLEL_MIN_PILES);
-    EXPECT_EQ(Fresh::resident(p, p + BYTES), static_cast<long>(BYTES / 4096));
+    EXPECT_EQ(test::resident_pages({p, BYTES}).resident, static_cast<long>(BYTES / 4096));
     for (std::size_t k = 0; k < BYTES; ++k) {
         const std::byte want = k == 5 ? std::byte{0x5A} : k == 2 * PAGE_PIECE + 77 ? std::byte{0xC3} : std::byte{0};
         ASSERT_EQ(p[k], want) << "byte " << k;

@@ -6,14 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <omp.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <span>
-#include <vector>
 
 #include "io/pileloop.h"
 #include "model/input.h"
@@ -23,26 +18,10 @@
 #include "model/working.h"
 #include "run/steps.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/resident.h"
 
 namespace kesta {
 namespace {
-
-// Resident pages among the whole pages of [a, b).
-struct Pages {
-    long resident = 0, all = 0;
-};
-Pages pages_of(std::span<std::byte> r) {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto at = reinterpret_cast<std::uintptr_t>(r.data());
-    const std::uintptr_t lo = (at + page - 1) / page * page, hi = (at + r.size()) / page * page;
-    Pages p;
-    if (hi <= lo) return p;
-    std::vector<unsigned char> in((hi - lo) / page);
-    if (mincore(reinterpret_cast<void*>(lo), hi - lo, in.data()) != 0) return Pages{-1, -1};
-    p.all = static_cast<long>(in.size());
-    p.resident = std::count_if(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
-    return p;
-}
 
 TEST(PilePagesParallel, RowsOfThePilesAreResidentWithTheirValues) {
     constexpr int PILES = 600;
@@ -56,7 +35,7 @@ TEST(PilePagesParallel, RowsOfThePilesAreResidentWithTheirValues) {
         ZNODE(PILES + 1, MXNODE) = -2.25;
         XEQ(PILES, 2) = 7.0;
         const std::span<std::byte> znode = pile_rows(ZNODE, 1, PILES + 1);
-        ASSERT_LT(pages_of(znode).resident, pages_of(znode).all) << "the fresh state drops the table's pages";
+        ASSERT_LT(test::resident_pages(znode).resident, test::resident_pages(znode).all) << "the fresh state drops the table's pages";
 
         PILEPAGES();
 
@@ -64,7 +43,7 @@ TEST(PilePagesParallel, RowsOfThePilesAreResidentWithTheirValues) {
                                        pile_rows(LNODE1, 1, PILES + 1),
                                        pile_rows(PHDCUR, 1, PILES + 1), pile_rows(PILESUM, 1, PILES + 1),
                                        pile_rows(PYBLK, 1, PILES + 1), pile_rows(LLPBLK, 1, PILES + 1)}) {
-            const Pages p = pages_of(r);
+            const test::Pages p = test::resident_pages(r);
             EXPECT_EQ(p.resident, p.all);
         }
         EXPECT_EQ(ZNODE(3, 5), 1.5);
@@ -83,7 +62,7 @@ TEST(PilePagesParallel, TheLargestGroupStaysWithinEveryTable) {
     ZNODE(MXPIL + 1, MXNODE) = -1.0;
     PILEPAGES();
     EXPECT_EQ(ZNODE(MXPIL + 1, MXNODE), -1.0);
-    const Pages p = pages_of(pile_rows(ZNODE, 1, MXPIL + 1));
+    const test::Pages p = test::resident_pages(pile_rows(ZNODE, 1, MXPIL + 1));
     EXPECT_EQ(p.resident, p.all);
 }
 
