@@ -16,6 +16,7 @@
 #include "model/criteria.h"
 #include "model/pycache.h"
 #include "tests/curves/pycriteria.h"
+#include "tests/support/no_row.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -41,7 +42,7 @@ TEST(Criteria, EveryRowHasEveryPartAndItsGenerator) {
 }
 
 TEST(Criteria, ACodeThatIsNoRowTakesTheRulesOfOtherCodes) {
-    for (int code : {0, -3, 15, 99}) {
+    for (int code : {0, -3, test::NO_ROW_CODE, 99}) {
         SCOPED_TRACE(code);
         const Criterion& c = soil::criterion(code);
         EXPECT_FALSE(soil::is_row(code));
