@@ -68,6 +68,10 @@ TEST(Criteria, ARowMissingAPartIsRefused) {
          [](Criterion& c) { c.curve_name = c.kind == soil::Kind::USER_CURVES ? "X" : std::string_view{}; }},
         {"label", [](Criterion& c) { c.label = {}; }},
         {"shares_curve_of", [](Criterion& c) { c.shares_curve_of = -1; }},
+        // Only the user curves store no curve kind.
+        {"curve_kind", [](Criterion& c) { c.curve_kind = c.kind == soil::Kind::USER_CURVES ? 1 : 0; }},
+        {"curve_kind", [](Criterion& c) { c.curve_kind = -1; }},
+        {"variant", [](Criterion& c) { c.variant = soil::Variant::UNSET; }},
         {"strength", [](Criterion& c) { c.strength = soil::Strength::UNSET; }},
         {"kept", [](Criterion& c) { c.kept = soil::UNSET_MASK; }},
         {"lines", [](Criterion& c) { c.lines = soil::UNSET_MASK; }},
