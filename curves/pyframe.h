@@ -151,7 +151,8 @@ protected:
     ~Criterion() = default;
 };
 
-// The families of curve constants a depth-only block holds (PyEntry::code).
+// The families of curve constants a depth-only block holds (PyEntry::code);
+// each has its row in the read-back table REPLAY (curves/pyframe.cpp).
 enum Family : int {
     F_SOFT_CLAY = 1,
     F_STIFF_CLAY_WET = 2,

@@ -195,5 +195,37 @@ TEST(Criteria, TheSharedCurveColumnIsWhatTheGeneratorsRecord) {
     io::close_unit(io::F_ECHO);
 }
 
+// The curve kind the nodes of each criterion carry in the curve data file,
+// as the file's readers know them (13 and 14 read as soft clay, the elastic
+// subgrade as 6): the frame stores the row's.
+TEST(Criteria, TheCurveKindOfTheCurveDataFileIsTheRows) {
+    const std::map<int, int> kinds = {{1, 1}, {2, 2}, {3, 3},   {4, 4},   {6, 6},  {7, 7}, {8, 8},
+                                      {9, 9}, {10, 10}, {11, 11}, {12, 6}, {13, 1}, {14, 1}};
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+    ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+    ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
+    for (const auto& [code, kind] : kinds) {
+        SCOPED_TRACE(code);
+        test::py_defaults();
+        KSTATC = 1;
+        KPYGEN = KPYGEN_CURVES;
+        KPYSTORE = KPYSTORE_STORE;
+        KPYOP = KPYOP_LISTED;
+        const int nodes = test::one_pile({layer_of(code)}, 30, 12.0, 24.0);
+        for (int r = 1; r <= NPRF; ++r) SOILPRF(r, 2) = 3000.0;  // rock modulus
+        LNODE1(1, 1) = LNODE2(1, 1) = 11;                        // 120 in deep
+        KPYNOD = 0;
+        test::PileArrays a(nodes);
+        int kerr = 0;
+        PYCURVE(1, kerr, 1, 1, a.Y, a.ES, a.SMY, a.SMZ, a.FSM, a.P);
+        EXPECT_EQ(kerr, 0);
+        EXPECT_EQ(KPYNOD, kind);
+    }
+    io::close_unit(io::F_RESLT);
+    io::close_unit(io::F_RUNTM);
+    io::close_unit(io::F_ECHO);
+}
+
 }  // namespace
 }  // namespace kesta
