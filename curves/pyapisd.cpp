@@ -149,7 +149,6 @@ public:
         if (KPYOP == KPYOP_LISTED) fmt::list(io::F_PLOT, n.z);
     }
 
-
     std::string_view plot_point_layout() const override { return "(1P,2(2X,G15.8))"; }
 
 private:

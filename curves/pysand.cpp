@@ -215,7 +215,6 @@ public:
         }
     }
 
-
     std::string_view plot_point_layout() const override {
         return silt_ ? "(1P,2(2X,G15.8))" : "(1P,2(1X,G15.8))";
     }

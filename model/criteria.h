@@ -113,8 +113,9 @@ struct Axial {
 // The variant of a clay p-y curve that its generator draws for the row
 // (curves/pysclay.cpp, curves/pystcl.cpp): BASE its plain curve (soft clay
 // with J = 0.5), GIVEN_J soft clay's J from the soil profile, INITIAL_K the
-// curve limited by the initial line k*xe*y, GIVEN_J_INITIAL_K both.  Every
-// other criterion has one curve, BASE.
+// curve limited by the initial line k*xe*y, GIVEN_J_INITIAL_K both (soft
+// clay draws each, stiff clay without free water BASE and INITIAL_K).
+// Every other criterion has one curve, BASE.
 enum class Variant : char { UNSET, BASE, GIVEN_J, INITIAL_K, GIVEN_J_INITIAL_K };
 
 // One soil criterion.
