@@ -149,8 +149,6 @@ public:
         if (KPYOP == KPYOP_LISTED) fmt::list(io::F_PLOT, n.z);
     }
 
-    int curve_kind() const override { return 8; }
-
     std::string_view plot_point_layout() const override { return "(1P,2(2X,G15.8))"; }
 
 private:

@@ -73,7 +73,6 @@ public:
         fmt::list(io::F_PLOT, n.z);
     }
 
-    int curve_kind() const override { return 6; }
     std::string_view plot_point_layout() const override { return "(1P,1X,2(G15.8,2X))"; }
     bool cap_pass() const override { return false; }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <mutex>
 
 #include "curves/pycurve.h"
@@ -85,19 +86,33 @@ PyEntry* next_entry(PyPile& b, int i, int pass) {
 
 using Replay = void (*)(const PyEntry&, int, int, const NodeArrays&);
 
-// The read-back of each family.
-constexpr std::array<Replay, NFAMILY + 1> REPLAY{
-    nullptr,
-    replay_soft_clay,
-    replay_stiff_clay_wet,
-    replay_stiff_clay,
-    replay_sand,
-    replay_api_sand,
-    replay_liquefied_sand,
-    replay_weak_rock,
-    replay_vuggy_limestone,
-    replay_elastic,
+// The read-back of each family, in the order of py::Family.
+struct ReplayRow {
+    Family family;
+    Replay replay;
 };
+constexpr ReplayRow REPLAY[] = {
+    {F_SOFT_CLAY, replay_soft_clay},
+    {F_STIFF_CLAY_WET, replay_stiff_clay_wet},
+    {F_STIFF_CLAY, replay_stiff_clay},
+    {F_SAND, replay_sand},
+    {F_API_SAND, replay_api_sand},
+    {F_LIQUEFIED_SAND, replay_liquefied_sand},
+    {F_WEAK_ROCK, replay_weak_rock},
+    {F_VUGGY_LIMESTONE, replay_vuggy_limestone},
+    {F_ELASTIC, replay_elastic},
+};
+
+// Every family has its read-back, row f-1 that of family f.  (The rows are
+// counted, not their functions compared with null: a function's address is
+// no constant under every build.)
+constexpr bool every_family_read_back() {
+    if (std::size(REPLAY) != std::size_t{NFAMILY}) return false;
+    for (std::size_t f = 1; f <= std::size(REPLAY); ++f)
+        if (REPLAY[f - 1].family != static_cast<int>(f)) return false;
+    return true;
+}
+static_assert(every_family_read_back(), "REPLAY: the read-back of every family of py::Family, in its order");
 
 }  // namespace
 
@@ -107,7 +122,7 @@ void replay_block(const PyPile& b, int G, int k, const NodeArrays& a) {
         if (e.code == 0) {
             at(a.ES, e.i) = 0.0;
         } else {
-            REPLAY[static_cast<std::size_t>(e.code)](e, G, k, a);
+            REPLAY[static_cast<std::size_t>(e.code - 1)].replay(e, G, k, a);
         }
     }
 }
@@ -156,6 +171,7 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
     const int first = LNODE1(G, L);
     const int last = LNODE2(G, L);
     const bool cap = c.cap_pass();
+    const int curve_kind = soil::criterion(LSOIL(L)).curve_kind;
     for (int pass = cap && KCAPPR > 0 ? 1 : 2; pass <= 2; ++pass) {
         int i0 = first, i1 = last;
         if (pass == 1) {
@@ -182,7 +198,7 @@ void generate(Criterion& c, int p, int L, int& KERR, int G, int k, const NodeArr
             n.x = n.z - GTOP(G) - GFREE(G);
             at(a.ES, i) = 0.0;
             if (curves && KPYSTORE == KPYSTORE_STORE) {
-                KPYNOD = c.curve_kind();
+                KPYNOD = curve_kind;
                 KPYBG = n.x >= BELOW_GROUND ? 1 : 0;
                 PYXBG = n.x;
             }

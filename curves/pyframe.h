@@ -9,7 +9,8 @@
 //
 // A criterion is a small class derived from py::CriterionOf<Curve>: its
 // parameters at a node (with its layered-soil and resistance-integral
-// rules), its printed block, default deflections and curve-kind code; the
+// rules), its printed block and default deflections (its curve kind in the
+// curve data file is a column of its row, model/criteria.h); the
 // Curve, a plain struct, holds the node's curve constants and gives p_c(y),
 // the modulus es0 below EPSDEF and the small-deflection rules.  A generator
 // builds its criterion on its own stack and hands it to py::generate, so
@@ -121,8 +122,6 @@ public:
     // Heading and parameter block of a printed curve (echo file and the
     // depth record of the plot output file).
     virtual void print_heading(const Node& n) const = 0;
-    // Curve-kind code stored with the node for the curve data file.
-    virtual int curve_kind() const = 0;
     // Whether a printed point below EPSDEF (k >= 2) gets the warning.
     virtual bool warns_small_deflection() const { return false; }
     // Layout of a point record on the plot output file.
@@ -152,7 +151,8 @@ protected:
     ~Criterion() = default;
 };
 
-// The families of curve constants a depth-only block holds (PyEntry::code).
+// The families of curve constants a depth-only block holds (PyEntry::code);
+// each has its row in the read-back table REPLAY (curves/pyframe.cpp).
 enum Family : int {
     F_SOFT_CLAY = 1,
     F_STIFF_CLAY_WET = 2,
@@ -182,6 +182,7 @@ template <class Curve>
 class CriterionOf : public Criterion {
     static_assert(std::is_trivially_copyable_v<Curve>);
     static_assert(sizeof(Curve) <= sizeof(PyEntry::w));
+    static_assert(Curve::FAMILY >= 1 && Curve::FAMILY <= NFAMILY, "a Curve's family is one of py::Family");
 
 public:
     double curve(double y) const override { return cv_.curve(y); }

@@ -123,8 +123,6 @@ public:
         fmt::write(io::F_PLOT, "(7X,1P,2G20.8)", y, p);
     }
 
-    int curve_kind() const override { return 11; }
-
 private:
     // Running resistance integral of the pass; pu of the node treated before.
     double s_ = 0.0, puprev_ = 0.0;

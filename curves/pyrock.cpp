@@ -118,7 +118,6 @@ public:
         fmt::write(io::F_PLOT, "(1P,2(2X,G15.8))", y, p);
     }
 
-    int curve_kind() const override { return 9; }
     bool cap_pass() const override { return false; }
 
 private:
@@ -183,7 +182,6 @@ public:
         fmt::list(io::F_PLOT, n.z);
     }
 
-    int curve_kind() const override { return 6; }
     std::string_view plot_point_layout() const override { return "(1P,1X,2(G15.8,2X))"; }
     bool cap_pass() const override { return false; }
 

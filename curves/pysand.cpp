@@ -215,8 +215,6 @@ public:
         }
     }
 
-    int curve_kind() const override { return silt_ ? 7 : 4; }
-
     std::string_view plot_point_layout() const override {
         return silt_ ? "(1P,2(2X,G15.8))" : "(1P,2(1X,G15.8))";
     }

@@ -1,9 +1,12 @@
 // Soft clay criteria: PYSCLAY (code 1, J = 0.5), PYSCLJ (code 13, J from the
 // soil profile) and PYSCLK (code 14, as code 13 with the curve limited by
-// the initial line k*xe*y).  The frame (pyframe.h) does the passes and modes;
-// this file gives the criterion: parameters, layered-soil rule, ultimate
-// resistance, curve, es0, default deflections, PUSUM and the printed block.
-// Writes XEQ(G,L) and PUSUM(G,L) of its own pile entry.
+// the initial line k*xe*y).  Each draws the variant of the row of its
+// layer's code (soil::Variant, model/criteria.h), so the three are one
+// criterion and a row that copies one of them takes its curve.  The frame
+// (pyframe.h) does the passes and modes; this file gives the criterion:
+// parameters, layered-soil rule, ultimate resistance, curve, es0, default
+// deflections, PUSUM and the printed block.  Writes XEQ(G,L) and PUSUM(G,L)
+// of its own pile entry.
 #include <algorithm>
 #include <cmath>
 
@@ -78,7 +81,9 @@ struct SoftClayCurve : py::CurveRules<SoftClayCurve> {
 
 class SoftClay final : public py::CriterionOf<SoftClayCurve> {
 public:
-    explicit SoftClay(int code) : code_(code) {}
+    explicit SoftClay(soil::Variant v)
+        : given_j_(v == soil::Variant::GIVEN_J || v == soil::Variant::GIVEN_J_INITIAL_K),
+          initial_k_(v == soil::Variant::INITIAL_K || v == soil::Variant::GIVEN_J_INITIAL_K) {}
 
     void begin_pass(const py::Node& f) override {
         s_ = 0.0;
@@ -97,13 +102,13 @@ public:
         if (KERR != 0) return false;
         e50_ = SPE50(n.z);
         if (e50_ <= 0.0) E50SOFT(c_, e50_, IUNITS);
-        J_ = code_ == 1 ? 0.5 : SPCOL10(n.z);
+        J_ = given_j_ ? SPCOL10(n.z) : 0.5;
         cv_.line = false;
-        if (code_ == 14) {
+        if (initial_k_) {
             cv_.k = SPK(n.z);
             if (cv_.k <= 0.0) KSTCLAY(c_, cv_.k, IUNITS, py::static_loading() ? 1 : 0);
             // Without a positive k (no default outside English and SI) the
-            // criterion has no initial line and is that of code 13.
+            // criterion has no initial line (code 14 is then that of code 13).
             cv_.line = cv_.k > 0.0;
         }
         cyclic_ = !py::static_loading();
@@ -119,7 +124,7 @@ public:
                 args.b = b_;
                 args.c = c_;
                 args.gamma = gamma_;
-                if (code_ != 1) args.J = J_;
+                if (given_j_) args.J = J_;
                 EQDEPTH(G, L, n.p, args);
             }
         }
@@ -153,7 +158,7 @@ public:
     double default_deflection(int k) const override { return DEFAULT_FACTORS[k - 1] * 8.0 * cv_.y50; }
 
     void print_heading(const py::Node& n) const override {
-        if (code_ == 1) {
+        if (!given_j_) {
             fmt::write(io::F_ECHO,
                        "(/,9X,\"DEPTH BELOW GS\",6X,\"DIAM\",9X,\"C\",9X,\"GAMMA\",9X,\"E50\",/,"
                        "15X,A2,13X,A2,7X,A3,A1,A2,A2,A1,4X,A3,A1,A2,A2,A1)",
@@ -178,11 +183,11 @@ public:
         fmt::list(io::F_PLOT, n.z);
     }
 
-    int curve_kind() const override { return 1; }
     bool warns_small_deflection() const override { return true; }
 
 private:
-    int code_;
+    // The variant: J from the soil profile (else 0.5), the initial line.
+    bool given_j_, initial_k_;
     // Running resistance integral of the pass and the node spacing it uses.
     double s_ = 0.0, dz_ = 0.0;
     // Parameters of the prepared node.
@@ -191,23 +196,24 @@ private:
 };
 
 
-void soft_clay(int code, int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
-    SoftClay criterion(code);
+// The soft clay of layer L, in the variant of its code's row.
+void soft_clay(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
+    SoftClay criterion(soil::criterion(LSOIL(L)).variant);
     py::generate(criterion, p, L, KERR, G, k, a);
 }
 
 }  // namespace
 
 void PYSCLAY(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
-    soft_clay(1, p, L, KERR, G, k, a);
+    soft_clay(p, L, KERR, G, k, a);
 }
 
 void PYSCLJ(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
-    soft_clay(13, p, L, KERR, G, k, a);
+    soft_clay(p, L, KERR, G, k, a);
 }
 
 void PYSCLK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
-    soft_clay(14, p, L, KERR, G, k, a);
+    soft_clay(p, L, KERR, G, k, a);
 }
 
 void py::replay_soft_clay(const PyEntry& e, int G, int k, const NodeArrays& a) {

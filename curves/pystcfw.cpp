@@ -148,7 +148,6 @@ public:
         fmt::list(io::F_PLOT, n.z);
     }
 
-    int curve_kind() const override { return 2; }
 
 private:
     py::LayerStrength average_;

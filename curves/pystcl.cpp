@@ -1,5 +1,6 @@
 // Stiff clay without free water: PYSTCL (code 3) and PYSTCLK (code 10, the
-// same curve limited by the initial line k*xe*y).  A fourth-root curve
+// same curve limited by the initial line k*xe*y), each in the variant of
+// the row of its layer's code (soil::Variant).  A fourth-root curve
 // through y50 = 2.5*e50*b up to its plateau at 16*y50, stretched under cyclic
 // loading by the logarithm of the number of load cycles.  The frame
 // (pyframe.h) does the passes and modes.  Writes XEQ(G,L) and PUSUM(G,L) of
@@ -58,7 +59,7 @@ struct StiffClayCurve : py::CurveRules<StiffClayCurve> {
 
 class StiffClay final : public py::CriterionOf<StiffClayCurve> {
 public:
-    explicit StiffClay(int code) : code_(code) {}
+    explicit StiffClay(soil::Variant v) : initial_k_(v == soil::Variant::INITIAL_K) {}
 
     void begin_pass(const py::Node& f) override {
         s_ = 0.0;
@@ -75,11 +76,11 @@ public:
         const bool cyclic = !py::static_loading();
         cv_.cyclic = cyclic;
         cv_.line = false;
-        if (code_ == 10) {
+        if (initial_k_) {
             cv_.k = SPK(n.z);
             if (cv_.k <= 0.0) KSTCLAY(c_, cv_.k, IUNITS, cyclic ? 0 : 1);
             // Without a positive k (no default outside English and SI) the
-            // criterion has no initial line and is that of code 3.
+            // criterion has no initial line (code 10 is then that of code 3).
             cv_.line = cv_.k > 0.0;
         }
 
@@ -125,10 +126,9 @@ public:
                    ULSLSH, ULLEN2);
     }
 
-    int curve_kind() const override { return code_; }
 
 private:
-    int code_;
+    bool initial_k_;  // the variant with the initial line
     py::LayerStrength average_;
     // Running resistance integral of the pass and the first pile increment.
     double s_ = 0.0, dz_ = 0.0;
@@ -136,19 +136,20 @@ private:
     double z_ = 0.0, x_ = 0.0, b_ = 0.0, c_ = 0.0, ca_ = 0.0, gamma_ = 0.0, e50_ = 0.0;
 };
 
-void stiff_clay(int code, int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
-    StiffClay criterion(code);
+// The stiff clay of layer L, in the variant of its code's row.
+void stiff_clay(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
+    StiffClay criterion(soil::criterion(LSOIL(L)).variant);
     py::generate(criterion, p, L, KERR, G, k, a);
 }
 
 }  // namespace
 
 void PYSTCL(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
-    stiff_clay(3, p, L, KERR, G, k, a);
+    stiff_clay(p, L, KERR, G, k, a);
 }
 
 void PYSTCLK(int p, int L, int& KERR, int G, int k, const py::NodeArrays& a) {
-    stiff_clay(10, p, L, KERR, G, k, a);
+    stiff_clay(p, L, KERR, G, k, a);
 }
 
 void py::replay_stiff_clay(const PyEntry& e, int G, int k, const NodeArrays& a) {

@@ -1,6 +1,7 @@
 // The soil criteria, in one table that every floor reads: for each soil code
 // (LSOILI of the input, LSOIL of the working profile) its kind, its names,
-// whether it shares another code's p-y curve, the unit of its strength
+// whether it shares another code's p-y curve, its curve kind in the curve
+// data file, the variant of its p-y curve, the unit of its strength
 // column, the profile columns and echo lines it uses, its default
 // parameters, its equivalent-depth rule and its axial rules.  The p-y
 // generator of each row is bound to its code in curves/pycurve.cpp (the
@@ -9,9 +10,11 @@
 // which lies below the curves, reads them too.
 //
 // A new criterion is its row here and its generator with its row in
-// GENERATORS; every rule of a soil code outside the generator reads the row
-// (soil::criterion).  A code that is no row takes the rules of OTHER_CODE:
-// the p-y curves of soft clay, no default parameter, no axial estimate.
+// GENERATORS; every rule of a soil code reads the row (soil::criterion),
+// the generator too: the variant of its curve and, through the frame, the
+// curve kind of the curve data file.  A code that is no row takes the rules
+// of OTHER_CODE: the p-y curves of soft clay, no default parameter, no axial
+// estimate.
 #pragma once
 
 #include <cstddef>
@@ -107,6 +110,14 @@ struct Axial {
     Torque torque = Torque::UNSET;
 };
 
+// The variant of a clay p-y curve that its generator draws for the row
+// (curves/pysclay.cpp, curves/pystcl.cpp): BASE its plain curve (soft clay
+// with J = 0.5), GIVEN_J soft clay's J from the soil profile, INITIAL_K the
+// curve limited by the initial line k*xe*y, GIVEN_J_INITIAL_K both (soft
+// clay draws each, stiff clay without free water BASE and INITIAL_K).
+// Every other criterion has one curve, BASE.
+enum class Variant : char { UNSET, BASE, GIVEN_J, INITIAL_K, GIVEN_J_INITIAL_K };
+
 // One soil criterion.
 struct Criterion {
     int code = 0;  // its soil code, 1 and up
@@ -122,6 +133,11 @@ struct Criterion {
     // 0: its own p-y curve (its own family of curve constants, curves/pyframe.h);
     // otherwise the code whose p-y curve constants it shares.
     int shares_curve_of = -1;
+    // The curve kind its nodes carry in block 1 of the curve data file
+    // (KPYNOD; codes 13 and 14 give soft clay's 1, the elastic subgrade 6);
+    // 0 for the user curves, whose nodes store none.
+    int curve_kind = -1;
+    Variant variant = Variant::UNSET;  // the variant of its p-y curve
     Strength strength = Strength::UNSET;  // unit conversion of the strength column
     unsigned kept = UNSET_MASK;           // Column bits
     double fixed_e50 = 0.0;               // > 0: the e50 of its profile, whatever the input
@@ -133,99 +149,107 @@ struct Criterion {
 };
 
 // The code a tip is given when its soil has cohesion and no friction angle
-// (the tip rules then treat it as a stiff clay without free water).
+// (the tip rules then treat it as a stiff clay without free water): the one
+// soil code named outside the rows, a rule of the tip rather than of a
+// criterion; a check below keeps it a row with the clay rules of a tip.
 inline constexpr int CLAY_TIP_CODE = 3;
 
 // The rows, by code.
 inline constexpr Criterion CRITERIA[] = {
     {.code = 1, .kind = Kind::CLAY, .curve_name = "SOFT CLAY CRITERIA",
-     .label = "THE SOIL IS A SOFT CLAY", .shares_curve_of = 0, .strength = Strength::PER_AREA,
-     .kept = COL_C | COL_E50, .lines = LINE_COHESION | LINE_E50, .eqdepth = EqDepth::SOFT_CLAY,
-     .k = KDefault::NONE, .e50 = E50Default::SOFT_CLAY,
+     .label = "THE SOIL IS A SOFT CLAY", .shares_curve_of = 0, .curve_kind = 1,
+     .variant = Variant::BASE, .strength = Strength::PER_AREA, .kept = COL_C | COL_E50,
+     .lines = LINE_COHESION | LINE_E50, .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE,
+     .e50 = E50Default::SOFT_CLAY,
      .axial = {Side::CLAY, Tip::CLAY, QwCurve::CLAY, TzCurve::CLAY, March::CLAY, Torque::CLAY}},
     {.code = 2, .kind = Kind::CLAY, .curve_name = "STIFF CLAY WITH FREE WATER CRITERIA",
-     .label = "THE SOIL IS A STIFF CLAY WITH FREE WATER", .shares_curve_of = 0,
-     .strength = Strength::PER_AREA, .kept = COL_C | COL_E50 | COL_K,
+     .label = "THE SOIL IS A STIFF CLAY WITH FREE WATER", .shares_curve_of = 0, .curve_kind = 2,
+     .variant = Variant::BASE, .strength = Strength::PER_AREA, .kept = COL_C | COL_E50 | COL_K,
      .lines = LINE_COHESION | LINE_SUBGRADE | LINE_E50, .eqdepth = EqDepth::STIFF_CLAY_FREE_WATER,
      .k = KDefault::STIFF_CLAY, .e50 = E50Default::STIFF_CLAY,
      .axial = {Side::CLAY, Tip::CLAY, QwCurve::CLAY, TzCurve::CLAY, March::CLAY, Torque::CLAY}},
     {.code = 3, .kind = Kind::CLAY, .curve_name = "STIFF CLAY WITHOUT FREE WATER CRITERIA",
-     .label = "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER", .shares_curve_of = 0,
-     .strength = Strength::PER_AREA, .kept = COL_C | COL_E50, .lines = LINE_COHESION | LINE_E50,
-     .eqdepth = EqDepth::STIFF_CLAY, .k = KDefault::NONE, .e50 = E50Default::STIFF_CLAY,
+     .label = "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER", .shares_curve_of = 0, .curve_kind = 3,
+     .variant = Variant::BASE, .strength = Strength::PER_AREA, .kept = COL_C | COL_E50,
+     .lines = LINE_COHESION | LINE_E50, .eqdepth = EqDepth::STIFF_CLAY, .k = KDefault::NONE,
+     .e50 = E50Default::STIFF_CLAY,
      .axial = {Side::CLAY, Tip::CLAY, QwCurve::CLAY, TzCurve::CLAY, March::CLAY, Torque::CLAY}},
     {.code = 4, .kind = Kind::SAND, .curve_name = "SAND CRITERIA", .label = "THE SOIL IS A SAND",
-     .shares_curve_of = 0, .strength = Strength::PER_AREA, .kept = COL_K | COL_PHI,
-     .lines = LINE_FRICTION | LINE_SUBGRADE, .eqdepth = EqDepth::SAND, .k = KDefault::API_SAND,
-     .e50 = E50Default::NONE,
+     .shares_curve_of = 0, .curve_kind = 4, .variant = Variant::BASE, .strength = Strength::PER_AREA,
+     .kept = COL_K | COL_PHI, .lines = LINE_FRICTION | LINE_SUBGRADE, .eqdepth = EqDepth::SAND,
+     .k = KDefault::API_SAND, .e50 = E50Default::NONE,
      .axial = {Side::SAND, Tip::SAND, QwCurve::SAND, TzCurve::SAND, March::BEARING, Torque::NONE}},
     {.code = 5, .kind = Kind::USER_CURVES, .curve_name = "",
      .label = "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER", .shares_curve_of = 0,
-     .strength = Strength::PER_AREA, .kept = 0, .lines = 0, .eqdepth = EqDepth::SOFT_CLAY,
-     .k = KDefault::NONE, .e50 = E50Default::NONE,
+     .curve_kind = 0, .variant = Variant::BASE, .strength = Strength::PER_AREA, .kept = 0,
+     .lines = 0, .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE, .e50 = E50Default::NONE,
      .axial = {Side::NONE, Tip::CLAY, QwCurve::USER, TzCurve::USER, March::GIVEN, Torque::NONE}},
     {.code = 6, .kind = Kind::ROCK, .curve_name = "VUGGY LIMESTONE CRITERIA",
-     .label = "THE LAYER IS A VUGGY LIMESTONE", .shares_curve_of = 0,
-     .strength = Strength::PER_SQUARE_INCH, .kept = COL_C, .fixed_e50 = double(0.0005f),
-     .lines = LINE_ROCK_STRENGTH, .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE,
-     .e50 = E50Default::NONE,
+     .label = "THE LAYER IS A VUGGY LIMESTONE", .shares_curve_of = 0, .curve_kind = 6,
+     .variant = Variant::BASE, .strength = Strength::PER_SQUARE_INCH, .kept = COL_C,
+     .fixed_e50 = double(0.0005f), .lines = LINE_ROCK_STRENGTH, .eqdepth = EqDepth::SOFT_CLAY,
+     .k = KDefault::NONE, .e50 = E50Default::NONE,
      .axial = {Side::ROCK, Tip::CLAY, QwCurve::CLAY, TzCurve::CLAY, March::GIVEN, Torque::GIVEN}},
     {.code = 7, .kind = Kind::SILT, .curve_name = "SILT CRITERIA", .label = "THE SOIL IS A SILT",
-     .shares_curve_of = 4, .strength = Strength::PER_AREA,
+     .shares_curve_of = 4, .curve_kind = 7, .variant = Variant::BASE, .strength = Strength::PER_AREA,
      .kept = COL_C | COL_E50 | COL_K | COL_PHI,
      .lines = LINE_COHESION | LINE_FRICTION | LINE_SUBGRADE | LINE_E50, .eqdepth = EqDepth::SILT,
      .k = KDefault::SAND, .e50 = E50Default::SOFT_CLAY,
      .axial = {Side::SILT, Tip::SILT, QwCurve::SAND, TzCurve::SAND, March::BEARING, Torque::NONE}},
     {.code = 8, .kind = Kind::SAND, .curve_name = "API SAND CRITERIA",
-     .label = "THE SOIL IS A SAND USING API CRITERIA", .shares_curve_of = 0,
-     .strength = Strength::PER_AREA, .kept = COL_K | COL_PHI, .lines = LINE_FRICTION | LINE_SUBGRADE,
-     .eqdepth = EqDepth::API_SAND, .k = KDefault::API_SAND, .e50 = E50Default::NONE,
+     .label = "THE SOIL IS A SAND USING API CRITERIA", .shares_curve_of = 0, .curve_kind = 8,
+     .variant = Variant::BASE, .strength = Strength::PER_AREA, .kept = COL_K | COL_PHI,
+     .lines = LINE_FRICTION | LINE_SUBGRADE, .eqdepth = EqDepth::API_SAND, .k = KDefault::API_SAND,
+     .e50 = E50Default::NONE,
      .axial = {Side::SAND, Tip::SAND, QwCurve::SAND, TzCurve::SAND, March::BEARING, Torque::NONE}},
     {.code = 9, .kind = Kind::ROCK, .curve_name = "WEAK ROCK CRITERIA",
-     .label = "THE LAYER IS A WEAK ROCK", .shares_curve_of = 0,
-     .strength = Strength::PER_SQUARE_INCH, .kept = COL_C | COL_E50 | COL_J | COL_ER,
-     .lines = LINE_ROCK_STRENGTH | LINE_ROCK, .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE,
-     .e50 = E50Default::NONE,
+     .label = "THE LAYER IS A WEAK ROCK", .shares_curve_of = 0, .curve_kind = 9,
+     .variant = Variant::BASE, .strength = Strength::PER_SQUARE_INCH,
+     .kept = COL_C | COL_E50 | COL_J | COL_ER, .lines = LINE_ROCK_STRENGTH | LINE_ROCK,
+     .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE, .e50 = E50Default::NONE,
      .axial = {Side::ROCK, Tip::CLAY, QwCurve::SAND, TzCurve::CLAY, March::GIVEN, Torque::LOOKED_UP}},
     {.code = 10, .kind = Kind::CLAY, .curve_name = "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE",
      .label = "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE",
-     .shares_curve_of = 3, .strength = Strength::PER_AREA, .kept = COL_C | COL_E50 | COL_K,
+     .shares_curve_of = 3, .curve_kind = 10, .variant = Variant::INITIAL_K,
+     .strength = Strength::PER_AREA, .kept = COL_C | COL_E50 | COL_K,
      .lines = LINE_COHESION | LINE_SUBGRADE | LINE_E50, .eqdepth = EqDepth::STIFF_CLAY,
      .k = KDefault::STIFF_CLAY, .e50 = E50Default::STIFF_CLAY,
      .axial = {Side::CLAY, Tip::CLAY, QwCurve::CLAY, TzCurve::CLAY, March::CLAY, Torque::CLAY}},
     {.code = 11, .kind = Kind::LIQUEFIED_SAND, .curve_name = "LIQUIFIED SAND CRITERIA",
-     .label = "THE SOIL IS A LIQUEFIED SAND", .shares_curve_of = 0, .strength = Strength::PER_AREA,
-     .kept = 0, .lines = 0, .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE,
-     .e50 = E50Default::NONE,
+     .label = "THE SOIL IS A LIQUEFIED SAND", .shares_curve_of = 0, .curve_kind = 11,
+     .variant = Variant::BASE, .strength = Strength::PER_AREA, .kept = 0, .lines = 0,
+     .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE, .e50 = E50Default::NONE,
      .axial = {Side::CLAY, Tip::CLAY, QwCurve::SAND, TzCurve::CLAY, March::GIVEN, Torque::NONE}},
     {.code = 12, .kind = Kind::ELASTIC, .curve_name = "ELASTIC SUBGRADE CRITERIA",
      .label = "THE SOIL IS AN ELASTIC SUBGRADE",
      .label_with_strength = "THE SOIL IS AN ELASTIC SUBGRADE WITH MAXIMUM STRESS TRANSFER",
-     .shares_curve_of = 0, .strength = Strength::PER_AREA, .kept = COL_ALL, .lines = LINE_ELASTIC,
-     .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE, .e50 = E50Default::NONE,
+     .shares_curve_of = 0, .curve_kind = 6, .variant = Variant::BASE, .strength = Strength::PER_AREA,
+     .kept = COL_ALL, .lines = LINE_ELASTIC, .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE,
+     .e50 = E50Default::NONE,
      .axial = {Side::NONE, Tip::NONE, QwCurve::SAND, TzCurve::ELASTIC, March::BEARING, Torque::NONE}},
     {.code = 13, .kind = Kind::CLAY, .curve_name = "SOFT CLAY WITH USER DEFINED J CRITERIA",
-     .label = "THE SOIL IS A SOFT CLAY WITH USER DEFINED J", .shares_curve_of = 1,
-     .strength = Strength::PER_AREA, .kept = COL_C | COL_E50 | COL_J,
+     .label = "THE SOIL IS A SOFT CLAY WITH USER DEFINED J", .shares_curve_of = 1, .curve_kind = 1,
+     .variant = Variant::GIVEN_J, .strength = Strength::PER_AREA, .kept = COL_C | COL_E50 | COL_J,
      .lines = LINE_COHESION | LINE_E50 | LINE_J, .eqdepth = EqDepth::SOFT_CLAY_J,
      .k = KDefault::NONE, .e50 = E50Default::SOFT_CLAY,
      .axial = {Side::CLAY, Tip::CLAY, QwCurve::CLAY, TzCurve::CLAY, March::CLAY, Torque::CLAY}},
     {.code = 14, .kind = Kind::CLAY, .curve_name = "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA",
      .label = "THE SOIL IS A MOD. SOFT CLAY WITH INITIAL K VALUE", .shares_curve_of = 1,
-     .strength = Strength::PER_AREA, .kept = COL_C | COL_E50 | COL_J | COL_K,
+     .curve_kind = 1, .variant = Variant::GIVEN_J_INITIAL_K, .strength = Strength::PER_AREA,
+     .kept = COL_C | COL_E50 | COL_J | COL_K,
      .lines = LINE_COHESION | LINE_SUBGRADE | LINE_E50 | LINE_J, .eqdepth = EqDepth::SOFT_CLAY_J,
      .k = KDefault::STIFF_CLAY, .e50 = E50Default::SOFT_CLAY,
      .axial = {Side::CLAY, Tip::CLAY, QwCurve::CLAY, TzCurve::CLAY, March::CLAY, Torque::CLAY}},
 };
 
 // The rules of a positive code that is no row (the echo warns of it): the
-// p-y curves of soft clay, every profile column kept, no echo line, no
-// default, no axial estimate, the tip's q-w curve of sand.  A code below 1
-// takes them too, without a q-w curve.
+// p-y curves of soft clay (its curve kind, J = 0.5), every profile column
+// kept, no echo line, no default, no axial estimate, the tip's q-w curve of
+// sand.  A code below 1 takes them too, without a q-w curve.
 inline constexpr Criterion OTHER_CODE{
     .code = 0, .kind = Kind::OTHER, .curve_name = "", .label = "", .shares_curve_of = 0,
-    .strength = Strength::PER_AREA, .kept = COL_ALL, .lines = 0, .eqdepth = EqDepth::SOFT_CLAY,
-    .k = KDefault::NONE, .e50 = E50Default::NONE,
+    .curve_kind = 1, .variant = Variant::BASE, .strength = Strength::PER_AREA, .kept = COL_ALL,
+    .lines = 0, .eqdepth = EqDepth::SOFT_CLAY, .k = KDefault::NONE, .e50 = E50Default::NONE,
     .axial = {Side::NONE, Tip::NONE, QwCurve::SAND, TzCurve::NONE, March::BEARING, Torque::NONE}};
 inline constexpr Criterion OTHER_CODE_BELOW_1 = [] {
     Criterion c = OTHER_CODE;
@@ -264,6 +288,8 @@ constexpr std::string_view missing_part(const Criterion& c) {
     if (c.curve_name.empty() != (c.kind == Kind::USER_CURVES)) return "curve_name";
     if (c.label.empty()) return "label";
     if (c.shares_curve_of < 0 || c.shares_curve_of == c.code) return "shares_curve_of";
+    if (c.curve_kind < 0 || (c.curve_kind == 0) != (c.kind == Kind::USER_CURVES)) return "curve_kind";
+    if (c.variant == Variant::UNSET) return "variant";
     if (c.strength == Strength::UNSET) return "strength";
     if (c.kept == UNSET_MASK || (c.kept & ~unsigned{COL_ALL}) != 0) return "kept";
     if (c.fixed_e50 < 0.0) return "fixed_e50";
@@ -304,5 +330,9 @@ constexpr bool sound(std::span<const Criterion> rows, std::span<const Criterion>
 }
 
 static_assert(sound(CRITERIA), "CRITERIA: every row complete, every code once, shared curves owned");
+static_assert(is_row(CLAY_TIP_CODE) && criterion(CLAY_TIP_CODE).axial.tip == Tip::CLAY &&
+                  criterion(CLAY_TIP_CODE).axial.qw == QwCurve::CLAY &&
+                  criterion(CLAY_TIP_CODE).axial.march == March::CLAY,
+              "CLAY_TIP_CODE: a row with the clay rules of a tip");
 
 }  // namespace kesta::soil

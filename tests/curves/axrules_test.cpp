@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "curves/axshape.h"
 #include "curves/claydef.h"
@@ -12,6 +13,7 @@
 #include "model/input.h"
 #include "model/working.h"
 #include "tests/curves/axfixture.h"
+#include "tests/support/no_row.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -123,7 +125,9 @@ TEST(AxRules, DefaultE50ByCode) {
         double soft = 0.0, stiff = 0.0;
         E50SOFT(c, soft, units);
         E50STIFF(c, stiff, units);
-        for (int code = 0; code <= 15; ++code) {
+        std::vector<int> codes{0, test::NO_ROW_CODE};
+        for (int code = 1; code <= 14; ++code) codes.push_back(code);
+        for (int code : codes) {
             double e = -3.0;
             E50DEF(c, e, code, units);
             const bool is_soft = code == 1 || code == 7 || code == 13 || code == 14;
@@ -224,7 +228,7 @@ TEST(AxRules, DrivenSandTipCurveFollowsThePowerLaw) {
     for (int units : {1, 2}) {
         IUNITS = units;
         const double D = units == 1 ? 24.0 : 0.6;
-        for (int ct : {4, 7, 8, 9, 11, 12, 15}) {
+        for (int ct : {4, 7, 8, 9, 11, 12, test::NO_ROW_CODE}) {
             for (const auto& b : bands) {
                 TipValues tip;
                 tip.ct = ct;

@@ -8,6 +8,7 @@
 #include "curves/axshape.h"
 #include "model/input.h"
 #include "tests/curves/axfixture.h"
+#include "tests/support/no_row.h"
 
 namespace kesta {
 namespace {
@@ -195,7 +196,7 @@ std::vector<ChoiceCase> choice_cases() {
     v.push_back({3, 4, 30.0, TZShape::NONE});
     v.push_back({0, 1, 0.0, TZShape::NONE});
     v.push_back({1, 0, 0.0, TZShape::NONE});
-    v.push_back({2, 15, 0.0, TZShape::NONE});
+    v.push_back({2, test::NO_ROW_CODE, 0.0, TZShape::NONE});
     return v;
 }
 

@@ -16,6 +16,7 @@
 #include "model/criteria.h"
 #include "model/pycache.h"
 #include "tests/curves/pycriteria.h"
+#include "tests/support/no_row.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -41,7 +42,7 @@ TEST(Criteria, EveryRowHasEveryPartAndItsGenerator) {
 }
 
 TEST(Criteria, ACodeThatIsNoRowTakesTheRulesOfOtherCodes) {
-    for (int code : {0, -3, 15, 99}) {
+    for (int code : {0, -3, test::NO_ROW_CODE, 99}) {
         SCOPED_TRACE(code);
         const Criterion& c = soil::criterion(code);
         EXPECT_FALSE(soil::is_row(code));
@@ -67,6 +68,10 @@ TEST(Criteria, ARowMissingAPartIsRefused) {
          [](Criterion& c) { c.curve_name = c.kind == soil::Kind::USER_CURVES ? "X" : std::string_view{}; }},
         {"label", [](Criterion& c) { c.label = {}; }},
         {"shares_curve_of", [](Criterion& c) { c.shares_curve_of = -1; }},
+        // Only the user curves store no curve kind.
+        {"curve_kind", [](Criterion& c) { c.curve_kind = c.kind == soil::Kind::USER_CURVES ? 1 : 0; }},
+        {"curve_kind", [](Criterion& c) { c.curve_kind = -1; }},
+        {"variant", [](Criterion& c) { c.variant = soil::Variant::UNSET; }},
         {"strength", [](Criterion& c) { c.strength = soil::Strength::UNSET; }},
         {"kept", [](Criterion& c) { c.kept = soil::UNSET_MASK; }},
         {"lines", [](Criterion& c) { c.lines = soil::UNSET_MASK; }},
@@ -184,6 +189,38 @@ TEST(Criteria, TheSharedCurveColumnIsWhatTheGeneratorsRecord) {
         } else {
             EXPECT_EQ(family[c.code], family[c.shares_curve_of]);
         }
+    }
+    io::close_unit(io::F_RESLT);
+    io::close_unit(io::F_RUNTM);
+    io::close_unit(io::F_ECHO);
+}
+
+// The curve kind the nodes of each criterion carry in the curve data file,
+// as the file's readers know them (13 and 14 read as soft clay, the elastic
+// subgrade as 6): the frame stores the row's.
+TEST(Criteria, TheCurveKindOfTheCurveDataFileIsTheRows) {
+    const std::map<int, int> kinds = {{1, 1}, {2, 2}, {3, 3},   {4, 4},   {6, 6},  {7, 7}, {8, 8},
+                                      {9, 9}, {10, 10}, {11, 11}, {12, 6}, {13, 1}, {14, 1}};
+    test::TempDir dir;
+    ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
+    ASSERT_TRUE(io::open_unit(io::F_RUNTM, dir.file("run.txt")));
+    ASSERT_TRUE(io::open_unit(io::F_ECHO, dir.file("echo.txt")));
+    for (const auto& [code, kind] : kinds) {
+        SCOPED_TRACE(code);
+        test::py_defaults();
+        KSTATC = 1;
+        KPYGEN = KPYGEN_CURVES;
+        KPYSTORE = KPYSTORE_STORE;
+        KPYOP = KPYOP_LISTED;
+        const int nodes = test::one_pile({layer_of(code)}, 30, 12.0, 24.0);
+        for (int r = 1; r <= NPRF; ++r) SOILPRF(r, 2) = 3000.0;  // rock modulus
+        LNODE1(1, 1) = LNODE2(1, 1) = 11;                        // 120 in deep
+        KPYNOD = 0;
+        test::PileArrays a(nodes);
+        int kerr = 0;
+        PYCURVE(1, kerr, 1, 1, a.Y, a.ES, a.SMY, a.SMZ, a.FSM, a.P);
+        EXPECT_EQ(kerr, 0);
+        EXPECT_EQ(KPYNOD, kind);
     }
     io::close_unit(io::F_RESLT);
     io::close_unit(io::F_RUNTM);

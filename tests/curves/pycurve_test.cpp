@@ -7,6 +7,7 @@
 #include "curves/pycurve.h"
 #include "io/files.h"
 #include "tests/curves/pyfixture.h"
+#include "tests/support/no_row.h"
 #include "tests/support/tempdir.h"
 
 namespace kesta {
@@ -246,8 +247,8 @@ TEST(PyCurve, CodesWithoutGeneratorFallToSoftClay) {
     EXPECT_EQ(py_generator(1), &PYSCLAY);
     EXPECT_EQ(py_generator(13), &PYSCLJ);
     EXPECT_EQ(py_generator(14), &PYSCLK);
-    for (int code : {0, 15, -3, 99}) EXPECT_EQ(py_generator(code), &PYSCLAY) << code;
-    for (int code : {0, 15}) {
+    for (int code : {0, test::NO_ROW_CODE, -3, 99}) EXPECT_EQ(py_generator(code), &PYSCLAY) << code;
+    for (int code : {0, test::NO_ROW_CODE}) {
         one_layer(code);
         PileArrays a(N + 1, 0.9);
         int kerr = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -154,6 +155,30 @@ TEST(FrontendNamesList, ALinkInItsPlaceIsReplacedNotWrittenThrough) {
         EXPECT_FALSE(fs::is_symlink("out/Names.dat"));
         EXPECT_FALSE(fs::equivalent("out/Names.dat", "other.txt"));
         EXPECT_EQ(read_file("out/Names.dat").rfind("KESTA 1.0\n", 0), 0u) << read_file("out/Names.dat");
+    }
+}
+
+// A "Names.dat" in the run folder that is a symbolic link to nothing or to
+// a folder: it is replaced by a new file list all the same (a link is
+// removed whatever it leads to), and the folder keeps what it holds.
+TEST(FrontendNamesList, ADanglingLinkOrALinkToAFolderInItsPlaceIsReplaced) {
+    for (const char* target : {"../nothing-here", "../a-folder"}) {
+        SCOPED_TRACE(target);
+        test::TempDir root;
+        fs::create_directory("in");
+        fs::create_directory("out");
+        fs::create_directory("a-folder");
+        write_file("a-folder/kept.txt", "A FILE OF THE USER\n");
+        write_file("in/flexgen.dat", read_file(std::string(KESTA_SOURCE_DIR) + "/tests/run/fixtures/flexgen.dat"));
+        symlink(target, "out/Names.dat");
+        const Outcome r = run_frontend({"in/flexgen.dat", "--dir", "out"});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_FALSE(fs::is_symlink("out/Names.dat"));
+        EXPECT_TRUE(fs::is_regular_file("out/Names.dat"));
+        EXPECT_EQ(read_file("out/Names.dat").rfind("KESTA 1.0\n", 0), 0u) << read_file("out/Names.dat");
+        EXPECT_FALSE(fs::exists("nothing-here"));
+        EXPECT_EQ(std::distance(fs::directory_iterator("a-folder"), fs::directory_iterator{}), 1);
+        EXPECT_EQ(read_file("a-folder/kept.txt"), "A FILE OF THE USER\n");
     }
 }
 

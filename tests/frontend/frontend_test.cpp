@@ -29,6 +29,7 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/fifos.h"
 #include "tests/support/frontend_run.h"
+#include "tests/support/no_row.h"
 #include "tests/support/report_copy.h"
 #include "tests/support/sanitized.h"
 #include "tests/support/size_limit.h"
@@ -668,11 +669,11 @@ TEST_F(Frontend, CapacityWarningsAreCountedByCase) {
 TEST_F(Frontend, SoilCodeWarningsAreCounted) {
     std::vector<std::string> lines =
         test::lines_of(read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat"));
-    lines.at(51) = "2 15";
+    lines.at(51) = "2 " + std::to_string(test::NO_ROW_CODE);
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
-    write_file("in/code15.dat", text);
-    const Outcome r = run_frontend({"in/code15.dat", "--dir", "out"});
+    write_file("in/norow.dat", text);
+    const Outcome r = run_frontend({"in/norow.dat", "--dir", "out"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(" Soil-code warnings in the echo file: 1 layer with a code not in the "
                             "table of criteria, analyzed as soft clay\n"),

@@ -21,6 +21,7 @@
 #include "prep/echo.h"
 #include "prep/loads.h"
 #include "input/sidecopy.h"
+#include "tests/support/no_row.h"
 #include "tests/prep/echo_fixture.h"
 #include "tests/input/sidecopy_cases.h"
 #include "tests/run/row2d_edits.h"
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileCase{9, {Y, Y, Y, N, Y, N}}, ProfileCase{10, {Y, Y, N, Y, N, N}},
                       ProfileCase{11, {N, N, N, N, N, N}}, ProfileCase{12, {Y, Y, Y, Y, Y, Y}},
                       ProfileCase{13, {Y, Y, Y, N, N, N}}, ProfileCase{14, {Y, Y, Y, Y, N, N}},
-                      ProfileCase{15, {Y, Y, Y, Y, Y, Y}}),
+                      ProfileCase{test::NO_ROW_CODE, {Y, Y, Y, Y, Y, Y}}),
     [](const auto& c) { return "Code" + std::to_string(c.param.code); });
 
 TEST(SoilTable, SandGivenCohesionAndE50ShowsNeither) {
@@ -482,7 +483,8 @@ TEST_F(SoilCodeOutsideTheTable, IsASoftClayWithAWarningInTheEchoAndTheLog) {
     ASSERT_EQ(run(test::edited({{52, "2 1"}})), IERR_COMPLETED) << test::read_file("run.log");
     EXPECT_EQ(test::read_file("run.ech").find("TABLE OF CRITERIA"), std::string::npos);
     EXPECT_EQ(test::read_file("run.log").find("TABLE OF CRITERIA"), std::string::npos);
-    for (const std::string code : {"15", "0", "-3"}) {
+    const std::string no_row = std::to_string(test::NO_ROW_CODE);
+    for (const std::string& code : {no_row, std::string("0"), std::string("-3")}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(py_generator(std::stoi(code)), &PYSCLAY);
         ASSERT_EQ(run(test::edited({{52, "2 " + code}})), IERR_COMPLETED)

@@ -5,7 +5,9 @@
 // of the user curves' p-y sets), the echo, the generated axial, torsional
 // and p-y curves and the pile solutions then treat the new code as the one
 // it copies: every file of the run has the bytes of the run of the copied
-// code.
+// code.  The copies of the clays take the variant of the curve (J, the
+// initial line) and the curve kind of the curve data file from their row,
+// not from their code.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -26,9 +28,12 @@ namespace {
 
 const std::string GROUP3D = std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat";
 
-// Lines of the example's soil layers: the number and code of layers 1 and
-// 2, the top and bottom records of layer 1.
-constexpr int L_LAYER1 = 142, L_LAYER1_TOP = 145, L_LAYER1_BOT = 146, L_LAYER2 = 147;
+// Lines of the example's soil layers: the number and code of layers 1 to 3
+// (soft clay, sand, stiff clay), the top and bottom records of layer 1.
+constexpr int L_LAYER1 = 142, L_LAYER1_TOP = 145, L_LAYER1_BOT = 146, L_LAYER2 = 147, L_LAYER3 = 152;
+
+// The layer whose number and code are on line `line`.
+int layer_on(int line) { return line == L_LAYER1 ? 1 : line == L_LAYER2 ? 2 : 3; }
 
 struct Copy {
     const char* name;
@@ -55,7 +60,7 @@ protected:
     std::vector<std::pair<std::string, std::string>> files_of(int code) {
         const Copy& c = GetParam();
         std::vector<test::Edit> edits = c.edits;
-        edits.push_back({c.line, std::to_string(c.line == L_LAYER1 ? 1 : 2) + " " + std::to_string(code)});
+        edits.push_back({c.line, std::to_string(layer_on(c.line)) + " " + std::to_string(code)});
         EXPECT_EQ(run(with(edits)), c.end) << test::read_file("run.log");
         std::vector<std::pair<std::string, std::string>> files;
         for (const std::string& name : test::files_in(dir.path()))
@@ -98,6 +103,12 @@ const std::vector<test::Edit> USER_BUT_PILE_1 = {USER.begin() + 1, USER.end()};
 INSTANTIATE_TEST_SUITE_P(
     Copies, AddedCriterion,
     ::testing::Values(Copy{"WeakRock", 9, 90, L_LAYER1, ROCK, "THE LAYER IS A WEAK ROCK"},
+                      Copy{"SoftClay", 1, 91, L_LAYER1, {}, "THE SOIL IS A SOFT CLAY\n"},
+                      Copy{"ModifiedSoftClayWithK", 14, 97, L_LAYER1, {},
+                           "THE SOIL IS A MOD. SOFT CLAY WITH INITIAL K VALUE"},
+                      Copy{"StiffClay", 3, 92, L_LAYER3, {}, "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER\n"},
+                      Copy{"StiffClayWithK", 10, 96, L_LAYER3, {},
+                           "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE"},
                       Copy{"SoftClayWithJ", 13, 93, L_LAYER1, {}, "THE SOIL IS A SOFT CLAY WITH USER DEFINED J"},
                       Copy{"Sand", 4, 94, L_LAYER2, {}, "THE SOIL IS A SAND"},
                       Copy{"UserCurves", 5, 95, L_LAYER2, USER, "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER"},
