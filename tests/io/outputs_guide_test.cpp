@@ -7,7 +7,9 @@
 // summary and the plate's axes hold in runs.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,46 @@ TEST(OutputsGuide, ListsEveryFileOfThePlateModel) {
         const std::string ext = trimmed.substr(trimmed.rfind('.'));
         EXPECT_EQ(rows_starting(text, "`" + ext + "`").size(), 1u) << "docs/outputs.md: no single row for " << ext;
     }
+}
+
+// The anchor a heading of a page gets: lower case, blanks as hyphens, no
+// other punctuation.
+std::string anchor_of(const std::string& heading) {
+    std::string a;
+    for (char c : heading) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            a.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        else if (c == ' ' || c == '-')
+            a.push_back('-');
+    }
+    return a;
+}
+
+// Every link of a page of docs/ to a section ("page.md#anchor", "#anchor")
+// leads to a heading of that page: the signs of outputs.md to input.md's
+// axes and signs, the end codes' table to its pages, and the others.
+TEST(OutputsGuide, EveryLinkToASectionOfAPageFindsItsHeading) {
+    const std::string dir = std::string(KESTA_SOURCE_DIR) + "/docs/";
+    int links = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".md") continue;
+        const std::string text = read_file(entry.path().string());
+        for (std::size_t at = text.find("](");; at = text.find("](", at + 2)) {
+            if (at == std::string::npos) break;
+            const std::size_t end = text.find(')', at);
+            const std::string target = text.substr(at + 2, end - at - 2);
+            const std::size_t hash = target.find('#');
+            if (hash == std::string::npos || target.find("://") != std::string::npos) continue;
+            const std::string file = hash == 0 ? entry.path().filename().string() : target.substr(0, hash);
+            const std::string anchor = target.substr(hash + 1);
+            bool found = false;
+            for (const std::string& line : test::lines_of(read_file(dir + file)))
+                if (line.rfind("#", 0) == 0 && anchor_of(line.substr(line.find(' ') + 1)) == anchor) found = true;
+            EXPECT_TRUE(found) << entry.path().filename().string() << ": " << target;
+            ++links;
+        }
+    }
+    EXPECT_GE(links, 10);
 }
 
 // The first place the page sends a reader to is the summary's extremes
