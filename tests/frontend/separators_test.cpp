@@ -138,6 +138,19 @@ TEST(Separators, TheFrontEndWarnsAndTheRunGoesOnAsWritten) {
     fs::current_path(dir.path());
     EXPECT_EQ(out, results_of(fs::absolute("direct")));
 
+    // "3,000.0" for the vertical load: 3 lb, the horizontal load 0.
+    lines[16].replace(0, 9, "3,000.0");
+    std::string three;
+    for (const std::string& l : lines) three += l + "\n";
+    test::write_file("in/three.dat", three);
+    const test::Outcome small = test::run_frontend({"in/three.dat", "--dir", "out"});
+    EXPECT_EQ(small.status, 0) << small.output;
+    EXPECT_NE(small.output.find("kesta: line 17 of in/three.dat holds 3,000.0, a number written with a thousands "
+                                "separator: it is read as the 2 values 3 and 000.0"),
+              std::string::npos)
+        << small.output;
+    EXPECT_NE(small.output.find("Every analysis completed."), std::string::npos) << small.output;
+
     test::write_file("in/plain.dat", example);
     const test::Outcome plain = test::run_frontend({"in/plain.dat", "--dir", "out"});
     EXPECT_EQ(plain.status, 0) << plain.output;
