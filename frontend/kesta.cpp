@@ -89,6 +89,7 @@
 #include "frontend/progress.h"
 #include "frontend/requests.h"
 #include "frontend/runenv.h"
+#include "frontend/separators.h"
 #include "frontend/status.h"
 #include "frontend/text.h"
 #include "input/endcodes.h"
@@ -730,6 +731,8 @@ int main(int argc, char** argv) {
     // be shown as this run's.
     if (auto error = remove_old_outputs(run)) return fail(EXIT_CANTCREAT, *error);
     if (!write_names(names_file(run))) return fail(EXIT_CANTCREAT, "cannot write Names.dat in " + run.dir.string());
+    // A number written with a thousands separator is said; the run reads it as the file says.
+    front::warn_of_separators(input.string(), opt.input, std::cerr);
 
     // ---- the run ----
     stop_path = stop.c_str();
