@@ -174,13 +174,14 @@ TEST_F(SlabDeckTest, ARefusedWriteEndsTheGenerationWithTheWriteCode) {
 
 TEST_F(SlabDeckTest, ARefusedWriteAfterTheLastNodeEndsTheGenerationAtTheClose) {
     FCNX = FCNY = 1;
+    FINCMIN = 0.01;  // no warning of the smallest increment
     int ierr = 0;
     SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr);
     ASSERT_EQ(ierr, 0);
     // The bytes of each file up to its last node record (node 8).
     const auto through_nodes = [](const std::string& text, const std::string& last) {
         const std::size_t at = text.find(last);
-        return at == std::string::npos ? std::string::npos : text.find('\n', at) + 1;
+        return at == std::string::npos ? std::string::npos : text.find('\n', at + 1) + 1;
     };
     const std::string deck = test::read_file("run.fcd"), kw = test::read_file("run.fck");
     const std::size_t d = through_nodes(deck, "\n       8       8"), k = through_nodes(kw, "\n*       8");
@@ -188,6 +189,9 @@ TEST_F(SlabDeckTest, ARefusedWriteAfterTheLastNodeEndsTheGenerationAtTheClose) {
     ASSERT_NE(k, std::string::npos);
     const std::size_t bound = std::max(d, k);
     ASSERT_LT(bound, std::max(deck.size(), kw.size()));
+    // Only the two plate files are written under the limit: the runtime log
+    // is closed (the generation writes to it only at its first run).
+    io::close_unit(io::F_RUNTM);
     io::clear_write_faults();
     {
         test::FileSizeLimit limit(bound);
@@ -195,7 +199,8 @@ TEST_F(SlabDeckTest, ARefusedWriteAfterTheLastNodeEndsTheGenerationAtTheClose) {
         SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr);
     }
     EXPECT_EQ(ierr, IERR_WRITE);
-    EXPECT_TRUE(wrote_fault("run.fcd") || wrote_fault("run.fck"));
+    ASSERT_FALSE(io::write_faults().empty());
+    for (const io::WriteFault& w : io::write_faults()) EXPECT_TRUE(w.unit == 40 || w.unit == 41) << w.path;
     EXPECT_FALSE(io::is_open(40));
     EXPECT_FALSE(io::is_open(41));
 }

@@ -131,5 +131,27 @@ TEST_F(PlateCounts, MeshesAtTheBoundsAreRead) {
     }
 }
 
+// A mesh within the bounds whose generation meets a file-size limit (1 MB;
+// the 1000 x 1000 mesh writes about 140 MB a file): the generation ends
+// with the write code, the runtime log names the file that could not be
+// written and says no plate model was written; no file passes the limit.
+TEST_F(PlateCounts, AGenerationBeyondAFileSizeLimitEndsWithTheWriteCode) {
+    const std::string input = with_counts("generate/flexcap3x3.dat", "1000", "1000");
+    int code = -1;
+    {
+        const test::FileSizeLimit limit(std::uintmax_t{1} << 20);
+        if (!limit.ok()) GTEST_SKIP() << "no file-size limit on this machine";
+        code = run(input);
+    }
+    EXPECT_EQ(code, IERR_WRITE);
+    const std::string log = read_file("run.log");
+    const std::string here = std::filesystem::canonical(dir.path()).string();
+    const bool named = log.find("     CANNOT WRITE FILE 40: '" + here + "/run.fcd'\n") != std::string::npos ||
+                       log.find("     CANNOT WRITE FILE 41: '" + here + "/run.fck'\n") != std::string::npos;
+    EXPECT_TRUE(named) << log;
+    EXPECT_EQ(log.find("PLATE MODEL WRITTEN"), std::string::npos) << log;
+    EXPECT_LE(largest_file(), std::uintmax_t{1} << 20);
+}
+
 }  // namespace
 }  // namespace kesta
