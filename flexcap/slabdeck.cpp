@@ -212,7 +212,8 @@ double smallest_increment() {
 void SLABDECK(const std::array<double, 6>& P, int& IERR, SlabPoll poll) {
     const int NX = FCNX, NY = FCNY;
     if (NX < 1 || NY < 1 || PLATENODES(NX, NY) > MXPLNOD) {
-        fmt::write(io::F_RUNTM, "(/,' *** PLATE MESH OF ',A,' BY ',A,' ELEMENTS REFUSED: AT LEAST 1 EACH, AT MOST ',A,' NODES')",
+        fmt::write(io::F_RUNTM,
+                   "(/,' *** PLATE MESH OF ',A,' BY ',A,' ELEMENTS REFUSED: AT LEAST 1 EACH, AT MOST ',A,' NODES')",
                    std::to_string(NX), std::to_string(NY), std::to_string(MXPLNOD));
         IERR = IERR_PLATE;
         return;

@@ -464,8 +464,8 @@ TEST_F(FlexCapTest, ElementNumbersAtTheEndsOfAnIntAreDiagnosed) {
         KFLEXC = 1;
         EXPECT_EQ(cap3d(LOAD), IERR_PLATE) << c.value;
         char diagnosis[80];
-        std::snprintf(diagnosis, sizeof diagnosis, "\n *** DIAGNOSIS BY CHECK2, ERROR%3d       ASSOCIATED NUMBER    1\n",
-                      c.error);
+        std::snprintf(diagnosis, sizeof diagnosis,
+                      "\n *** DIAGNOSIS BY CHECK2, ERROR%3d       ASSOCIATED NUMBER    1\n", c.error);
         const std::string printed = test::read_file(dir.file("run.fcr"));
         EXPECT_NE(printed.find(diagnosis), std::string::npos) << c.field << " " << c.value << "\n" << printed;
         EXPECT_EQ(ASDIS.rows(), 0);
