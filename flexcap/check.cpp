@@ -1,11 +1,16 @@
 // Diagnosis of the plate deck: CHECK1 (control values), CHECK2 (mesh,
 // restraints and front width) and the copy of the rest of the deck that
-// follows a failed check.  Writes KERRCK and MAXFRONT; CHECK2 marks the
-// last element of every node in ELNODE while it counts the front and
-// leaves the numbers as read.
+// follows a failed check.  Writes KERRCK and MAXFRONT.
+//
+// The checks compare the deck's whole numbers with their ranges and
+// compute with none of them: CHECK2 leaves ELNODE as read (the marks of
+// the last occurrences, which change none of its own comparisons, are the
+// solver's, FRSOLVE), so a node number of any value, the smallest integer
+// too, is diagnosed and never negated.  Its counts stop at the largest
+// int: a deck of a hundred thousand coincident nodes has more pairs.
 #include <array>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "flexcap/plate.h"
@@ -31,6 +36,11 @@ void deck_dump(int& IERR) {
         fmt::write_items(F_PLPRT, "(5X,80A1)", items);
     }
     IERR = IERR_PLATE;
+}
+
+// One more of CHECK2's count k.
+void count(int k) {
+    if (KERRCK(k) < INT_MAX) ++KERRCK(k);
 }
 
 }  // namespace
@@ -69,40 +79,38 @@ void CHECK2(int& IERR) {
     // 13: coincident nodes.
     for (int i = 2; i <= NPOIN; ++i)
         for (int j = 1; j < i; ++j)
-            if (XYNODE(i, 1) == XYNODE(j, 1) && XYNODE(i, 2) == XYNODE(j, 2)) ++KERRCK(13);
+            if (XYNODE(i, 1) == XYNODE(j, 1) && XYNODE(i, 2) == XYNODE(j, 2)) count(13);
     // 14: property numbers; 15, 16: node numbers.
     for (int e = 1; e <= NELEM; ++e) {
-        if (ELPROP(e) < 1 || ELPROP(e) > NMATS) ++KERRCK(14);
+        if (ELPROP(e) < 1 || ELPROP(e) > NMATS) count(14);
         for (int p = 1; p <= NNODE; ++p) {
             const int n = ELNODE(e, p);
-            if (n == 0) ++KERRCK(15);
-            if (n < 0 || n > NPOIN) ++KERRCK(16);
+            if (n == 0) count(15);
+            if (n < 0 || n > NPOIN) count(16);
         }
     }
-    // 17 to 20, the front counters and the last-occurrence marks.
+    // 17 to 20 and the front counters.
     for (int h = 1; h <= NPOIN; ++h) {
-        int first = 0, last = 0, lastpos = 0;
+        int first = 0, last = 0;
         for (int e = 1; e <= NELEM; ++e) {
             int seen = 0;
             for (int p = 1; p <= NNODE; ++p) {
                 if (ELNODE(e, p) != h) continue;
-                if (++seen > 1) ++KERRCK(17);
+                if (++seen > 1) count(17);
                 if (first == 0) first = e;
                 last = e;
-                lastpos = p;
             }
         }
         if (first > 0) {
             front(first) += NDOFN;
             if (last < NELEM) front(last + 1) -= NDOFN;
-            ELNODE(last, lastpos) = -h;
             continue;
         }
         fmt::write(F_PLPRT, "(/,' CHECK WHY NODE',I4,' NEVER APPEARS')", h);
-        ++KERRCK(18);
-        if (std::fabs(XYNODE(h, 1)) + std::fabs(XYNODE(h, 2)) > double(1.0e-30f)) ++KERRCK(19);
+        count(18);
+        if (std::fabs(XYNODE(h, 1)) + std::fabs(XYNODE(h, 2)) > double(1.0e-30f)) count(19);
         for (int j = 1; j <= NVFIX; ++j)
-            if (NODF(j) == h) ++KERRCK(20);
+            if (NODF(j) == h) count(20);
     }
     // The widest front over the running sum of the counters.
     int widest = 0, running = 0;
@@ -114,12 +122,12 @@ void CHECK2(int& IERR) {
     if (widest > MAXFRONT) MAXFRONT = widest + 1;
     // 22 to 24: restraint records.
     for (int j = 1; j <= NVFIX; ++j) {
-        if (NODF(j) < 1 || NODF(j) > NPOIN) ++KERRCK(22);
+        if (NODF(j) < 1 || NODF(j) > NPOIN) count(22);
         bool any = false;
         for (int k = 1; k <= NDOFN; ++k) any = any || CODF(j, k) > 0;
-        if (!any) ++KERRCK(23);
+        if (!any) count(23);
         for (int i = 1; i < j; ++i)
-            if (NODF(i) == NODF(j)) ++KERRCK(24);
+            if (NODF(i) == NODF(j)) count(24);
     }
     bool failed = false;
     for (int k = 13; k <= 24; ++k) {
@@ -128,9 +136,6 @@ void CHECK2(int& IERR) {
         fmt::write(F_PLPRT, "(/,/,' *** DIAGNOSIS BY CHECK2, ERROR',I3,6X,' ASSOCIATED NUMBER',I5)", k,
                    KERRCK(k));
     }
-    // The marks are the solver's own business: the numbers are left as read.
-    for (int e = 1; e <= NELEM; ++e)
-        for (int p = 1; p <= NNODE; ++p) ELNODE(e, p) = std::abs(ELNODE(e, p));
     if (failed) deck_dump(IERR);
 }
 

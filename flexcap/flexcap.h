@@ -54,7 +54,10 @@ void SLABNAMES(Text<256>& deck, Text<256>& keyword, int& IERR);
 // numeric plate deck and as the keyword model file.  The stop request is
 // polled with `poll` (POLLSTOP when null) after every 65,536 element and
 // node records of each file; a stop closes both files as they stand and
-// ends the generation with IERR_STOPPED.
+// ends the generation with IERR_STOPPED.  A write of the run that the
+// system refused ends it so at the next record, or at the close, with
+// IERR_WRITE.  A mesh (FCNX x FCNY) outside the reader's bound (model/
+// slab.h) is refused with IERR_PLATE before any file is written.
 void SLABDECK(const std::array<double, 6>& P, int& IERR, bool (*poll)() = nullptr);
 
 }  // namespace kesta

@@ -5,7 +5,14 @@
 // in the runtime log (once a run) and, when the smallest increment has to be
 // raised, a line of the runtime log.  The element and node records poll the
 // stop request every 65,536 records (POLL_RECORDS); a request ends the
-// generation with the two files closed as they stand.
+// generation with the two files closed as they stand.  A write of the run
+// that the system refused (a full disk, a file-size limit) ends it so too,
+// at the next record, with IERR_WRITE: the end of run names the file.
+//
+// The mesh is the one the reader bounds (S3 record 4, model/slab.h): its
+// node numbers stay within the deck's eight-character fields, so every
+// count and number below fits an int; a mesh beyond that bound (a caller
+// that did not read it) is refused before any file is written.
 //
 // The plate is the cap of the input: its extent along y is the cap width
 // as read (CAPWIDIN), not the widened width of the cap node's p-y curves.
@@ -77,11 +84,16 @@ struct Files {
     int deck = 0, kw = 0;
     SlabPoll poll = nullptr;
     long long records = 0;  // element and node records written to each file
-    // Counts one record of each file; true when a poll that is due finds a
-    // stop request.
-    bool stopped() {
-        if (++records % POLL_RECORDS != 0) return false;
-        return poll();
+    int end = 0;            // IERR_WRITE or IERR_STOPPED: the generation ends
+    // Counts one record of each file; true when the generation ends there:
+    // a write of the run was refused (tested at every record: one atomic
+    // load), or a poll that is due finds a stop request.
+    bool ended() {
+        if (io::any_write_fault())
+            end = IERR_WRITE;
+        else if (++records % POLL_RECORDS == 0 && poll())
+            end = IERR_STOPPED;
+        return end != 0;
     }
 };
 
@@ -128,7 +140,7 @@ int free_unit(int after) {
     return 0;
 }
 
-// The element records; false on a stop request.
+// The element records; false when the generation ends (Files::ended).
 bool elements(Files& u, int NX, int NY) {
     int e = 0;
     for (int j = 1; j <= NY; ++j) {
@@ -141,13 +153,13 @@ bool elements(Files& u, int NX, int NY) {
             ++e;
             fmt::write(u.deck, "(20I8)", e, e, 1, fmt::each(std::span<const int>(plate)));
             fmt::write(u.kw, "('*',20I8)", e, 1, fmt::each(std::span<const int>(nodes)));
-            if (u.stopped()) return false;
+            if (u.ended()) return false;
         }
     }
     return true;
 }
 
-// The node records; false on a stop request.
+// The node records; false when the generation ends (Files::ended).
 bool nodes(Files& u, int NX, int NY) {
     const double dx = (CAPLEN / NX) * 0.5;
     const double dy = (CAPWIDIN / (-NY)) * 0.5;
@@ -162,7 +174,7 @@ bool nodes(Files& u, int NX, int NY) {
             ++n;
             fmt::write(u.deck, "(2I8,2F12.4)", n, n, y, x);
             fmt::write(u.kw, "('*',I8,3F12.4)", n, 0.0, x, y);
-            if (u.stopped()) return false;
+            if (u.ended()) return false;
         }
         y += dy;
     }
@@ -198,6 +210,15 @@ double smallest_increment() {
 }  // namespace
 
 void SLABDECK(const std::array<double, 6>& P, int& IERR, SlabPoll poll) {
+    const int NX = FCNX, NY = FCNY;
+    if (NX < 1 || NY < 1 || PLATENODES(NX, NY) > MXPLNOD) {
+        fmt::write(io::F_RUNTM,
+                   "(/,' *** PLATE MESH OF ',A,' BY ',A,' ELEMENTS REFUSED: AT LEAST 1 EACH, AT MOST ',A,' NODES')",
+                   std::to_string(NX), std::to_string(NY), std::to_string(MXPLNOD));
+        IERR = IERR_PLATE;
+        return;
+    }
+    const int npoin = static_cast<int>(PLATENODES(NX, NY));
     Text<256> deck_name, kw_name;
     SLABNAMES(deck_name, kw_name, IERR);
     if (IERR != 0) return;
@@ -214,7 +235,6 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR, SlabPoll poll) {
     }
 
     u.poll = poll ? poll : POLLSTOP;
-    const int NX = FCNX, NY = FCNY;
     const bool couple = std::abs(P[3]) > DECK_TORQUE_MIN;
 
     fmt::list(u.deck, "TEST OF KESTA5_FC");
@@ -222,19 +242,19 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR, SlabPoll poll) {
     keyword(u, "TITLE");
     keyword(u, "TEST OF KESTA5_FC");
 
-    const int npoin = (2 * NX + 1) * (NY + 1) + NY * (NX + 1);
     fmt::write(u.deck, "(20I8)", npoin, NX * NY, 1, 8, 2, 0, 0, 0, 0, 0, couple ? 9 : 1, 0, 0, 0, NPILES, 1);
     const double dtmin = smallest_increment();
     fmt::write(u.deck, "(4F10.4,I10,E13.5)", FINC, 0.0, 1.0, dtmin, MAXITF, TOLCAP);
 
     keyword(u, "ELEMENT_DATA");
     keyword(u, "QUAD8  REDUCED_INTEGRATION");
-    // A stop request ends the generation and closes both files as they
-    // stand: the run ends with the stop code and analyses no deck.
+    // A stop request or a refused write ends the generation and closes
+    // both files as they stand: the run ends with its code and analyses no
+    // deck.
     const auto stop = [&] {
         io::close_unit(u.deck);
         io::close_unit(u.kw);
-        IERR = IERR_STOPPED;
+        IERR = u.end;
     };
     if (!elements(u, NX, NY)) return stop();
     keyword(u, "END_ELEMENT_DATA");
@@ -262,13 +282,18 @@ void SLABDECK(const std::array<double, 6>& P, int& IERR, SlabPoll poll) {
 
     pile_points(u);
     keyword(u, "END_TOTAL_CONCENTRATED_STIFFNESS_DATA");
-    io::close_unit(u.deck);
+    const bool deck_whole = io::close_unit(u.deck);
 
     keyword(u, "TIME_STEPPING_DATA");
     fmt::write(u.kw, "(4F10.4,I10,E13.5)", FINC, 0.0, 1.0, dtmin, MAXITF, TOLCAP);
     keyword(u, "END_TIME_STEPPING_DATA");
     keyword(u, "END_DATA");
-    io::close_unit(u.kw);
+    const bool kw_whole = io::close_unit(u.kw);
+    // A refused write of the records after the last test, or at the close.
+    if (!deck_whole || !kw_whole || io::any_write_fault()) {
+        IERR = IERR_WRITE;
+        return;
+    }
     // The front end tells the user from this line what the run wrote.  The
     // names are the same for every point of a run: they are logged once.
     if (KSLABLOG != 0) return;

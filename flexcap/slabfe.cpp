@@ -208,7 +208,10 @@ void close_files() {
 // -1 records reads nothing, and every later block would take the records
 // meant for it), and with the pile coupling on, one pile point per pile
 // entry (pile point k is pile entry k; a pile without its point would carry
-// nothing).  The counts of nodes, elements, materials and restraints are
+// nothing).  The nodes per element are the width of an element record and
+// of the element tables: from 0 to MXSNOD here, before anything is computed
+// from them (SLABDIM); which of those an element may have is CHECK1's and
+// SLABIN's.  The counts of nodes, elements, materials and restraints are
 // CHECK1's.
 bool count_record(int line, int& IERR) {
     const struct {
@@ -220,6 +223,14 @@ bool count_record(int line, int& IERR) {
                   {13, "NELOD", NELOD}, {14, "NESTI", NESTI}, {15, "NCTSTI", NCTSTI}};
     bool ok = true;
     const std::string at = ", AT LINE " + std::to_string(line);
+    if (NNODE < 0 || NNODE > MXSNOD) {
+        refuse("COUNT RECORD: FIELD 4, NNODE = " + std::to_string(NNODE) +
+                   (NNODE < 0 ? std::string(" IS BELOW 0")
+                              : " EXCEEDS THE " + std::to_string(MXSNOD) + " NODES AN ELEMENT HOLDS") +
+                   at,
+               IERR);
+        ok = false;
+    }
     for (const auto& c : counts) {
         if (c.value >= 0) continue;
         refuse("COUNT RECORD: FIELD " + std::to_string(c.field) + ", " + c.name + " = " + std::to_string(c.value) +

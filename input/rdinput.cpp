@@ -10,7 +10,8 @@
 // iteration limits below 1 or beyond MXITER, lengths and section values it
 // divides by or takes the root of, the options of the stiffness levels it
 // takes the integer part of, the pile step of a distributed-load row beyond
-// the pile table); a malformed or refused value, a count below 0 or
+// the pile table, the plate mesh's element counts below 1 or beyond what
+// the plate deck can number); a malformed or refused value, a count below 0 or
 // an early end of the file ends the run with IERR_READ, a count beyond its
 // table with IERR_LIMIT, a reference to an entry that does not exist with
 // IERR_REFERENCE.
@@ -39,6 +40,7 @@
 #include "model/input.h"
 #include "model/input_lines.h"
 #include "model/run_state.h"
+#include "model/slab.h"
 #include "model/working.h"
 
 namespace kesta {
@@ -303,6 +305,15 @@ void RDCAP(int& IERR) {
     }
     if (KFLEXC <= 0) return;
     if (!RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
+    // The element counts of the plate mesh (items 3 and 4): at least 1 each,
+    // and a mesh whose nodes the plate deck can number (model/slab.h).
+    if (!WITHIN(s, 3, "FCNX", FCNX, 1, MXPLDIV) || !WITHIN(s, 4, "FCNY", FCNY, 1, MXPLDIV)) return;
+    if (PLATENODES(FCNX, FCNY) > MXPLNOD) {
+        REFUSEITEM(s, 4, "FCNX = " + std::to_string(FCNX) + ", FCNY = " + std::to_string(FCNY) +
+                             ": THE PLATE MESH HAS " + std::to_string(PLATENODES(FCNX, FCNY)) +
+                             " NODES, MORE THAN THE " + std::to_string(MXPLNOD) + " THE PLATE DECK CAN NUMBER");
+        return;
+    }
     // The plate rigidity divides by 1 - FCPOIS squared.
     if (!ABOVE0(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
     if (!(std::fabs(FCPOIS) < 1.0))

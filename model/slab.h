@@ -9,6 +9,7 @@
 // the deck and of the solution are sized from the deck's counts (SLABSIZE).
 #pragma once
 
+#include <climits>
 #include <type_traits>
 
 #include "model/table.h"
@@ -23,6 +24,23 @@ constexpr int MXSNOD = 9;               // nodes per element
 constexpr int MXSDOF = 6;               // freedoms per node
 constexpr int MXSEVB = MXSNOD * MXSDOF; // variables per element
 constexpr int MXSGP = 9;                // Gauss points of an element
+
+// ---- the generated plate mesh --------------------------------------------------
+// The plate model generated from the input (SLABDECK) is a mesh of nx x ny
+// eight-node elements with PLATENODES(nx, ny) nodes.  The deck and the
+// keyword file write the node count, the element count and every node
+// number in eight-character fields (I8), which the free-format reading of
+// the deck takes apart only while each number leaves a blank before it:
+// at most seven digits.  The reader refuses a mesh of more nodes than
+// MXPLNOD (S3 record 4), and so each of its counts beyond MXPLDIV, the
+// most that leaves a node count within MXPLNOD with the other count at 1.
+constexpr int MXPLNOD = 9'999'999;
+constexpr long long PLATENODES(long long nx, long long ny) { return (2 * nx + 1) * (ny + 1) + ny * (nx + 1); }
+constexpr int MXPLDIV = (MXPLNOD - 3) / 5;
+static_assert(PLATENODES(MXPLDIV, 1) <= MXPLNOD && PLATENODES(MXPLDIV + 1, 1) > MXPLNOD);
+static_assert(PLATENODES(1, MXPLDIV) <= MXPLNOD && PLATENODES(1, MXPLDIV + 1) > MXPLNOD);
+// The plate's freedoms are indexed by an int: every mesh within the bound has them.
+static_assert(static_cast<long long>(MXPLNOD) * MXSDOF <= INT_MAX);
 
 // ---- control values ---------------------------------------------------------
 inline int NPOIN = 0, NELEM = 0, NMATS = 0, NNODE = 0, NGAUS = 0, NVFIX = 0;

@@ -3,6 +3,7 @@
 // MAXFRONT and the element node numbers left as read.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -117,9 +118,9 @@ TEST_P(Check2, CountsItsErrorsAndReportsThem) {
     EXPECT_EQ(at == std::string::npos ? std::string() : out.substr(at, diag.size()), diag);
     EXPECT_EQ(out.find("NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS") != std::string::npos,
               !GetParam().counts.empty());
-    // The node numbers are left as read (the last-occurrence marks removed).
+    // The node numbers are left as read, a negative one too.
     for (int e = 1; e <= NELEM; ++e)
-        for (int p = 1; p <= NNODE; ++p) EXPECT_EQ(ELNODE(e, p), std::abs(nodes(e, p)));
+        for (int p = 1; p <= NNODE; ++p) EXPECT_EQ(ELNODE(e, p), nodes(e, p));
 }
 
 void restraint(int j, int node, std::array<int, 6> codes) {
@@ -146,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Node 2 (a boundary mid-side node) belongs to element 1 only.
         Check2Case{"NodeNumberZero", [] { ELNODE(1, 5) = 0; }, {{15, 1}, {18, 1}, {19, 1}}},
         Check2Case{"NodeNumberBeyondTheMesh", [] { ELNODE(1, 5) = 99; }, {{16, 1}, {18, 1}, {19, 1}}},
+        Check2Case{"NodeNumberNegative", [] { ELNODE(1, 5) = -3; }, {{16, 1}, {18, 1}, {19, 1}}},
+        Check2Case{"NodeNumberTheSmallestInteger", [] { ELNODE(1, 5) = INT_MIN; }, {{16, 1}, {18, 1}, {19, 1}}},
+        Check2Case{"NodeNumberTheLargestInteger", [] { ELNODE(1, 5) = INT_MAX; }, {{16, 1}, {18, 1}, {19, 1}}},
         Check2Case{"NodeTwiceInAnElement", [] { ELNODE(1, 5) = ELNODE(1, 1); }, {{17, 1}, {18, 1}, {19, 1}}},
         Check2Case{"UnusedNodeAtTheOrigin", [] { NPOIN = 22; }, {{18, 1}}},
         Check2Case{"UnusedNodeElsewhere", [] { NPOIN = 22; XYNODE(22, 1) = 5.0; }, {{18, 1}, {19, 1}}},
@@ -183,6 +187,22 @@ TEST_P(Check2Front, WidestFrontSetsMaxfront) {
 INSTANTIATE_TEST_SUITE_P(Widths, Check2Front,
                          ::testing::Values(FrontCase{3, 36, 60}, FrontCase{7, 60, 60}, FrontCase{8, 66, 67},
                                            FrontCase{12, 90, 91}));
+
+// A count of CHECK2 stops at the largest int (a deck of more than 65,536
+// coincident nodes has more pairs than that): one already there stays.
+TEST(Check2Count, StopsAtTheLargestInt) {
+    test::PlateFiles files;
+    valid_model();
+    XYNODE(3, 1) = XYNODE(1, 1);
+    XYNODE(3, 2) = XYNODE(1, 2);
+    test::open_deck("");
+    KERRCK.fill(0);
+    KERRCK(13) = INT_MAX;
+    int ierr = 0;
+    CHECK2(ierr);
+    EXPECT_EQ(KERRCK(13), INT_MAX);
+    EXPECT_EQ(ierr, IERR_PLATE);
+}
 
 TEST(Check2Node, NeverAppearingNodeIsNamed) {
     test::PlateFiles files;

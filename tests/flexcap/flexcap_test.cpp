@@ -28,6 +28,7 @@
 #include "tests/flexcap/pile_grid.h"
 #include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/text.h"
 
 namespace kesta {
 namespace {
@@ -398,6 +399,30 @@ INSTANTIATE_TEST_SUITE_P(
         DeckRefusal{"NegativeNCTSTI", 1, "65 16 1 8 2 0 0 0 0 0 1 0 0 0 -4 1",
                     "COUNT RECORD: FIELD 15, NCTSTI = -4 IS BELOW 0, AT LINE 2"},
         DeckRefusal{"NegativeNVFIX", 1, "65 16 1 8 2 -1 0 0 0 0 1 0 0 0 4 1", "DIAGNOSIS BY CHECK1, ERROR  3"},
+        // Whole numbers at the ends of an int in the fields the analysis
+        // computes with or indexes by, each refused before it is used: the
+        // nodes per element (the width of an element record, times six the
+        // variables of an element) at their field.
+        DeckRefusal{"NodesPerElementAtTheLargestInteger", 1, "65 16 1 2147483647 2 0 0 0 0 0 1 0 0 0 4 1",
+                    "COUNT RECORD: FIELD 4, NNODE = 2147483647 EXCEEDS THE 9 NODES AN ELEMENT HOLDS, AT LINE 2"},
+        DeckRefusal{"NodesPerElementTen", 1, "65 16 1 10 2 0 0 0 0 0 1 0 0 0 4 1",
+                    "COUNT RECORD: FIELD 4, NNODE = 10 EXCEEDS THE 9 NODES AN ELEMENT HOLDS, AT LINE 2"},
+        DeckRefusal{"NodesPerElementAtTheSmallestInteger", 1, "65 16 1 -2147483648 2 0 0 0 0 0 1 0 0 0 4 1",
+                    "COUNT RECORD: FIELD 4, NNODE = -2147483648 IS BELOW 0, AT LINE 2"},
+        DeckRefusal{"NodesAtTheLargestInteger", 1, "2147483647 16 1 8 2 0 0 0 0 0 1 0 0 0 4 1",
+                    "DIAGNOSIS BY CHECK1, ERROR  2"},
+        DeckRefusal{"NodesAtTheSmallestInteger", 1, "-2147483648 16 1 8 2 0 0 0 0 0 1 0 0 0 4 1",
+                    "DIAGNOSIS BY CHECK1, ERROR  1"},
+        DeckRefusal{"ElementsAtTheLargestInteger", 1, "65 2147483647 1 8 2 0 0 0 0 0 1 0 0 0 4 1",
+                    "NELEM = 2147483647 RECORDS CANNOT STAND IN A DECK OF"},
+        DeckRefusal{"GaussPointsAtTheLargestInteger", 1, "65 16 1 8 2147483647 0 0 0 0 0 1 0 0 0 4 1",
+                    "DIAGNOSIS BY CHECK1, ERROR 10"},
+        DeckRefusal{"ElementIndexAtTheSmallestInteger", 3, "-2147483648 1 1 15 1 3 17 10 2 11 16",
+                    "ELEMENT RECORD 1: ELEMENT INDEX -2147483648 OUTSIDE 1 TO 16"},
+        DeckRefusal{"NodeIndexAtTheSmallestInteger", 19, "-2147483648 1 60.0 -60.0",
+                    "NODE RECORD 1: NODE INDEX -2147483648 OUTSIDE 1 TO 65"},
+        DeckRefusal{"MaterialNumberAtTheSmallestInteger", 84, "-2147483648 1.0E9 0.2 24.0",
+                    "MATERIAL RECORD 1: MATERIAL NUMBER -2147483648 OUTSIDE 1 TO 1"},
         // Counts that do not match the records that follow.
         DeckRefusal{"FewerPilePointsThanPiles", 1, "65 16 1 8 2 0 0 0 0 0 1 0 0 0 3 1",
                     "COUNT RECORD: FIELD 15, NCTSTI = 3 PILE POINTS FOR 4 PILE ENTRIES, AT LINE 2"},
@@ -412,6 +437,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "COUNT RECORD: KPILE = 0, NCTSTI = 4: THE PLATE HAS NO SUPPORT (NO PILE POINT, NO RESTRAINED "
                     "FREEDOM, NO SPRING)"}),
     [](const ::testing::TestParamInfo<DeckRefusal>& i) { return std::string(i.param.name); });
+
+// An element's node number or property number at the ends of an int
+// (element 6 of the 4 x 4 mesh, inside the plate, on line 8): CHECK2
+// diagnoses it, as any number outside the mesh or the materials, and
+// negates nothing; the deck is refused with the plate code.
+TEST_F(FlexCapTest, ElementNumbersAtTheEndsOfAnIntAreDiagnosed) {
+    const struct {
+        std::size_t field;  // 0-based: index, printed number, property, nodes
+        const char* value;
+        int error;
+    } cases[] = {{3, "-2147483648", 16}, {3, "2147483647", 16}, {10, "-2147483648", 16},
+                 {2, "-2147483648", 14}, {2, "2147483647", 14}};
+    for (const auto& c : cases) {
+        KFLEXC = 2;
+        ASSERT_EQ(cap3d(LOAD), 0);
+        std::istringstream line(test::lines_of(test::read_file("run.fcd")).at(8));
+        std::vector<std::string> fields;
+        for (std::string f; line >> f;) fields.push_back(f);
+        ASSERT_EQ(fields.size(), 11u);
+        ASSERT_EQ(fields[0], "6");
+        fields.at(c.field) = c.value;
+        std::string text;
+        for (const std::string& f : fields) text += f + " ";
+        edit_deck(8, text);
+        KFLEXC = 1;
+        EXPECT_EQ(cap3d(LOAD), IERR_PLATE) << c.value;
+        char diagnosis[80];
+        std::snprintf(diagnosis, sizeof diagnosis,
+                      "\n *** DIAGNOSIS BY CHECK2, ERROR%3d       ASSOCIATED NUMBER    1\n", c.error);
+        const std::string printed = test::read_file(dir.file("run.fcr"));
+        EXPECT_NE(printed.find(diagnosis), std::string::npos) << c.field << " " << c.value << "\n" << printed;
+        EXPECT_EQ(ASDIS.rows(), 0);
+    }
+}
 
 // A stop request while the plate steps ends the analysis with the stop code
 // at the next iteration, without a status line for the point; the plate

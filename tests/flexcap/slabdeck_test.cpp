@@ -20,6 +20,7 @@
 #include "model/run_state.h"
 #include "model/working.h"
 #include "tests/flexcap/plate_fixture.h"
+#include "tests/support/size_limit.h"
 #include "tests/support/text.h"
 
 namespace kesta {
@@ -135,6 +136,93 @@ TEST_F(SlabDeckTest, ALargeGenerationPollsTheStopRequestAtABoundedCountOfRecords
     EXPECT_EQ(generation_polls, (40000 + 120801) / 65536);
     EXPECT_EQ(test::lines_of(test::read_file("run.fcd")).size(), head + 40000 + 120801 + 1 + 1 + 3);  // material, load, piles
     EXPECT_NE(test::read_file("run.fck").find(" END_DATA\n"), std::string::npos);
+}
+
+// A write of the generation that the system refuses (a file-size limit
+// of the process, its signal ignored, as a full disk) ends the generation
+// with the write code at the record that met it: with a limit of 32 KB the
+// 200 x 200 mesh (8.5 MB a file) ends long before its first stop poll, both
+// files closed, within the limit, named among the run's write faults, and
+// no plate model logged as written.  A fault in the records after the
+// element and node records (the limit just beyond the last node record of
+// both files) ends it so at the close.
+bool wrote_fault(const char* name) {
+    for (const io::WriteFault& w : io::write_faults())
+        if (std::filesystem::path(w.path).filename() == name && !w.unopened) return true;
+    return false;
+}
+
+TEST_F(SlabDeckTest, ARefusedWriteEndsTheGenerationWithTheWriteCode) {
+    FCNX = FCNY = 200;
+    generation_polls = 0;
+    int ierr = 0;
+    {
+        test::FileSizeLimit limit(test::SMALL_LIMIT);
+        if (!limit.ok()) GTEST_SKIP() << "no file-size limit on this machine";
+        SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr, no_request);
+    }
+    EXPECT_EQ(ierr, IERR_WRITE);
+    EXPECT_EQ(generation_polls, 0);
+    EXPECT_FALSE(io::is_open(40));
+    EXPECT_FALSE(io::is_open(41));
+    EXPECT_LE(std::filesystem::file_size("run.fcd"), test::SMALL_LIMIT);
+    EXPECT_LE(std::filesystem::file_size("run.fck"), test::SMALL_LIMIT);
+    EXPECT_TRUE(wrote_fault("run.fcd") || wrote_fault("run.fck"));
+    io::flush_unit(io::F_RUNTM);
+    EXPECT_EQ(test::read_file("run.log").find("PLATE MODEL WRITTEN"), std::string::npos);
+}
+
+TEST_F(SlabDeckTest, ARefusedWriteAfterTheLastNodeEndsTheGenerationAtTheClose) {
+    FCNX = FCNY = 1;
+    FINCMIN = 0.01;  // no warning of the smallest increment
+    int ierr = 0;
+    SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr);
+    ASSERT_EQ(ierr, 0);
+    // The bytes of each file up to its last node record (node 8).
+    const auto through_nodes = [](const std::string& text, const std::string& last) {
+        const std::size_t at = text.find(last);
+        return at == std::string::npos ? std::string::npos : text.find('\n', at + 1) + 1;
+    };
+    const std::string deck = test::read_file("run.fcd"), kw = test::read_file("run.fck");
+    const std::size_t d = through_nodes(deck, "\n       8       8"), k = through_nodes(kw, "\n*       8");
+    ASSERT_NE(d, std::string::npos);
+    ASSERT_NE(k, std::string::npos);
+    const std::size_t bound = std::max(d, k);
+    ASSERT_LT(bound, std::max(deck.size(), kw.size()));
+    // Only the two plate files are written under the limit: the runtime log
+    // is closed (the generation writes to it only at its first run).
+    io::close_unit(io::F_RUNTM);
+    io::clear_write_faults();
+    {
+        test::FileSizeLimit limit(bound);
+        if (!limit.ok()) GTEST_SKIP() << "no file-size limit on this machine";
+        SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr);
+    }
+    EXPECT_EQ(ierr, IERR_WRITE);
+    ASSERT_FALSE(io::write_faults().empty());
+    for (const io::WriteFault& w : io::write_faults()) EXPECT_TRUE(w.unit == 40 || w.unit == 41) << w.path;
+    EXPECT_FALSE(io::is_open(40));
+    EXPECT_FALSE(io::is_open(41));
+}
+
+// A mesh beyond the reader's bound, from a caller that did not read it, is
+// refused before any plate file is written.
+TEST_F(SlabDeckTest, AMeshBeyondTheBoundIsRefusedBeforeAnyFile) {
+    const struct {
+        int nx, ny;
+    } meshes[] = {{0, 1}, {1, -1}, {2147483647, 6}, {6, 2147483647}, {100000, 100000}, {1826, 1825}};
+    for (const auto& m : meshes) {
+        FCNX = m.nx, FCNY = m.ny;
+        int ierr = 0;
+        SLABDECK({100.0, 0.0, 0.0, 0.0, 0.0, 0.0}, ierr);
+        EXPECT_EQ(ierr, IERR_PLATE) << m.nx << " x " << m.ny;
+        for (const char* f : {"run.fcd", "run.fck", io::SLAB_LIST}) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    }
+    io::flush_unit(io::F_RUNTM);
+    EXPECT_NE(test::read_file("run.log").find(
+                  " *** PLATE MESH OF 1826 BY 1825 ELEMENTS REFUSED: AT LEAST 1 EACH, AT MOST 9999999 NODES\n"),
+              std::string::npos)
+        << test::read_file("run.log");
 }
 
 struct MeshCase {
