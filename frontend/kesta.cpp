@@ -369,13 +369,9 @@ struct Told {
 };
 
 // Says the outcome of each stop request since the ones `told`, in the
-// order they came: written, or not (with the stop-request file's name).
-// While the run goes on (`ended` null) a written request is one the
-// analysis answers at its next check; once the run has ended (`ended`: its
-// end code) a written request not said yet is said by the end code: one
-// that ended the run, or one that came too late, after the analysis had
-// passed its last check (a run that ended otherwise).  The handler's
-// record is read with SIGINT held back.
+// order they came (front::request_line; `ended`: null while the run goes
+// on, else its end code).  The handler's record is read with SIGINT held
+// back.
 void say_requests(Told& told, const std::string& stop, Console& console, const int* ended = nullptr) {
     sigset_t block, old;
     sigemptyset(&block);
@@ -390,14 +386,7 @@ void say_requests(Told& told, const std::string& stop, Console& console, const i
     if (outcomes.empty()) return;
     if (console.line_open) std::cout << "\n" << std::flush;
     console.line_open = false;
-    for (const bool delivered : outcomes) {
-        if (delivered && ended && *ended != IERR_STOPPED)
-            std::cerr << "kesta: stop requested too late: the analysis had passed its last check\n";
-        else if (delivered)
-            std::cerr << "kesta: stop requested; the analysis stops at its next check\n";
-        else
-            std::cerr << "kesta: cannot write the stop request " << stop << "\n";
-    }
+    for (const bool delivered : outcomes) std::cerr << front::request_line(delivered, ended, stop);
     std::cerr << std::flush;
 }
 
