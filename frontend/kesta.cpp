@@ -472,10 +472,10 @@ std::vector<std::string> unopenable_files(const Run& run) {
         const fs::file_status st = fs::status(path, ec);
         const bool exists = fs::exists(st);
         const bool read_only = kesta::io::supplied(file);
-        // Not a regular file: a named pipe, a device (the null device and the
-        // stop-request file excepted, as the engine takes them).
+        // Not a regular file: a named pipe, a device (the null device
+        // excepted, as the engine takes it).
         const bool odd = exists && !fs::is_regular_file(st) && !fs::is_directory(st) &&
-                         file.unit != kesta::io::F_STOP && !fs::equivalent(path, "/dev/null", ec);
+                         !fs::equivalent(path, "/dev/null", ec);
         if (odd || (exists ? fs::is_directory(st) || access(path.c_str(), read_only ? R_OK : W_OK) != 0
                            : access(run.dir.c_str(), W_OK) != 0))
             note(file.record, run.name(file));
