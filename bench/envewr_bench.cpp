@@ -69,7 +69,8 @@ void BM_ENVEWR(benchmark::State& state) {
         io::open_unit(io::F_GRAPH, path("kesta-bench-env.gph"), io::Records::Text, true);
         io::open_unit(io::F_SUMRY, path("kesta-bench-env.sum"), io::Records::Text, true);
         io::open_unit(io::F_SUMSC, path("kesta-bench-env.sms"), io::Records::Text, true);
-        ENVEWR(0, 0);
+        int ierr = 0;
+        ENVEWR(0, 0, ierr);
         io::close_all_units();
         bytes = bytes_written();
     }

@@ -22,10 +22,13 @@ namespace kesta {
 
 // File numbers of the plate model.  The deck (5), the printed plate results
 // (6), the step results (7), the plate log (8) and the scratch files 2, 3
-// and 4 are opened by the plate analysis; 0 is the standard error stream.
+// and 4 are opened by the plate analysis.  0 is the plate program's
+// standard error stream: never opened (its lines, each also written to the
+// plate log, are dropped), so the engine writes nothing on its caller's
+// standard streams.
 // The scratch files' names are the io::PLATE_*_SCRATCH names (io/files.h).
 enum PlateFile : int {
-    F_PLERR = 0,    // standard error stream
+    F_PLERR = 0,    // standard error stream (never opened)
     F_PLEQN = 2,    // "fort2": eliminated equations
     F_PLREC = 3,    // "fort3": stress-recovery records
     F_PLAUX = 4,    // "fort4"

@@ -166,7 +166,8 @@ bool open_files(std::uintmax_t& deck_chars, int& IERR) {
     }
     io::close_unit(F_PLAUX);
 
-    io::open_stderr(F_PLERR);
+    // File 0 is left closed: the engine writes nothing on its caller's
+    // standard streams, and every line of file 0 goes to the plate log too.
     if (!std::filesystem::is_regular_file(names[1]) || !io::open_unit(F_PLDECK, names[1])) {
         refuse("THE PLATE DECK " + names[1] + " DOES NOT EXIST OR CANNOT BE READ", IERR);
         return false;

@@ -74,9 +74,10 @@ void CAPFINAL(Eval eval) {
 // KPRINT > 0 (in three dimensions, dims 3, on the summary scratch file too),
 // the final evaluation eval() of every pile (which records the pile rows)
 // and then, while the status word ierr stays 0, the current pile results
-// (ENVEWR, ENVEWR2D) and one more analysed case.
+// (ENVEWR, ENVEWR2D, which poll the stop request) and one more analysed
+// case.
 template <class Eval>
-void CAPPILES(Eval eval, const int& ierr, int dims = 3) {
+void CAPPILES(Eval eval, int& ierr, int dims = 3) {
     KFLAG = KFLAG_RESULTS;
     if (KPRINT > 0) {
         fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
@@ -87,10 +88,11 @@ void CAPPILES(Eval eval, const int& ierr, int dims = 3) {
     CAPFINAL(eval);
     if (ierr != 0) return;
     if (dims == 3) {
-        ENVEWR(ENVKIND_CURRENT, 0);
+        ENVEWR(ENVKIND_CURRENT, 0, ierr);
     } else {
-        ENVEWR2D(ENVKIND_CURRENT, 0);
+        ENVEWR2D(ENVKIND_CURRENT, 0, ierr);
     }
+    if (ierr != 0) return;
     if (KSTEST == KSTEST_LOAD) NCASEDONE += 1;
 }
 

@@ -2,7 +2,10 @@
 // pile one section writes the graphics results file (section 0) and the
 // other the envelope scratch file and results file (section 1); the piles
 // are formatted in parallel and their records written in pile order; the
-// summary tables then read the scratch file back.  Also the
+// summary tables then read the scratch file back.  The pile loop polls the
+// stop request as the pile solutions do (LoopStopPoll), and once more before
+// the summary tables: a request ends the writing with IERR_STOPPED in the
+// status word, the envelope without its status line.  Also the
 // equivalent-stiffness records, formatted in parallel in the same way.  Reads the result tables of the selected
 // block; writes files and TPRINT, NTHMAX, NTHMX2.
 #include "foundation/envewr.h"
@@ -11,7 +14,9 @@
 
 #include <omp.h>
 
+#include "input/endcodes.h"
 #include "input/names.h"
+#include "input/progress.h"
 #include "input/units.h"
 #include "io/files.h"
 #include "io/format.h"
@@ -77,7 +82,6 @@ void envelope_headings(int kind, int nenv) {
                            : "('LOAD CASE ENV : ','2',/,6X,'MAXIMUM ENVELOPE')")
                      : (mn ? "('LOAD COMB. ENV : ','1',/,6X,'MINIMUM ENVELOPE')"
                            : "('LOAD COMB. ENV : ','2',/,6X,'MAXIMUM ENVELOPE')"));
-    fmt::write(io::F_STATUS, "('    1 CALCULATED AND PRINTED')");
 }
 
 // A record of `lead` blanks and values first..first+count-1 of the cap
@@ -285,7 +289,7 @@ void section_results(const PileOutput& o) {
 
 // ---- the writer ----------------------------------------------------------------
 
-void write_results(int kind, int nenv, bool three_d) {
+void write_results(int kind, int nenv, bool three_d, int& IERR) {
     int axsum = 1;
     for (int i = 1; i <= NPILES; ++i)
         if (ILSCUR(i) < 1) axsum = -1;
@@ -316,6 +320,10 @@ void write_results(int kind, int nenv, bool three_d) {
     if (NPILES >= 1) SETTHR(NTHUSR, NPROC, NTHMAX, NTHMX2, NPILES, 1);
     const double t0 = omp_get_wtime();
     pile_loop_records(NPILES, TEAMSIZE(NTHUSR, NPILES, 0), [&](int i) {
+        // The stop poll of the pile loop (a request, or an end code that
+        // another pile stored): the piles not yet begun are skipped.
+        LoopStopPoll own;
+        if (loop_stop_poll(own).stop(IERR)) return;
         const int p = IPROP(i);
         const PileOutput o{i,        TIPSLOT(NINCR(p)), kind,    level, interval,
                            HINC(p),  three_d,      head_vectors(b, i, three_d),
@@ -325,6 +333,11 @@ void write_results(int kind, int nenv, bool three_d) {
     });
     TPRINT += omp_get_wtime() - t0;
     io::close_unit(io::F_ENVSC);
+    // Stopped: neither the pile-top tables nor the envelope's status line.
+    if (IERR != 0 || POLLSTOP()) {
+        if (IERR == 0) IERR = IERR_STOPPED;
+        return;
+    }
 
     ColFlags flags;
     ENVCOL(kind == ENVKIND_CURRENT ? 0 : 1, axsum, KAXVAR, three_d ? 3 : 2, flags);
@@ -333,6 +346,7 @@ void write_results(int kind, int nenv, bool three_d) {
     } else {
         PTOPWR2D(kind == ENVKIND_CURRENT ? 0 : 1, NPILES, ICOMB, axsum, 2, flags);
     }
+    if (nenv > 0) fmt::write(io::F_STATUS, "('    1 CALCULATED AND PRINTED')");
 }
 
 void write_eqstf(bool three_d) {
@@ -361,8 +375,8 @@ void write_eqstf(bool three_d) {
 
 }  // namespace
 
-void ENVEWR(int kind, int nenv) { write_results(kind, nenv, true); }
-void ENVEWR2D(int kind, int nenv) { write_results(kind, nenv, false); }
+void ENVEWR(int kind, int nenv, int& IERR) { write_results(kind, nenv, true, IERR); }
+void ENVEWR2D(int kind, int nenv, int& IERR) { write_results(kind, nenv, false, IERR); }
 void EQSTFWR() { write_eqstf(true); }
 void EQSTFWR2D() { write_eqstf(false); }
 

@@ -16,8 +16,10 @@ constexpr int ENVKIND_CURRENT = 0;
 constexpr int ENVKIND_CASES = 1;
 constexpr int ENVKIND_COMBS = 2;
 
-void ENVEWR(int kind, int nenv);
-void ENVEWR2D(int kind, int nenv);
+// IERR: the status word; a stop request found by the writer's polls (or an
+// end code already in it) ends the writing, with IERR_STOPPED stored.
+void ENVEWR(int kind, int nenv, int& IERR);
+void ENVEWR2D(int kind, int nenv, int& IERR);
 void EQSTFWR();
 void EQSTFWR2D();
 

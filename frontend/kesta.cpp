@@ -12,7 +12,8 @@
 // worker thread while the main thread shows the latest progress message.
 // Ctrl-C writes the stop request at once, from the signal handler (the
 // engine answers at its next stop poll), and the front end says of each
-// request whether it was written.  At the end it prints the end
+// request whether it was written (and of one written after the analysis's
+// last check, which the run's end code shows, that it came too late).  At the end it prints the end
 // message, with the runtime log's lines that explain an end code (a fault
 // of the input data file, a file that could not be opened or written, a
 // refused plate model, a fatal error), then a summary of the status file:
@@ -141,12 +142,13 @@ volatile std::sig_atomic_t requests_written = 0;
 
 // Writes the stop request with async-signal-safe calls only.  The open
 // never waits (a named pipe in place of the stop-request file), and only a
-// regular file takes the request: the engine's poll reads nothing else.
+// regular file takes the request: the engine's poll reads nothing else
+// (and follows no link, nor does this open).
 extern "C" void on_sigint(int) {
     const int saved = errno;
     int written = -1;
     if (stop_path) {
-        const int fd = open(stop_path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        const int fd = open(stop_path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
         if (fd >= 0) {
             struct stat st {};
             if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) == 0 &&
@@ -368,9 +370,10 @@ struct Told {
 };
 
 // Says the outcome of each stop request since the ones `told`, in the
-// order they came: written, or not (with the stop-request file's name).
-// The handler's record is read with SIGINT held back.
-void say_requests(Told& told, const std::string& stop, Console& console) {
+// order they came (front::request_line; `ended`: null while the run goes
+// on, else its end code).  The handler's record is read with SIGINT held
+// back.
+void say_requests(Told& told, const std::string& stop, Console& console, const int* ended = nullptr) {
     sigset_t block, old;
     sigemptyset(&block);
     sigaddset(&block, SIGINT);
@@ -384,12 +387,7 @@ void say_requests(Told& told, const std::string& stop, Console& console) {
     if (outcomes.empty()) return;
     if (console.line_open) std::cout << "\n" << std::flush;
     console.line_open = false;
-    for (const bool delivered : outcomes) {
-        if (delivered)
-            std::cerr << "kesta: stop requested; the analysis stops at its next check\n";
-        else
-            std::cerr << "kesta: cannot write the stop request " << stop << "\n";
-    }
+    for (const bool delivered : outcomes) std::cerr << front::request_line(delivered, ended, stop);
     std::cerr << std::flush;
 }
 
@@ -475,10 +473,10 @@ std::vector<std::string> unopenable_files(const Run& run) {
         const fs::file_status st = fs::status(path, ec);
         const bool exists = fs::exists(st);
         const bool read_only = kesta::io::supplied(file);
-        // Not a regular file: a named pipe, a device (the null device and the
-        // stop-request file excepted, as the engine takes them).
+        // Not a regular file: a named pipe, a device (the null device
+        // excepted, as the engine takes it).
         const bool odd = exists && !fs::is_regular_file(st) && !fs::is_directory(st) &&
-                         file.unit != kesta::io::F_STOP && !fs::equivalent(path, "/dev/null", ec);
+                         !fs::equivalent(path, "/dev/null", ec);
         if (odd || (exists ? fs::is_directory(st) || access(path.c_str(), read_only ? R_OK : W_OK) != 0
                            : access(run.dir.c_str(), W_OK) != 0))
             note(file.record, run.name(file));
@@ -774,6 +772,9 @@ int main(int argc, char** argv) {
     Console console = console_of_stdout();
     Told told;
     while (done.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
+        // A request is said as answered at the next check only while the
+        // run goes on; one that meets the run's end is said by its end code.
+        if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) break;
         say_requests(told, stop, console);
         show_progress(progress, shown, console);
     }
@@ -785,8 +786,8 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &plain, nullptr);
     sigaction(SIGABRT, &plain, nullptr);
     stop_path = nullptr;
-    say_requests(told, stop, console);
     const int code = done.get();
+    say_requests(told, stop, console, &code);
     show_progress(progress, shown, console);
     if (console.line_open) std::cout << "\n";
     try {

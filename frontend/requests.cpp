@@ -1,8 +1,10 @@
 // The outcomes of the stop requests that the front end has yet to say
-// (new_requests).  Keeps nothing.
+// (new_requests) and the line said of each (request_line).  Keeps nothing.
 #include "frontend/requests.h"
 
 #include <algorithm>
+
+#include "input/endcodes.h"
 
 namespace kesta::front {
 
@@ -19,6 +21,13 @@ std::vector<bool> new_requests(int told_all, int told_written, int all, int writ
     for (int k = told_all; k < kept; ++k) said.push_back(k - told_all < unkept_written);
     for (int k = kept; k < all; ++k) said.push_back(outcome(k));
     return said;
+}
+
+std::string request_line(bool written, const int* ended, const std::string& stop) {
+    if (!written) return "kesta: cannot write the stop request " + stop + "\n";
+    if (ended && *ended != IERR_STOPPED)
+        return "kesta: stop requested too late: the analysis had passed its last check\n";
+    return "kesta: stop requested; the analysis stops at its next check\n";
 }
 
 }  // namespace kesta::front

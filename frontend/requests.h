@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kesta::front {
@@ -19,5 +20,13 @@ namespace kesta::front {
 // written is known: they come first, the written ones ahead.
 std::vector<bool> new_requests(int told_all, int told_written, int all, int written,
                                std::span<const std::sig_atomic_t> ring);
+
+// The line said of one stop request: `written` or not (the stop-request
+// file `stop` could not take it).  While the run goes on (`ended` null) a
+// written request is answered at the analysis's next check; once the run
+// has ended (`ended`: its end code), a written request not said yet ended
+// the run when the code is the stop code, and otherwise came too late,
+// after the analysis had passed its last check.
+std::string request_line(bool written, const int* ended, const std::string& stop);
 
 }  // namespace kesta::front

@@ -101,10 +101,14 @@ private:
 // when it is not a regular file.  The file is opened without waiting (a
 // named pipe without a writer, a device) and its kind is taken from the
 // open file itself, so a file put in its place meanwhile cannot hold the
-// run; a missing file is created empty.
+// run; a missing file is created empty at its name.  A symbolic link in
+// its place is never followed (no request, and nothing is created at a
+// dangling link's target).
 std::string stop_text(const char* path) {
     std::string text;
-    const int fd = open(path, O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    constexpr int FLAGS = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path, FLAGS);
+    if (fd < 0 && errno == ENOENT) fd = open(path, FLAGS | O_CREAT | O_EXCL, 0666);
     if (fd < 0) return text;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {

@@ -18,7 +18,10 @@
 // the file table's line limit, e.g. a device that never ends a line, and a
 // value that only follows the first 1 MiB of the file) leaves KSTOP at 0.
 // The poll never waits: the file is opened without blocking, and what is not
-// a regular file (a named pipe, a device) is no request.  The engine never
+// a regular file (a named pipe, a device) is no request; neither is a
+// symbolic link, which the poll never follows (nor creates a file through).
+// "Names.dat" may not name a stop-request or progress file that is not a
+// regular file or a new name (RDNAMES refuses the record).  The engine never
 // writes, empties or deletes the stop-request file.
 #pragma once
 

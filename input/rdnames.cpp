@@ -27,11 +27,15 @@
 // one file would take the output of two) and ends the run with IERR_OPEN:
 // - a name of an existing file that is not a regular file (a named pipe, a
 //   socket, a device), except the null device, which every record may name
-//   (its output is dropped, it reads as empty), except the stop-request
-//   file, whose poll takes anything but a regular file as no request, and
-//   except the progress file, whose messages never fail the run (a message
-//   that cannot be written is named once in the runtime log,
-//   input/progress.h);
+//   (its output is dropped, it reads as empty);
+// - a stop-request or progress name (records 18 and 13) at which stands
+//   anything but a regular file or the null device, a symbolic link among
+//   them (to anything, or dangling; IS A SYMBOLIC LINK): the front end
+//   writes the request and reads the messages at that name, so a request
+//   would never be seen and no link may be followed to create either.  A
+//   new name is none of these (in a missing folder too: a message that
+//   cannot be written is named once in the runtime log, input/progress.h,
+//   and never fails the run);
 // - a name of a file that the front end or the flexible cap writes by a
 //   fixed name in the run directory (io::FIXED_FILES: "Names.dat", the
 //   plate file list and the plate scratch files), which would replace it;
@@ -44,6 +48,8 @@
 //
 // The per-use opens of the analysis and the records of the file numbers
 // are the services of input/names.h.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -198,7 +204,20 @@ Opener opener(io::Opening opening) {
 // The check of the names: for records 5 to 27, why a record is refused
 // before its open (0: it is not), the earlier record it repeats and the
 // fixed file it names (io::FIXED_FILES).
-enum Refusal : int { NONE, NOT_REGULAR, REPEATED, FIXED };
+enum Refusal : int { NONE, NOT_REGULAR, REPEATED, FIXED, LINKED };
+
+// The refusal of the stop-request or the progress record by what stands at
+// its name, no link followed: the front end writes the one and reads the
+// other at that name, so it must be a regular file, the null device or a
+// new name (also one whose folder is missing: no request, no message).  A
+// directory, a named pipe, a socket or another device is no such file, and
+// a symbolic link (to anything, or dangling) is refused as a link.
+Refusal signal_file_refusal(std::string_view name) {
+    struct stat st {};
+    if (lstat(std::string(name).c_str(), &st) != 0) return NONE;
+    if (S_ISLNK(st.st_mode)) return LINKED;
+    return S_ISREG(st.st_mode) || io::null_device(st) ? NONE : NOT_REGULAR;
+}
 
 struct Checked {
     std::array<Refusal, NFILES> refusal{};
@@ -224,6 +243,10 @@ Checked check_names(const std::array<std::string_view, NFILES>& names) {
         const int record = static_cast<int>(k) + FIRST_FILE;
         if (names[k].empty()) continue;
         ids[k] = io::file_id(names[k]);
+        if (record == STOP_RECORD || record == PROGRESS_RECORD) {
+            checked.refusal[k] = signal_file_refusal(names[k]);
+            if (checked.refusal[k] != NONE) continue;
+        }
         if (ids[k].kind == io::FileKind::OTHER) {
             if (record != STOP_RECORD && record != PROGRESS_RECORD) checked.refusal[k] = NOT_REGULAR;
             continue;
@@ -300,6 +323,7 @@ void log_unopened(const Unopened& failed, const Checked& checked) {
         const Text<256>& name = name_of(record);
         std::string why;
         if (checked.of(record) == NOT_REGULAR) why = " IS NOT A REGULAR FILE";
+        if (checked.of(record) == LINKED) why = " IS A SYMBOLIC LINK";
         if (checked.of(record) == REPEATED)
             why = " IS ALSO THE FILE OF RECORD " +
                   std::to_string(checked.same_as[static_cast<std::size_t>(record - FIRST_FILE)]);

@@ -38,15 +38,21 @@ namespace {
 constexpr std::size_t OUT_BUFFER = 64 * 1024;
 constexpr std::size_t IN_CHUNK = 64 * 1024;
 
-// Every open of the table: without waiting (a named pipe without its other
-// end, a device), and only of a regular file or the null device, taken from
-// the open file itself, so a file put in its place between a check and the
-// open cannot hold the run.  `flags` are the access flags of open(2).
-std::FILE* open_stream(const std::string& path, int flags, const char* mode) {
+constexpr int NO_WAIT = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// open(2) again when a signal interrupts it.
+int open_fd(const std::string& path, int flags) {
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | NO_WAIT, 0666);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The stream of an open descriptor when it is a regular file or the null
+// device (closed otherwise), its kind taken from the open file itself, so a
+// file put in its place between a check and the open cannot hold the run.
+std::FILE* stream_of(int fd, const char* mode) {
     if (fd < 0) return nullptr;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || null_device(st))) {
@@ -58,9 +64,59 @@ std::FILE* open_stream(const std::string& path, int flags, const char* mode) {
     return f;
 }
 
+// Every open of the table for reading: without waiting (a named pipe
+// without its other end, a device), and only of a regular file or the null
+// device.  A link is followed: reading changes nothing.
+std::FILE* open_stream(const std::string& path, int flags, const char* mode) {
+    return stream_of(open_fd(path, flags), mode);
+}
+
+// Every open of the table for writing (`access`: O_WRONLY or O_RDWR): a
+// file of the run is written at its own name only, never through a link.
+// The null device (also through a link) is written as it is; a regular file
+// of one name is opened as it stands, emptied unless `keep`; a symbolic
+// link to a regular file or to nothing (also a loop of links), a file that
+// has other names too (a hard link) and a missing file are made anew: the
+// name is removed and created again exclusively, so the target of the
+// link and the other names keep their bytes and nothing is created outside
+// the name's own folder.  A file that exists and cannot be written, and
+// what is neither a regular file nor the null device, is not opened (-1).
+int open_for_writing(const std::string& path, int access, bool keep) {
+    int fd = open_fd(path, access | O_NOFOLLOW);
+    if (fd >= 0) {
+        struct stat st {};
+        const bool known = fstat(fd, &st) == 0;
+        if (known && null_device(st)) return fd;
+        if (known && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+            if (keep || ftruncate(fd, 0) == 0) return fd;
+        }
+        ::close(fd);
+        if (!known || !S_ISREG(st.st_mode) || st.st_nlink == 1) return -1;
+    } else if (errno == ELOOP || errno == ENOENT) {
+        // A symbolic link (or nothing) at the name: what does it reach?
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0) {
+            if (null_device(st)) {
+                fd = open_fd(path, access);
+                struct stat got {};
+                if (fd >= 0 && (fstat(fd, &got) != 0 || !null_device(got))) {
+                    ::close(fd);
+                    fd = -1;
+                }
+                return fd;
+            }
+            if (!S_ISREG(st.st_mode)) return -1;
+        } else if (errno != ENOENT && errno != ELOOP) {
+            return -1;
+        }
+    } else {
+        return -1;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+    return open_fd(path, access | O_CREAT | O_EXCL | O_NOFOLLOW);
+}
+
 constexpr int READ = O_RDONLY;
-constexpr int APPEND = O_WRONLY | O_CREAT | O_APPEND;
-constexpr int REWRITE = O_WRONLY | O_CREAT | O_TRUNC;
 
 struct Unit {
     std::FILE* f = nullptr;
@@ -100,7 +156,7 @@ struct Unit {
     bool start_output() {
         if (!f) return false;
         if (writing || borrowed) return true;
-        std::FILE* w = open_stream(path, REWRITE, "wb");
+        std::FILE* w = stream_of(open_for_writing(path, O_WRONLY, false), "wb");
         std::fclose(f);
         f = w;
         if (!f) {
@@ -237,29 +293,30 @@ bool open_unit(int unit, std::string_view path, Records records, bool buffered) 
     if (!u) return false;
     std::string name = absolute_path(path);
     // An existing file is opened as it stands (for reading, or write-only
-    // when it cannot be read); a missing one is created empty.
+    // when it cannot be read); a missing one is created empty at its name.
     std::FILE* f = open_stream(name, READ, "rb");
     if (!f) {
-        std::FILE* w = open_stream(name, APPEND, "ab");
-        if (!w) return false;
+        const int w = open_for_writing(name, O_WRONLY, true);
+        if (w < 0) return false;
         // Either way nothing is read from it.
-        std::fclose(w);
+        ::close(w);
         f = open_stream(name, READ, "rb");
         // Write-only file: it is reopened for output at the first record.
-        if (!f) f = open_stream(name, APPEND, "ab");
+        if (!f) f = stream_of(open_for_writing(name, O_WRONLY, true), "ab");
     }
     return attach(*u, f, std::move(name), records, buffered);
 }
 
 bool open_output(int unit, std::string_view path, Records records, bool buffered) {
-    // Opening for appending writes nothing and fails exactly when the file
-    // cannot be written (or created).
-    std::FILE* w = open_stream(absolute_path(path), APPEND, "ab");
-    if (!w) {
+    // The open for writing writes nothing and fails exactly when the file
+    // cannot be written (or created); a link in its place is made anew
+    // here already.
+    const int w = open_for_writing(absolute_path(path), O_WRONLY, true);
+    if (w < 0) {
         close_unit(unit);
         return false;
     }
-    std::fclose(w);
+    ::close(w);
     return open_unit(unit, path, records, buffered);
 }
 
@@ -424,8 +481,9 @@ RawStream raw_stream(int unit) {
     if (!u || u->records != Records::Raw) return {};
     if (!u->positioned) {
         u->hand_over(u->finished);
-        // The file exists since it was opened; "r+b" keeps its content.
-        std::FILE* rw = open_stream(u->path, O_RDWR, "r+b");
+        // The file exists since it was opened: its content is kept, unless
+        // a link stands in its place (made anew, empty).
+        std::FILE* rw = stream_of(open_for_writing(u->path, O_RDWR, true), "r+b");
         std::fclose(u->f);
         u->f = rw;
         if (!rw) {

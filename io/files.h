@@ -5,6 +5,16 @@
 // keeps its old content until the run writes its first record to it, which
 // replaces the whole old content; a missing file is created empty.
 //
+// Made anew: every file the run writes is written at its own name, never
+// through a link.  A symbolic link in its place (to a file or to nothing)
+// and a file that has other names too (a hard link) are replaced by a new
+// file of that name when the run opens the file for output (open_output)
+// or writes to it first, so the link's target and the other names keep
+// their bytes and nothing is created outside the name's folder; a missing
+// file is created at its name, a dangling link not followed.  The null
+// device, also through a link, is written as it is.  A file is read
+// through a link.
+//
 // Output is built record by record: put() appends characters to the file's
 // open record, end_record() ends it.  A write to a file number that is not
 // open is dropped.  Records of a file opened with buffered output reach the

@@ -553,13 +553,21 @@ bool load_combination(Loop& s, int k) {
     return !stopped(s, false);
 }
 
-void envelopes(int kind) {
+// The minimum and the maximum envelope; false when the analysis ends (a
+// stop request found by the writer's polls or after an envelope).
+bool envelopes(Loop& s, int kind) {
     for (int nenv = 1; nenv <= 2; ++nenv) {
         if (two_d())
-            ENVEWR2D(kind, nenv);
+            ENVEWR2D(kind, nenv, s.ierr);
         else
-            ENVEWR(kind, nenv);
+            ENVEWR(kind, nenv, s.ierr);
+        if (s.ierr != 0) {
+            close_scratch(s);
+            return false;
+        }
+        if (stopped(s, false)) return false;
     }
+    return true;
 }
 
 // The stop poll of the curve data file after a pile: a request or a file
@@ -629,11 +637,11 @@ void ANALYS(int& KPYOPC, int& IERR) {
     for (ILOAD = 1; ILOAD <= NLCASE; ++ILOAD)
         if (!load_case(s, ILOAD)) return;
     io::close_unit(io::F_STFMX);
-    if (KENVLC > 0) envelopes(ENVKIND_CASES);
+    if (KENVLC > 0 && !envelopes(s, ENVKIND_CASES)) return;
 
     for (ILOAD = 1; ILOAD <= NLCOMB; ++ILOAD)
         if (!load_combination(s, ILOAD)) return;
-    if (KENVCB > 0) envelopes(ENVKIND_COMBS);
+    if (KENVCB > 0 && !envelopes(s, ENVKIND_COMBS)) return;
 
     curves(s);
 }

@@ -62,7 +62,11 @@ protected:
 };
 
 TEST_F(EnvewrFixture, CurrentResultsAtPrintLevelOneMatchTheReference) {
-    ENVEWR(0, 0);
+    {
+        int ierr = 0;
+        ENVEWR(0, 0, ierr);
+        EXPECT_EQ(ierr, 0);
+    }
     io::close_all_units();
     EXPECT_EQ(test::read_file(dir.file("run.out")), fixture("envewr3d/results.txt"));
     EXPECT_EQ(test::read_file(dir.file("run.gph")), fixture("envewr3d/graphics.txt"));
@@ -72,7 +76,11 @@ TEST_F(EnvewrFixture, CurrentResultsAtPrintLevelOneMatchTheReference) {
 
 TEST_F(EnvewrFixture, PrintLevelZeroWritesNoPileBlockButEverythingElse) {
     KENPCUR = 0;
-    ENVEWR(0, 0);
+    {
+        int ierr = 0;
+        ENVEWR(0, 0, ierr);
+        EXPECT_EQ(ierr, 0);
+    }
     io::close_all_units();
     EXPECT_EQ(test::read_file(dir.file("run.out")), "");
     EXPECT_EQ(test::read_file(dir.file("run.gph")), fixture("envewr3d/graphics.txt"));
@@ -81,7 +89,11 @@ TEST_F(EnvewrFixture, PrintLevelZeroWritesNoPileBlockButEverythingElse) {
 
 TEST_F(EnvewrFixture, OneAndTwoThreadsWriteTheSameFiles) {
     NTHUSR = 1;
-    ENVEWR(0, 0);
+    {
+        int ierr = 0;
+        ENVEWR(0, 0, ierr);
+        EXPECT_EQ(ierr, 0);
+    }
     const std::string one = out("run.out") + out("run.gph") + out("run.sum");
     for (auto [unit, name] : {std::pair{io::F_RESLT, "run.out"}, {io::F_GRAPH, "run.gph"},
                               {io::F_SUMRY, "run.sum"}, {io::F_SUMSC, "run.sms"}}) {
@@ -89,7 +101,11 @@ TEST_F(EnvewrFixture, OneAndTwoThreadsWriteTheSameFiles) {
         ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
     }
     NTHUSR = 2;
-    ENVEWR(0, 0);
+    {
+        int ierr = 0;
+        ENVEWR(0, 0, ierr);
+        EXPECT_EQ(ierr, 0);
+    }
     EXPECT_EQ(out("run.out") + out("run.gph") + out("run.sum"), one);
     NTHUSR = 0;
 }
@@ -97,7 +113,11 @@ TEST_F(EnvewrFixture, OneAndTwoThreadsWriteTheSameFiles) {
 TEST_F(EnvewrFixture, EnvelopeHeadingsAndStatusLines) {
     KENPLC = 0;
     CAPENVMN.fill(0.0);
-    ENVEWR(1, 1);
+    {
+        int ierr = 0;
+        ENVEWR(1, 1, ierr);
+        EXPECT_EQ(ierr, 0);
+    }
     const std::string sta = out("run.sta");
     EXPECT_EQ(sta, "LOAD CASE ENV : 1\n      MINIMUM ENVELOPE\n    1 CALCULATED AND PRINTED\n");
     const std::string res = test::read_file(dir.file("run.out"));
@@ -207,7 +227,11 @@ TEST(Envewr2d, MaximumCaseEnvelopeMatchesTheReference) {
                                                  {io::F_SUMSC, "sumscratch.txt"},
                                                  {io::F_STATUS, "status.txt"}};
     for (auto [unit, name] : files) ASSERT_TRUE(io::open_unit(unit, dir.file(name)));
-    ENVEWR2D(1, 2);
+    {
+        int ierr = 0;
+        ENVEWR2D(1, 2, ierr);
+        EXPECT_EQ(ierr, 0);
+    }
     io::close_all_units();
     for (auto [unit, name] : files)
         EXPECT_EQ(test::read_file(dir.file(name)), fixture(std::string("envewr2d/") + name)) << name;
@@ -254,7 +278,11 @@ TEST_F(EnvewrParallel, ManyPilesWriteTheSameFilesOnAnyThreadCount) {
     std::string one;
     for (int t : {1, 3, 8}) {
         NTHUSR = t;
-        ENVEWR(0, 0);
+        {
+            int ierr = 0;
+            ENVEWR(0, 0, ierr);
+            EXPECT_EQ(ierr, 0);
+        }
         std::string files;
         for (const char* name : names) files += out(name) + '\f';
         if (t == 1) {
@@ -282,7 +310,11 @@ TEST_F(EnvewrFixture, ManyPilesRoundTripThroughTheScratchFile) {
         PHDCUR(g, 1) = (g == 123) ? -5.0 : (g == 250 ? 9.0 : 0.001 * g);
     }
     KENPCUR = 0;
-    ENVEWR(0, 0);
+    {
+        int ierr = 0;
+        ENVEWR(0, 0, ierr);
+        EXPECT_EQ(ierr, 0);
+    }
     const std::string sum = out("run.sum");
     EXPECT_NE(sum.find("\n        300            0.3000 "), std::string::npos);
     const std::size_t mn = sum.find("       MINIMUM        -5.0000");

@@ -68,17 +68,18 @@ TEST_F(FrontendFixedNames, SameNamesOutsideTheRunDirectoryAreAccepted) {
     EXPECT_EQ(read_file("in/fort2"), test::MINIMAL_INPUT);
 }
 
-// A progress file that the run cannot write ends no run; the front end shows
-// the runtime log's line for it with the end message.
+// A directory at the progress file's name (which the front end leaves, as
+// it leaves every directory) is refused by the engine before any open: the
+// front end could never read a message there.  The front end shows the
+// runtime log's line with the end message.
 TEST_F(FrontendFixedNames, ProgressFileThatCannotBeWrittenIsSaid) {
     fs::create_directory("in");
     fs::create_directory("out");
     write_file("in/small.dat", test::MINIMAL_INPUT);
     fs::create_directory("out/small.prg");
     const Outcome r = run_frontend({"in/small.dat", "--dir", "out"});
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("     CANNOT WRITE THE PROGRESS FILE OF RECORD 13 OF NAMES.DAT: 'small.prg'; "
-                            "THE RUN GOES ON WITHOUT PROGRESS MESSAGES\n     ANALYSIS COMPLETED\n"),
+    EXPECT_EQ(r.status, 41) << r.output;
+    EXPECT_NE(r.output.find("     CANNOT OPEN THE FILE OF RECORD 13 OF NAMES.DAT: 'small.prg' IS NOT A REGULAR FILE\n"),
               std::string::npos)
         << r.output;
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <vector>
 
 #include "frontend/requests.h"
+#include "input/endcodes.h"
 
 namespace kesta::front {
 namespace {
@@ -38,6 +40,22 @@ TEST(FrontendRequests, EachNewRequestIsSaidInTheOrderItCame) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(new_requests(c.told_all, c.told_written, c.all, c.written, c.ring), c.said);
     }
+}
+
+// The line of each request: while the run goes on a written one is
+// answered at the next check; once the run has ended, a written one not
+// said yet ended the run (stop code) or came too late (any other code,
+// never "stops at its next check" before a completed run).
+TEST(FrontendRequests, ARequestThatMeetsTheEndOfTheRunIsSaidByItsEndCode) {
+    const std::string next = "kesta: stop requested; the analysis stops at its next check\n";
+    const std::string late = "kesta: stop requested too late: the analysis had passed its last check\n";
+    const int stopped = IERR_STOPPED, completed = IERR_COMPLETED, unwritten = IERR_WRITE;
+    EXPECT_EQ(request_line(true, nullptr, "run.stp"), next);
+    EXPECT_EQ(request_line(true, &stopped, "run.stp"), next);
+    EXPECT_EQ(request_line(true, &completed, "run.stp"), late);
+    EXPECT_EQ(request_line(true, &unwritten, "run.stp"), late);
+    for (const int* ended : {static_cast<const int*>(nullptr), &stopped, &completed})
+        EXPECT_EQ(request_line(false, ended, "/d/run.stp"), "kesta: cannot write the stop request /d/run.stp\n");
 }
 
 }  // namespace

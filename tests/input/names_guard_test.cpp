@@ -124,14 +124,18 @@ TEST_F(NamesGuard, APipeWithoutAWriterNeverHoldsTheStopPoll) {
     FSTOP.clear();
 }
 
-// A whole run whose stop-request file is such a pipe polls it at its start
-// and at every step, and completes without waiting for a writer.
+// A whole run whose stop-request file is such a pipe: no request could
+// ever be written there, so the record is refused (41) before any open,
+// and nothing waits for a writer.
 TEST_F(NamesGuard, APipeWithoutAWriterAsStopFileNeverHoldsARun) {
     test::FifoGuard fifos(std::chrono::seconds(20));
     test::prepare_run();
     ASSERT_TRUE(fifos.make("run.stp"));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED) << read_file("run.log");
+    EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_OPEN) << read_file("run.log");
+    EXPECT_NE(read_file("run.log").find("CANNOT OPEN THE FILE OF RECORD 18 OF NAMES.DAT: 'run.stp' IS NOT A REGULAR FILE"),
+              std::string::npos)
+        << read_file("run.log");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10.0);
     EXPECT_TRUE(std::filesystem::is_fifo("run.stp"));

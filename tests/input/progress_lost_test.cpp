@@ -14,7 +14,6 @@
 #include "run/ikesta.h"
 #include "run/steps.h"
 #include "tests/run/run_fixture.h"
-#include "tests/support/fifos.h"
 #include "tests/support/size_limit.h"
 #include "tests/support/tempdir.h"
 
@@ -38,14 +37,15 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-// Record 13 that cannot be written from the start, whatever the reason: the
-// run ends as it would with progress messages (a rigid cap with its load
-// cases, each with its messages), and the runtime log names the record
-// once, after its version line.
+// Record 13 that cannot be written from the start and names no file (a
+// new name in a missing folder, no name): the run ends as it would with
+// progress messages (a rigid cap with its load cases, each with its
+// messages), and the runtime log names the record once, after its version
+// line.  (A directory, a named pipe, a device or a link at the name is
+// refused before any open: tests/input/signal_records_test.cpp.)
 struct ProgressCase {
     const char* what;
     std::string name;  // record 13
-    void (*prepare)(test::FifoGuard& fifos);
     std::string named;  // as the line names it
 };
 
@@ -54,12 +54,10 @@ class ProgressFileThatCannotBeWritten : public ::testing::TestWithParam<Progress
 TEST_P(ProgressFileThatCannotBeWritten, IsNamedOnceAndTheRunGoesOn) {
     const ProgressCase& c = GetParam();
     test::TempDir dir;
-    test::FifoGuard fifos;
     std::vector<std::string> records = test::names_records();
     records[12] = c.name;
     test::write_names(records);
     write_file("run.dat", read_file(std::string(KESTA_SOURCE_DIR) + "/tests/run/fixtures/group3d_small.dat"));
-    c.prepare(fifos);
     EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED) << c.what;
     const std::string log = read_file("run.log");
     EXPECT_EQ(log.rfind(VERSION_LINES + lost_line(c.named), 0), 0u) << c.what << "\n" << log.substr(0, 600);
@@ -68,23 +66,12 @@ TEST_P(ProgressFileThatCannotBeWritten, IsNamedOnceAndTheRunGoesOn) {
     EXPECT_NE(read_file("run.sta").find("1 ANALYSIS COMPLETED"), std::string::npos) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProgressFileThatCannotBeWritten,
-    ::testing::Values(
-        ProgressCase{"a directory", "run.prg", [](test::FifoGuard&) { fs::create_directory("run.prg"); },
-                     "'run.prg'"},
-        ProgressCase{"a missing folder", "missing/run.prg", [](test::FifoGuard&) {}, "'missing/run.prg'"},
-        ProgressCase{"no name", "", [](test::FifoGuard&) {}, "(NO NAME)"},
-        ProgressCase{"a loop of symbolic links", "loop.prg",
-                     [](test::FifoGuard&) {
-                         fs::create_symlink("loop2.prg", "loop.prg");
-                         fs::create_symlink("loop.prg", "loop2.prg");
-                     },
-                     "'loop.prg'"},
-        ProgressCase{"a named pipe", "run.prg", [](test::FifoGuard& f) { f.make("run.prg"); }, "'run.prg'"},
-        ProgressCase{"an endless device", "run.prg",
-                     [](test::FifoGuard&) { fs::create_symlink("/dev/zero", "run.prg"); }, "'run.prg'"}),
-    [](const ::testing::TestParamInfo<ProgressCase>& p) { return "Case" + std::to_string(p.index); });
+INSTANTIATE_TEST_SUITE_P(Table, ProgressFileThatCannotBeWritten,
+                         ::testing::Values(ProgressCase{"a missing folder", "missing/run.prg", "'missing/run.prg'"},
+                                           ProgressCase{"no name", "", "(NO NAME)"}),
+                         [](const ::testing::TestParamInfo<ProgressCase>& p) {
+                             return "Case" + std::to_string(p.index);
+                         });
 
 class ProgressLost : public ::testing::Test {
 protected:
@@ -95,10 +82,13 @@ protected:
 // lost first message is named before the end message.
 TEST_F(ProgressLost, BeforeAStopAtTheStartIsNamedBeforeTheEndMessage) {
     test::prepare_run();
-    fs::create_directory("run.prg");
+    std::vector<std::string> records = test::names_records();
+    records[12] = "missing/run.prg";
+    test::write_names(records);
     write_file("run.stp", "1\n");
     EXPECT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_STOPPED);
-    EXPECT_EQ(read_file("run.log").rfind(lost_line("'run.prg'") + "     \n      *** ANALYSIS STOPPED BY USER ***\n", 0),
+    EXPECT_EQ(read_file("run.log").rfind(
+                  lost_line("'missing/run.prg'") + "     \n      *** ANALYSIS STOPPED BY USER ***\n", 0),
               0u)
         << read_file("run.log");
 }

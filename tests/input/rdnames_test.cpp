@@ -175,8 +175,8 @@ TEST_F(RdNames, StopRequestFileThatIsNoRegularFileIsNoRequest) {
 }
 
 // Names.dat records that cannot name files of the run: what is not a
-// regular file (the null device excepted; the stop-request file may be
-// anything), and one file named by two records.
+// regular file (the null device excepted), and one file named by two
+// records.
 struct NamesCase {
     const char* what;
     std::function<void(std::vector<std::string>&, test::FifoGuard&)> prepare;
@@ -224,9 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"a named pipe as moment-curvature report",
                   [](auto&, test::FifoGuard& p) { p.make("run.mph"); }, IERR_OPEN,
                   {REFUSED + "27 OF NAMES.DAT: 'run.mph' IS NOT A REGULAR FILE"}},
-        // A lost progress message never fails a run (tests/input/progress_lost_test.cpp).
+        // The front end reads the progress file at its name: no pipe there
+        // (tests/input/signal_records_test.cpp has every kind).
         NamesCase{"a named pipe as progress file",
-                  [](auto&, test::FifoGuard& p) { p.make("run.prg"); }, 0, {}},
+                  [](auto&, test::FifoGuard& p) { p.make("run.prg"); }, IERR_OPEN,
+                  {REFUSED + "13 OF NAMES.DAT: 'run.prg' IS NOT A REGULAR FILE"}},
         NamesCase{"an endless device as summary scratch",
                   [](auto&, test::FifoGuard&) { std::filesystem::create_symlink("/dev/zero", "run.sms"); },
                   IERR_OPEN, {REFUSED + "26 OF NAMES.DAT: 'run.sms' IS NOT A REGULAR FILE"}},
@@ -258,12 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"the stop-request file as the results file",
                   [](auto& r, test::FifoGuard&) { r[17] = "run.out"; }, IERR_OPEN,
                   {REFUSED + "18 OF NAMES.DAT: 'run.out' IS ALSO THE FILE OF RECORD 7"}},
-        NamesCase{"the null device for several records, a pipe as stop-request file",
-                  [](auto& r, test::FifoGuard& p) {
-                      r[8] = r[21] = r[26] = "/dev/null";
-                      p.make("run.stp");
-                  },
-                  0, {}}),
+        NamesCase{"the null device for several records, the stop-request and progress records among them",
+                  [](auto& r, test::FifoGuard&) { r[8] = r[12] = r[17] = r[21] = r[26] = "/dev/null"; }, 0,
+                  {}},
+        NamesCase{"a named pipe as stop-request file",
+                  [](auto&, test::FifoGuard& p) { p.make("run.stp"); }, IERR_OPEN,
+                  {REFUSED + "18 OF NAMES.DAT: 'run.stp' IS NOT A REGULAR FILE"}}),
     [](const ::testing::TestParamInfo<NamesCase>& p) { return "Case" + std::to_string(p.index); });
 
 // Runs `step` in a child process that has no right to write a read-only

@@ -180,6 +180,96 @@ TEST(FilesOpen, FileNotOpenedWhenNeededIsAFaultOfTheRun) {
     io::clear_write_faults();
 }
 
+// Every open for writing makes a link in the file's place anew, by each way
+// the table writes (open_output, the first record of a file opened under
+// the opening rule, the raw records' switch to reading and writing): the
+// target of a symbolic link and the other name of a hard link keep their
+// bytes, a dangling link's target is not created, and the name is then a
+// regular file of one name holding what the run wrote.  The null device
+// reached through a link is written as it is, and a file of one name is
+// written in place (its inode kept).
+enum class Writer { OUTPUT, FIRST_RECORD, RAW };
+enum class Place { SYMBOLIC, HARD, DANGLING, NULL_LINK, SINGLE };
+
+struct MadeAnewCase {
+    Writer writer;
+    Place place;
+};
+
+class FilesMadeAnew : public ::testing::TestWithParam<MadeAnewCase> {};
+
+TEST_P(FilesMadeAnew, NeverWritesThroughALink) {
+    const auto [writer, place] = GetParam();
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    fs::create_directory("outside");
+    write_file("outside/target", "OUTSIDE\n");
+    switch (place) {
+        case Place::SYMBOLIC: fs::create_symlink("outside/target", "f"); break;
+        case Place::HARD: fs::create_hard_link("outside/target", "f"); break;
+        case Place::DANGLING: fs::create_symlink("outside/new", "f"); break;
+        case Place::NULL_LINK: fs::create_symlink("/dev/null", "f"); break;
+        case Place::SINGLE: write_file("f", "OLD\n"); break;
+    }
+    struct stat old {};
+    ASSERT_EQ(stat("f", &old), place == Place::DANGLING ? -1 : 0);
+    const io::Records records = writer == Writer::RAW ? io::Records::Raw : io::Records::Text;
+    ASSERT_TRUE(writer == Writer::OUTPUT ? io::open_output(50, "f", records) : io::open_unit(50, "f", records));
+    if (writer == Writer::RAW) {
+        ASSERT_TRUE(io::rewind_records(50));
+        ASSERT_TRUE(io::write_record(50, "NEW", 3));
+    } else {
+        io::put(50, "NEW");
+        io::end_record(50);
+    }
+    EXPECT_TRUE(io::close_unit(50));
+    EXPECT_EQ(read_file("outside/target"), "OUTSIDE\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status("outside/new")));
+    struct stat now {};
+    ASSERT_EQ(lstat("f", &now), 0);
+    if (place == Place::NULL_LINK) {
+        EXPECT_TRUE(S_ISLNK(now.st_mode)) << "the null device written as it is";
+        return;
+    }
+    EXPECT_TRUE(S_ISREG(now.st_mode));
+    EXPECT_EQ(now.st_nlink, 1u);
+    const std::string wrote = writer == Writer::RAW ? std::string("\x03\0\0\0NEW\x03\0\0\0", 11) : "NEW\n";
+    EXPECT_EQ(read_file("f"), wrote);
+    if (place == Place::SINGLE) {
+        EXPECT_EQ(now.st_ino, old.st_ino) << "written in place";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FilesMadeAnew,
+    ::testing::ValuesIn([] {
+        std::vector<MadeAnewCase> all;
+        for (const Writer w : {Writer::OUTPUT, Writer::FIRST_RECORD, Writer::RAW})
+            for (const Place p : {Place::SYMBOLIC, Place::HARD, Place::DANGLING, Place::NULL_LINK, Place::SINGLE})
+                // Raw records are cut at their position: never on the null
+                // device (the plate scratch files have fixed names).
+                if (w != Writer::RAW || p != Place::NULL_LINK) all.push_back({w, p});
+        return all;
+    }()),
+    [](const ::testing::TestParamInfo<MadeAnewCase>& p) { return "Case" + std::to_string(p.index); });
+
+// A link put in the file's place between the open and the first record is
+// made anew too: the first record's open follows no link.
+TEST(FilesMadeAnewLate, ALinkPutInPlaceAfterTheOpen) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    write_file("target", "OUTSIDE\n");
+    ASSERT_TRUE(io::open_output(50, "f"));
+    fs::remove("f");
+    fs::create_symlink("target", "f");
+    io::put(50, "NEW");
+    io::end_record(50);
+    io::close_unit(50);
+    EXPECT_EQ(read_file("target"), "OUTSIDE\n");
+    EXPECT_FALSE(fs::is_symlink("f"));
+    EXPECT_EQ(read_file("f"), "NEW\n");
+}
+
 TEST(FilesRecords, CloseEndsTheOpenRecord) {
     test::TempDir dir;
     ASSERT_TRUE(io::open_unit(50, "r.txt"));

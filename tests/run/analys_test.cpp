@@ -358,8 +358,14 @@ TEST_F(AnalysisLoop, StopBeforeTheFirstCombinationEndsTheLoop) {
     EXPECT_EQ(ierr, IERR_STOPPED);
     ENDRUN(ierr);
     const auto status = analysis_status("run.sta");
-    // The case envelopes were written; the combination loop stopped at once.
-    EXPECT_EQ(std::vector<std::string>(status.begin(), status.begin() + 6), ENVELOPES_OF_CASES);
+    // The envelope writing after the (no) load cases polls the request: the
+    // minimum envelope stops before its pile-top tables, without its status
+    // line; neither the maximum envelope nor a combination follows.
+    ASSERT_GE(status.size(), 2u) << read_file("run.sta");
+    EXPECT_EQ(std::vector<std::string>(status.begin(), status.begin() + 2),
+              std::vector<std::string>(ENVELOPES_OF_CASES.begin(), ENVELOPES_OF_CASES.begin() + 2));
+    EXPECT_EQ(read_file("run.sta").find("CALCULATED AND PRINTED"), std::string::npos);
+    EXPECT_EQ(read_file("run.sta").find("LOAD CASE ENV : 2"), std::string::npos);
     EXPECT_EQ(read_file("run.sta").find("LOAD COMBINATIONS RESULTS"), std::string::npos);
 }
 

@@ -1,7 +1,8 @@
 // A whole run through IKESTA that a stop request reaches part-way: the run
 // goes on a thread of its own, and the request ("1" in run.stp, as the
 // front end writes it on Ctrl-C) is written once a file of the run has
-// grown beyond a size, that is while the loop that writes it runs.
+// grown beyond a size or holds a text, that is while the loop that writes
+// it runs.
 #pragma once
 
 #include <chrono>
@@ -23,16 +24,14 @@ struct StoppedRun {
 };
 
 // The run of "Names.dat" in the current directory, asked to stop once
-// `file` holds more than `bytes` (within five minutes).
-inline StoppedRun run_stopped_when(const std::string& file, std::uintmax_t bytes) {
+// ready() holds (within five minutes).
+template <class Ready>
+StoppedRun run_stopped_once(const Ready& ready) {
     using clock_type = std::chrono::steady_clock;
     auto run = std::async(std::launch::async, [] { return IKESTA(KESTA_RUN_REQUEST); });
     const auto until = clock_type::now() + std::chrono::minutes(5);
-    std::error_code ec;
-    while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready && clock_type::now() < until) {
-        const auto size = std::filesystem::file_size(file, ec);
-        if (!ec && size > bytes) break;
-    }
+    while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready && clock_type::now() < until)
+        if (ready()) break;
     StoppedRun r;
     r.asked = run.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
     if (r.asked) write_file("run.stp", "1\n");
@@ -40,6 +39,20 @@ inline StoppedRun run_stopped_when(const std::string& file, std::uintmax_t bytes
     r.code = run.get();
     r.seconds = std::chrono::duration<double>(clock_type::now() - asked).count();
     return r;
+}
+
+// Asked to stop once `file` holds more than `bytes`.
+inline StoppedRun run_stopped_when(const std::string& file, std::uintmax_t bytes) {
+    return run_stopped_once([&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        return !ec && size > bytes;
+    });
+}
+
+// Asked to stop once `file` holds `text`.
+inline StoppedRun run_stopped_when_holding(const std::string& file, const std::string& text) {
+    return run_stopped_once([&] { return read_file(file).find(text) != std::string::npos; });
 }
 
 }  // namespace kesta::test
