@@ -12,8 +12,9 @@
 // worker thread while the main thread shows the latest progress message.
 // Ctrl-C writes the stop request at once, from the signal handler (the
 // engine answers at its next stop poll), and the front end says of each
-// request whether it was written (and of one written after the analysis's
-// last check, which the run's end code shows, that it came too late).  At the end it prints the end
+// request whether it was written; after the run, of the written ones that
+// the run's end code shows came after the analysis's last check, that they
+// came too late.  At the end it prints the end
 // message, with the runtime log's lines that explain an end code (a fault
 // of the input data file, a file that could not be opened or written, a
 // refused plate model, a fatal error), then a summary of the status file:
@@ -367,6 +368,7 @@ void show_progress(const fs::path& progress, std::string& shown, Console& consol
 struct Told {
     int all = 0;
     int written = 0;
+    int running = 0;  // the written ones said while the run went on
 };
 
 // Says the outcome of each stop request since the ones `told`, in the
@@ -383,12 +385,14 @@ void say_requests(Told& told, const std::string& stop, Console& console, const i
     for (int k = 0; k < REQUEST_RING; ++k) ring[k] = request_ring[k];
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     const std::vector<bool> outcomes = front::new_requests(told.all, told.written, all, written, ring);
-    told = Told{all, written};
-    if (outcomes.empty()) return;
+    const int running = told.running + (ended ? 0 : written - told.written);
+    told = Told{all, written, running};
+    const std::string late = ended ? front::late_line(running, *ended) : std::string();
+    if (outcomes.empty() && late.empty()) return;
     if (console.line_open) std::cout << "\n" << std::flush;
     console.line_open = false;
     for (const bool delivered : outcomes) std::cerr << front::request_line(delivered, ended, stop);
-    std::cerr << std::flush;
+    std::cerr << late << std::flush;
 }
 
 std::string meaning(int code) {
@@ -772,8 +776,8 @@ int main(int argc, char** argv) {
     Console console = console_of_stdout();
     Told told;
     while (done.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
-        // A request is said as answered at the next check only while the
-        // run goes on; one that meets the run's end is said by its end code.
+        // While the run goes on a request is said as written only; whether
+        // a check answered it is said by the end code after the run.
         if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) break;
         say_requests(told, stop, console);
         show_progress(progress, shown, console);

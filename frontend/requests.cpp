@@ -1,12 +1,18 @@
 // The outcomes of the stop requests that the front end has yet to say
-// (new_requests) and the line said of each (request_line).  Keeps nothing.
+// (new_requests), the line said of each (request_line) and the line said
+// after the run of those said while it went on (late_line).  Keeps nothing.
 #include "frontend/requests.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "input/endcodes.h"
 
 namespace kesta::front {
+
+namespace {
+constexpr std::string_view TOO_LATE = "kesta: stop requested too late: the analysis had passed its last check\n";
+}
 
 std::vector<bool> new_requests(int told_all, int told_written, int all, int written,
                                std::span<const std::sig_atomic_t> ring) {
@@ -25,9 +31,14 @@ std::vector<bool> new_requests(int told_all, int told_written, int all, int writ
 
 std::string request_line(bool written, const int* ended, const std::string& stop) {
     if (!written) return "kesta: cannot write the stop request " + stop + "\n";
-    if (ended && *ended != IERR_STOPPED)
-        return "kesta: stop requested too late: the analysis had passed its last check\n";
-    return "kesta: stop requested; the analysis stops at its next check\n";
+    if (!ended) return "kesta: stop requested\n";
+    if (*ended != IERR_STOPPED) return std::string(TOO_LATE);
+    return "kesta: stop requested; the analysis stopped at its next check\n";
+}
+
+std::string late_line(int said_running, int ended) {
+    if (said_running < 1 || ended == IERR_STOPPED) return {};
+    return std::string(TOO_LATE);
 }
 
 }  // namespace kesta::front

@@ -23,10 +23,16 @@ std::vector<bool> new_requests(int told_all, int told_written, int all, int writ
 
 // The line said of one stop request: `written` or not (the stop-request
 // file `stop` could not take it).  While the run goes on (`ended` null) a
-// written request is answered at the analysis's next check; once the run
-// has ended (`ended`: its end code), a written request not said yet ended
-// the run when the code is the stop code, and otherwise came too late,
-// after the analysis had passed its last check.
+// written request is only said as requested: whether the analysis meets
+// another check is known only at its end.  Once the run has ended
+// (`ended`: its end code), a written request not said yet ended the run
+// when the code is the stop code, and otherwise came too late, after the
+// analysis had passed its last check.
 std::string request_line(bool written, const int* ended, const std::string& stop);
+
+// The line said after the run of the `said_running` written requests said
+// while it went on: none when there were none or the run ended with the
+// stop code, else that they came too late.
+std::string late_line(int said_running, int ended);
 
 }  // namespace kesta::front

@@ -42,16 +42,22 @@ TEST(FrontendRequests, EachNewRequestIsSaidInTheOrderItCame) {
     }
 }
 
-// The line of each request: while the run goes on a written one is
-// answered at the next check; once the run has ended, a written one not
-// said yet ended the run (stop code) or came too late (any other code,
-// never "stops at its next check" before a completed run).
+// The line of each request: while the run goes on a written one is said as
+// requested only; once the run has ended, a written one not said yet ended
+// the run (stop code) or came too late (any other code, never "stops" before
+// a completed run); the ones said while the run went on are said too late
+// once after a run that did not end with the stop code.
 TEST(FrontendRequests, ARequestThatMeetsTheEndOfTheRunIsSaidByItsEndCode) {
-    const std::string next = "kesta: stop requested; the analysis stops at its next check\n";
+    const std::string asked = "kesta: stop requested\n";
+    const std::string next = "kesta: stop requested; the analysis stopped at its next check\n";
     const std::string late = "kesta: stop requested too late: the analysis had passed its last check\n";
     const int stopped = IERR_STOPPED, completed = IERR_COMPLETED, unwritten = IERR_WRITE;
-    EXPECT_EQ(request_line(true, nullptr, "run.stp"), next);
+    EXPECT_EQ(request_line(true, nullptr, "run.stp"), asked);
     EXPECT_EQ(request_line(true, &stopped, "run.stp"), next);
+    EXPECT_EQ(late_line(0, completed), "");
+    EXPECT_EQ(late_line(3, stopped), "");
+    EXPECT_EQ(late_line(1, completed), late);
+    EXPECT_EQ(late_line(2, unwritten), late);
     EXPECT_EQ(request_line(true, &completed, "run.stp"), late);
     EXPECT_EQ(request_line(true, &unwritten, "run.stp"), late);
     for (const int* ended : {static_cast<const int*>(nullptr), &stopped, &completed})

@@ -122,7 +122,9 @@ TEST_F(FrontendStopRequests, EachRequestIsSaidAndTheDeliveredOneEndsTheLoopWithi
         ok = ok && rmdir(stop.c_str()) == 0;
         const auto asked = clock_type::now();
         if (ok) kill(st.pid, SIGINT);
-        const std::string delivered = "kesta: stop requested; the analysis stops at its next check\n";
+        // Said as requested while the run goes on, or as answered when the
+        // run ended before the front end said it.
+        const std::string delivered = "kesta: stop requested";
         ok = ok && wait_for_output(st.out, seen, delivered, until);
         EXPECT_TRUE(ok) << seen;
         int status = 0;
