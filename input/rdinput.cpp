@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "input/endcodes.h"
 #include "input/headers.h"
@@ -119,17 +120,16 @@ bool RDSECT(InSection& s) {
     return true;
 }
 
-bool COUNT(InSection& s, int& count, int limit, const char* name, int* used) {
+bool COUNT(InSection& s, int item, int& count, int limit, const char* name, int* used) {
     if (count < 0) {
-        REFUSE(s, std::string(name) + " = " + std::to_string(count) + ": A COUNT MUST NOT BE BELOW 0");
+        REFUSEITEM(s, item, std::string(name) + " = " + std::to_string(count) + ": A COUNT MUST NOT BE BELOW 0");
         count = 0;
         return false;
     }
     if (count > limit) {
-        log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
-                  std::to_string(io::line_number(io::F_INPUT)) + ": " + name + " = " +
-                  std::to_string(count) + " EXCEEDS ITS TABLE LIMIT OF " +
-                  std::to_string(limit));
+        log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " + std::to_string(LASTLINE()) +
+                  ", ITEM " + std::to_string(item) + ": " + name + " = " + std::to_string(count) +
+                  " EXCEEDS ITS TABLE LIMIT OF " + std::to_string(limit));
         count = 0;
         s.IERR = IERR_LIMIT;
         return false;
@@ -138,17 +138,10 @@ bool COUNT(InSection& s, int& count, int limit, const char* name, int* used) {
     return true;
 }
 
-bool REFUSE(InSection& s, const std::string& what) {
-    log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
-              std::to_string(LASTLINE()) + ": " + what);
-    s.IERR = IERR_READ;
-    return false;
-}
-
-bool LEAST(InSection& s, int value, int least, const char* name) {
+bool LEAST(InSection& s, int item, int value, int least, const char* name) {
     if (value >= least) return true;
-    return REFUSE(s, std::string(name) + " = " + std::to_string(value) + " MUST BE AT LEAST " +
-                         std::to_string(least));
+    return REFUSEITEM(s, item, std::string(name) + " = " + std::to_string(value) + " MUST BE AT LEAST " +
+                                   std::to_string(least));
 }
 
 bool REFUSEAT(const char* section, int line, int item, const std::string& what, int& IERR) {
@@ -181,6 +174,31 @@ bool WITHIN(InSection& s, int item, const std::string& name, int value, int lo, 
     if (value >= lo && value <= hi) return true;
     return REFUSEITEM(s, item, name + " = " + std::to_string(value) + ": IT MUST LIE IN " + std::to_string(lo) +
                                    " TO " + std::to_string(hi));
+}
+
+bool CODEIN(InSection& s, int item, const std::string& name, int value, std::span<const int> codes) {
+    if (std::binary_search(codes.begin(), codes.end(), value)) return true;
+    // Runs of three or more as "LO TO HI", the last part after "OR".
+    std::vector<std::string> parts;
+    for (std::size_t k = 0; k < codes.size();) {
+        std::size_t e = k;
+        while (e + 1 < codes.size() && codes[e + 1] == codes[e] + 1) ++e;
+        if (e >= k + 2) {
+            parts.push_back(std::to_string(codes[k]) + " TO " + std::to_string(codes[e]));
+        } else {
+            for (std::size_t j = k; j <= e; ++j) parts.push_back(std::to_string(codes[j]));
+        }
+        k = e + 1;
+    }
+    std::string list;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        list += (k == 0 ? "" : k + 1 == parts.size() ? " OR " : ", ") + parts[k];
+    const bool range = parts.size() == 1 && codes.size() >= 3;
+    return REFUSEITEM(s, item, name + " = " + std::to_string(value) + (range ? ": IT MUST LIE IN " : ": IT MUST BE ") + list);
+}
+
+bool CODEIN(InSection& s, int item, const std::string& name, int value, std::initializer_list<int> codes) {
+    return CODEIN(s, item, name, value, std::span<const int>(codes.begin(), codes.size()));
 }
 
 bool ABOVE0(InSection& s, int item, const char* name, double value, const char* what) {
@@ -248,6 +266,14 @@ void RDCTRL(int& IERR) {
                              ": THE UNIT SYSTEM MUST BE 1 (ENGLISH) OR 2 (SI)");
         return;
     }
+    // The codes with a list of values: the analysis type, the flexible cap,
+    // the group reduction factors and the p-y curve print option.
+    if (!CODEIN(s, 2, "KANTYP (THE ANALYSIS TYPE)", KANTYP, {2, 3}) ||
+        !CODEIN(s, 4, "KFLEXC (THE FLEXIBLE CAP)", KFLEXC, {0, 1, 2}) ||
+        !CODEIN(s, 8, "KGRPF (THE GROUP REDUCTION FACTORS)", KGRPF, {0, 1, 2, 3}) ||
+        !CODEIN(s, 11, "KPYOP (THE P-Y CURVE PRINT OPTION)", KPYOP,
+                {KPYOP_UNLISTED, KPYOP_ANALYSIS, KPYOP_LISTED}))
+        return;
 
     GRPDIR(1) = 1.0;
     GRPDIR(2) = 1.0;
@@ -296,10 +322,12 @@ void RDCAP(int& IERR) {
     KCAPPM = 0;
     if (KCAPPR > 1) {
         if (!RD(s, KCAPPM, KCAPMOD, CAPINC, CAPK50, CAPFULT, CAPYMAX)) return;
+        // 0 the equivalent lateral load, 1 the equivalent lateral spring.
+        if (!CODEIN(s, 1, "KCAPPM (THE PASSIVE-RESISTANCE METHOD)", KCAPPM, {0, 1})) return;
         // The cap pseudo-pile has as many nodes as a pile.
-        if (!COUNT(s, CAPINC, MXINC, "CAPINC")) return;
+        if (!COUNT(s, 3, CAPINC, MXINC, "CAPINC")) return;
         // The lateral-spring method divides the cap into CAPINC increments.
-        if (KCAPPM == 1 && !LEAST(s, CAPINC, 1, "CAPINC")) return;
+        if (KCAPPM == 1 && !LEAST(s, 3, CAPINC, 1, "CAPINC")) return;
     }
     if (KFLEXC <= 0) return;
     if (!RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
@@ -416,12 +444,23 @@ bool iterations_ok(InSection& s, int maxitf, int maxitp) {
     return true;
 }
 
+// The loading of a case or combination, item 4 of its first read: 1
+// static, 0 cyclic (the p-y criteria have no other).
+bool loading_ok(InSection& s, int kstatc) {
+    return CODEIN(s, 4, "KSTATC (THE LOADING)", kstatc, {0, 1});
+}
+
+// The print option of a case or combination, item 1 of its print record.
+bool print_option_ok(InSection& s, int kprint) {
+    return CODEIN(s, 1, "KPRINT (THE PRINT OPTION)", kprint, {0, 1, 2});
+}
+
 // Reads C1 to C17 of load case lc.
 bool read_case(InSection& s, int lc) {
     if (!RD(s, io::unused, io::unused, LCNTHUSR(lc), LCKSTATC(lc), LCCYCLES(lc), LCMAXITF(lc),
             LCMAXITP(lc)))
         return false;
-    if (!iterations_ok(s, LCMAXITF(lc), LCMAXITP(lc))) return false;
+    if (!iterations_ok(s, LCMAXITF(lc), LCMAXITP(lc)) || !loading_ok(s, LCKSTATC(lc))) return false;
     if (!RD(s, LCTOLCAP(lc), LCTOLDEF(lc), LCFINC(lc), LCFINCMIN(lc))) return false;
     if (!stepping_ok(s, LCFINC(lc), LCFINCMIN(lc))) return false;
     if (!RDLINE(s, LCNAME(lc))) return false;
@@ -429,27 +468,31 @@ bool read_case(InSection& s, int lc) {
             KDLAXH(lc), KPTDEF(lc)))
         return false;
     if (!RD(s, LCKPRINT(lc), LCNPREVY(lc), LCSCALE(lc), LCKALTOL(lc), LCTOLDSP2(lc),
-            LCTOLROT2(lc), LCKAXVAR(lc), LCSKIP(lc), LCKEIPRV(lc)))
+            LCTOLROT2(lc), LCKAXVAR(lc), LCSKIP(lc), LCKEIPRV(lc)) ||
+        !print_option_ok(s, LCKPRINT(lc)))
         return false;
     if (!RD(s, io::unused)) return false;
     if (!RD(s, LCQSEL.row(lc).slice(1, MXFLG))) return false;
 
-    if (!RD(s, NCLOAD(lc)) || !COUNT(s, NCLOAD(lc), MXCLD, "NCLOAD")) return false;
+    if (!RD(s, NCLOAD(lc)) || !COUNT(s, 1, NCLOAD(lc), MXCLD, "NCLOAD")) return false;
     for (int i = 1; i <= NCLOAD(lc); ++i)
         if (!RD(s, CLOADS.row(lc, i).slice(1, 9))) return false;
 
-    if (!RD(s, NDLROW(lc)) || !COUNT(s, NDLROW(lc), MXDLR, "NDLROW")) return false;
+    if (!RD(s, NDLROW(lc)) || !COUNT(s, 1, NDLROW(lc), MXDLR, "NDLROW")) return false;
     for (int r = 1; r <= NDLROW(lc); ++r) {
         if (!RD(s, io::unused, DLROW.row(lc, r).slice(1, 5), DLFAC(lc, r, 1), DLROW(lc, r, 6),
                 DLFAC(lc, r, 2)))
             return false;
         // The pile step of the row (item 5) steps through pile entries:
-        // beyond their table it has no meaning.
-        if (!WITHIN(s, 5, "PILE STEP", DLROW(lc, r, 4), -MXPIL, MXPIL)) return false;
+        // beyond their table it has no meaning.  Its axis (item 2): 0 the
+        // pile's own axes, 1 the global ones.
+        if (!CODEIN(s, 2, "AXIS (OF A DISTRIBUTED-LOAD ROW)", DLROW(lc, r, 1), {0, 1}) ||
+            !WITHIN(s, 5, "PILE STEP", DLROW(lc, r, 4), -MXPIL, MXPIL))
+            return false;
         LNDLROW(lc, r) = LASTLINE();
     }
 
-    if (!RD(s, NSTLEV(lc)) || !COUNT(s, NSTLEV(lc), MXSTL, "NSTLEV")) return false;
+    if (!RD(s, NSTLEV(lc)) || !COUNT(s, 1, NSTLEV(lc), MXSTL, "NSTLEV")) return false;
     std::array<int, MXSTL + 1> level_line{};
     for (int k = 1; k <= NSTLEV(lc); ++k) {
         if (!RD(s, STLEV(lc, k))) return false;
@@ -471,7 +514,7 @@ bool read_combination(InSection& s, int k) {
     if (!RD(s, io::unused, io::unused, CBNTHUSR(k), CBKSTATC(k), CBCYCLES(k), CBMAXITF(k),
             CBMAXITP(k)))
         return false;
-    if (!iterations_ok(s, CBMAXITF(k), CBMAXITP(k))) return false;
+    if (!iterations_ok(s, CBMAXITF(k), CBMAXITP(k)) || !loading_ok(s, CBKSTATC(k))) return false;
     if (!RD(s, CBTOLCAP(k), CBTOLDEF(k), CBFINC(k), CBFINCMIN(k))) return false;
     if (!stepping_ok(s, CBFINC(k), CBFINCMIN(k))) return false;
     if (!RDLINE(s, CBNAME(k))) return false;
@@ -482,12 +525,13 @@ bool read_combination(InSection& s, int k) {
         !ABOVE0(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "THE SHEAR RESISTANCE FACTOR"))
         return false;
     if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
-            CBSKIP(k), CBKEIPRV(k)))
+            CBSKIP(k), CBKEIPRV(k)) ||
+        !print_option_ok(s, CBKPRINT(k)))
         return false;
     if (!RD(s, io::unused)) return false;
     if (!RD(s, CBQSEL.row(k).slice(1, MXFLG))) return false;
     // The count of B4 is replaced by this one.
-    if (!RD(s, NCCASE(k)) || !COUNT(s, NCCASE(k), MXCCB, "NCCASE")) return false;
+    if (!RD(s, NCCASE(k)) || !COUNT(s, 1, NCCASE(k), MXCCB, "NCCASE")) return false;
     for (int j = 1; j <= NCCASE(k); ++j) {
         if (!RD(s, CCASE(k, j), CFACT(k, j))) return false;
         LNCCASE(k, j) = LASTLINE();
@@ -501,7 +545,8 @@ void RDCASES(int& IERR) {
     InSection s{"S4 (LOAD CASES)", IERR};
     if (!RDSECT(s)) return;
     if (!RD(s, NLCASE, KENVLC, KENPLC, NENDLC, io::unused)) return;
-    if (!COUNT(s, NLCASE, MXCASE, "NLCASE", &RDUSED.cases)) return;
+    if (!COUNT(s, 1, NLCASE, MXCASE, "NLCASE", &RDUSED.cases)) return;
+    if (KENVLC > 0 && !CODEIN(s, 3, "KENPLC (THE ENVELOPE PRINT LEVEL)", KENPLC, {0, 1, 2})) return;
     if (KENVLC > 0 && !RD(s, IENCLC.slice(1, MXFLG))) return;
     for (int lc = 1; lc <= NLCASE; ++lc)
         if (!read_case(s, lc)) return;
@@ -513,7 +558,8 @@ void RDCOMBS(int& IERR) {
     InSection s{"S5 (LOAD COMBINATIONS)", IERR};
     if (!RDSECT(s)) return;
     if (!RD(s, NLCOMB, KENVCB, KENPCB, NENDCB, io::unused)) return;
-    if (!COUNT(s, NLCOMB, MXCOMB, "NLCOMB", &RDUSED.combs)) return;
+    if (!COUNT(s, 1, NLCOMB, MXCOMB, "NLCOMB", &RDUSED.combs)) return;
+    if (KENVCB > 0 && !CODEIN(s, 3, "KENPCB (THE ENVELOPE PRINT LEVEL)", KENPCB, {0, 1, 2})) return;
     if (KENVCB > 0 && !RD(s, IENCCB.slice(1, MXFLG))) return;
     for (int k = 1; k <= NLCOMB; ++k)
         if (!read_combination(s, k)) return;
