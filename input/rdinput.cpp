@@ -332,7 +332,7 @@ void RDCAP(int& IERR) {
     if (KFLEXC <= 0) return;
     if (!RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
     // The plate rigidity divides by 1 - FCPOIS squared.
-    if (!ABOVE0(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
+    if (!ATLEASTMIN(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
     if (!(std::fabs(FCPOIS) < 1.0))
         REFUSEITEM(s, 6, "FCPOIS = " + REALTEXT(FCPOIS) +
                              ": THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE");
@@ -393,7 +393,9 @@ bool stepping_ok(InSection& s, double finc, double fincmin) {
 // the cap solutions read the displacement it names whatever the basis) and
 // the analyses from 0 to MXITER.  A target search (basis 1) compares the
 // target-DOF displacement with the target times the level and prints the
-// error relative to it: neither the target nor a level may be 0.
+// error relative to it: neither the target nor a level may lie below
+// RDPOSMIN in magnitude (0 and a subnormal among them), where the error
+// would be infinite.
 bool level_options_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& line) {
     const int n = NSTLEV(lc);
     if (LCKSTIF(lc) <= 10 || n <= 12) return true;
@@ -411,14 +413,18 @@ bool level_options_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& li
     if (!search) return true;
     int dof = INTPART(STLEV(lc, L + 2));
     if (KANTYP == 2 && dof == 6) dof = 3;
-    if (STLEV(lc, L + 2 + dof) == 0.0)
+    const std::string floor = " MUST NOT BE BELOW " + REALTEXT(RDPOSMIN) + " IN MAGNITUDE: ";
+    const double target = STLEV(lc, L + 2 + dof);
+    if (!(std::fabs(target) >= RDPOSMIN))
         return REFUSEAT(s.name, at(L + 2 + dof), 1,
-                        "THE TARGET DISPLACEMENT OF A SEARCH IS 0: ITS ERROR IS RELATIVE TO IT",
+                        "THE TARGET DISPLACEMENT OF A SEARCH = " + REALTEXT(target) + floor +
+                            "ITS ERROR IS RELATIVE TO IT",
                         s.IERR);
     for (int k = 1; k <= L; ++k)
-        if (STLEV(lc, k) == 0.0)
+        if (!(std::fabs(STLEV(lc, k)) >= RDPOSMIN))
             return REFUSEAT(s.name, at(k), 1,
-                            "LEVEL " + std::to_string(k) + " OF A SEARCH IS 0: ITS TARGET WOULD BE 0",
+                            "LEVEL " + std::to_string(k) + " OF A SEARCH = " + REALTEXT(STLEV(lc, k)) + floor +
+                                "ITS TARGET IS THE LEVEL TIMES THE TARGET DISPLACEMENT",
                             s.IERR);
     return true;
 }
@@ -520,9 +526,10 @@ bool read_combination(InSection& s, int k) {
     if (!RDLINE(s, CBNAME(k))) return false;
     if (!RD(s, CBRFBEND(k), CBRFSHEAR(k), NCCASE(k))) return false;
     // The capacity ratios of the combination's piles divide by its
-    // resistance factors.
-    if (!ABOVE0(s, 1, "CBRFBEND", CBRFBEND(k), "THE BENDING RESISTANCE FACTOR") ||
-        !ABOVE0(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "THE SHEAR RESISTANCE FACTOR"))
+    // resistance factors: above 0 and not below RDPOSMIN, where a ratio
+    // of a capacity far below any physical one overflows.
+    if (!ATLEASTMIN(s, 1, "CBRFBEND", CBRFBEND(k), "THE BENDING RESISTANCE FACTOR") ||
+        !ATLEASTMIN(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "THE SHEAR RESISTANCE FACTOR"))
         return false;
     if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
             CBSKIP(k), CBKEIPRV(k)) ||

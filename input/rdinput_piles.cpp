@@ -97,6 +97,29 @@ void RDPILES(int& IERR) {
 
 // ---- S8 pile properties -----------------------------------------------------
 
+namespace {
+
+// The depths of a section along a pile or of a soil layer, items 1 and 2
+// of their read: the values along it are interpolated over its extent, the
+// bottom depth less the top one, which the interpolation divides by.  An
+// extent of 0 takes the top values; one below 0 (a bottom above the top)
+// has no meaning, and one above 0 must not lie below RDPOSMIN, where the
+// quotient overflows (a subnormal bottom under a top of 0 among them).
+// Refused at item 2, naming the part (`what` n of `owner` m; owner null:
+// none).
+bool extent_ok(InSection& s, const char* what, int n, const char* owner, int m, double top, double bottom) {
+    const double extent = bottom - top;
+    if (extent == 0.0 || extent >= RDPOSMIN) return true;
+    std::string part = std::string(what) + " " + std::to_string(n);
+    if (owner) part += " OF " + std::string(owner) + " " + std::to_string(m);
+    const std::string depths = "THE BOTTOM DEPTH = " + REALTEXT(bottom) + " OF " + part + " ";
+    if (extent < 0.0) return REFUSEITEM(s, 2, depths + "IS ABOVE ITS TOP, " + REALTEXT(top));
+    return REFUSEITEM(s, 2, depths + "LIES " + REALTEXT(extent) + " BELOW ITS TOP, " + REALTEXT(top) +
+                                ": THE EXTENT MUST BE 0 OR NOT BELOW " + REALTEXT(RDPOSMIN));
+}
+
+}  // namespace
+
 void RDPROPS(int& IERR) {
     InSection s{"S8 (PILE PROPERTIES)", IERR};
     if (!RDSECT(s)) return;
@@ -111,7 +134,9 @@ void RDPROPS(int& IERR) {
         // The increments size the node tables of every pile of the property.
         if (!LEAST(s, 1, PRNINC(p), 1, "PRNINC") || !COUNT(s, 1, PRNINC(p), MXINC, "PRNINC")) return;
         for (int t = 1; t <= PRNSEC(p); ++t) {
-            if (!RD(s, PRSTOP(p, t), PRSBOT(p, t), PRSNUM(p, t))) return;
+            if (!RD(s, PRSTOP(p, t), PRSBOT(p, t), PRSNUM(p, t)) ||
+                !extent_ok(s, "SECTION", t, "PILE PROPERTY", p, PRSTOP(p, t), PRSBOT(p, t)))
+                return;
             LNPRSEC(p, t) = LASTLINE();
         }
     }
@@ -231,7 +256,7 @@ void RDSOIL(int& IERR) {
         if (!RD(s, LAYNOI(l), LSOILI(l)) ||
             !CODEIN(s, 2, "LSOILI (THE SOIL CRITERION)", LSOILI(l), criterion_codes()))
             return;
-        if (!RD(s, XTOPI(l), XBOTI(l))) return;
+        if (!RD(s, XTOPI(l), XBOTI(l)) || !extent_ok(s, "LAYER", l, nullptr, 0, XTOPI(l), XBOTI(l))) return;
         if (!RD(s, NLPNTI(l), NLPRPI(l))) return;
         if (!COUNT(s, 1, NLPNTI(l), MXLREC, "NLPNTI") || !COUNT(s, 2, NLPRPI(l), MXLVAL, "NLPRPI"))
             return;
