@@ -266,11 +266,18 @@ void RDCTRL(int& IERR) {
                              ": THE UNIT SYSTEM MUST BE 1 (ENGLISH) OR 2 (SI)");
         return;
     }
-    // The codes with a list of values: the analysis type, the flexible cap,
-    // the group reduction factors and the p-y curve print option.
-    if (!CODEIN(s, 2, "KANTYP (THE ANALYSIS TYPE)", KANTYP, {2, 3}) ||
-        !CODEIN(s, 4, "KFLEXC (THE FLEXIBLE CAP)", KFLEXC, {0, 1, 2}) ||
-        !CODEIN(s, 8, "KGRPF (THE GROUP REDUCTION FACTORS)", KGRPF, {0, 1, 2, 3}) ||
+    // The codes with a list of values: the analysis type, the group
+    // reduction factors and the p-y curve print option; the flexible cap
+    // 0 (rigid), 2 (the plate model written) or any other value above 0
+    // (the plate deck analysed).
+    if (!CODEIN(s, 2, "KANTYP (THE ANALYSIS TYPE)", KANTYP, {2, 3})) return;
+    if (KFLEXC < 0) {
+        REFUSEITEM(s, 4, "KFLEXC (THE FLEXIBLE CAP) = " + std::to_string(KFLEXC) +
+                             ": IT MUST NOT BE BELOW 0 (0 A RIGID CAP, 2 THE PLATE MODEL WRITTEN, 1 OR ANY "
+                             "OTHER VALUE ABOVE 0 THE PLATE DECK ANALYSED)");
+        return;
+    }
+    if (!CODEIN(s, 8, "KGRPF (THE GROUP REDUCTION FACTORS)", KGRPF, {0, 1, 2, 3}) ||
         !CODEIN(s, 11, "KPYOP (THE P-Y CURVE PRINT OPTION)", KPYOP,
                 {KPYOP_UNLISTED, KPYOP_ANALYSIS, KPYOP_LISTED}))
         return;
@@ -456,10 +463,19 @@ bool loading_ok(InSection& s, int kstatc) {
     return CODEIN(s, 4, "KSTATC (THE LOADING)", kstatc, {0, 1});
 }
 
-// The print option of a case or combination, item 1 of its print record.
-bool print_option_ok(InSection& s, int kprint) {
-    return CODEIN(s, 1, "KPRINT (THE PRINT OPTION)", kprint, {0, 1, 2});
+// A print level: 0 the pile cap, 1 also the pile heads, 2 also along the
+// piles every given node; above 2 the results along the piles too (as 2,
+// without the echo's line of the node interval).  Below 0 the echo would
+// announce the results along the piles that the results leave out.
+bool print_level_ok(InSection& s, int item, const char* name, int level) {
+    if (level >= 0) return true;
+    return REFUSEITEM(s, item, std::string(name) + " = " + std::to_string(level) +
+                                   ": A PRINT LEVEL MUST NOT BE BELOW 0 (0 THE PILE CAP, 1 ALSO THE PILE "
+                                   "HEADS, 2 OR MORE ALSO ALONG THE PILES)");
 }
+
+// The print option of a case or combination, item 1 of its print record.
+bool print_option_ok(InSection& s, int kprint) { return print_level_ok(s, 1, "KPRINT (THE PRINT OPTION)", kprint); }
 
 // Reads C1 to C17 of load case lc.
 bool read_case(InSection& s, int lc) {
@@ -553,7 +569,7 @@ void RDCASES(int& IERR) {
     if (!RDSECT(s)) return;
     if (!RD(s, NLCASE, KENVLC, KENPLC, NENDLC, io::unused)) return;
     if (!COUNT(s, 1, NLCASE, MXCASE, "NLCASE", &RDUSED.cases)) return;
-    if (KENVLC > 0 && !CODEIN(s, 3, "KENPLC (THE ENVELOPE PRINT LEVEL)", KENPLC, {0, 1, 2})) return;
+    if (KENVLC > 0 && !print_level_ok(s, 3, "KENPLC (THE ENVELOPE PRINT LEVEL)", KENPLC)) return;
     if (KENVLC > 0 && !RD(s, IENCLC.slice(1, MXFLG))) return;
     for (int lc = 1; lc <= NLCASE; ++lc)
         if (!read_case(s, lc)) return;
@@ -566,7 +582,7 @@ void RDCOMBS(int& IERR) {
     if (!RDSECT(s)) return;
     if (!RD(s, NLCOMB, KENVCB, KENPCB, NENDCB, io::unused)) return;
     if (!COUNT(s, 1, NLCOMB, MXCOMB, "NLCOMB", &RDUSED.combs)) return;
-    if (KENVCB > 0 && !CODEIN(s, 3, "KENPCB (THE ENVELOPE PRINT LEVEL)", KENPCB, {0, 1, 2})) return;
+    if (KENVCB > 0 && !print_level_ok(s, 3, "KENPCB (THE ENVELOPE PRINT LEVEL)", KENPCB)) return;
     if (KENVCB > 0 && !RD(s, IENCCB.slice(1, MXFLG))) return;
     for (int k = 1; k <= NLCOMB; ++k)
         if (!read_combination(s, k)) return;

@@ -221,10 +221,10 @@ void RDXSECT(int& IERR) {
     }
     for (int n = 1; n <= NSECTI; ++n) {
         if (!RD(s, io::unused, io::unused, SECETY(n), SECNLF(n))) return;
-        // 0 elastic, 1 nonlinear; an elastic section's type 0 to 5.
-        if (!CODEIN(s, 4, "SECNLF (ELASTIC OR NONLINEAR)", SECNLF(n), {0, 1}) ||
-            (SECNLF(n) == 0 &&
-             !CODEIN(s, 3, "SECETY (THE SECTION TYPE)", SECETY(n), {0, 1, 2, 3, 4, 5})))
+        // An elastic section's type, 0 to 5 (a nonlinear one, any flag but
+        // 0, has its own type in N2; a flag other than 1 takes the
+        // moment-curvature sets its last record names).
+        if (SECNLF(n) == 0 && !CODEIN(s, 3, "SECETY (THE SECTION TYPE)", SECETY(n), {0, 1, 2, 3, 4, 5}))
             return;
         if (!RD(s, SECNAM(n))) return;
         if (!(SECNLF(n) == 0 ? read_elastic(s, n) : read_nonlinear(s, n))) return;

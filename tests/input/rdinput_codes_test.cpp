@@ -4,8 +4,10 @@
 // with end code 42 and a runtime-log line naming the section, the line and
 // the item, in well under a second (a generous bound) and without a file
 // of more than 1 MB.  A load type outside its list keeps its meaning, the
-// name "Special, Sp"; the refused codes at their ends, and a section and a
-// layer of extent 0, run.
+// name "Special, Sp", and a print level above 2 prints along the piles as
+// 2 does (the only ones refused are below 0, where the results would leave
+// out what the echo announces); the codes at their ends, and a section of
+// extent 0, run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,7 +114,9 @@ std::vector<Bad> code_cases() {
                  [=](int v) { return at(S2, 4, item, rule(what, v, list)); });
     };
     ctrl("AnalysisType", 2, 2, 3, "KANTYP (THE ANALYSIS TYPE)", "BE 2 OR 3");
-    ctrl("FlexibleCap", 4, 0, 2, "KFLEXC (THE FLEXIBLE CAP)", "LIE IN 0 TO 2");
+    t.push_back({"FlexibleCapBelow0", nullptr, {{4, control(4, "-1")}},
+                 at(S2, 4, 4, "KFLEXC (THE FLEXIBLE CAP) = -1: IT MUST NOT BE BELOW 0 (0 A RIGID CAP, 2 THE PLATE "
+                              "MODEL WRITTEN, 1 OR ANY OTHER VALUE ABOVE 0 THE PLATE DECK ANALYSED)")});
     ctrl("GroupFactors", 8, 0, 3, "KGRPF (THE GROUP REDUCTION FACTORS)", "LIE IN 0 TO 3");
     ctrl("PyPrintOption", 11, -1, 1, "KPYOP (THE P-Y CURVE PRINT OPTION)", "LIE IN -1 TO 1");
     two_ends("PassiveResistanceMethod", nullptr, 0, 1,
@@ -120,27 +124,25 @@ std::vector<Bad> code_cases() {
                  return std::vector<Edit>{{4, control(3, "2")}, {6, "3.0 1.5 1.0 0.0 0.0 0\n" + v + " 0 10 0.0 0.0 0.0"}};
              },
              [](int v) { return at(S3, 7, 1, rule("KCAPPM (THE PASSIVE-RESISTANCE METHOD)", v, "BE 0 OR 1")); });
-    two_ends("CaseEnvelopeLevel", nullptr, 0, 2,
-             [](const std::string& v) { return std::vector<Edit>{{8, "1 1 " + v + " 1 0\n" + kFlags25}}; },
-             [](int v) { return at(S4, 8, 3, rule("KENPLC (THE ENVELOPE PRINT LEVEL)", v, "LIE IN 0 TO 2")); });
+    // A print level above 2 prints along the piles as 2 does (accepted below).
+    const std::string level = ": A PRINT LEVEL MUST NOT BE BELOW 0 (0 THE PILE CAP, 1 ALSO THE PILE HEADS, 2 OR MORE ALSO ALONG THE PILES)";
+    t.push_back({"CaseEnvelopeLevelBelow0", nullptr, {{8, "1 1 -1 1 0\n" + kFlags25}},
+                 at(S4, 8, 3, "KENPLC (THE ENVELOPE PRINT LEVEL) = -1" + level)});
     two_ends("CaseLoading", nullptr, 0, 1,
              [](const std::string& v) { return std::vector<Edit>{{9, "0 0 0 " + v + " 0 100 100"}}; },
              [](int v) { return at(S4, 9, 4, rule("KSTATC (THE LOADING)", v, "BE 0 OR 1")); });
-    two_ends("CasePrintOption", nullptr, 0, 2,
-             [](const std::string& v) { return std::vector<Edit>{{13, v + " 1 1.0 0 0.0 0.0 0 0 0"}}; },
-             [](int v) { return at(S4, 13, 1, rule("KPRINT (THE PRINT OPTION)", v, "LIE IN 0 TO 2")); });
+    t.push_back({"CasePrintOptionBelow0", nullptr, {{13, "-1 1 1.0 0 0.0 0.0 0 0 0"}},
+                 at(S4, 13, 1, "KPRINT (THE PRINT OPTION) = -1" + level)});
     two_ends("DistributedLoadAxis", nullptr, 0, 1,
              [](const std::string& v) { return std::vector<Edit>{{18, "1\n1 " + v + " 1 2 1 0 1.0 0 0.0"}}; },
              [](int v) { return at(S4, 19, 2, rule("AXIS (OF A DISTRIBUTED-LOAD ROW)", v, "BE 0 OR 1")); });
-    two_ends("CombinationEnvelopeLevel", nullptr, 0, 2,
-             [](const std::string& v) { return combination(v, "1", "1.0 1.0", "1"); },
-             [](int v) { return at(S5, 21, 3, rule("KENPCB (THE ENVELOPE PRINT LEVEL)", v, "LIE IN 0 TO 2")); });
+    t.push_back({"CombinationEnvelopeLevelBelow0", nullptr, combination("-1", "1", "1.0 1.0", "1"),
+                 at(S5, 21, 3, "KENPCB (THE ENVELOPE PRINT LEVEL) = -1" + level)});
     two_ends("CombinationLoading", nullptr, 0, 1,
              [](const std::string& v) { return combination("0", v, "1.0 1.0", "1"); },
              [](int v) { return at(S5, 23, 4, rule("KSTATC (THE LOADING)", v, "BE 0 OR 1")); });
-    two_ends("CombinationPrintOption", nullptr, 0, 2,
-             [](const std::string& v) { return combination("0", "1", "1.0 1.0", v); },
-             [](int v) { return at(S5, 27, 1, rule("KPRINT (THE PRINT OPTION)", v, "LIE IN 0 TO 2")); });
+    t.push_back({"CombinationPrintOptionBelow0", nullptr, combination("0", "1", "1.0 1.0", "-1"),
+                 at(S5, 27, 1, "KPRINT (THE PRINT OPTION) = -1" + level)});
     two_ends("HeadConnectionOfARow", nullptr, 1, 3,
              [](const std::string& v) { return std::vector<Edit>{{26, v + " 2 1 0 0 0 1"}}; },
              [](int v) { return at(S7, 26, 1, rule("HEAD CONNECTION", v, "LIE IN 1 TO 3")); });
@@ -153,9 +155,6 @@ std::vector<Bad> code_cases() {
     two_ends("PileType", nullptr, 1, 2,
              [](const std::string& v) { return std::vector<Edit>{{L_PROP, "50 15.0 " + v}}; },
              [](int v) { return at(S8, L_PROP, 3, rule("PRTYPE (THE PILE TYPE)", v, "BE 1 OR 2")); });
-    two_ends("ElasticOrNonlinear", nullptr, 0, 1,
-             [](const std::string& v) { return std::vector<Edit>{{39, "1 0 1 " + v}}; },
-             [](int v) { return at(S9, 39, 4, rule("SECNLF (ELASTIC OR NONLINEAR)", v, "BE 0 OR 1")); });
     two_ends("SectionType", nullptr, 0, 5,
              [](const std::string& v) { return std::vector<Edit>{{39, "1 0 " + v + " 0"}}; },
              [](int v) { return at(S9, 39, 3, rule("SECETY (THE SECTION TYPE)", v, "LIE IN 0 TO 5")); });
@@ -243,6 +242,33 @@ INSTANTIATE_TEST_SUITE_P(Reals, CodesAndReals, ::testing::ValuesIn(real_cases())
                              return std::string(c.param.name) + "_" + std::to_string(c.index);
                          });
 
+// ---- refused by the analysis, named by the input ---------------------------------
+
+// The generated load-displacement curve of the example's pile entry 1 (S13,
+// line 59) reaches the pile's tip: a soil profile that ends above it (the
+// second layer's bottom at 10 m, the tip at 16 m) ends the run with 23, and
+// a layer of no values at the tip (the second layer's records hold none)
+// with 33; each names the pile entry and the item of the list.
+TEST_F(InputValues, GeneratedCurveRefusedForItsSoilNamesThePileEntry) {
+    const struct {
+        std::vector<Edit> edits;
+        int code;
+        const char* why;
+    } rows[] = {
+        {{{53, "6.0 10.0"}}, IERR_XCOHES, "THE SOIL PROFILE DOES NOT REACH THE DEPTH IT NEEDS"},
+        {{{54, "2 0"}}, IERR_LSCOHES, "THE SOIL AT THE PILE'S TIP HAS NO COHESION"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        EXPECT_EQ(run(edited(row.edits)), row.code);
+        const std::string log = read_file("run.log");
+        EXPECT_NE(log.find("\n     PILE ENTRY 1 OF SECTION S13 (CURVE-SET LISTS), LINE 59, ITEM 1: ITS GENERATED "
+                           "LOAD-DISPLACEMENT CURVE 1 CANNOT BE BUILT: " + std::string(row.why) + "\n"),
+                  std::string::npos)
+            << log;
+    }
+}
+
 // ---- accepted -----------------------------------------------------------------
 
 // A load type outside 0 to 11 is named "Special, Sp" (it sets nothing of
@@ -256,6 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"LoadTypeBeyondItsList", {{L_KIND, "12 0 0 0 0 0 0 0"}}},
         Accepted{"CaseLoadingCyclic", {{9, "0 0 0 0 5 100 100"}}},
         Accepted{"PrintOptionTwo", {{13, "2 1 1.0 0 0.0 0.0 0 0 0"}}},
+        Accepted{"PrintOptionThree", {{13, "3 1 1.0 0 0.0 0.0 0 0 0"}}},
+        Accepted{"EnvelopeLevelThree", {{8, "1 1 3 1 0\n" + kFlags25}}},
         Accepted{"PrintOptionZero", {{13, "0 1 1.0 0 0.0 0.0 0 0 0"}}},
         Accepted{"HeadConnectionsAtTheirEnds", {{26, "1 2 1 0 0 0 1"}, {29, "3 2 1 0 0 0 1"}}},
         Accepted{"DrilledShaft", {{L_PROP, "50 15.0 2"}}},

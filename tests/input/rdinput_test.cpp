@@ -6,6 +6,8 @@
 // on with).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -618,11 +620,17 @@ TEST_F(RdInputRules, FlexibleCapRecordAndUnusedBlock) {
     EXPECT_EQ(FCPOIS, 0.2);
 }
 
-TEST_F(RdInputRules, OtherAnalysisTypeReadsOnlyThePileTitle) {
+// An analysis type other than 2 or 3 has no pile arrangement and no
+// analysis: it is refused at its item of the control record, before any
+// section after it is read.
+TEST_F(RdInputRules, OtherAnalysisTypeIsRefusedAtItsItem) {
     Input in;
     in.part["ctrl"] = control_with(2, 4);
     in.part["piles"] = "PILE ARRANGEMENT\n";
-    ASSERT_EQ(read_text(in.text()), 0);
+    ASSERT_EQ(read_text(in.text()), IERR_READ);
+    EXPECT_EQ(test::lines_of(read_file("run.log")).back(),
+              "     INPUT ERROR IN SECTION S2 (CONTROL RECORD), LINE 4, ITEM 2: KANTYP (THE ANALYSIS TYPE) = 4: "
+              "IT MUST BE 2 OR 3");
     EXPECT_EQ(NPIL2D, 0);
     EXPECT_EQ(NPIL3D, 0);
     EXPECT_EQ(NPROPI, 0);
@@ -1192,14 +1200,20 @@ TEST(RdInputReferences, GeneratedMomentCurvatureSetsMustFitTheirTable) {
             "0 0 0 0 0 0.79 1.0 3.0 29.0E6 60000.0 0\n0 0 0 0 0 0 0.0 0.0 0.0 0.0\n"
             "0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n0 0 0 0.0 0.0\n0 0 0 0 0 0 0 0 0.0 0.0 0.0\n";
         in.part["secmp"] = "SECTION CURVES\n1\n1 0\n";
-        const int code = read_text(in.text());
+        const std::string text = in.text();
+        const int code = read_text(text);
         if (user_sets == 149) {
             EXPECT_EQ(code, 0) << read_file("run.log");
         } else {
+            // Named at the section's last record (N12), whose item 3 the set would take.
+            const std::size_t n12 = text.find("0 0 0 0 0 0 0 0 0.0 0.0 0.0\n");
+            ASSERT_NE(n12, std::string::npos);
+            const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n12), '\n');
             EXPECT_EQ(code, IERR_LIMIT);
             EXPECT_EQ(test::lines_of(read_file("run.log")).back(),
-                      "     INPUT ERROR IN SECTION S17 (SECTION MOMENT-CURVATURE DATA): 151 "
-                      "MOMENT-CURVATURE SETS EXCEED THEIR TABLE LIMIT OF 150");
+                      "     INPUT ERROR IN SECTION S9 (CROSS SECTIONS), LINE " + std::to_string(line) +
+                          ", ITEM 3: THE MOMENT-CURVATURE SET OF AXIS 1 OF CROSS SECTION 1 (FROM ITS ENTRY IN "
+                          "S17) WOULD BE SET 151, BEYOND THEIR TABLE LIMIT OF 150");
         }
     }
 }
