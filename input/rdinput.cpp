@@ -5,7 +5,9 @@
 // constants and reads the twenty sections of the input data file in order,
 // each present exactly when its switch says.  Nothing read is checked but
 // the counts that index the tables, the values that name entries of other
-// tables and the values the analysis could not go on with (load increments
+// tables, the codes with a list of values (CODEIN: a code outside its list
+// has no meaning the run could follow) and the values the analysis could
+// not go on with (load increments
 // that never reach the full load or take more than MXLSTEP steps to it,
 // iteration limits below 1 or beyond MXITER, lengths and section values it
 // divides by or takes the root of, the options of the stiffness levels it

@@ -3,7 +3,10 @@
 //
 // Refuses a negative pile count of a two-dimensional row, a y-multiplier of
 // 0 on input p-y curves and one below RDPOSMIN in magnitude, a pile length
-// below RDPOSMIN and a negative e50.
+// below RDPOSMIN, a section or a layer whose bottom is above its top or
+// less than RDPOSMIN below it, a negative e50, and the codes outside their
+// lists: head connections, pile types, section types, AISC families,
+// nonlinear section types and soil criteria.
 // Writes: the S6 to S10 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
 #include <algorithm>

@@ -199,6 +199,9 @@ std::vector<Bad> real_cases() {
         t.push_back({"SearchLevel", nullptr, search(v, "0.01"),
                      at(S4, 20, 1, "LEVEL 1 OF A SEARCH = " + x + below +
                                        " IN MAGNITUDE: ITS TARGET IS THE LEVEL TIMES THE TARGET DISPLACEMENT")});
+        t.push_back({"CapPlateModulus", nullptr,
+                     {{4, control(4, "2")}, {6, std::string("3.0 1.5 1.0 0.0 0.0 0\n0.0 0.0 2 2 ") + v + " 0.2"}},
+                     at(S3, 7, 5, "FCEMOD = " + x + ": THE MODULUS OF THE CAP PLATE" + below)});
         t.push_back({"PileLength", nullptr, {{L_PROP, std::string("50 ") + v + " 1"}},
                      at(S8, L_PROP, 2, "PRLEN = " + x + ": THE PILE LENGTH" + below)});
         t.push_back({"Area", nullptr, {{L_XS_E2, e2_with(2, v)}},
