@@ -88,11 +88,15 @@ void ENVPRT(const ColFlags& flags, int last, int interval, double hinc,
     for (int n = 4; n <= last; n += (s > 0 ? s : last + 1)) {
         int pos = 0;
         BUFBLNK(buf, 1, pos);
-        BUFREAL(buf, 12, 4, ENGDIV12((n - 4) * hinc), pos);
+        const double depth = ENGDIV12((n - 4) * hinc);
+        if (!std::isfinite(depth)) io::note_nonfinite(io::F_RESLT);
+        BUFREAL(buf, 12, 4, depth, pos);
         for (int q = 1; q <= 25; ++q) {
             if (flags[q - 1] <= 0) continue;
             const double v = at(table, n, q);
-            BUFREAL(buf, 12, 4, force_quantity(q) ? KIPDIV(v) : v, pos);
+            const double shown = force_quantity(q) ? KIPDIV(v) : v;
+            if (!std::isfinite(shown)) io::note_nonfinite(io::F_RESLT);
+            BUFREAL(buf, 12, 4, shown, pos);
         }
         io::put(io::F_RESLT, std::string_view(buf, static_cast<std::size_t>(std::min(pos, 500))));
         io::end_record(io::F_RESLT);

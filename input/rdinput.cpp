@@ -5,7 +5,9 @@
 // constants and reads the twenty sections of the input data file in order,
 // each present exactly when its switch says.  Nothing read is checked but
 // the counts that index the tables, the values that name entries of other
-// tables and the values the analysis could not go on with (load increments
+// tables, the codes with a list of values (CODEIN: a code outside its list
+// has no meaning the run could follow) and the values the analysis could
+// not go on with (load increments
 // that never reach the full load or take more than MXLSTEP steps to it,
 // iteration limits below 1 or beyond MXITER, lengths and section values it
 // divides by or takes the root of, the options of the stiffness levels it
@@ -28,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "input/endcodes.h"
 #include "input/headers.h"
@@ -121,17 +124,16 @@ bool RDSECT(InSection& s) {
     return true;
 }
 
-bool COUNT(InSection& s, int& count, int limit, const char* name, int* used) {
+bool COUNT(InSection& s, int item, int& count, int limit, const char* name, int* used) {
     if (count < 0) {
-        REFUSE(s, std::string(name) + " = " + std::to_string(count) + ": A COUNT MUST NOT BE BELOW 0");
+        REFUSEITEM(s, item, std::string(name) + " = " + std::to_string(count) + ": A COUNT MUST NOT BE BELOW 0");
         count = 0;
         return false;
     }
     if (count > limit) {
-        log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
-                  std::to_string(io::line_number(io::F_INPUT)) + ": " + name + " = " +
-                  std::to_string(count) + " EXCEEDS ITS TABLE LIMIT OF " +
-                  std::to_string(limit));
+        log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " + std::to_string(LASTLINE()) +
+                  ", ITEM " + std::to_string(item) + ": " + name + " = " + std::to_string(count) +
+                  " EXCEEDS ITS TABLE LIMIT OF " + std::to_string(limit));
         count = 0;
         s.IERR = IERR_LIMIT;
         return false;
@@ -140,17 +142,10 @@ bool COUNT(InSection& s, int& count, int limit, const char* name, int* used) {
     return true;
 }
 
-bool REFUSE(InSection& s, const std::string& what) {
-    log_error("INPUT ERROR IN SECTION " + std::string(s.name) + ", LINE " +
-              std::to_string(LASTLINE()) + ": " + what);
-    s.IERR = IERR_READ;
-    return false;
-}
-
-bool LEAST(InSection& s, int value, int least, const char* name) {
+bool LEAST(InSection& s, int item, int value, int least, const char* name) {
     if (value >= least) return true;
-    return REFUSE(s, std::string(name) + " = " + std::to_string(value) + " MUST BE AT LEAST " +
-                         std::to_string(least));
+    return REFUSEITEM(s, item, std::string(name) + " = " + std::to_string(value) + " MUST BE AT LEAST " +
+                                   std::to_string(least));
 }
 
 bool REFUSEAT(const char* section, int line, int item, const std::string& what, int& IERR) {
@@ -183,6 +178,31 @@ bool WITHIN(InSection& s, int item, const std::string& name, int value, int lo, 
     if (value >= lo && value <= hi) return true;
     return REFUSEITEM(s, item, name + " = " + std::to_string(value) + ": IT MUST LIE IN " + std::to_string(lo) +
                                    " TO " + std::to_string(hi));
+}
+
+bool CODEIN(InSection& s, int item, const std::string& name, int value, std::span<const int> codes) {
+    if (std::binary_search(codes.begin(), codes.end(), value)) return true;
+    // Runs of three or more as "LO TO HI", the last part after "OR".
+    std::vector<std::string> parts;
+    for (std::size_t k = 0; k < codes.size();) {
+        std::size_t e = k;
+        while (e + 1 < codes.size() && codes[e + 1] == codes[e] + 1) ++e;
+        if (e >= k + 2) {
+            parts.push_back(std::to_string(codes[k]) + " TO " + std::to_string(codes[e]));
+        } else {
+            for (std::size_t j = k; j <= e; ++j) parts.push_back(std::to_string(codes[j]));
+        }
+        k = e + 1;
+    }
+    std::string list;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        list += (k == 0 ? "" : k + 1 == parts.size() ? " OR " : ", ") + parts[k];
+    const bool range = parts.size() == 1 && codes.size() >= 3;
+    return REFUSEITEM(s, item, name + " = " + std::to_string(value) + (range ? ": IT MUST LIE IN " : ": IT MUST BE ") + list);
+}
+
+bool CODEIN(InSection& s, int item, const std::string& name, int value, std::initializer_list<int> codes) {
+    return CODEIN(s, item, name, value, std::span<const int>(codes.begin(), codes.size()));
 }
 
 bool ABOVE0(InSection& s, int item, const char* name, double value, const char* what) {
@@ -250,6 +270,21 @@ void RDCTRL(int& IERR) {
                              ": THE UNIT SYSTEM MUST BE 1 (ENGLISH) OR 2 (SI)");
         return;
     }
+    // The codes with a list of values: the analysis type, the group
+    // reduction factors and the p-y curve print option; the flexible cap
+    // 0 (rigid), 2 (the plate model written) or any other value above 0
+    // (the plate deck analysed).
+    if (!CODEIN(s, 2, "KANTYP (THE ANALYSIS TYPE)", KANTYP, {2, 3})) return;
+    if (KFLEXC < 0) {
+        REFUSEITEM(s, 4, "KFLEXC (THE FLEXIBLE CAP) = " + std::to_string(KFLEXC) +
+                             ": IT MUST NOT BE BELOW 0 (0 A RIGID CAP, 2 THE PLATE MODEL WRITTEN, 1 OR ANY "
+                             "OTHER VALUE ABOVE 0 THE PLATE DECK ANALYSED)");
+        return;
+    }
+    if (!CODEIN(s, 8, "KGRPF (THE GROUP REDUCTION FACTORS)", KGRPF, {0, 1, 2, 3}) ||
+        !CODEIN(s, 11, "KPYOP (THE P-Y CURVE PRINT OPTION)", KPYOP,
+                {KPYOP_UNLISTED, KPYOP_ANALYSIS, KPYOP_LISTED}))
+        return;
 
     GRPDIR(1) = 1.0;
     GRPDIR(2) = 1.0;
@@ -298,10 +333,12 @@ void RDCAP(int& IERR) {
     KCAPPM = 0;
     if (KCAPPR > 1) {
         if (!RD(s, KCAPPM, KCAPMOD, CAPINC, CAPK50, CAPFULT, CAPYMAX)) return;
+        // 0 the equivalent lateral load, 1 the equivalent lateral spring.
+        if (!CODEIN(s, 1, "KCAPPM (THE PASSIVE-RESISTANCE METHOD)", KCAPPM, {0, 1})) return;
         // The cap pseudo-pile has as many nodes as a pile.
-        if (!COUNT(s, CAPINC, MXINC, "CAPINC")) return;
+        if (!COUNT(s, 3, CAPINC, MXINC, "CAPINC")) return;
         // The lateral-spring method divides the cap into CAPINC increments.
-        if (KCAPPM == 1 && !LEAST(s, CAPINC, 1, "CAPINC")) return;
+        if (KCAPPM == 1 && !LEAST(s, 3, CAPINC, 1, "CAPINC")) return;
     }
     if (KFLEXC <= 0) return;
     if (!RD(s, FCXREF, FCYREF, FCNX, FCNY, FCEMOD, FCPOIS)) return;
@@ -315,7 +352,7 @@ void RDCAP(int& IERR) {
         return;
     }
     // The plate rigidity divides by 1 - FCPOIS squared.
-    if (!ABOVE0(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
+    if (!ATLEASTMIN(s, 5, "FCEMOD", FCEMOD, "THE MODULUS OF THE CAP PLATE")) return;
     if (!(std::fabs(FCPOIS) < 1.0))
         REFUSEITEM(s, 6, "FCPOIS = " + REALTEXT(FCPOIS) +
                              ": THE POISSON RATIO OF THE CAP PLATE MUST BE BELOW 1 IN MAGNITUDE");
@@ -376,7 +413,9 @@ bool stepping_ok(InSection& s, double finc, double fincmin) {
 // the cap solutions read the displacement it names whatever the basis) and
 // the analyses from 0 to MXITER.  A target search (basis 1) compares the
 // target-DOF displacement with the target times the level and prints the
-// error relative to it: neither the target nor a level may be 0.
+// error relative to it: neither the target nor a level may lie below
+// RDPOSMIN in magnitude (0 and a subnormal among them), where the error
+// would be infinite.
 bool level_options_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& line) {
     const int n = NSTLEV(lc);
     if (LCKSTIF(lc) <= 10 || n <= 12) return true;
@@ -394,14 +433,18 @@ bool level_options_ok(InSection& s, int lc, const std::array<int, MXSTL + 1>& li
     if (!search) return true;
     int dof = INTPART(STLEV(lc, L + 2));
     if (KANTYP == 2 && dof == 6) dof = 3;
-    if (STLEV(lc, L + 2 + dof) == 0.0)
+    const std::string floor = " MUST NOT BE BELOW " + REALTEXT(RDPOSMIN) + " IN MAGNITUDE: ";
+    const double target = STLEV(lc, L + 2 + dof);
+    if (!(std::fabs(target) >= RDPOSMIN))
         return REFUSEAT(s.name, at(L + 2 + dof), 1,
-                        "THE TARGET DISPLACEMENT OF A SEARCH IS 0: ITS ERROR IS RELATIVE TO IT",
+                        "THE TARGET DISPLACEMENT OF A SEARCH = " + REALTEXT(target) + floor +
+                            "ITS ERROR IS RELATIVE TO IT",
                         s.IERR);
     for (int k = 1; k <= L; ++k)
-        if (STLEV(lc, k) == 0.0)
+        if (!(std::fabs(STLEV(lc, k)) >= RDPOSMIN))
             return REFUSEAT(s.name, at(k), 1,
-                            "LEVEL " + std::to_string(k) + " OF A SEARCH IS 0: ITS TARGET WOULD BE 0",
+                            "LEVEL " + std::to_string(k) + " OF A SEARCH = " + REALTEXT(STLEV(lc, k)) + floor +
+                                "ITS TARGET IS THE LEVEL TIMES THE TARGET DISPLACEMENT",
                             s.IERR);
     return true;
 }
@@ -427,12 +470,32 @@ bool iterations_ok(InSection& s, int maxitf, int maxitp) {
     return true;
 }
 
+// The loading of a case or combination, item 4 of its first read: 1
+// static, 0 cyclic (the p-y criteria have no other).
+bool loading_ok(InSection& s, int kstatc) {
+    return CODEIN(s, 4, "KSTATC (THE LOADING)", kstatc, {0, 1});
+}
+
+// A print level: 0 the pile cap, 1 also the pile heads, 2 also along the
+// piles every given node; above 2 the results along the piles too (as 2,
+// without the echo's line of the node interval).  Below 0 the echo would
+// announce the results along the piles that the results leave out.
+bool print_level_ok(InSection& s, int item, const char* name, int level) {
+    if (level >= 0) return true;
+    return REFUSEITEM(s, item, std::string(name) + " = " + std::to_string(level) +
+                                   ": A PRINT LEVEL MUST NOT BE BELOW 0 (0 THE PILE CAP, 1 ALSO THE PILE "
+                                   "HEADS, 2 OR MORE ALSO ALONG THE PILES)");
+}
+
+// The print option of a case or combination, item 1 of its print record.
+bool print_option_ok(InSection& s, int kprint) { return print_level_ok(s, 1, "KPRINT (THE PRINT OPTION)", kprint); }
+
 // Reads C1 to C17 of load case lc.
 bool read_case(InSection& s, int lc) {
     if (!RD(s, io::unused, io::unused, LCNTHUSR(lc), LCKSTATC(lc), LCCYCLES(lc), LCMAXITF(lc),
             LCMAXITP(lc)))
         return false;
-    if (!iterations_ok(s, LCMAXITF(lc), LCMAXITP(lc))) return false;
+    if (!iterations_ok(s, LCMAXITF(lc), LCMAXITP(lc)) || !loading_ok(s, LCKSTATC(lc))) return false;
     if (!RD(s, LCTOLCAP(lc), LCTOLDEF(lc), LCFINC(lc), LCFINCMIN(lc))) return false;
     if (!stepping_ok(s, LCFINC(lc), LCFINCMIN(lc))) return false;
     if (!RDLINE(s, LCNAME(lc))) return false;
@@ -440,27 +503,31 @@ bool read_case(InSection& s, int lc) {
             KDLAXH(lc), KPTDEF(lc)))
         return false;
     if (!RD(s, LCKPRINT(lc), LCNPREVY(lc), LCSCALE(lc), LCKALTOL(lc), LCTOLDSP2(lc),
-            LCTOLROT2(lc), LCKAXVAR(lc), LCSKIP(lc), LCKEIPRV(lc)))
+            LCTOLROT2(lc), LCKAXVAR(lc), LCSKIP(lc), LCKEIPRV(lc)) ||
+        !print_option_ok(s, LCKPRINT(lc)))
         return false;
     if (!RD(s, io::unused)) return false;
     if (!RD(s, LCQSEL.row(lc).slice(1, MXFLG))) return false;
 
-    if (!RD(s, NCLOAD(lc)) || !COUNT(s, NCLOAD(lc), MXCLD, "NCLOAD")) return false;
+    if (!RD(s, NCLOAD(lc)) || !COUNT(s, 1, NCLOAD(lc), MXCLD, "NCLOAD")) return false;
     for (int i = 1; i <= NCLOAD(lc); ++i)
         if (!RD(s, CLOADS.row(lc, i).slice(1, 9))) return false;
 
-    if (!RD(s, NDLROW(lc)) || !COUNT(s, NDLROW(lc), MXDLR, "NDLROW")) return false;
+    if (!RD(s, NDLROW(lc)) || !COUNT(s, 1, NDLROW(lc), MXDLR, "NDLROW")) return false;
     for (int r = 1; r <= NDLROW(lc); ++r) {
         if (!RD(s, io::unused, DLROW.row(lc, r).slice(1, 5), DLFAC(lc, r, 1), DLROW(lc, r, 6),
                 DLFAC(lc, r, 2)))
             return false;
         // The pile step of the row (item 5) steps through pile entries:
-        // beyond their table it has no meaning.
-        if (!WITHIN(s, 5, "PILE STEP", DLROW(lc, r, 4), -MXPIL, MXPIL)) return false;
+        // beyond their table it has no meaning.  Its axis (item 2): 0 the
+        // pile's own axes, 1 the global ones.
+        if (!CODEIN(s, 2, "AXIS (OF A DISTRIBUTED-LOAD ROW)", DLROW(lc, r, 1), {0, 1}) ||
+            !WITHIN(s, 5, "PILE STEP", DLROW(lc, r, 4), -MXPIL, MXPIL))
+            return false;
         LNDLROW(lc, r) = LASTLINE();
     }
 
-    if (!RD(s, NSTLEV(lc)) || !COUNT(s, NSTLEV(lc), MXSTL, "NSTLEV")) return false;
+    if (!RD(s, NSTLEV(lc)) || !COUNT(s, 1, NSTLEV(lc), MXSTL, "NSTLEV")) return false;
     std::array<int, MXSTL + 1> level_line{};
     for (int k = 1; k <= NSTLEV(lc); ++k) {
         if (!RD(s, STLEV(lc, k))) return false;
@@ -482,23 +549,25 @@ bool read_combination(InSection& s, int k) {
     if (!RD(s, io::unused, io::unused, CBNTHUSR(k), CBKSTATC(k), CBCYCLES(k), CBMAXITF(k),
             CBMAXITP(k)))
         return false;
-    if (!iterations_ok(s, CBMAXITF(k), CBMAXITP(k))) return false;
+    if (!iterations_ok(s, CBMAXITF(k), CBMAXITP(k)) || !loading_ok(s, CBKSTATC(k))) return false;
     if (!RD(s, CBTOLCAP(k), CBTOLDEF(k), CBFINC(k), CBFINCMIN(k))) return false;
     if (!stepping_ok(s, CBFINC(k), CBFINCMIN(k))) return false;
     if (!RDLINE(s, CBNAME(k))) return false;
     if (!RD(s, CBRFBEND(k), CBRFSHEAR(k), NCCASE(k))) return false;
     // The capacity ratios of the combination's piles divide by its
-    // resistance factors.
-    if (!ABOVE0(s, 1, "CBRFBEND", CBRFBEND(k), "THE BENDING RESISTANCE FACTOR") ||
-        !ABOVE0(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "THE SHEAR RESISTANCE FACTOR"))
+    // resistance factors: above 0 and not below RDPOSMIN, where a ratio
+    // of a capacity far below any physical one overflows.
+    if (!ATLEASTMIN(s, 1, "CBRFBEND", CBRFBEND(k), "THE BENDING RESISTANCE FACTOR") ||
+        !ATLEASTMIN(s, 2, "CBRFSHEAR", CBRFSHEAR(k), "THE SHEAR RESISTANCE FACTOR"))
         return false;
     if (!RD(s, CBKPRINT(k), CBNPREVY(k), CBKALTOL(k), CBTOLDSP2(k), CBTOLROT2(k), CBKAXVAR(k),
-            CBSKIP(k), CBKEIPRV(k)))
+            CBSKIP(k), CBKEIPRV(k)) ||
+        !print_option_ok(s, CBKPRINT(k)))
         return false;
     if (!RD(s, io::unused)) return false;
     if (!RD(s, CBQSEL.row(k).slice(1, MXFLG))) return false;
     // The count of B4 is replaced by this one.
-    if (!RD(s, NCCASE(k)) || !COUNT(s, NCCASE(k), MXCCB, "NCCASE")) return false;
+    if (!RD(s, NCCASE(k)) || !COUNT(s, 1, NCCASE(k), MXCCB, "NCCASE")) return false;
     for (int j = 1; j <= NCCASE(k); ++j) {
         if (!RD(s, CCASE(k, j), CFACT(k, j))) return false;
         LNCCASE(k, j) = LASTLINE();
@@ -512,7 +581,8 @@ void RDCASES(int& IERR) {
     InSection s{"S4 (LOAD CASES)", IERR};
     if (!RDSECT(s)) return;
     if (!RD(s, NLCASE, KENVLC, KENPLC, NENDLC, io::unused)) return;
-    if (!COUNT(s, NLCASE, MXCASE, "NLCASE", &RDUSED.cases)) return;
+    if (!COUNT(s, 1, NLCASE, MXCASE, "NLCASE", &RDUSED.cases)) return;
+    if (KENVLC > 0 && !print_level_ok(s, 3, "KENPLC (THE ENVELOPE PRINT LEVEL)", KENPLC)) return;
     if (KENVLC > 0 && !RD(s, IENCLC.slice(1, MXFLG))) return;
     for (int lc = 1; lc <= NLCASE; ++lc)
         if (!read_case(s, lc)) return;
@@ -524,7 +594,8 @@ void RDCOMBS(int& IERR) {
     InSection s{"S5 (LOAD COMBINATIONS)", IERR};
     if (!RDSECT(s)) return;
     if (!RD(s, NLCOMB, KENVCB, KENPCB, NENDCB, io::unused)) return;
-    if (!COUNT(s, NLCOMB, MXCOMB, "NLCOMB", &RDUSED.combs)) return;
+    if (!COUNT(s, 1, NLCOMB, MXCOMB, "NLCOMB", &RDUSED.combs)) return;
+    if (KENVCB > 0 && !print_level_ok(s, 3, "KENPCB (THE ENVELOPE PRINT LEVEL)", KENPCB)) return;
     if (KENVCB > 0 && !RD(s, IENCCB.slice(1, MXFLG))) return;
     for (int k = 1; k <= NLCOMB; ++k)
         if (!read_combination(s, k)) return;

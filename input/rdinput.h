@@ -8,7 +8,7 @@
 // its end code in the status word (IERR_READ, IERR_LIMIT) and makes the
 // reader stop at once: every section reader returns as soon as one of these
 // returns false; a value the analysis cannot go on with is refused the same
-// way (REFUSEITEM, ABOVE0, ATLEASTMIN), and so is every real beyond
+// way at its item (REFUSEITEM, CODEIN, ABOVE0, ATLEASTMIN), and so is every real beyond
 // io::RDREALMAX in magnitude, which the reader refuses as it reads the value
 // (RDFAULT writes its message).  Once the
 // whole file is read, RDREFS checks every value that names an entry of
@@ -21,6 +21,8 @@
 // it may use model and io.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,20 +102,17 @@ bool RDLINE(InSection& s, Text<80>& line);
 // The section title line, logged as "READING" and its 80 characters.
 bool RDSECT(InSection& s);
 
-// Checks a count just read against its table: a count beyond `limit` writes
-// the message, stores IERR_LIMIT, sets the count to 0 and returns false; a
-// count below 0 is refused the same way at its line with IERR_READ (its
-// loop would read nothing, and the next read would fail on the values
-// meant for it).  A count within the limit extends `*used`, the rows the
-// next run's clearing must cover.
-bool COUNT(InSection& s, int& count, int limit, const char* name, int* used = nullptr);
+// Checks a count just read, item `item` of its read, against its table: a
+// count beyond `limit` writes the message (section, line and item), stores
+// IERR_LIMIT, sets the count to 0 and returns false; a count below 0 is
+// refused the same way at its item with IERR_READ (its loop would read
+// nothing, and the next read would fail on the values meant for it).  A
+// count within the limit extends `*used`, the rows the next run's clearing
+// must cover.
+bool COUNT(InSection& s, int item, int& count, int limit, const char* name, int* used = nullptr);
 
-// Refuses a value just read that the reader cannot accept: writes "what"
-// after the section and the line to the runtime log, stores IERR_READ and
-// returns false.
-bool REFUSE(InSection& s, const std::string& what);
-// A count just read that must be at least `least`; otherwise REFUSE.
-bool LEAST(InSection& s, int value, int least, const char* name);
+// A count just read (item `item`) that must be at least `least`; otherwise REFUSEITEM.
+bool LEAST(InSection& s, int item, int value, int least, const char* name);
 // Refuses item `item` of the read that ended on `line` of `section`:
 // writes the section, the line, the item and "what" to the runtime log,
 // stores IERR_READ and returns false.  REFUSEITEM: of the read just made.
@@ -136,6 +135,12 @@ bool INTITEM(const char* section, int line, int item, const std::string& name, d
 // An integer of the read just made (item `item`) that must lie in lo..hi;
 // otherwise REFUSEITEM naming `name`, the value and the range.
 bool WITHIN(InSection& s, int item, const std::string& name, int value, int lo, int hi);
+
+// A code of the read just made (item `item`) that must be one of `codes`
+// (in increasing order); otherwise REFUSEITEM naming `name` (what the code
+// is), the value and the codes, runs of consecutive codes as "LO TO HI".
+bool CODEIN(InSection& s, int item, const std::string& name, int value, std::span<const int> codes);
+bool CODEIN(InSection& s, int item, const std::string& name, int value, std::initializer_list<int> codes);
 
 // The line of the input data file on which the last read ended.
 int LASTLINE();

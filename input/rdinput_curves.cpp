@@ -22,11 +22,11 @@ void RDPYPRT(int& IERR) {
     if (KPYOP != KPYOP_LISTED) return;
     InSection s{"S11 (P-Y CURVES TO PRINT)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NPYCUR) || !COUNT(s, NPYCUR, MXPYC, "NPYCUR", &RDUSED.pycurves)) return;
+    if (!RD(s, NPYCUR) || !COUNT(s, 1, NPYCUR, MXPYC, "NPYCUR", &RDUSED.pycurves)) return;
     for (int cv = 1; cv <= NPYCUR; ++cv) {
         if (!RD(s, PYGROUP(cv), PYDEPTH(cv, 0))) return;
         LNPYCUR(cv) = LASTLINE();
-        if (!RD(s, NPYUSR(cv)) || !COUNT(s, NPYUSR(cv), MXPYD, "NPYUSR")) return;
+        if (!RD(s, NPYUSR(cv)) || !COUNT(s, 1, NPYUSR(cv), MXPYD, "NPYUSR")) return;
         if (NPYUSR(cv) > 0 && !RD(s, PYDEPTH.row(cv).slice(1, NPYUSR(cv)))) return;
     }
 }
@@ -37,13 +37,13 @@ void RDPYIN(int& IERR) {
     if (KPYIN != 1) return;
     InSection s{"S12 (INPUT P-Y CURVES)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NPYSET) || !COUNT(s, NPYSET, MXPYS, "NPYSET", &RDUSED.pysets)) return;
+    if (!RD(s, NPYSET) || !COUNT(s, 1, NPYSET, MXPYS, "NPYSET", &RDUSED.pysets)) return;
     for (int i = 1; i <= NPYSET; ++i) {
-        if (!RD(s, PYSETNO(i), NPYINC(i, 0)) || !COUNT(s, NPYINC(i, 0), MXPYCV, "NPYINC"))
+        if (!RD(s, PYSETNO(i), NPYINC(i, 0)) || !COUNT(s, 2, NPYINC(i, 0), MXPYCV, "NPYINC"))
             return;
         for (int j = 1; j <= NPYINC(i, 0); ++j) {
             if (!RD(s, PYINP(i, j, 0))) return;
-            if (!RD(s, NPYINC(i, j)) || !COUNT(s, NPYINC(i, j), MXPYPT, "NPYINC")) return;
+            if (!RD(s, NPYINC(i, j)) || !COUNT(s, 1, NPYINC(i, j), MXPYPT, "NPYINC")) return;
             for (int k = 1; k <= NPYINC(i, j); ++k)
                 if (!RD(s, PYINP(i, j, k), PYINY(i, j, k))) return;
         }
@@ -55,7 +55,7 @@ void RDPYIN(int& IERR) {
 void RDGENLS(int& IERR) {
     InSection s{"S13 (CURVE-SET LISTS)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NLSGI) || !COUNT(s, NLSGI, MXGCV, "NLSGI", &RDUSED.lsgen)) return;
+    if (!RD(s, NLSGI) || !COUNT(s, 1, NLSGI, MXGCV, "NLSGI", &RDUSED.lsgen)) return;
     for (int k = 1; k <= NLSGI; ++k) {
         if (!RD(s, LSGPI(k))) return;
         LNLSGPI(k) = LASTLINE();
@@ -64,7 +64,7 @@ void RDGENLS(int& IERR) {
     // Torque-rotation curves: three dimensions only, under a title of their own.
     if (KANTYP != 3) return;
     if (!RDSECT(s)) return;
-    if (!RD(s, NTRGI) || !COUNT(s, NTRGI, MXGCV, "NTRGI", &RDUSED.trgen)) return;
+    if (!RD(s, NTRGI) || !COUNT(s, 1, NTRGI, MXGCV, "NTRGI", &RDUSED.trgen)) return;
     for (int k = 1; k <= NTRGI; ++k) {
         if (!RD(s, TRGPI(k))) return;
         LNTRGPI(k) = LASTLINE();
@@ -81,9 +81,9 @@ template <class Counts, class Values>
 void read_user_curves(InSection& s, int& ncurves, int* used, const char* count_name,
                       const char* point_name, Counts& npoints, Values& first, Values& second) {
     if (!RDSECT(s)) return;
-    if (!RD(s, ncurves) || !COUNT(s, ncurves, MXUCV, count_name, used)) return;
+    if (!RD(s, ncurves) || !COUNT(s, 1, ncurves, MXUCV, count_name, used)) return;
     for (int cv = 1; cv <= ncurves; ++cv) {
-        if (!RD(s, io::unused, npoints(cv)) || !COUNT(s, npoints(cv), MXUPT, point_name)) return;
+        if (!RD(s, io::unused, npoints(cv)) || !COUNT(s, 2, npoints(cv), MXUPT, point_name)) return;
         for (int k = 1; k <= npoints(cv); ++k)
             if (!RD(s, first(cv, k), second(cv, k))) return;
     }
@@ -134,13 +134,13 @@ void RDMPSET(int& IERR) {
     if (NMPSET <= 0) return;
     InSection s{"S16 (USER MOMENT-CURVATURE SETS)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NUMPST) || !COUNT(s, NUMPST, MXMPS, "NUMPST", &RDUSED.mpsets)) return;
+    if (!RD(s, NUMPST) || !COUNT(s, 1, NUMPST, MXMPS, "NUMPST", &RDUSED.mpsets)) return;
     for (int m = 1; m <= NUMPST; ++m) {
-        if (!RD(s, io::unused, NUMPCV(m)) || !COUNT(s, NUMPCV(m), MXMPC, "NUMPCV")) return;
+        if (!RD(s, io::unused, NUMPCV(m)) || !COUNT(s, 2, NUMPCV(m), MXMPC, "NUMPCV")) return;
         for (int cv = 1; cv <= NUMPCV(m); ++cv) {
             if (!RD(s, UMPM(m, cv, 0))) return;
             // Two integers: the first is overwritten by the second.
-            if (!RD(s, NUMPNP(m, cv), NUMPNP(m, cv)) || !COUNT(s, NUMPNP(m, cv), MXMPP, "NUMPNP") ||
+            if (!RD(s, NUMPNP(m, cv), NUMPNP(m, cv)) || !COUNT(s, 2, NUMPNP(m, cv), MXMPP, "NUMPNP") ||
                 !mphi_count_ok(s, NUMPNP(m, cv)))
                 return;
             for (int k = 1; k <= NUMPNP(m, cv); ++k)
@@ -159,11 +159,11 @@ template <class Axial, class Moments, class Curvatures, class Points>
 bool read_axis(InSection& s, int e, int& ncurves, Axial& axial, Moments& moment,
                Curvatures& curvature, Points& npoints, const char* count_name,
                const char* point_name) {
-    if (!RD(s, io::unused, ncurves) || !COUNT(s, ncurves, MXMPC, count_name)) return false;
+    if (!RD(s, io::unused, ncurves) || !COUNT(s, 2, ncurves, MXMPC, count_name)) return false;
     for (int cv = 1; cv <= ncurves; ++cv) {
         if (!RD(s, axial(e, cv))) return false;
         if (!RD(s, moment(e, cv, 0))) return false;
-        if (!RD(s, io::unused, npoints(e, cv)) || !COUNT(s, npoints(e, cv), MXMPP, point_name))
+        if (!RD(s, io::unused, npoints(e, cv)) || !COUNT(s, 2, npoints(e, cv), MXMPP, point_name))
             return false;
         // The curves are used only beside user sets.
         const bool used = NMPSET > 0;
@@ -182,7 +182,7 @@ void RDSECMP(int& IERR) {
     if (NSECTI <= 0) return;
     InSection s{"S17 (SECTION MOMENT-CURVATURE DATA)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NSMPH) || !COUNT(s, NSMPH, MXSMP, "NSMPH", &RDUSED.smpents)) return;
+    if (!RD(s, NSMPH) || !COUNT(s, 1, NSMPH, MXSMP, "NSMPH", &RDUSED.smpents)) return;
     for (int e = 1; e <= NSMPH; ++e) {
         if (!read_axis(s, e, NSMPC1(e), SMPAX1, SMPM1, SMPC1, NSMPP1, "NSMPC1", "NSMPP1")) return;
         NSMPC2(e) = 0;
@@ -198,9 +198,9 @@ void RDPMULT(int& IERR) {
     if (KPMULT != 1) return;
     InSection s{"S18 (REDUCTION FACTORS ALONG DEPTH)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NPMSET) || !COUNT(s, NPMSET, MXPMS, "NPMSET", &RDUSED.pmsets)) return;
+    if (!RD(s, NPMSET) || !COUNT(s, 1, NPMSET, MXPMS, "NPMSET", &RDUSED.pmsets)) return;
     for (int t = 1; t <= NPMSET; ++t) {
-        if (!RD(s, PMSETN(t), PMNPT(t)) || !COUNT(s, PMNPT(t), MXPMP, "PMNPT")) return;
+        if (!RD(s, PMSETN(t), PMNPT(t)) || !COUNT(s, 2, PMNPT(t), MXPMP, "PMNPT")) return;
         for (int k = 1; k <= PMNPT(t); ++k) {
             if (!RD(s, PMDEP(t, k), PMP(t, k), PMY(t, k))) return;
             // Every secant modulus divides by the y-factor, which must not
@@ -230,7 +230,7 @@ void RDSMOV(int& IERR) {
     if (KSMOV != 1) return;
     InSection s{"S19 (SOIL MOVEMENT)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NSMOV) || !COUNT(s, NSMOV, MXSMV, "NSMOV")) return;
+    if (!RD(s, NSMOV) || !COUNT(s, 1, NSMOV, MXSMV, "NSMOV")) return;
     for (int k = 1; k <= NSMOV; ++k)
         if (!RD(s, SMDEP(k), SMOVY(k), SMOVZ(k))) return;
 }
@@ -243,13 +243,13 @@ void RDPLOPT(int& IERR) {
     if (!RDSECT(s)) return;
     int second_list = 0;
     if (!RD(s, NPLINC, KPLDPY, second_list)) return;
-    if (!LEAST(s, NPLINC, 1, "NPLINC")) return;
+    if (!LEAST(s, 1, NPLINC, 1, "NPLINC")) return;
     if (!WITHIN(s, 1, "NPLINC", NPLINC, 1, MXPLINC)) return;
     if (KPLDPY == 1) {
-        if (!RD(s, NPLDPY) || !COUNT(s, NPLDPY, MXPLD, "NPLDPY")) return;
+        if (!RD(s, NPLDPY) || !COUNT(s, 1, NPLDPY, MXPLD, "NPLDPY")) return;
         // A curve of the curve data file needs at least two deflections.
         if (NPLDPY == 1) {
-            REFUSE(s, "NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES");
+            REFUSEITEM(s, 1, "NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES");
             return;
         }
         for (int k = 1; k <= NPLDPY; ++k)

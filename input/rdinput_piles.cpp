@@ -3,12 +3,18 @@
 //
 // Refuses a negative pile count of a two-dimensional row, a y-multiplier of
 // 0 on input p-y curves and one below RDPOSMIN in magnitude, a pile length
-// below RDPOSMIN and a negative e50.
+// below RDPOSMIN, a section or a layer whose bottom is above its top or
+// less than RDPOSMIN below it, a negative e50, and the codes outside their
+// lists: head connections, pile types, section types, AISC families,
+// nonlinear section types and soil criteria.
 // Writes: the S6 to S10 tables of model/input.h, in input units, and the
 // lines of their references (model/input_lines.h).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "input/rdinput.h"
+#include "model/criteria.h"
 #include "model/input.h"
 #include "model/input_lines.h"
 
@@ -19,9 +25,9 @@ namespace kesta {
 void RDDLSET(int& IERR) {
     InSection s{"S6 (DISTRIBUTED-LOAD SETS)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NDLSET) || !COUNT(s, NDLSET, MXDLS, "NDLSET", &RDUSED.dlsets)) return;
+    if (!RD(s, NDLSET) || !COUNT(s, 1, NDLSET, MXDLS, "NDLSET", &RDUSED.dlsets)) return;
     for (int set = 1; set <= NDLSET; ++set) {
-        if (!RD(s, NDLSPT(set)) || !COUNT(s, NDLSPT(set), MXDLP, "NDLSPT")) return;
+        if (!RD(s, NDLSPT(set)) || !COUNT(s, 1, NDLSPT(set), MXDLP, "NDLSPT")) return;
         for (int k = 1; k <= NDLSPT(set); ++k)
             if (!RD(s, DLSDEP(set, k), DLSVAL(set, k))) return;
     }
@@ -47,6 +53,12 @@ bool y_multiplier_ok(InSection& s, int set, int item, double ym) {
                                "MODULUS DIVIDES BY IT");
 }
 
+// A head connection (item `item` of the integer record of a pile entry):
+// 1 pinned, 2 fixed, 3 a rotational spring.
+bool connection_ok(InSection& s, int item, int code) {
+    return CODEIN(s, item, "HEAD CONNECTION", code, {1, 2, 3});
+}
+
 }  // namespace
 
 void RDPILES(int& IERR) {
@@ -54,9 +66,9 @@ void RDPILES(int& IERR) {
     if (!RDSECT(s)) return;
     if (KANTYP == 2) {
         // One entry per pile group row.
-        if (!RD(s, NPIL2D) || !COUNT(s, NPIL2D, MXPIL, "NPIL2D", &RDUSED.piles)) return;
+        if (!RD(s, NPIL2D) || !COUNT(s, 1, NPIL2D, MXPIL, "NPIL2D", &RDUSED.piles)) return;
         for (int m = 1; m <= NPIL2D; ++m) {
-            if (!RD(s, GRP2DI.row(m).slice(1, 7))) return;
+            if (!RD(s, GRP2DI.row(m).slice(1, 7)) || !connection_ok(s, 1, GRP2DI(m, 1))) return;
             LNPILE(m) = LASTLINE();
             // The row's forces are its pile's times its pile count.
             if (GRP2DI(m, 2) < 0) {
@@ -71,9 +83,11 @@ void RDPILES(int& IERR) {
         }
     } else if (KANTYP == 3) {
         // One entry per pile.
-        if (!RD(s, NPIL3D) || !COUNT(s, NPIL3D, MXPIL, "NPIL3D", &RDUSED.piles)) return;
+        if (!RD(s, NPIL3D) || !COUNT(s, 1, NPIL3D, MXPIL, "NPIL3D", &RDUSED.piles)) return;
         for (int m = 1; m <= NPIL3D; ++m) {
-            if (!RD(s, GRP3DI.row(m).slice(1, 10))) return;
+            if (!RD(s, GRP3DI.row(m).slice(1, 10)) || !connection_ok(s, 1, GRP3DI(m, 1)) ||
+                !connection_ok(s, 2, GRP3DI(m, 2)))
+                return;
             LNPILE(m) = LASTLINE();
             if (!RD(s, GRP3DIN.row(m).slice(1, 7)) ||
                 !y_multiplier_ok(s, GRP3DI(m, 4), 4, GRP3DIN(m, 4)) ||
@@ -86,19 +100,46 @@ void RDPILES(int& IERR) {
 
 // ---- S8 pile properties -----------------------------------------------------
 
+namespace {
+
+// The depths of a section along a pile or of a soil layer, items 1 and 2
+// of their read: the values along it are interpolated over its extent, the
+// bottom depth less the top one, which the interpolation divides by.  An
+// extent of 0 takes the top values; one below 0 (a bottom above the top)
+// has no meaning, and one above 0 must not lie below RDPOSMIN, where the
+// quotient overflows (a subnormal bottom under a top of 0 among them).
+// Refused at item 2, naming the part (`what` n of `owner` m; owner null:
+// none).
+bool extent_ok(InSection& s, const char* what, int n, const char* owner, int m, double top, double bottom) {
+    const double extent = bottom - top;
+    if (extent == 0.0 || extent >= RDPOSMIN) return true;
+    std::string part = std::string(what) + " " + std::to_string(n);
+    if (owner) part += " OF " + std::string(owner) + " " + std::to_string(m);
+    const std::string depths = "THE BOTTOM DEPTH = " + REALTEXT(bottom) + " OF " + part + " ";
+    if (extent < 0.0) return REFUSEITEM(s, 2, depths + "IS ABOVE ITS TOP, " + REALTEXT(top));
+    return REFUSEITEM(s, 2, depths + "LIES " + REALTEXT(extent) + " BELOW ITS TOP, " + REALTEXT(top) +
+                                ": THE EXTENT MUST BE 0 OR NOT BELOW " + REALTEXT(RDPOSMIN));
+}
+
+}  // namespace
+
 void RDPROPS(int& IERR) {
     InSection s{"S8 (PILE PROPERTIES)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NPROPI) || !COUNT(s, NPROPI, MXPRPI, "NPROPI", &RDUSED.props)) return;
+    if (!RD(s, NPROPI) || !COUNT(s, 1, NPROPI, MXPRPI, "NPROPI", &RDUSED.props)) return;
     for (int p = 1; p <= NPROPI; ++p) {
-        if (!RD(s, io::unused, PRNSEC(p)) || !COUNT(s, PRNSEC(p), MXSEC, "PRNSEC")) return;
+        if (!RD(s, io::unused, PRNSEC(p)) || !COUNT(s, 2, PRNSEC(p), MXSEC, "PRNSEC")) return;
         if (!RD(s, PRNINC(p), PRLEN(p), PRTYPE(p))) return;
         // The increment length is the length over the increments.
         if (!ATLEASTMIN(s, 2, "PRLEN", PRLEN(p), "THE PILE LENGTH")) return;
+        // 1 a driven pile, 2 a drilled shaft.
+        if (!CODEIN(s, 3, "PRTYPE (THE PILE TYPE)", PRTYPE(p), {1, 2})) return;
         // The increments size the node tables of every pile of the property.
-        if (!LEAST(s, PRNINC(p), 1, "PRNINC") || !COUNT(s, PRNINC(p), MXINC, "PRNINC")) return;
+        if (!LEAST(s, 1, PRNINC(p), 1, "PRNINC") || !COUNT(s, 1, PRNINC(p), MXINC, "PRNINC")) return;
         for (int t = 1; t <= PRNSEC(p); ++t) {
-            if (!RD(s, PRSTOP(p, t), PRSBOT(p, t), PRSNUM(p, t))) return;
+            if (!RD(s, PRSTOP(p, t), PRSBOT(p, t), PRSNUM(p, t)) ||
+                !extent_ok(s, "SECTION", t, "PILE PROPERTY", p, PRSTOP(p, t), PRSBOT(p, t)))
+                return;
             LNPRSEC(p, t) = LASTLINE();
         }
     }
@@ -126,6 +167,9 @@ bool read_elastic(InSection& s, int n) {
         LNSECVAL(n, 4) = LNSECVAL(n, 2);
     }
     if (!RD(s, SECAIS(n), io::unused, SECVAL(n, 37), SECDFL(n), io::unused)) return false;
+    // The family of an AISC shape: 0 W, 1 M, 2 S, 3 HP, 11 HSS, 12 PIPE.
+    if (SECETY(n) == 5 && !CODEIN(s, 1, "SECAIS (THE AISC FAMILY)", SECAIS(n), {0, 1, 2, 3, 11, 12}))
+        return false;
     return RD(s, SECANM(n));
 }
 
@@ -143,19 +187,21 @@ bool read_nonlinear(InSection& s, int n) {
     for (int k = 14; k <= 17; ++k) SECVAL(n, k + 18) = SECVAL(n, k);
 
     if (!RD(s, SECNLI(n, 0), nlv(1, 10))) return false;
+    if (!CODEIN(s, 1, "THE NONLINEAR SECTION TYPE", SECNLI(n, 0), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}))
+        return false;
     if (!RD(s, nlv(11, 6), nli(1, 4))) return false;
     if (!RD(s, SECNNM(n))) return false;
     if (!RD(s, nli(5, 5), nlv(17, 5), SECNLI(n, 10))) return false;
-    if (!COUNT(s, SECNLI(n, 9), MXBAR, "NUMBER OF BARS")) return false;
+    if (!COUNT(s, 5, SECNLI(n, 9), MXBAR, "NUMBER OF BARS")) return false;
     if (!RD(s, nli(11, 6), nlv(22, 4))) return false;
     for (int j = 1; j <= SECNLI(n, 9); ++j)
         if (!RD(s, SECLP1(n, j, 1), SECLP1(n, j, 2))) return false;
     if (!RD(s, nli(17, 5), nlv(26, 5))) return false;
-    if (!COUNT(s, SECNLI(n, 21), MXBAR, "NUMBER OF STRANDS")) return false;
+    if (!COUNT(s, 5, SECNLI(n, 21), MXBAR, "NUMBER OF STRANDS")) return false;
     for (int j = 1; j <= SECNLI(n, 21); ++j)
         if (!RD(s, SECLP2(n, j, 1), SECLP2(n, j, 2))) return false;
     if (!RD(s, nli(22, 3), nlv(31, 2))) return false;
-    if (!COUNT(s, SECNLI(n, 22), MXBAR, "LENGTH OF LIST 3")) return false;
+    if (!COUNT(s, 1, SECNLI(n, 22), MXBAR, "LENGTH OF LIST 3")) return false;
     for (int j = 1; j <= SECNLI(n, 22); ++j)
         if (!RD(s, SECLS3(n, j))) return false;
     if (!RD(s, nli(25, 8), nlv(33, 3))) return false;
@@ -168,7 +214,7 @@ bool read_nonlinear(InSection& s, int n) {
 void RDXSECT(int& IERR) {
     InSection s{"S9 (CROSS SECTIONS)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NSECTI) || !COUNT(s, NSECTI, MXXSEC, "NSECTI", &RDUSED.sects)) return;
+    if (!RD(s, NSECTI) || !COUNT(s, 1, NSECTI, MXXSEC, "NSECTI", &RDUSED.sects)) return;
     if (NSECTI > 0) {
         SECVAL.fill_rows(0.0, 1, NSECTI);
         SECNLV.fill_rows(0.0, 1, NSECTI);
@@ -178,6 +224,11 @@ void RDXSECT(int& IERR) {
     }
     for (int n = 1; n <= NSECTI; ++n) {
         if (!RD(s, io::unused, io::unused, SECETY(n), SECNLF(n))) return;
+        // An elastic section's type, 0 to 5 (a nonlinear one, any flag but
+        // 0, has its own type in N2; a flag other than 1 takes the
+        // moment-curvature sets its last record names).
+        if (SECNLF(n) == 0 && !CODEIN(s, 3, "SECETY (THE SECTION TYPE)", SECETY(n), {0, 1, 2, 3, 4, 5}))
+            return;
         if (!RD(s, SECNAM(n))) return;
         if (!(SECNLF(n) == 0 ? read_elastic(s, n) : read_nonlinear(s, n))) return;
     }
@@ -185,15 +236,32 @@ void RDXSECT(int& IERR) {
 
 // ---- S10 soil layers --------------------------------------------------------
 
+namespace {
+
+// The soil codes of the table of criteria and of the rows added to it, in
+// increasing order: a code that is no row has no rules of its own.
+std::vector<int> criterion_codes() {
+    std::vector<int> codes;
+    for (const soil::Criterion& c : soil::CRITERIA) codes.push_back(c.code);
+    for (const soil::Criterion& c : ADDED_CRITERIA) codes.push_back(c.code);
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
+}  // namespace
+
 void RDSOIL(int& IERR) {
     InSection s{"S10 (SOIL LAYERS)", IERR};
     if (!RDSECT(s)) return;
-    if (!RD(s, NLAYERS) || !COUNT(s, NLAYERS, MXLAYI, "NLAYERS", &RDUSED.layers)) return;
+    if (!RD(s, NLAYERS) || !COUNT(s, 1, NLAYERS, MXLAYI, "NLAYERS", &RDUSED.layers)) return;
     for (int l = 1; l <= NLAYERS; ++l) {
-        if (!RD(s, LAYNOI(l), LSOILI(l))) return;
-        if (!RD(s, XTOPI(l), XBOTI(l))) return;
+        if (!RD(s, LAYNOI(l), LSOILI(l)) ||
+            !CODEIN(s, 2, "LSOILI (THE SOIL CRITERION)", LSOILI(l), criterion_codes()))
+            return;
+        if (!RD(s, XTOPI(l), XBOTI(l)) || !extent_ok(s, "LAYER", l, nullptr, 0, XTOPI(l), XBOTI(l))) return;
         if (!RD(s, NLPNTI(l), NLPRPI(l))) return;
-        if (!COUNT(s, NLPNTI(l), MXLREC, "NLPNTI") || !COUNT(s, NLPRPI(l), MXLVAL, "NLPRPI"))
+        if (!COUNT(s, 1, NLPNTI(l), MXLREC, "NLPNTI") || !COUNT(s, 2, NLPRPI(l), MXLVAL, "NLPRPI"))
             return;
         for (int f = 1; f <= NLPNTI(l); ++f) {
             // A record of no values is still its own line.

@@ -93,19 +93,26 @@ bool check_sections(int& IERR) {
 }
 
 // The sets the echo appends to the user's: one per nonlinear section entry
-// (two in three dimensions).
+// (two in three dimensions), numbered into items 3 and 4 of the section's
+// last record (N12).  The first set beyond their table is refused there.
 bool check_generated_sets(int& IERR) {
     int sets = NUMPST;
-    for (int t = 1; t <= NSMPH && t <= NSECTI; ++t)
-        if (SECNLF(t) == 1 && SECNLI(t, 0) != 10) sets += KANTYP == 3 ? 2 : 1;
-    if (sets <= MXMPS) return true;
-    fmt::write(io::F_RUNTM, "(5X,A)",
-               "INPUT ERROR IN SECTION S17 (SECTION MOMENT-CURVATURE DATA): " +
-                   std::to_string(sets) + " MOMENT-CURVATURE SETS EXCEED THEIR TABLE LIMIT OF " +
-                   std::to_string(MXMPS));
-    io::flush_unit(io::F_RUNTM);
-    IERR = IERR_LIMIT;
-    return false;
+    for (int t = 1; t <= NSMPH && t <= NSECTI; ++t) {
+        if (SECNLF(t) != 1 || SECNLI(t, 0) == 10) continue;
+        for (int axis = 1; axis <= (KANTYP == 3 ? 2 : 1); ++axis) {
+            if (++sets <= MXMPS) continue;
+            fmt::write(io::F_RUNTM, "(5X,A)",
+                       "INPUT ERROR IN SECTION S9 (CROSS SECTIONS), LINE " + std::to_string(LNSECN12(t)) +
+                           ", ITEM " + std::to_string(2 + axis) + ": THE MOMENT-CURVATURE SET OF AXIS " +
+                           std::to_string(axis) + " OF CROSS SECTION " + std::to_string(t) +
+                           " (FROM ITS ENTRY IN S17) WOULD BE SET " + std::to_string(sets) +
+                           ", BEYOND THEIR TABLE LIMIT OF " + std::to_string(MXMPS));
+            io::flush_unit(io::F_RUNTM);
+            IERR = IERR_LIMIT;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool check_lists(int& IERR) {

@@ -220,12 +220,12 @@ std::mutex g_warning_lock;
 Unit g_units[MAX_FILE_NO + 1];
 
 // A fault of the run, each file once (the progress file's are not kept).
-void add_fault(int unit, std::string_view path, bool unopened) {
+void add_fault(int unit, std::string_view path, bool unopened, bool nonfinite = false) {
     if (unit == F_PROGR) return;
     const std::lock_guard<std::mutex> hold(g_fault_lock);
     for (const WriteFault& w : g_faults)
-        if (w.unit == unit && w.path == path) return;
-    g_faults.push_back({unit, std::string(path), unopened});
+        if (w.unit == unit && w.path == path && w.nonfinite == nonfinite) return;
+    g_faults.push_back({unit, std::string(path), unopened, nonfinite});
     g_faulted.store(true, std::memory_order_relaxed);
 }
 
@@ -462,6 +462,11 @@ bool line_overlong(int unit) {
 }
 
 void note_unopened(int unit, std::string_view path) { add_fault(unit, path, true); }
+
+void note_nonfinite(int unit) {
+    const Unit* u = open_slot(unit);
+    if (u && !u->borrowed) add_fault(unit, u->path, false, true);
+}
 
 std::vector<WriteFault> write_faults() {
     const std::lock_guard<std::mutex> hold(g_fault_lock);

@@ -25,7 +25,8 @@
 // loses the file's output from there on; the file's number and path are
 // kept (write_faults) until clear_write_faults, also after the file is
 // closed, so the end of run can report them; so is a file that its user
-// could not open when it was needed (note_unopened).  Faults of the progress file
+// could not open when it was needed (note_unopened), and so is a file that a
+// real not finite was written to (note_nonfinite).  Faults of the progress file
 // are not kept: a progress message never fails the run (its writer learns
 // of a lost message from close_unit).
 //
@@ -210,12 +211,17 @@ bool line_overlong(int unit);
 // ---- write faults ---------------------------------------------------------
 struct WriteFault {
     int unit = 0;
-    std::string path;       // absolute; for a file not opened, as named
-    bool unopened = false;  // the file could not be opened when it was needed
+    std::string path;        // absolute; for a file not opened, as named
+    bool unopened = false;   // the file could not be opened when it was needed
+    bool nonfinite = false;  // a real written to it was not a finite number
 };
 // A file that the run needed and could not open (note_unopened): a fault of
 // the run as a refused write is, kept in the same list.
 void note_unopened(int unit, std::string_view path);
+// An open file that a real not finite (an infinity or a NaN) was written
+// to (the record writers, io/format.h and io/writers.h, note every one): a
+// fault of the run too, for no report may show one as a result.
+void note_nonfinite(int unit);
 // The files whose output was lost since the last clear_write_faults(), in
 // the order of their first fault, each file once.
 std::vector<WriteFault> write_faults();

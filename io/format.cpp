@@ -368,6 +368,7 @@ public:
         if (n_) s_.put(std::string_view(buf_, n_));
         n_ = 0;
     }
+    void nonfinite() { s_.nonfinite(); }
 
 private:
     Sink& s_;
@@ -431,9 +432,11 @@ private:
     std::size_t i_ = 0, j_ = 0;
 };
 
-// A real in an F, E or G field of width w > 0.
-void edit_real(char* f, const Op& op, int scale, double x) {
+// A real in an F, E or G field of width w > 0; one that is not finite is
+// noted to the sink (the one test every real of a layout passes).
+void edit_real(Out& out, char* f, const Op& op, int scale, double x) {
     using namespace detail;
+    if (!std::isfinite(x)) out.nonfinite();
     switch (op.code) {
         case Op::Fix: put_fix(f, op.w, op.d, scale, x); break;
         case Op::Exp: put_exp(f, op.w, op.d, op.e, scale, x); break;
@@ -472,7 +475,7 @@ void edit(Out& out, const Op& op, int scale, const Value& v) {
     } else if (op.code == Op::Gen && v.kind == Item::Int) {
         put_int(f, w, -1, v.i);  // G edits an integer as Iw
     } else {
-        edit_real(f, op, scale, v.kind == Item::Int ? static_cast<double>(v.i) : v.r);
+        edit_real(out, f, op, scale, v.kind == Item::Int ? static_cast<double>(v.i) : v.r);
     }
     out.commit();
 }
@@ -559,7 +562,7 @@ void run(const Layout& L, std::span<const Item> items, Sink& sink, bool* keep_op
                     }
                     // A run of reals of one sequence in fields of one descriptor.
                     for (std::size_t i = 0; i < k; ++i) {
-                        edit_real(out.field(op.w), op, scale, x[i]);
+                        edit_real(out, out.field(op.w), op, scale, x[i]);
                         out.commit();
                     }
                     r += static_cast<int>(k);
@@ -584,6 +587,7 @@ public:
     explicit UnitSink(int unit) : unit_(unit) {}
     void put(std::string_view chars) override { io::put(unit_, chars); }
     void end_record() override { io::end_record(unit_); }
+    void nonfinite() override { io::note_nonfinite(unit_); }
 
 private:
     int unit_;
@@ -592,6 +596,7 @@ private:
 // ---- free format ---------------------------------------------------------
 
 void list_real(Out& out, double r) {
+    if (!std::isfinite(r)) out.nonfinite();
     if (std::isnan(r)) return out.text("NaN");
     if (std::isinf(r)) return out.text(r < 0 ? "-Infinity" : "Infinity");
     char buf[40];

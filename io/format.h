@@ -100,6 +100,9 @@ public:
     virtual ~Sink() = default;
     virtual void put(std::string_view chars) = 0;
     virtual void end_record() = 0;
+    // A real that is not finite was formatted (a file's sink notes it,
+    // io::note_nonfinite).
+    virtual void nonfinite() {}
 };
 
 // Formats `layout` with `items` into `sink`.  When `keep_open` comes back

@@ -85,6 +85,7 @@ std::string real_field(int w, int d, double v, bool buffer_form) {
 
 void WRREAL(int file, int w, int d, double v) {
     if (w <= 0) return;
+    if (!std::isfinite(v)) io::note_nonfinite(file);
     FieldChars f(w);
     put_real_field(f.data(), w, d, v, false);
     io::put(file, f.view());

@@ -1,7 +1,10 @@
 // Record writers: each appends one fixed-width field to the open record of a
 // file and leaves the record open; WREOL ends it.  BUFREAL and BUFBLNK build
 // a line in a caller's character buffer instead, at a position counter that
-// holds the number of characters already used.
+// holds the number of characters already used.  WRREAL notes a real that is
+// not finite to its file (io::note_nonfinite), as every layout of
+// io/format.h does; BUFREAL knows no file, so the writer of its buffer tests
+// the buffer's reals (ENVPRT, the only one).
 #pragma once
 
 #include <span>

@@ -65,6 +65,7 @@ struct Family {
     Arr1<int, MXPIL1>& cur;           // ILSCUR or ITRCUR
     Arr1<int, MXPIL1>& gen;           // ILSGEN or ITRGEN
     const Arr1<int, MXGCV>& listed;   // LSGPI or TRGPI
+    const Arr1<int, MXGCV>& lines;    // their lines in S13: LNLSGPI or LNTRGPI
     int nlisted;                      // NLSGI or NTRGI
     int& count;                       // NLSENT or NTRENT
     Arr1<int, MXGCV>& pile;           // LSGPIL or TRGPIL
@@ -92,6 +93,25 @@ void store_mirrored(int n, const Side& a1, const Side& b1, const Side& a2, const
     a[n] = b[n] = 0.0;
 }
 
+// A generated curve its generator refused for the soil of its pile entry
+// (a profile that does not reach the depth the curve needs, codes 22 to
+// 27; no e50 or no cohesion at the tip, 32 to 35): the runtime log names
+// the pile entry and the item of the curve-set list that asks for the
+// curve, after the generator's own warning.
+void refused_curve(const Family& f, int h, int IERR) {
+    const bool profile = IERR >= IERR_XGAMMA && IERR <= IERR_XPHIB;
+    const bool tip = IERR >= IERR_LSE50 && IERR <= IERR_TRCOHES;
+    if (!profile && !tip) return;
+    const char* why = profile                                         ? "THE SOIL PROFILE DOES NOT REACH THE DEPTH IT NEEDS"
+                      : (IERR == IERR_LSE50 || IERR == IERR_TRE50) ? "THE SOIL AT THE PILE'S TIP HAS NO E50"
+                                                                    : "THE SOIL AT THE PILE'S TIP HAS NO COHESION";
+    fmt::write(io::F_RUNTM, "(5X,A)",
+               "PILE ENTRY " + std::to_string(f.pile(h)) + " OF SECTION S13 (CURVE-SET LISTS), LINE " +
+                   std::to_string(f.lines(h)) + ", ITEM 1: ITS GENERATED " + f.name + " CURVE " +
+                   std::to_string(h) + " CANNOT BE BUILT: " + why);
+    io::flush_unit(io::F_RUNTM);
+}
+
 // Lists, numbers and builds the generated curves of a family; false when a
 // reference names no curve or a generator failed.
 bool generate(Family& f, int& IERR) {
@@ -113,7 +133,10 @@ bool generate(Family& f, int& IERR) {
         int n = 0;
         for (int dir = 1; dir <= 2; ++dir) {
             f.generate(IPROP(s), dir, h, s, IERR, n, a[dir - 1], b[dir - 1]);
-            if (IERR != 0) return false;
+            if (IERR != 0) {
+                refused_curve(f, h, IERR);
+                return false;
+            }
         }
         f.npt(h) = 2 * n + 1;
         store_mirrored(n, a[0], b[0], a[1], b[1], f.first.row(h).slice(1, 2 * n + 1),
@@ -358,7 +381,7 @@ void ECHOH(int& IERR) {
         }
     }
     if (NLAYERS < 1 || !some_pile_without(ILSCUR)) return;
-    Family f{"LOAD-DISPLACEMENT", 7, 9, LSCURV, ILSCUR, ILSGEN, LSGPI, NLSGI, NLSENT, LSGPIL,
+    Family f{"LOAD-DISPLACEMENT", 7, 9, LSCURV, ILSCUR, ILSGEN, LSGPI, LNLSGPI, NLSGI, NLSENT, LSGPIL,
              NLSGPT, LSGLOD, LSGDSP};
     NLSPT = 19;
     if (!generate(f, IERR)) return;
@@ -393,7 +416,7 @@ void ECHOI(int& IERR) {
         }
     }
     if (NLAYERS < 1 || !some_pile_without(ITRCUR)) return;
-    Family f{"TORQUE-ROTATION", 0, 10, TRCURV, ITRCUR, ITRGEN, TRGPI, NTRGI, NTRENT, TRGPIL,
+    Family f{"TORQUE-ROTATION", 0, 10, TRCURV, ITRCUR, ITRGEN, TRGPI, LNTRGPI, NTRGI, NTRENT, TRGPIL,
              NTRPT, TRTORQ, TRROT};
     if (!generate(f, IERR)) return;
     fmt::write(E, "(/,5X,'TORQUE-ROTATION CURVES',' GENERATED INTERNALLY ')");

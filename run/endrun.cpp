@@ -185,17 +185,21 @@ namespace {
 
 // The runtime log's line for each file of the run that could not be
 // written (by its number, its record of "Names.dat" and its path; the
-// runtime log's own fault cannot be told there) or opened; true when any
-// file could not.
+// runtime log's own fault cannot be told there), opened, or that a real
+// not finite was written to (the runtime log too); true when any file
+// could not or holds one.
 bool report_write_faults() {
     const std::vector<io::WriteFault> faults = io::write_faults();
     for (const io::WriteFault& w : faults) {
         const int record = NAMEREC(w.unit);
+        const std::string of =
+            record == 0 ? std::string() : " OF RECORD " + std::to_string(record) + " OF NAMES.DAT";
         if (w.unopened) {
             LOGUNOPENED(record, w.path);
+        } else if (w.nonfinite) {
+            fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,A,': ',A,': A VALUE IN IT IS NOT A FINITE NUMBER')",
+                       std::to_string(w.unit), of, fmt::quoted(w.path));
         } else if (w.unit != F_RUNTM) {
-            const std::string of =
-                record == 0 ? std::string() : " OF RECORD " + std::to_string(record) + " OF NAMES.DAT";
             fmt::write(F_RUNTM, "(5X,'CANNOT WRITE FILE ',A,A,': ',A)", std::to_string(w.unit), of,
                        fmt::quoted(w.path));
         }

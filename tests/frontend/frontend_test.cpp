@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "frontend/runenv.h"
+#include "input/endcodes.h"
 #include "io/region.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/fifos.h"
@@ -664,9 +665,10 @@ TEST_F(Frontend, CapacityWarningsAreCountedByCase) {
     EXPECT_EQ(clean.output.find("Capacity warnings"), std::string::npos) << clean.output;
 }
 
-// A layer whose soil code is not in the table of criteria: the count of
-// the echo's warnings after the summary.
-TEST_F(Frontend, SoilCodeWarningsAreCounted) {
+// A layer whose soil code is not in the table of criteria is refused at
+// reading: the console shows the refusal, and no count of soil-code
+// warnings follows.
+TEST_F(Frontend, SoilCodeOutsideTheTableIsRefused) {
     std::vector<std::string> lines =
         test::lines_of(read_file(std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat"));
     lines.at(51) = "2 " + std::to_string(test::NO_ROW_CODE);
@@ -674,11 +676,13 @@ TEST_F(Frontend, SoilCodeWarningsAreCounted) {
     for (const std::string& l : lines) text += l + "\n";
     write_file("in/norow.dat", text);
     const Outcome r = run_frontend({"in/norow.dat", "--dir", "out"});
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find(" Soil-code warnings in the echo file: 1 layer with a code not in the "
-                            "table of criteria, analyzed as soft clay\n"),
+    EXPECT_EQ(r.status, IERR_READ) << r.output;
+    EXPECT_NE(r.output.find("INPUT ERROR IN SECTION S10 (SOIL LAYERS), LINE 52, ITEM 2: LSOILI (THE SOIL "
+                            "CRITERION) = " + std::to_string(test::NO_ROW_CODE) + ": IT MUST LIE IN 1 TO " +
+                                std::to_string(test::NO_ROW_CODE - 1)),
               std::string::npos)
         << r.output;
+    EXPECT_EQ(r.output.find("Soil-code warnings"), std::string::npos) << r.output;
     const Outcome clean =
         run_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/row2d.dat", "--dir", "out"});
     EXPECT_EQ(clean.status, 0) << clean.output;

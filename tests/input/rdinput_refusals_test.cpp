@@ -92,9 +92,9 @@ std::vector<Edit> y_factor(const std::string& yf) {
 // Kept alive for the table's pointers.
 const std::vector<std::string> kMessages = {
     // 0-2: counts below 0, at the count.
-    at(S4, 8, 0, "NLCASE = -1: A COUNT MUST NOT BE BELOW 0"),
-    at(S4, 16, 0, "NCLOAD = -1: A COUNT MUST NOT BE BELOW 0"),
-    at(S7, 25, 0, "NPIL2D = -2: A COUNT MUST NOT BE BELOW 0"),
+    at(S4, 8, 1, "NLCASE = -1: A COUNT MUST NOT BE BELOW 0"),
+    at(S4, 16, 1, "NCLOAD = -1: A COUNT MUST NOT BE BELOW 0"),
+    at(S7, 25, 1, "NPIL2D = -2: A COUNT MUST NOT BE BELOW 0"),
     // 3-6: values the analysis divides by or that have no meaning.
     at(S7, 29, 2, "PILE COUNT = -2 OF ROW 2 MUST NOT BE BELOW 0"),
     at(S9, L_XS_E2, 3,

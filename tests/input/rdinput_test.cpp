@@ -6,6 +6,8 @@
 // on with).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -618,11 +620,17 @@ TEST_F(RdInputRules, FlexibleCapRecordAndUnusedBlock) {
     EXPECT_EQ(FCPOIS, 0.2);
 }
 
-TEST_F(RdInputRules, OtherAnalysisTypeReadsOnlyThePileTitle) {
+// An analysis type other than 2 or 3 has no pile arrangement and no
+// analysis: it is refused at its item of the control record, before any
+// section after it is read.
+TEST_F(RdInputRules, OtherAnalysisTypeIsRefusedAtItsItem) {
     Input in;
     in.part["ctrl"] = control_with(2, 4);
     in.part["piles"] = "PILE ARRANGEMENT\n";
-    ASSERT_EQ(read_text(in.text()), 0);
+    ASSERT_EQ(read_text(in.text()), IERR_READ);
+    EXPECT_EQ(test::lines_of(read_file("run.log")).back(),
+              "     INPUT ERROR IN SECTION S2 (CONTROL RECORD), LINE 4, ITEM 2: KANTYP (THE ANALYSIS TYPE) = 4: "
+              "IT MUST BE 2 OR 3");
     EXPECT_EQ(NPIL2D, 0);
     EXPECT_EQ(NPIL3D, 0);
     EXPECT_EQ(NPROPI, 0);
@@ -778,32 +786,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"cases", "LOAD CASES\n101 0 0 1 0\n"}},
                   IERR_LIMIT,
                   "101 0 0 1 0",
-                  ": NLCASE = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 1: NLCASE = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"ConcentratedLoads",
                   {{"cases", "LOAD CASES\n1 0 0 1 0\n" + kCaseHead + "101\n"}},
                   IERR_LIMIT,
                   "101",
-                  ": NCLOAD = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 1: NCLOAD = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"DistributedRows",
                   {{"cases", "LOAD CASES\n1 0 0 1 0\n" + kCaseHead + "0\n102\n"}},
                   IERR_LIMIT,
                   "102",
-                  ": NDLROW = 102 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 1: NDLROW = 102 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"StiffnessLevels",
                   {{"cases", "LOAD CASES\n1 0 0 1 0\n" + kCaseHead + "0\n0\n26\n"}},
                   IERR_LIMIT,
                   "26",
-                  ": NSTLEV = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
+                  ", ITEM 1: NSTLEV = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
         FaultCase{"Combinations",
                   {{"combs", "LOAD COMBINATIONS\n101 0 0 1 0\n"}},
                   IERR_LIMIT,
                   "101 0 0 1 0",
-                  ": NLCOMB = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 1: NLCOMB = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"CasesOfACombination",
                   {{"combs", "LOAD COMBINATIONS\n1 0 0 1 0\n" + kCombHead + "101\n"}},
                   IERR_LIMIT,
                   "101",
-                  ": NCCASE = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 1: NCCASE = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         // The capacity ratios of a combination divide by its resistance factors.
         FaultCase{"CombinationBendingResistanceZero",
                   {{"combs", "LOAD COMBINATIONS\n1 0 0 1 0\n0 0 0 1 0 100 100\n"
@@ -821,115 +829,115 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"dls", "DISTRIBUTED LOADS\n2501\n"}},
                   IERR_LIMIT,
                   "2501",
-                  ": NDLSET = 2501 EXCEEDS ITS TABLE LIMIT OF 2500"},
+                  ", ITEM 1: NDLSET = 2501 EXCEEDS ITS TABLE LIMIT OF 2500"},
         FaultCase{"DistributedLoadPoints",
                   {{"dls", "DISTRIBUTED LOADS\n1\n102\n"}},
                   IERR_LIMIT,
                   "102",
-                  ": NDLSPT = 102 EXCEEDS ITS TABLE LIMIT OF 101"},
+                  ", ITEM 1: NDLSPT = 102 EXCEEDS ITS TABLE LIMIT OF 101"},
         FaultCase{"PileRows",
                   {{"piles", "PILE ROWS\n2501\n"}},
                   IERR_LIMIT,
                   "2501",
-                  ": NPIL2D = 2501 EXCEEDS ITS TABLE LIMIT OF 2500"},
+                  ", ITEM 1: NPIL2D = 2501 EXCEEDS ITS TABLE LIMIT OF 2500"},
         FaultCase{"Piles",
                   {{"ctrl", control_with(2, 3)}, {"piles", "PILES\n2501\n"}},
                   IERR_LIMIT,
                   "2501",
-                  ": NPIL3D = 2501 EXCEEDS ITS TABLE LIMIT OF 2500"},
+                  ", ITEM 1: NPIL3D = 2501 EXCEEDS ITS TABLE LIMIT OF 2500"},
         FaultCase{"PileProperties",
                   {{"props", "PILE PROPERTIES\n51\n"}},
                   IERR_LIMIT,
                   "51",
-                  ": NPROPI = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
+                  ", ITEM 1: NPROPI = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"PropertySections",
                   {{"props", "PILE PROPERTIES\n1\n1 21\n"}},
                   IERR_LIMIT,
                   "1 21",
-                  ": PRNSEC = 21 EXCEEDS ITS TABLE LIMIT OF 20"},
+                  ", ITEM 2: PRNSEC = 21 EXCEEDS ITS TABLE LIMIT OF 20"},
         FaultCase{"CrossSections",
                   {{"sects", "CROSS SECTIONS\n101\n"}},
                   IERR_LIMIT,
                   "101",
-                  ": NSECTI = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 1: NSECTI = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"Bars",
                   {{"sects",
                     "CROSS SECTIONS\n1\n0 0 0 1\nSHAFT\n1 1 1 1 1 1 1 1\n2 0 0 0 0 0 0 0 0 0 0\n"
                     "0 0 0 0 0 0 0 0 0 0\nNONE\n0 0 0 0 101 0 0 0 0 0 0\n"}},
                   IERR_LIMIT,
                   "0 0 0 0 101 0 0 0 0 0 0",
-                  ": NUMBER OF BARS = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 5: NUMBER OF BARS = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"SoilLayers",
                   {{"soil", "SOIL LAYERS\n21\n"}},
                   IERR_LIMIT,
                   "21",
-                  ": NLAYERS = 21 EXCEEDS ITS TABLE LIMIT OF 20"},
+                  ", ITEM 1: NLAYERS = 21 EXCEEDS ITS TABLE LIMIT OF 20"},
         FaultCase{"SoilRecords",
                   {{"soil", "SOIL LAYERS\n1\n1 1\n0.0 10.0\n3 9\n"}},
                   IERR_LIMIT,
                   "3 9",
-                  ": NLPNTI = 3 EXCEEDS ITS TABLE LIMIT OF 2"},
+                  ", ITEM 1: NLPNTI = 3 EXCEEDS ITS TABLE LIMIT OF 2"},
         FaultCase{"SoilValues",
                   {{"soil", "SOIL LAYERS\n1\n1 1\n0.0 10.0\n2 11\n"}},
                   IERR_LIMIT,
                   "2 11",
-                  ": NLPRPI = 11 EXCEEDS ITS TABLE LIMIT OF 10"},
+                  ", ITEM 2: NLPRPI = 11 EXCEEDS ITS TABLE LIMIT OF 10"},
         FaultCase{"PrintedCurves",
                   {{"ctrl", control_with(11, 1)}, {"pyprt", "P-Y CURVES TO PRINT\n51\n"}},
                   IERR_LIMIT,
                   "51",
-                  ": NPYCUR = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
+                  ", ITEM 1: NPYCUR = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"PrintedDeflections",
                   {{"ctrl", control_with(11, 1)}, {"pyprt", "P-Y CURVES TO PRINT\n1\n1 5.0\n26\n"}},
                   IERR_LIMIT,
                   "26",
-                  ": NPYUSR = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
+                  ", ITEM 1: NPYUSR = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
         FaultCase{"InputCurvesOfASet",
                   {{"ctrl", control_with(5, 1)}, {"pyin", "INPUT P-Y CURVES\n1\n1 21\n"}},
                   IERR_LIMIT,
                   "1 21",
-                  ": NPYINC = 21 EXCEEDS ITS TABLE LIMIT OF 20"},
+                  ", ITEM 2: NPYINC = 21 EXCEEDS ITS TABLE LIMIT OF 20"},
         FaultCase{"InputCurvePoints",
                   {{"ctrl", control_with(5, 1)}, {"pyin", "INPUT P-Y CURVES\n1\n1 1\n0.0\n51\n"}},
                   IERR_LIMIT,
                   "51",
-                  ": NPYINC = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
+                  ", ITEM 1: NPYINC = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"GeneratedCurves",
                   {{"lists", "CURVE SETS\n51\n"}},
                   IERR_LIMIT,
                   "51",
-                  ": NLSGI = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
+                  ", ITEM 1: NLSGI = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"GeneratedTorqueCurves",
                   {{"ctrl", control_with(2, 3)}, {"piles", "PILES\n0\n"},
                    {"lists", "CURVE SETS\n0\nTORQUE CURVE SETS\n51\n"}},
                   IERR_LIMIT,
                   "51",
-                  ": NTRGI = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
+                  ", ITEM 1: NTRGI = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"UserAxialPoints",
                   {{"ctrl", control_with(6, 1)}, {"lsusr", "USER AXIAL CURVES\n1\n1 51\n"}},
                   IERR_LIMIT,
                   "1 51",
-                  ": NLSUIN = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
+                  ", ITEM 2: NLSUIN = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"UserTorqueCurves",
                   {{"ctrl", control_with(7, 1)}, {"trusr", "USER TORQUE CURVES\n51\n"}},
                   IERR_LIMIT,
                   "51",
-                  ": NTRUCV = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
+                  ", ITEM 1: NTRUCV = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"MomentCurvatureSets",
                   {{"ctrl", control_with(9, 1)}, {"mpset", "M-PHI SETS\n151\n"}},
                   IERR_LIMIT,
                   "151",
-                  ": NUMPST = 151 EXCEEDS ITS TABLE LIMIT OF 150"},
+                  ", ITEM 1: NUMPST = 151 EXCEEDS ITS TABLE LIMIT OF 150"},
         FaultCase{"MomentCurvaturePoints",
                   {{"ctrl", control_with(9, 1)}, {"mpset", "M-PHI SETS\n1\n1 1\n0.0\n5 201\n"}},
                   IERR_LIMIT,
                   "5 201",
-                  ": NUMPNP = 201 EXCEEDS ITS TABLE LIMIT OF 200"},
+                  ", ITEM 2: NUMPNP = 201 EXCEEDS ITS TABLE LIMIT OF 200"},
         FaultCase{"SectionCurveEntries",
                   {{"sects", "CROSS SECTIONS\n1\n" + kElastic}, {"secmp", "SECTION M-PHI\n101\n"}},
                   IERR_LIMIT,
                   "101",
-                  ": NSMPH = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 1: NSMPH = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"SectionCurvesSecondAxis",
                   {{"ctrl", control_with(2, 3)}, {"piles", "PILES\n0\n"},
                    {"lists", "CURVE SETS\n0\nTORQUE CURVE SETS\n0\n"},
@@ -937,55 +945,55 @@ INSTANTIATE_TEST_SUITE_P(
                    {"secmp", "SECTION M-PHI\n1\n1 0\n1 26\n"}},
                   IERR_LIMIT,
                   "1 26",
-                  ": NSMPC2 = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
+                  ", ITEM 2: NSMPC2 = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
         FaultCase{"ReductionFactorPoints",
                   {{"ctrl", control_with(18, 1)}, {"pmult", "P-MULTIPLIERS\n1\n1 51\n"}},
                   IERR_LIMIT,
                   "1 51",
-                  ": PMNPT = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
+                  ", ITEM 2: PMNPT = 51 EXCEEDS ITS TABLE LIMIT OF 50"},
         FaultCase{"SoilMovementPoints",
                   {{"ctrl", control_with(19, 1)}, {"smov", "SOIL MOVEMENT\n26\n"}},
                   IERR_LIMIT,
                   "26",
-                  ": NSMOV = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
+                  ", ITEM 1: NSMOV = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
         FaultCase{"CurveFileDeflections",
                   {{"ctrl", control_with(20, 1)}, {"plopt", "CURVE FILE\n10 1 0\n26\n"}},
                   IERR_LIMIT,
                   "26",
-                  ": NPLDPY = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
+                  ", ITEM 1: NPLDPY = 26 EXCEEDS ITS TABLE LIMIT OF 25"},
         // Counts that size a table and values the reader cannot accept.
         FaultCase{"PropertyIncrements",
                   with_pile(kPileRow, {{"props", "PILE PROPERTIES\n1\n1 1\n101 50.0 1\n"}}),
                   IERR_LIMIT,
                   "101 50.0 1",
-                  ": PRNINC = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 1: PRNINC = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"PropertyWithoutIncrements",
                   with_pile(kPileRow, {{"props", "PILE PROPERTIES\n1\n1 1\n0 50.0 1\n"}}),
                   IERR_READ,
                   "0 50.0 1",
-                  ": PRNINC = 0 MUST BE AT LEAST 1"},
+                  ", ITEM 1: PRNINC = 0 MUST BE AT LEAST 1"},
         FaultCase{"CapIncrements",
                   {{"ctrl", control_with(3, 2)},
                    {"cap", "PILE CAP\n1.0 1.0 1.0 0.0 0.0 0\n1 0 101 0.0 0.0 0.0\n"}},
                   IERR_LIMIT,
                   "1 0 101 0.0 0.0 0.0",
-                  ": CAPINC = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
+                  ", ITEM 3: CAPINC = 101 EXCEEDS ITS TABLE LIMIT OF 100"},
         FaultCase{"SpringCapWithoutIncrements",
                   {{"ctrl", control_with(3, 2)},
                    {"cap", "PILE CAP\n1.0 1.0 1.0 0.0 0.0 0\n1 0 0 0.0 0.0 0.0\n"}},
                   IERR_READ,
                   "1 0 0 0.0 0.0 0.0",
-                  ": CAPINC = 0 MUST BE AT LEAST 1"},
+                  ", ITEM 3: CAPINC = 0 MUST BE AT LEAST 1"},
         FaultCase{"CurveFileWithoutIncrements",
                   {{"ctrl", control_with(20, 1)}, {"plopt", "CURVE FILE\n0 0 0\n"}},
                   IERR_READ,
                   "0 0 0",
-                  ": NPLINC = 0 MUST BE AT LEAST 1"},
+                  ", ITEM 1: NPLINC = 0 MUST BE AT LEAST 1"},
         FaultCase{"CurveFileWithOneDeflection",
                   {{"ctrl", control_with(20, 1)}, {"plopt", "CURVE FILE\n10 1 0\n  1\n0.5\n"}},
                   IERR_READ,
                   "  1",
-                  ": NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES"},
+                  ", ITEM 1: NPLDPY = 1: A LIST OF DEFLECTIONS NEEDS AT LEAST 2 VALUES"},
         // Load increments that never reach the full load, per case and per
         // combination.
         FaultCase{"CaseIncrementAtTheLastBit",
@@ -1192,14 +1200,20 @@ TEST(RdInputReferences, GeneratedMomentCurvatureSetsMustFitTheirTable) {
             "0 0 0 0 0 0.79 1.0 3.0 29.0E6 60000.0 0\n0 0 0 0 0 0 0.0 0.0 0.0 0.0\n"
             "0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n0 0 0 0.0 0.0\n0 0 0 0 0 0 0 0 0.0 0.0 0.0\n";
         in.part["secmp"] = "SECTION CURVES\n1\n1 0\n";
-        const int code = read_text(in.text());
+        const std::string text = in.text();
+        const int code = read_text(text);
         if (user_sets == 149) {
             EXPECT_EQ(code, 0) << read_file("run.log");
         } else {
+            // Named at the section's last record (N12), whose item 3 the set would take.
+            const std::size_t n12 = text.find("0 0 0 0 0 0 0 0 0.0 0.0 0.0\n");
+            ASSERT_NE(n12, std::string::npos);
+            const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n12), '\n');
             EXPECT_EQ(code, IERR_LIMIT);
             EXPECT_EQ(test::lines_of(read_file("run.log")).back(),
-                      "     INPUT ERROR IN SECTION S17 (SECTION MOMENT-CURVATURE DATA): 151 "
-                      "MOMENT-CURVATURE SETS EXCEED THEIR TABLE LIMIT OF 150");
+                      "     INPUT ERROR IN SECTION S9 (CROSS SECTIONS), LINE " + std::to_string(line) +
+                          ", ITEM 3: THE MOMENT-CURVATURE SET OF AXIS 1 OF CROSS SECTION 1 (FROM ITS ENTRY IN "
+                          "S17) WOULD BE SET 151, BEYOND THEIR TABLE LIMIT OF 150");
         }
     }
 }

@@ -73,14 +73,14 @@ std::vector<Edit> search(const std::string& level, const std::string& dof, const
             {L_NSTLEV, "13\n" + level + "\n1\n" + dof + "\n0.0\n" + target + "\n0.0\n0.0\n0.0\n0.0\n1.0\n5\n0\n0"}};
 }
 const std::string kSearchTarget0 =
-    "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 24, ITEM 1: THE TARGET DISPLACEMENT OF A SEARCH "
-    "IS 0: ITS ERROR IS RELATIVE TO IT";
+    "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 24, ITEM 1: THE TARGET DISPLACEMENT OF A SEARCH = 0 "
+    "MUST NOT BE BELOW 1E-06 IN MAGNITUDE: ITS ERROR IS RELATIVE TO IT";
 const std::string kSearchDof =
     "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 22, ITEM 1: THE TARGET DOF OF THE STIFFNESS LEVELS = 20: "
     "ITS INTEGER PART MUST LIE IN 1 TO 6";
 const std::string kSearchLevel0 =
-    "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 20, ITEM 1: LEVEL 1 OF A SEARCH IS 0: ITS TARGET "
-    "WOULD BE 0";
+    "INPUT ERROR IN SECTION S4 (LOAD CASES), LINE 20, ITEM 1: LEVEL 1 OF A SEARCH = 0 MUST NOT BE BELOW "
+    "1E-06 IN MAGNITUDE: ITS TARGET IS THE LEVEL TIMES THE TARGET DISPLACEMENT";
 
 const std::string kFactorHuge = beyond_message("S7 (PILE ARRANGEMENT)", L_ROW2, 5, "1E+300");
 const std::string kLoadHuge = beyond_message("S4 (LOAD CASES)", L_LOAD, 2, "-1.5E+31");

@@ -37,6 +37,10 @@ struct Section {
     double ei1t = 0.0, ei1b = 0.0, ei2t = 0.0, ei2b = 0.0;
     double dia = 12.0;
     int mp1 = 0, mp2 = 0;  // moment-curvature sets
+    // The area and the inertia the stresses of the results divide by (of a
+    // round 12-in section): a section without them, which the reader
+    // refuses, prints an infinite stress, which the end of the run refuses.
+    double area = 113.1, inertia = 1017.9;
 };
 
 inline void set_sections(int p, double plen, int n, const std::vector<Section>& secs) {
@@ -53,6 +57,8 @@ inline void set_sections(int p, double plen, int n, const std::vector<Section>& 
         SEI2T(p, j) = s.ei2t;
         SEI2B(p, j) = s.ei2b;
         SDIAT(p, j) = SDIAB(p, j) = s.dia;
+        SAREAT(p, j) = SAREAB(p, j) = s.area;
+        SI1T(p, j) = SI1B(p, j) = SI2T(p, j) = SI2B(p, j) = s.inertia;
         MPSET1(p, j) = s.mp1;
         MPSET2(p, j) = s.mp2;
     }

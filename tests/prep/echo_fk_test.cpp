@@ -1,8 +1,9 @@
-// The soil profile, the estimated values of the soil table, the warning of
+// The soil profile, the estimated values of the soil table, the refusal of
 // a soil code outside the table of criteria, the generated curves and the
 // references the echo resolves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "input/endcodes.h"
 #include "io/files.h"
 #include "model/axial.h"
+#include "model/criteria.h"
 #include "model/gencurves.h"
 #include "model/input.h"
 #include "model/piles.h"
@@ -470,32 +472,23 @@ TEST(TableK, TwoDimensionalPrintsOneTable) {
 
 class SoilCodeOutsideTheTable : public test::InputValues {};
 
-std::string soil_code_warning(const std::string& code) {
-    return "\n                             **** WARNING ****\n"
-           "     LAYER  2: SOIL CODE " + code + " IS NOT IN THE TABLE OF CRITERIA\n"
-           "     THE LAYER IS ANALYZED AS A SOFT CLAY\n";
-}
-
 // The stiff clay of the example's second layer given a code outside the
-// table: its p-y curves are those of soft clay, and the echo and the
-// runtime log warn of it where the echo would describe the soil.
-TEST_F(SoilCodeOutsideTheTable, IsASoftClayWithAWarningInTheEchoAndTheLog) {
-    ASSERT_EQ(run(test::edited({{52, "2 1"}})), IERR_COMPLETED) << test::read_file("run.log");
-    EXPECT_EQ(test::read_file("run.ech").find("TABLE OF CRITERIA"), std::string::npos);
-    EXPECT_EQ(test::read_file("run.log").find("TABLE OF CRITERIA"), std::string::npos);
-    const std::string no_row = std::to_string(test::NO_ROW_CODE);
-    for (const std::string& code : {no_row, std::string("0"), std::string("-3")}) {
+// table: it has no rules of its own (the generator table still answers
+// with soft clay's p-y curves, but no axial rule of soft clay), so the
+// reader refuses it at its item and no echo is written for it.
+TEST_F(SoilCodeOutsideTheTable, IsRefusedAtItsItem) {
+    for (const int code : {test::NO_ROW_CODE, 0, -3}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(py_generator(std::stoi(code)), &PYSCLAY);
-        ASSERT_EQ(run(test::edited({{52, "2 " + code}})), IERR_COMPLETED)
-            << test::read_file("run.log");
-        const std::string echo = test::read_file("run.ech");
-        const std::string layer = "\n         LAYER  2\n";
-        const std::size_t at = echo.find(layer);
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_EQ(echo.find(soil_code_warning(code)), at + layer.size())
-            << echo.substr(at, 400);
-        EXPECT_NE(test::read_file("run.log").find(soil_code_warning(code)), std::string::npos);
+        EXPECT_EQ(py_generator(code), &PYSCLAY);
+        ASSERT_EQ(run(test::edited({{52, "2 " + std::to_string(code)}})), IERR_READ);
+        const std::string log = test::read_file("run.log");
+        EXPECT_NE(log.find("     INPUT ERROR IN SECTION S10 (SOIL LAYERS), LINE 52, ITEM 2: LSOILI (THE SOIL "
+                           "CRITERION) = " + std::to_string(code) + ": IT MUST LIE IN 1 TO " +
+                           std::to_string(test::NO_ROW_CODE - 1) + "\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("TABLE OF CRITERIA"), std::string::npos);
+        EXPECT_EQ(test::read_file("run.ech").find("TABLE OF CRITERIA"), std::string::npos);
     }
 }
 

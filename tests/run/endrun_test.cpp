@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "input/endcodes.h"
 #include "io/files.h"
 #include "io/format.h"
+#include "io/writers.h"
+#include "foundation/envewr.h"
+#include "model/limits.h"
 #include "model/run_state.h"
 #include "run/endrun.h"
 #include "input/sidecopy.h"
@@ -246,6 +251,77 @@ TEST_F(EndRun, FileThatCouldNotBeWrittenIsNamedAndEndsTheRun) {
     int IERR = 0;
     ENDRUN(IERR);
     EXPECT_EQ(IERR, IERR_WRITE);
+}
+
+// A real that is not finite, written by any of the record writers (a
+// layout's F, E or G field, a free-format list, WRREAL, an envelope row of
+// ENVPRT) to any file, the runtime log among them: the end of run names
+// the file and turns 0 into the write code, and leaves an earlier code; a
+// finite value as large as a double holds ends 0.
+TEST_F(EndRun, ValueNotFiniteInAFileIsNamedAndEndsTheRun) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        int unit;
+        void (*write)(int unit, double v);
+        double value;
+        int code, ends;
+    } rows[] = {
+        {"E field", io::F_RESLT, [](int u, double v) { fmt::write(u, "(1X,E14.6)", v); }, inf, 0, IERR_WRITE},
+        {"F field of a list", io::F_SUMRY, [](int u, double v) { fmt::write(u, "(3F10.2)", fmt::each(std::span<const double>(&v, 1))); }, nan, 0, IERR_WRITE},
+        {"G field", io::F_GRAPH, [](int u, double v) { fmt::write(u, "(G12.4)", v); }, -inf, 0, IERR_WRITE},
+        {"free format", io::F_RESLT, [](int u, double v) { fmt::list(u, 1, v); }, nan, 0, IERR_WRITE},
+        {"WRREAL", io::F_SUMRY, [](int u, double v) { WRREAL(u, 12, 4, v); WREOL(u); }, inf, 0, IERR_WRITE},
+        {"runtime log", io::F_RUNTM, [](int u, double v) { fmt::write(u, "(5X,'ERROR(%): ',E12.4)", v); }, inf, 0, IERR_WRITE},
+        {"earlier code kept", io::F_RESLT, [](int u, double v) { fmt::write(u, "(E14.6)", v); }, inf, IERR_READ, IERR_READ},
+        {"finite", io::F_RESLT, [](int u, double v) { fmt::write(u, "(E14.6)", v); WRREAL(u, 12, 4, v); fmt::list(u, v); },
+         std::numeric_limits<double>::max(), 0, 0},
+    };
+    const char* names[] = {"log", "results", "summary", "graph"};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        io::clear_write_faults();
+        io::open_output(io::F_RUNTM, names[0]);
+        io::open_output(io::F_RESLT, names[1]);
+        io::open_output(io::F_SUMRY, names[2]);
+        io::open_output(io::F_GRAPH, names[3]);
+        row.write(row.unit, row.value);
+        int IERR = row.code;
+        ENDRUN(IERR);
+        EXPECT_EQ(IERR, row.ends);
+        const std::string log = read_file("log");
+        const std::size_t at = log.find(": A VALUE IN IT IS NOT A FINITE NUMBER\n");
+        EXPECT_EQ(at != std::string::npos, row.ends == IERR_WRITE || row.code != 0) << log;
+        if (at == std::string::npos) continue;
+        const std::string name = row.unit == io::F_RUNTM ? "log"
+                                 : row.unit == io::F_RESLT ? "results"
+                                 : row.unit == io::F_SUMRY ? "summary" : "graph";
+        const std::string path = (std::filesystem::current_path() / name).string();
+        EXPECT_NE(log.find("     CANNOT WRITE FILE " + std::to_string(row.unit)), std::string::npos) << log;
+        EXPECT_NE(log.find("'" + path + "': A VALUE IN IT IS NOT A FINITE NUMBER\n"), std::string::npos) << log;
+    }
+}
+
+// The envelope rows of ENVPRT, built in a line buffer that knows no file:
+// a value not finite in a printed column is noted to the results file.
+TEST_F(EndRun, EnvelopeRowNotFiniteIsNoted) {
+    for (const bool finite : {true, false}) {
+        io::clear_write_faults();
+        io::open_output(io::F_RESLT, "results");
+        ColFlags flags{};
+        flags[0] = 1;
+        // Quantity 1 at node slot 4, the first row printed.
+        std::vector<double> table(static_cast<std::size_t>(25 * MXNODE), 1.0);
+        if (!finite) table[3] = std::numeric_limits<double>::infinity();
+        ENVPRT(flags, 4, 1, 1.0, table);
+        io::close_unit(io::F_RESLT);
+        const std::vector<io::WriteFault> faults = io::write_faults();
+        ASSERT_EQ(faults.size(), finite ? 0u : 1u);
+        if (!finite) {
+            EXPECT_TRUE(faults[0].nonfinite && faults[0].unit == io::F_RESLT);
+        }
+    }
 }
 
 TEST_F(EndRun, StopMessageGoesToResultsAndSummary) {

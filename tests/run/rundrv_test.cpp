@@ -113,13 +113,13 @@ TEST_F(RunDriver, StopFileWithoutARequestLetsTheRunComplete) {
 }
 
 TEST_F(RunDriver, KpyopComesBackFromTheAnalysisCopy) {
-    // The option as the input gives it (2 reads no further section) or as
+    // The option as the input gives it (-1 reads no further section) or as
     // it stands before the run (1: the option that reads the curves to print).
     std::string input = test::MINIMAL_INPUT;
     const std::string control = "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
-    for (const auto& [given, after] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 2}}) {
+    for (const auto& [given, after] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {-1, -1}}) {
         std::string option = control;
-        if (given == 2) option[20] = '2';
+        if (given == -1) option.replace(20, 1, "-1");
         test::prepare_run();
         write_file("run.dat", std::regex_replace(input, std::regex(control), option));
         KPYOP = given;
