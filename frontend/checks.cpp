@@ -1,7 +1,6 @@
 // The searches that ended at their iteration limit outside their tolerance
 // and the capacity warnings of the cases, read from the runtime log, the
-// echo and the results file after a run, and the soil-code warnings of the
-// echo (see checks.h).
+// echo and the results file after a run (see checks.h).
 #include "frontend/checks.h"
 
 #include <algorithm>
@@ -183,20 +182,5 @@ std::string format_warnings(const std::vector<CaseWarnings>& warnings) {
     return out.str();
 }
 
-int soil_code_warnings(std::string_view echo) {
-    int layers = 0;
-    for (std::string_view line : lines_of(echo))
-        if (line.find(": SOIL CODE ") != std::string_view::npos &&
-            line.find(" IS NOT IN THE TABLE OF CRITERIA") != std::string_view::npos)
-            ++layers;
-    return layers;
-}
-
-std::string format_soil_warnings(int layers) {
-    if (layers == 0) return {};
-    return " Soil-code warnings in the echo file: " + std::to_string(layers) +
-           (layers == 1 ? " layer" : " layers") +
-           " with a code not in the table of criteria, analyzed as soft clay\n";
-}
 
 }  // namespace kesta::front

@@ -1,9 +1,8 @@
 // What the status file does not tell of a run, read from its other files
 // after the end message: the target-deflection searches whose last allowed
 // analysis ended outside their tolerance (the runtime log and the echo; the
-// status file calls that analysis "1 ANALYSIS COMPLETED"), the capacity
-// warnings of every load case and combination (the results file) and the
-// layers whose soil code names no criterion (the echo).
+// status file calls that analysis "1 ANALYSIS COMPLETED") and the capacity
+// warnings of every load case and combination (the results file).
 #pragma once
 
 #include <istream>
@@ -47,11 +46,5 @@ std::vector<CaseWarnings> capacity_warnings(std::istream& results);
 
 // The lines the front end prints after the summary; none without warnings.
 std::string format_warnings(const std::vector<CaseWarnings>& warnings);
-
-// The layers of the echo whose soil code is not in the table of criteria
-// (analyzed as a soft clay), and the line the front end prints for them
-// after the capacity warnings; none without such a layer.
-int soil_code_warnings(std::string_view echo);
-std::string format_soil_warnings(int layers);
 
 }  // namespace kesta::front

@@ -22,8 +22,7 @@
 // combinations and envelopes that did not complete (a target-deflection
 // search that ended at its iteration limit outside its tolerance among
 // them, from the runtime log and the echo), and the capacity warnings of
-// each case and combination in the results file and the layers the echo
-// warns of (a soil code not in the table).  After a non-zero end
+// each case and combination in the results file.  After a non-zero end
 // code it says last which code ended the run and what it means.  It exits
 // with the engine's end code; with 80 when the engine ended with 0 but an
 // analysis did not complete.
@@ -533,19 +532,16 @@ int show_status(const Run& run, int code, const Shown& log) {
                                                 : read_text(status);
     if (!text) return code;
     front::StatusSummary summary = front::summarize_status(*text, log.lines, code == IERR_COMPLETED);
-    int soil_layers = 0;
     {
         const Shown echo(run.dir / run.name_of(kesta::io::F_ECHO));
         front::add_searches(summary, front::searches_at_limit(log.lines, echo.view()));
-        soil_layers = front::soil_code_warnings(echo.view());
     }
     if (code != IERR_COMPLETED && summary.analyses == 0 && summary.unfinished.empty()) return code;
     const fs::path results = run.dir / run.name_of(kesta::io::F_RESLT);
     std::ifstream results_file(results);
     std::cout << front::format_summary(summary, status.string(), results.string(), code == IERR_COMPLETED,
                                        front::RunPlace{run.dir.string(), run.input_file})
-              << front::format_warnings(front::capacity_warnings(results_file))
-              << front::format_soil_warnings(soil_layers) << std::flush;
+              << front::format_warnings(front::capacity_warnings(results_file)) << std::flush;
     if (code == IERR_COMPLETED && !summary.all_completed()) return EXIT_INCOMPLETE;
     return code;
 }

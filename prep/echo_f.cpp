@@ -139,17 +139,6 @@ void input_line(int l, F value, MarkSet& used) {
     value_record({value(2 * l - 1), 0}, {value(2 * l), 0}, used);
 }
 
-// A code outside the table of criteria: the layer is analyzed as a soft
-// clay, which the echo and the runtime log say (the front end counts it).
-void unknown_code_warning(int l, int code) {
-    constexpr const char* layout =
-        "(/,29X,'**** WARNING ****',/,5X,'LAYER',I3,': SOIL CODE ',A,' IS NOT IN THE TABLE OF "
-        "CRITERIA',/,5X,'THE LAYER IS ANALYZED AS A SOFT CLAY')";
-    const std::string text = std::to_string(code);
-    fmt::write(E, layout, l, text);
-    fmt::write(io::F_RUNTM, layout, l, text);
-}
-
 // The pile types of the run.
 struct PileTypes {
     bool driven = false, drilled = false;
@@ -239,9 +228,8 @@ bool print_layer(int l, PileTypes types, bool estimate, MarkSet& used, int& IERR
     const int top = 2 * l - 1, bot = 2 * l;
     const bool stress = SOILPRF(top, SP_C) > 0.0 || SOILPRF(bot, SP_C) > 0.0;
     fmt::write(E, "(/,9X,'LAYER',I3)", l);
-    if (crit.label.empty())
-        unknown_code_warning(l, code);
-    else
+    // A code outside the table is refused by the reader: every layer has a row.
+    if (!crit.label.empty())
         fmt::write(E, "(9X,A)",
                    stress && !crit.label_with_strength.empty() ? crit.label_with_strength : crit.label);
     fmt::write(E, "(9X,'                              ',15X,' TOP OF LAYER    BOTTOM OF LAYER ')");
