@@ -31,11 +31,13 @@ TEST(PilePagesParallel, RowsOfThePilesAreResidentWithTheirValues) {
         test::fresh_run();
         omp_set_num_threads(threads);
         NPILES = PILES;
+        // Before any value is written: once a run has asked for huge pages
+        // over the table, one written value can commit a whole 2 MB page.
+        const std::span<std::byte> znode = pile_rows(ZNODE, 1, PILES + 1);
+        ASSERT_LT(test::resident_pages(znode).resident, test::resident_pages(znode).all) << "the fresh state drops the table's pages";
         ZNODE(3, 5) = 1.5;
         ZNODE(PILES + 1, MXNODE) = -2.25;
         XEQ(PILES, 2) = 7.0;
-        const std::span<std::byte> znode = pile_rows(ZNODE, 1, PILES + 1);
-        ASSERT_LT(test::resident_pages(znode).resident, test::resident_pages(znode).all) << "the fresh state drops the table's pages";
 
         PILEPAGES();
 
