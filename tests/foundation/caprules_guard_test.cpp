@@ -77,7 +77,8 @@ std::vector<std::vector<Measures>> steps_of(const std::string& log) {
     return steps;
 }
 
-constexpr double TOLCAP_ = 1.0e-7;
+// The cap tolerance TOLCAP of the runs.
+constexpr double RUN_TOLCAP = 1.0e-7;
 // An increment or a step displacement of at most this counts as nothing.
 constexpr double NOTHING = 1.0e-12;
 // The log prints five digits: a measure at a tolerance may print just above it.
@@ -85,7 +86,7 @@ constexpr double PRINTED = 1.0 + 1.0e-4;
 
 // The increments of one component have converged by the rule of KALTOL = 1.
 bool converged(double err, double inc, double tot, double largest, double tol2) {
-    return err <= TOLCAP_ * PRINTED || inc <= NOTHING * PRINTED || tot <= NOTHING * PRINTED ||
+    return err <= RUN_TOLCAP * PRINTED || inc <= NOTHING * PRINTED || tot <= NOTHING * PRINTED ||
            largest <= tol2 * PRINTED;
 }
 
@@ -155,8 +156,8 @@ TEST(CapAlternativeTolerances, EachJudgesItsOwnComponent) {
     EXPECT_LT(runs[0].iterations, runs[2].iterations);
     bool byDsp2 = false, byRot2 = false;
     for (const Measures& m : runs[0].accepted) {
-        byDsp2 = byDsp2 || m.errD > TOLCAP_;
-        byRot2 = byRot2 || m.errR > TOLCAP_;
+        byDsp2 = byDsp2 || m.errD > RUN_TOLCAP;
+        byRot2 = byRot2 || m.errR > RUN_TOLCAP;
     }
     EXPECT_TRUE(byDsp2);
     EXPECT_TRUE(byRot2);
