@@ -22,8 +22,9 @@ constexpr double RFNONE = 1.0;  // resistance factor of a load case: none
 // The values of KSTAT, the per-case solution status.  Written by the pile
 // solutions (pile/, through KSTATSET: 1 and 4), the cap solutions
 // (foundation/: cleared, 2 and 3) and the plate analysis (flexcap/:
-// cleared); read by the cap solutions (the failed iteration, the safeguarded
-// stepping, the status line) and the plate analysis.
+// cleared); read by the cap solutions (the failed iteration, the note of a
+// stepping that ends: no no-convergence warning after a singular matrix,
+// the status line) and the plate analysis.
 constexpr int KSTAT_NONE = 0;       // nothing to report
 constexpr int KSTAT_PILE_OPEN = 1;  // a lateral pile solution did not close: the iteration fails
 constexpr int KSTAT_SINGULAR = 2;   // the cap stiffness is singular

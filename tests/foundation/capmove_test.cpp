@@ -707,9 +707,11 @@ class CapRowsMovement : public ::testing::TestWithParam<RowsCase> {};
 
 // The curves take the deflection relative to the soil only, so a movement
 // uniform over the piles adds itself to the horizontal displacement of the
-// run without it and changes nothing else.  In soft clay the cap iteration
-// cannot carry the step of the pile following the soil without its
-// safeguarded second chance, which must end at the translation too.
+// run without it and changes nothing else.  In soft clay the tangent of the
+// curves, steepest at no relative deflection, overshoots the step of the
+// pile following the soil: the iteration stalls on its Newton direction and
+// goes on with the piles on the secant springs of their own solutions,
+// which must end at the translation too.
 TEST_P(CapRowsMovement, RowsMoveByTheirDisplacementPlusTheMovement) {
     const RowsCase c = GetParam();
     const double m = 0.05;
