@@ -201,10 +201,10 @@ CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise) {
     return lambda * LINE_CUT >= LINE_LEAST ? CapSearch::Shorten : CapSearch::Stall;
 }
 
-CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise) {
+CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise, double u) {
     if (g == CapSearch::Shorten || !CAPTESTED(iter)) return CapStall::None;
     const bool slow = g == CapSearch::Stall || !(dbar <= STALL_FALL * dn);
-    if (slow && dn <= NOISE_SPAN * noise) return CapStall::Noise;
+    if ((slow && dn <= NOISE_SPAN * noise) || u <= NOISE_SPAN * noise) return CapStall::Noise;
     return g == CapSearch::Stall ? CapStall::Direction : CapStall::None;
 }
 

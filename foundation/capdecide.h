@@ -206,13 +206,14 @@ CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise);
 // and on what, at iteration iter.  Noise, the iteration works on the error
 // of the pile responses: from iteration FIRST_TESTED on, its simplified
 // correction dbar is above STALL_FALL of the Newton correction dn, or no
-// share passed, while dn is within NOISE_SPAN times noise.  Direction, the
+// share passed, while dn is within NOISE_SPAN times noise, or the cap
+// displacement of size u is itself within it.  Direction, the
 // Newton correction does not pay (a tangent of a curve steep at no
 // relative deflection overshoots, where the secant springs of the piles'
 // own solutions do not): no share passed, beyond that error.  None
 // otherwise.
 enum class CapStall { None, Noise, Direction };
-CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise);
+CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise, double u);
 // The share of their largest deflection within which the lateral solutions
 // close once raised, for a Newton correction of size dn of a cap
 // displacement of size u: FORCING dn / u, within ACCURACY_LEAST ..

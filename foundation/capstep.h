@@ -332,7 +332,7 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         lambda *= LINE_CUT;
     }
     s.evaluated = true;
-    const CapStall stall = CAPSTALL(s.iter, dn, dbar, g, noise);
+    const CapStall stall = CAPSTALL(s.iter, dn, dbar, g, noise, size);
     s.stalled = stall == CapStall::Noise;
     if (s.stalled && !(s.share > 0.0 && s.share <= ACCURACY_LEAST)) {
         // The responses are judged afresh at the new accuracy.
