@@ -125,7 +125,7 @@ const CapProgress PROGRESS = {
     {},
 };
 
-void progress_iteration(const Cap2& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
+void cap_progress(const Cap2& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
 
 constexpr std::array<const char*, 6> DEBUG_PLAIN = {
     "('DDV  ',7E18.10)", "('DFV  ',7E18.10)", "('UDV  ',7E18.10)",
@@ -256,7 +256,6 @@ CapIter cap_forces(Cap2& c) {
 
 // The rows' tangent at u, whose forces cap_forces evaluated last.
 CapIter cap_tangent(Cap2& c) {
-    progress_iteration(c);
     CAPDEBUGHEAD(c.s.iter);
     tangent(c);
     if (c.ierr != 0) return CapIter::Return;

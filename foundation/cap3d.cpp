@@ -112,7 +112,7 @@ const CapProgress PROGRESS = {
      "' DOF:',I3,'/',I3,' STEP:',I5,' COMPLETED',/)"},
 };
 
-void progress_iteration(const Cap& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
+void cap_progress(const Cap& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
 
 // ---- group factors ---------------------------------------------------------------
 
@@ -301,7 +301,6 @@ CapIter cap_forces(Cap& c) {
 
 // The tangent at u, whose forces cap_forces evaluated last.
 CapIter cap_tangent(Cap& c) {
-    progress_iteration(c);
     STIFF(c.K, c.u, c.ierr, c.s.secant ? Tangent::Secant : Tangent::Plain);
     passive_tangent(c);
     KCAPDIAM = KCAPDIAM_SECTION;

@@ -189,7 +189,7 @@ double CAPNOISE(double share, double u, const CapControls& ctl) {
 }
 
 CapMeasures CAPNOISY(CapMeasures m, double share, double u, double len, const CapControls& ctl) {
-    const double e = share > 0.0 ? share : std::fmax(ctl.tolcap, ACCURACY_LEAST);
+    const double e = share > 0.0 ? share : ACCURACY_LEAST;
     m.noiseD = std::fmin(ctl.toldef, e * u);
     m.noiseR = len > 0.0 ? m.noiseD / len : m.noiseD;
     return m;

@@ -188,8 +188,7 @@ double CAPLENGTH(std::span<const double> K, int n, int nt);
 // of TOLDEF and share times u.
 double CAPNOISE(double share, double u, const CapControls& ctl);
 // The measures m with the error of the pile responses in a cap displacement
-// of size u at the share asked (unraised: the cap's TOLCAP, at least
-// ACCURACY_LEAST), at most TOLDEF, in the translations and, over len, in
+// of size u at the share asked (unraised: ACCURACY_LEAST), at most TOLDEF, in the translations and, over len, in
 // the rotations (CapMeasures noiseD, noiseR).
 CapMeasures CAPNOISY(CapMeasures m, double share, double u, double len, const CapControls& ctl);
 // What the iteration makes of its trial state at the share lambda of the

@@ -51,8 +51,8 @@ inline constexpr double LINE_LEAST = 0.125;
 // times the Newton correction over the cap displacement, at most
 // ACCURACY_FIRST and at least ACCURACY_LEAST, the closest that their
 // secant iteration reaches in double precision.  Unraised, the pile
-// responses count as accurate to the cap's TOLCAP (at least
-// ACCURACY_LEAST) in the test of a component within their noise.
+// responses count as accurate to ACCURACY_LEAST in the test of a component
+// within their noise.
 inline constexpr double STALL_FALL = 0.5;
 inline constexpr double NOISE_SPAN = 1.0;
 inline constexpr double FORCING = 0.1;

@@ -93,6 +93,7 @@ concept CapStepping = requires(Sol& c, const Sol& k) {
 //                       column-major), which the frame treats in the first
 //                       iteration of a step (CAPFIRSTTANGENT);
 // and the parts, called in this order:
+//   cap_progress(k)     the progress line of an iteration, at its start;
 //   cap_forces(c)       the forces of the piles at u, up to its
 //                       out-of-balance: the stop poll, the forces F at u
 //                       (the base evaluation, whose pile warnings are
@@ -111,8 +112,7 @@ concept CapStepping = requires(Sol& c, const Sol& k) {
 //                       Called for the state an iteration begins from and
 //                       for each trial state: one force evaluation each;
 //   cap_tangent(c)      the tangent at u whose forces cap_forces evaluated
-//                       last (the progress line of the iteration, K and
-//                       Kcopy, finite), Tangent::Secant when c.s.secant;
+//                       last (K and Kcopy, finite), Tangent::Secant when c.s.secant;
 //                       Next, Failed or Return as cap_forces;
 //   cap_solve(c)        the increment du (and dumix) from the tangent and
 //                       R; false when the matrix is singular;
@@ -140,6 +140,7 @@ concept CapSolution = CapStepping<Sol> && requires(Sol& c, const Sol& k) {
     { std::span<const double>(k.Pcur) };
     { std::span<const double>(k.Kcopy) };
     { std::span<double>(c.K) };
+    { cap_progress(k) } -> std::same_as<void>;
     { cap_forces(c) } -> std::same_as<CapIter>;
     { cap_tangent(c) } -> std::same_as<CapIter>;
     { cap_solve(c) } -> std::same_as<bool>;
@@ -288,6 +289,7 @@ template <CapSolution Sol>
 CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     CapSteps& s = c.s;
     constexpr int nt = Sol::n == 6 ? 3 : 2;
+    cap_progress(c);
     if (!s.evaluated) {
         const CapIter f = cap_forces(c);
         if (f != CapIter::Next) return f;
@@ -342,7 +344,12 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         if (raised) CAPLOGSHARE(s.share);
         s.evaluated = false;
     }
-    const bool secant = stall == CapStall::Direction;
+    // A part of the cap displacement that its own Newton increment turns
+    // back beyond itself (a curve steepest at no deflection) takes the
+    // secant tangent as well.
+    const bool turned = CAPTESTED(s.iter) && m.incR > s.tiny && m.errR >= 1.0 && m.incR > m.noiseR;
+    // A secant iteration that did not pay either hands back to Newton's.
+    const bool secant = (stall == CapStall::Direction && !s.secant) || turned;
     if (secant && !s.secant) CAPLOGSECANT();
     s.secant = secant;
     return v;

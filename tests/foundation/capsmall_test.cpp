@@ -126,6 +126,29 @@ std::size_t count_of(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The load steps of a runtime log retried at a smaller increment: a step
+// line whose step number is not above that of the step line before it in
+// the same analysis point.
+std::size_t halved_steps(const std::string& log) {
+    std::size_t n = 0;
+    int last = 0;
+    for (const std::string& l : test::lines_of(log)) {
+        const std::vector<std::string> w = words(l);
+        if (l.find("GLOBAL ITERATIONS") != std::string::npos) last = 0;
+        if (w.size() >= 2 && w[0] == "STEP" && integer_word(w[1].substr(0, w[1].find(',')))) {
+            const int step = std::stoi(w[1]);
+            if (step <= last) ++n;
+            last = step;
+        }
+    }
+    return n;
+}
+
+// The switches of the iteration on the runtime log: the lateral pile
+// solutions raised, the tangent turned to the secant springs.
+constexpr const char* RAISED = "- PILE SOLUTIONS CLOSE WITHIN";
+constexpr const char* SECANT = "- TANGENT ON THE SECANT SPRINGS";
+
 // ---- without load ------------------------------------------------------------------
 
 struct NoLoadCase {
@@ -153,7 +176,8 @@ TEST_P(CapAtRest, StaysAtExactlyZeroAtAnySteppingAndTolerance) {
         const test::RunFiles run = test::run_text(c.input, with_controls(test::fixture_run(c.input), k.tol, k.tol, k.finc, k.maxitf));
         ASSERT_EQ(run.code, 0);
         EXPECT_EQ(count_of(run.status, "    1 ANALYSIS COMPLETED"), c.points) << run.status;
-        EXPECT_EQ(run.log.find("SAFEGUARDED"), std::string::npos);
+        EXPECT_EQ(halved_steps(run.log), 0u);
+        EXPECT_EQ(run.log.find(SECANT), std::string::npos);
         EXPECT_LE(most_iterations_a_step(run.log), 3);
         const auto lines = test::lines_of(run.graphics);
         std::size_t at = 0, heads = 0;
@@ -219,7 +243,9 @@ struct Printed {
     bool complete = true;
 };
 
-Printed balance_of_printed(const std::string& graphics, std::size_t n) {
+// arm: a length by which the force scale also scales the moments (0: the
+// moments against their own scale alone).
+Printed balance_of_printed(const std::string& graphics, std::size_t n, double arm = 0.0) {
     Printed out;
     const auto lines = test::lines_of(graphics);
     bool envelope = false;
@@ -251,8 +277,9 @@ Printed balance_of_printed(const std::string& graphics, std::size_t n) {
             m[part] += st.scale[j] * st.scale[j];
         }
         double worst = 0.0;
+        const double force_scale = std::sqrt(std::max(p[0], m[0]));
         for (std::size_t part = 0; part < 2; ++part) {
-            const double scale = std::sqrt(std::max(p[part], m[part]));
+            const double scale = std::max(std::sqrt(std::max(p[part], m[part])), part == 1 ? arm * force_scale : 0.0);
             worst = std::fmax(worst, scale > 0.0 ? std::sqrt(r[part]) / scale : std::sqrt(r[part]));
         }
         out.worst.push_back(worst);
@@ -304,7 +331,7 @@ TEST_P(CapSmallLoads, CompleteBalancedWithoutTheSafeguardedStepping) {
             ASSERT_EQ(run.code, 0);
             EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
             EXPECT_EQ(run.status.find("NO CONVERGENCE"), std::string::npos) << run.status;
-            EXPECT_EQ(run.log.find("SAFEGUARDED"), std::string::npos);
+            EXPECT_EQ(halved_steps(run.log), 0u);
             EXPECT_LE(most_iterations_a_step(run.log), 15);
 
             const Printed printed = balance_of_printed(run.graphics, c.n);
@@ -371,6 +398,119 @@ INSTANTIATE_TEST_SUITE_P(
                       HardCase{"BatteredTinyTight", "battered3x3_tiny_tight.dat", 6, 1, 0},
                       HardCase{"NearTheAxialCapacity", "exhausted_axial_steps.dat", 6, 4, 1}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// ---- Newton where Newton works -------------------------------------------------------
+
+// The cap displacements printed at the origin, a point each (envelopes
+// aside).
+std::vector<std::vector<double>> printed_displacements(const std::string& graphics) {
+    std::vector<std::vector<double>> all;
+    const auto lines = test::lines_of(graphics);
+    bool envelope = false;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at].find(" ENV : ") != std::string::npos) envelope = true;
+        if (lines[at].find("* DISPLACEMENT OF PILE CAP AT ORIGIN *") == std::string::npos) continue;
+        std::size_t from = at;
+        const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", from);
+        if (!envelope) all.push_back(u);
+        envelope = false;
+    }
+    return all;
+}
+
+// The rotation measures ErrRot of the runtime log, a list for each load
+// step attempt.
+std::vector<std::vector<double>> rotation_errors(const std::string& log) {
+    std::vector<std::vector<double>> steps;
+    for (const std::string& l : test::lines_of(log)) {
+        const std::vector<std::string> w = words(l);
+        if (w.size() >= 2 && w[0] == "STEP") steps.emplace_back();
+        if (w.size() >= 3 && w[0] == "-" && w[1] == "ErrRot" && !steps.empty())
+            steps.back().push_back(std::stod(w[2].substr(0, w[2].find(','))));
+    }
+    return steps;
+}
+
+struct NewtonCase {
+    const char* name;
+    const char* input;  // of tests/foundation/fixtures/runs
+    std::size_t n;      // values of a cap vector
+    int iterations;     // at most this many cap iterations in all (0: no bound)
+    int a_step;         // at most this many in any load step attempt (0: no bound)
+    bool completes;     // every point completes
+    double balance;     // every printed point balances within this
+    double arm = 0.0;   // balance_of_printed
+};
+
+class CapNewtonInputs : public ::testing::TestWithParam<NewtonCase> {};
+
+// One pile in soft clay under a large lateral load converges as Newton
+// does; four piles under a vertical load near their capacity converge
+// without chasing the sign of their rotation, which is zero by symmetry,
+// at the default MAXITF and at MAXITF 3; a battered group at MAXITF 3 and
+// one under a tiny moment at tolerances of 1e-12 balance as their bounds
+// say.
+TEST_P(CapNewtonInputs, ConvergeAsNewtonWhereNewtonWorks) {
+    const NewtonCase& c = GetParam();
+    test::fresh_run();
+    const test::RunFiles run = test::run_text(c.input, test::fixture_run(c.input));
+    ASSERT_EQ(run.code == 0 || !c.completes, true) << run.code;
+    EXPECT_EQ(run.status.find("NO CONVERGENCE"), std::string::npos) << run.status;
+    if (c.completes) {
+        EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
+    }
+    if (c.iterations > 0) {
+        EXPECT_LE(count_of(run.log, "     ITERATION "), static_cast<std::size_t>(c.iterations));
+    }
+    if (c.a_step > 0) {
+        EXPECT_LE(most_iterations_a_step(run.log), c.a_step);
+    }
+    // No two-cycle: no two iterations of a step in a row whose rotation
+    // came back by its own size.
+    for (const std::vector<double>& e : rotation_errors(run.log))
+        for (std::size_t k = 1; k < e.size(); ++k)
+            EXPECT_FALSE(std::fabs(e[k] - 2.0) < 0.05 && std::fabs(e[k - 1] - 2.0) < 0.05);
+    const Printed printed = balance_of_printed(run.graphics, c.n, c.arm);
+    ASSERT_TRUE(printed.complete);
+    ASSERT_FALSE(printed.worst.empty());
+    for (std::size_t p = 0; p < printed.worst.size(); ++p)
+        EXPECT_LE(printed.worst[p], c.balance) << "point " << p + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CapNewtonInputs,
+    ::testing::Values(
+        // The moments of the pile, which carries none, are rounding: they
+        // are judged against the force times one inch.
+        NewtonCase{"OnePileInSoftClay", "single_pile_soft_clay.dat", 6, 12, 0, true, TOLEQ, 1.0},
+        NewtonCase{"FourPilesSymmetric", "four_piles_symmetric_default.dat", 6, 0, 8, true, TOLEQ},
+        NewtonCase{"FourPilesSymmetricMaxitf3", "four_piles_symmetric_maxitf3.dat", 6, 0, 0, true, TOLEQ},
+        NewtonCase{"BatteredPartialMaxitf3", "battered3x3_partial_maxitf3.dat", 6, 0, 0, false, 1.0e-5},
+        NewtonCase{"BatteredTinyMomentTol12", "battered3x3_tiny_moment_tol12.dat", 6, 0, 0, true, 1.0e-7}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A tiny load on battered rows in 4 steps at the default controls and in
+// 20 steps at tolerances of 1e-12 gives the same cap displacement within
+// 1e-4 of its largest translation at every point.
+TEST(CapNewtonPath, ATinyLoadDoesNotDependOnItsPath) {
+    test::fresh_run();
+    const test::RunFiles four = test::run_text("four.dat", test::fixture_run("rows2d_tiny_4_steps.dat"));
+    test::fresh_run();
+    const test::RunFiles twenty = test::run_text("twenty.dat", test::fixture_run("rows2d_tiny_20_steps.dat"));
+    ASSERT_EQ(four.code, 0);
+    ASSERT_EQ(twenty.code, 0);
+    const auto a = printed_displacements(four.graphics), b = printed_displacements(twenty.graphics);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        ASSERT_EQ(a[p].size(), 3u);
+        ASSERT_EQ(b[p].size(), 3u);
+        const double scale = std::fmax(std::fabs(b[p][0]), std::fabs(b[p][1]));
+        ASSERT_GT(scale, 0.0);
+        for (std::size_t j = 0; j < 2; ++j)
+            EXPECT_LE(std::fabs(a[p][j] - b[p][j]), 1.0e-4 * scale) << "point " << p + 1 << " value " << j + 1;
+    }
+}
 
 // ---- the sweep (the label fine, bench/capsweep.sh) ---------------------------------
 
