@@ -195,8 +195,18 @@ CapMeasures CAPNOISY(CapMeasures m, double share, double u, double len, const Ca
     return m;
 }
 
-CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise) {
-    if (dn == 0.0 || dbar <= (1.0 - MONOTONE * lambda) * dn || lambda * dn <= noise)
+double CAPREMEMBER(CapSteps& s, double rho) {
+    s.rho[static_cast<std::size_t>(s.taken % MEMORY)] = rho;
+    ++s.taken;
+    if (s.taken < 2) return HUGE_VAL;
+    double most = 0.0;
+    for (int k = 0; k < s.taken && k < MEMORY; ++k) most = std::fmax(most, s.rho[static_cast<std::size_t>(k)]);
+    return most;
+}
+
+CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise, double rho,
+                   double before) {
+    if (dn <= noise || dbar <= (1.0 - MONOTONE * lambda) * dn || rho < before || rho == 0.0)
         return CapSearch::Take;
     return lambda * LINE_CUT >= LINE_LEAST ? CapSearch::Shorten : CapSearch::Stall;
 }

@@ -13,6 +13,7 @@
 // (CAPLEVEL); writes only the stepping state handed in.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "foundation/caprules.h"
@@ -45,6 +46,10 @@ struct CapSteps {
     // The tiny values of the measures of the solution (late 0: no late test).
     double tiny = TINY12, late = TINY8;
     CapControls ctl;  // the case's controls
+    // The scaled out-of-balance (CAPRHO) of the last MEMORY states the
+    // iterations of the step went on from, the latest at taken % MEMORY.
+    std::array<double, MEMORY> rho{};
+    int taken = 0;
     // The accuracy the lateral pile solutions are asked for: the share
     // LLPSHARE of their largest deflection (0: the closure TOLDEF alone),
     // raised when the iteration stalls on the error of the pile responses
@@ -175,6 +180,11 @@ CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double r
 bool CAPATLIMIT(const CapSteps& s);
 
 // ---- the trial states of an iteration ------------------------------------------
+// Remembers the scaled out-of-balance rho of the state an iteration goes on
+// from, and returns the largest of the states remembered (the last MEMORY),
+// HUGE_VAL while the step has gone on from fewer than two: what a trial
+// state's out-of-balance is compared with.
+double CAPREMEMBER(CapSteps& s, double rho);
 // The size of a cap vector v of n values (the first nt translations) in
 // lengths: the norm of its translations and of its rotations times len.
 double CAPSIZE(std::span<const double> v, int nt, double len);
@@ -193,14 +203,19 @@ double CAPNOISE(double share, double u, const CapControls& ctl);
 CapMeasures CAPNOISY(CapMeasures m, double share, double u, double len, const CapControls& ctl);
 // What the iteration makes of its trial state at the share lambda of the
 // Newton correction of size dn, whose simplified correction has the size
-// dbar (both CAPSIZE, with the iteration's tangent): Take when dbar is at
-// most 1 - MONOTONE lambda of dn (the natural monotonicity test: a Newton
-// iterate on its way passes it), or lambda dn is within the error of the
-// pile responses noise, or dn is 0; Shorten when not and the share may
+// dbar (both CAPSIZE, with the iteration's tangent) and whose scaled
+// out-of-balance is rho: Take when dbar is at most 1 - MONOTONE lambda of
+// dn (the natural monotonicity test: a Newton iterate on its way passes
+// it), or rho is below before (CAPREMEMBER, the largest of the last
+// MEMORY states the step went on from: a non-monotone test, so that an
+// out-of-balance that rises for some iterations on its way to the
+// solution is allowed, one that comes back above where it was is not), or
+// is 0, or dn is within
+// the error of the pile responses noise; Shorten when not and the share may
 // still be cut (LINE_CUT, down to LINE_LEAST); Stall when not at the least
 // share.  Writes nothing.
 enum class CapSearch { Take, Shorten, Stall };
-CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise);
+CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise, double rho, double before);
 // Whether the state the trials ended on (g Take or Stall) has stalled,
 // and on what, at iteration iter.  Noise, the iteration works on the error
 // of the pile responses: from iteration FIRST_TESTED on, its simplified

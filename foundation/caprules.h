@@ -39,6 +39,9 @@ inline constexpr double TCUR_END = double(1.1f);
 // monotonicity test of damped Newton; else the share is cut by LINE_CUT,
 // down to LINE_LEAST.
 inline constexpr double MONOTONE = 0.25;
+// A trial state is also taken when its scaled out-of-balance is below the
+// largest of the last MEMORY states the step went on from.
+inline constexpr int MEMORY = 4;
 inline constexpr double LINE_CUT = 0.5;
 inline constexpr double LINE_LEAST = 0.125;
 

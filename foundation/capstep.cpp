@@ -25,6 +25,7 @@ void CAPSTEPBEGIN(CapSteps& s) {
     SMFACTSET(s.tcur);
     CAPSTEPLOG(s);
     s.iter = 0;
+    s.taken = 0;
     s.stalled = false;
     s.evaluated = false;
     s.secant = false;

@@ -319,6 +319,7 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     for (std::size_t k = 0; k < c.dumix.size(); ++k) line.dumix[k] = c.dumix[k];
     if (s.share > 0.0) LLPSHARE = s.share = CAPFORCING(dn, size);
     const double noise = CAPNOISE(s.share, size, s.ctl);
+    const double before = CAPREMEMBER(s, CAPRHO(b));
     double lambda = 1.0, dbar = 0.0;
     CapSearch g = CapSearch::Take;
     for (;;) {
@@ -327,7 +328,7 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         cap_correct(c);
         if (!CAPFINITE(c.du)) return CapIter::Failed;
         dbar = CAPSIZE(du, nt, len);
-        g = CAPTRIAL(dn, dbar, lambda, noise);
+        g = CAPTRIAL(dn, dbar, lambda, s.ctl.toldef, CAPRHO(cap_balance(c)), before);
         if (g != CapSearch::Shorten) break;
         CAPMOVE(c.u, c.ustep, line.du, lambda * (LINE_CUT - 1.0));
         if (c.mixed) CAPMOVE(c.umix, c.ustepmix, line.dumix, lambda * (LINE_CUT - 1.0));

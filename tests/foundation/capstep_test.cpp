@@ -187,28 +187,42 @@ TEST(CapAcceptance, WithoutLoadAStateOfRoundingForcesIsBalanced) {
 struct TrialCase {
     const char* name;
     double dn, dbar, lambda, noise;  // the Newton and the simplified correction, share, noise
+    double rho, before;              // the trial's out-of-balance, the memory's largest
     CapSearch want;
 };
 
 // A trial state is taken when its simplified correction is at most
 // 1 - MONOTONE lambda of the Newton correction (a Newton iterate on its
 // way: a small simplified correction however the out-of-balance moved),
-// or its step is within the error of the pile responses; one that is not
-// is shortened down to LINE_LEAST, and at the least share it stalls.
-TEST(CapTrialStates, TheNaturalMonotonicityTest) {
+// or its out-of-balance is below the largest of the states remembered, or
+// the correction is within the error of the pile responses; one that is
+// not is shortened down to LINE_LEAST, and at the least share it stalls.
+TEST(CapTrialStates, TheNaturalMonotonicityTestAndTheMemory) {
+    const double up = 2.0, at = 1.0;  // an out-of-balance above the memory's largest 1
     const std::vector<TrialCase> cases = {
-        {"a Newton iterate", 1.0, 0.1, 1.0, 0.0, CapSearch::Take},
-        {"at the bound of the full step", 1.0, 1.0 - MONOTONE, 1.0, 0.0, CapSearch::Take},
-        {"beyond the bound of the full step", 1.0, 1.0 - MONOTONE + 1e-9, 1.0, 0.0, CapSearch::Shorten},
-        {"at the bound of a half step", 1.0, 1.0 - MONOTONE * 0.5, 0.5, 0.0, CapSearch::Take},
-        {"beyond the bound of a half step", 1.0, 1.0 - MONOTONE * 0.5 + 1e-9, 0.5, 0.0, CapSearch::Shorten},
-        {"not at the least share", 1.0, 2.0, 2.0 * LINE_LEAST, 0.0, CapSearch::Shorten},
-        {"not at the least share, stalled", 1.0, 2.0, LINE_LEAST, 0.0, CapSearch::Stall},
-        {"a step within the noise", 1.0e-8, 5.0e-8, 1.0, 1.0e-8, CapSearch::Take},
-        {"a step beyond the noise", 1.0e-8, 5.0e-8, 1.0, 0.9e-8, CapSearch::Shorten},
-        {"no correction", 0.0, 1.0, 1.0, 0.0, CapSearch::Take},
+        {"a Newton iterate", 1.0, 0.1, 1.0, 0.0, up, at, CapSearch::Take},
+        {"at the bound of the full step", 1.0, 1.0 - MONOTONE, 1.0, 0.0, up, at, CapSearch::Take},
+        {"beyond the bound of the full step", 1.0, 1.0 - MONOTONE + 1e-9, 1.0, 0.0, up, at, CapSearch::Shorten},
+        {"at the bound of a half step", 1.0, 1.0 - MONOTONE * 0.5, 0.5, 0.0, up, at, CapSearch::Take},
+        {"beyond the bound of a half step", 1.0, 1.0 - MONOTONE * 0.5 + 1e-9, 0.5, 0.0, up, at, CapSearch::Shorten},
+        {"below the memory", 1.0, 2.0, 1.0, 0.0, 0.999, at, CapSearch::Take},
+        {"at the memory", 1.0, 2.0, 1.0, 0.0, at, at, CapSearch::Shorten},
+        {"exactly balanced", 1.0, 2.0, 1.0, 0.0, 0.0, 0.0, CapSearch::Take},
+        {"not at the least share", 1.0, 2.0, 2.0 * LINE_LEAST, 0.0, up, at, CapSearch::Shorten},
+        {"at the least share, stalled", 1.0, 2.0, LINE_LEAST, 0.0, up, at, CapSearch::Stall},
+        {"a correction within the noise", 1.0e-8, 5.0e-8, 1.0, 1.0e-8, up, at, CapSearch::Take},
+        {"a correction beyond the noise", 1.0e-8, 5.0e-8, 1.0, 0.9e-8, up, at, CapSearch::Shorten},
     };
-    for (const TrialCase& c : cases) EXPECT_EQ(CAPTRIAL(c.dn, c.dbar, c.lambda, c.noise), c.want) << c.name;
+    for (const TrialCase& c : cases)
+        EXPECT_EQ(CAPTRIAL(c.dn, c.dbar, c.lambda, c.noise, c.rho, c.before), c.want) << c.name;
+    // The memory: nothing before the second state, then the largest of the
+    // last MEMORY states.
+    CapSteps s;
+    EXPECT_EQ(CAPREMEMBER(s, 5.0), HUGE_VAL);
+    EXPECT_EQ(CAPREMEMBER(s, 1.0), 5.0);
+    for (int k = 0; k < MEMORY - 2; ++k) EXPECT_EQ(CAPREMEMBER(s, 0.5), 5.0);
+    EXPECT_EQ(CAPREMEMBER(s, 0.5), 1.0);  // the 5 is MEMORY states back
+    EXPECT_EQ(CAPREMEMBER(s, 0.25), 0.5);
 }
 
 // A state taken with a simplified correction above STALL_FALL of its Newton
