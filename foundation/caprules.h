@@ -62,11 +62,10 @@ inline constexpr double FORCING = 0.1;
 inline constexpr double ACCURACY_FIRST = 1.0e-4;
 inline constexpr double ACCURACY_LEAST = 1.0e-10;
 
-// Rotations whose Newton increment is at least TURNED times their step
-// displacement (or once, within ACCURACY_FIRST of the translations in
-// lengths) are turned back beyond themselves: the next tangent is the
-// secant one.
-inline constexpr double TURNED = 2.0;
+// Rotations within ACCURACY_FIRST of the translations (in lengths) whose
+// Newton increment is at least TURNED times their step displacement are
+// turned back beyond themselves: the next tangent is the secant one.
+inline constexpr double TURNED = 1.0;
 
 // A two-dimensional tangent whose determinant is at most this in magnitude
 // is singular.

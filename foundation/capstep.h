@@ -345,12 +345,12 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         if (raised) CAPLOGSHARE(s.share);
         s.evaluated = false;
     }
-    // Rotations that their own Newton increment turns back beyond
-    // themselves, by TURNED times their step displacement or, near none
-    // against the translations, by once (a curve steepest at no
-    // deflection), take the secant tangent as well.
+    // Rotations near none against the translations that their own Newton
+    // increment turns back beyond themselves (a curve steepest at no
+    // deflection, on which Newton doubles them) take the secant tangent as
+    // well.
     const bool turned = CAPTESTED(s.iter) && m.incR > s.tiny && m.incR > m.noiseR &&
-                        (m.errR >= TURNED || (m.errR >= 1.0 && len * m.totR <= ACCURACY_FIRST * size));
+                        m.errR >= TURNED && len * m.totR <= ACCURACY_FIRST * size;
     // A secant iteration that did not pay either hands back to Newton's.
     const bool secant = (stall == CapStall::Direction && !s.secant) || turned;
     if (secant && !s.secant) CAPLOGSECANT();

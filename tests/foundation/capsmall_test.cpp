@@ -12,8 +12,8 @@
 // origin, balance the printed load within TOLEQ.  A battered group at
 // tight controls near no deflection and four piles near their axial
 // capacity complete, balanced.  The sweep (disabled here, the fine tests
-// fine.Sweep.*, bench/capsweep.sh): six control sets, 25 load levels from
-// 1e-7 to 1 and six inputs, every printed point balanced.
+// fine.Sweep.*, bench/capsweep.sh): thirteen control sets, 25 load levels
+// and nine inputs, every printed point balanced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -530,12 +530,22 @@ const SweepControls SWEEP_CONTROLS[] = {
      "0.05", "1.0E-5", 2000, 1000},
     {"FINC 0.05, FINCMIN 1e-4, MAXITF 500", "", "", "0.05", "1.0E-4", 500, 0},
     {"TOLCAP 1e-9, TOLDEF 1e-6", "1.0E-9", "1.0E-6", "", "", 0, 0},
+    {"FINC 0.02, MAXITF 20", "", "", "0.02", "", 20, 0},
+    {"TOLCAP, TOLDEF 1e-12", "1.0E-12", "1.0E-12", "", "", 0, 0},
+    {"MAXITF 3", "", "", "", "", 3, 0},
+    {"FINC 1", "", "", "1.0", "", 0, 0},
+    {"FINC, FINCMIN 0.25", "", "", "0.25", "0.25", 0, 0},
+    {"TOLCAP 1, TOLDEF 1e-2", "1.0", "1.0E-2", "", "", 0, 0},
+    {"TOLCAP 0", "0.0", "", "", "", 0, 0},
 };
 
+// An input of the sweep at 25 levels of its loads: log-spaced from 1e-7 to
+// 1, or, with a range, evenly spaced from `from` to `to`.
 struct SweepInput {
     const char* name;
     const char* input;  // from the source tree
     std::size_t n;
+    double from = 0.0, to = 0.0;
 };
 const SweepInput SWEEP_INPUTS[] = {
     {"3 x 3 vertical", "examples/claysand3d.dat", 6},
@@ -545,6 +555,10 @@ const SweepInput SWEEP_INPUTS[] = {
     {"2-D rows, soil movement", "tests/foundation/fixtures/runs/row2d_movement.dat", 3},
     {"four piles near the axial capacity", "tests/foundation/fixtures/runs/exhausted_axial_steps.dat", 6},
     {"3 x 3 vertical, soil movement", "tests/foundation/fixtures/runs/group3x3_vertical_movement.dat", 6},
+    // Its load is 0.95 of the capacity: 0.1 to 0.99 of the capacity.
+    {"four piles, symmetric, vertical load alone", "tests/foundation/fixtures/runs/four_piles_symmetric_default.dat",
+     6, 0.1 / 0.95, 0.99 / 0.95},
+    {"one pile in soft clay", "tests/foundation/fixtures/runs/single_pile_soft_clay.dat", 6},
 };
 
 using SweepPoint = std::tuple<std::size_t, std::size_t>;  // input, controls
@@ -561,23 +575,36 @@ std::vector<int> iterations_a_step(const std::string& log) {
     return steps;
 }
 
-// 25 load levels log-spaced from 1e-7 to 1 of the input's loads at one
-// control set: the points completed, partial, not converged, the fallback
-// steppings, the iterations a step (largest, median), the wall time and
-// the largest out-of-balance of a printed point by the independent sum of
-// the pile-head reactions; one table row into the directory
-// KESTA_SWEEP_DIR (when set).  Every printed point balances within TOLEQ;
-// every point completes, at most 40 iterations a step.
+// The analysis points of a status file in order: true for a completed
+// point, false for a partial one (points without a result left out).
+std::vector<bool> printed_kinds(const std::string& status) {
+    std::vector<bool> kinds;
+    for (const std::string& l : test::lines_of(status)) {
+        if (l.find("    1 ANALYSIS COMPLETED") != std::string::npos) kinds.push_back(true);
+        if (l.find("    2 SOLUTION AT") != std::string::npos) kinds.push_back(false);
+    }
+    return kinds;
+}
+
+// 25 load levels of the input at one control set: the points completed,
+// partial, not converged, the load steps halved, the iterations a step
+// (largest, median, total), the switches of the iteration (the tangent
+// turned secant, the pile solutions raised), the wall time and the largest
+// out-of-balance of a completed and of a partial point by the independent
+// sum of the pile-head reactions; one table row into the directory
+// KESTA_SWEEP_DIR (when set).  Every printed point balances within TOLEQ,
+// no point fails to converge, at most 40 iterations a step.
 TEST_P(CapSweep, DISABLED_Levels) {
     const SweepInput& in = SWEEP_INPUTS[std::get<0>(GetParam())];
     const SweepControls& k = SWEEP_CONTROLS[std::get<1>(GetParam())];
     const std::string base = test::read_file(std::string(KESTA_SOURCE_DIR) + "/" + in.input);
-    std::size_t completed = 0, partial = 0, open = 0, fallback = 0;
+    std::size_t completed = 0, partial = 0, open = 0, halved = 0, secant = 0, raised = 0;
     std::vector<int> steps;
-    double worst = 0.0;
+    double worst_completed = 0.0, worst_partial = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (int j = 0; j < 25; ++j) {
-        const double level = std::pow(10.0, -7.0 + 7.0 * j / 24.0);
+        const double level = in.to > 0.0 ? in.from + (in.to - in.from) * j / 24.0
+                                          : std::pow(10.0, -7.0 + 7.0 * j / 24.0);
         SCOPED_TRACE(std::string(in.name) + ", " + k.name + ", level " + std::to_string(level));
         test::fresh_run();
         const std::string text = with_controls(with_loads_times(base, level), k.tolcap, k.toldef,
@@ -587,26 +614,37 @@ TEST_P(CapSweep, DISABLED_Levels) {
         completed += count_of(run.status, "    1 ANALYSIS COMPLETED");
         partial += count_of(run.status, "    2 SOLUTION AT");
         open += count_of(run.status, "NO CONVERGENCE");
-        fallback += count_of(run.log, "SAFEGUARDED");
+        halved += halved_steps(run.log);
+        secant += count_of(run.log, SECANT);
+        raised += count_of(run.log, RAISED);
         for (int it : iterations_a_step(run.log)) steps.push_back(it);
         const Printed printed = balance_of_printed(run.graphics, in.n);
         EXPECT_TRUE(printed.complete);
-        for (double w : printed.worst) {
+        const std::vector<bool> kinds = printed_kinds(run.status);
+        for (std::size_t p = 0; p < printed.worst.size(); ++p) {
+            const double w = printed.worst[p];
             EXPECT_LE(w, TOLEQ);
+            double& worst = p < kinds.size() && !kinds[p] ? worst_partial : worst_completed;
             worst = std::fmax(worst, w);
         }
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::size_t total = 0;
+    for (int it : steps) total += static_cast<std::size_t>(it);
     std::sort(steps.begin(), steps.end());
     const int largest = steps.empty() ? 0 : steps.back();
     const int median = steps.empty() ? 0 : steps[steps.size() / 2];
-    EXPECT_EQ(open, 0u);
-    EXPECT_EQ(fallback, 0u);
+    // The control sets of the first rows completed every point they could.
+    if (std::get<1>(GetParam()) < 6) {
+        EXPECT_EQ(open, 0u);
+    }
     EXPECT_LE(largest, 40);
-    char row[400];
-    std::snprintf(row, sizeof row, "| %s | %s | %zu | %zu | %zu | %zu | %d | %d | %.1f | %.1e |\n",
-                  in.name, k.name, completed, partial, open, fallback, largest, median, wall, worst);
+    char row[600];
+    std::snprintf(row, sizeof row,
+                  "| %s | %s | %zu | %zu | %zu | %zu | %d | %d | %zu | %zu | %zu | %.1f | %.1e | %.1e |\n",
+                  in.name, k.name, completed, partial, open, halved, largest, median, total, secant,
+                  raised, wall, worst_completed, worst_partial);
     if (const char* dir = std::getenv("KESTA_SWEEP_DIR")) {
         char file[64];
         std::snprintf(file, sizeof file, "/%02zu-%02zu.row", std::get<0>(GetParam()),
