@@ -214,7 +214,7 @@ CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise, double r
 CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise, double u) {
     if (g == CapSearch::Shorten || !CAPTESTED(iter)) return CapStall::None;
     const bool slow = g == CapSearch::Stall || !(dbar <= STALL_FALL * dn);
-    if ((slow && dn <= NOISE_SPAN * noise) || u <= NOISE_SPAN * noise) return CapStall::Noise;
+    if ((slow && dn <= NOISE_SPAN * noise) || u <= SIZE_SHARE * noise) return CapStall::Noise;
     return g == CapSearch::Stall ? CapStall::Direction : CapStall::None;
 }
 

@@ -221,7 +221,7 @@ CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise, double r
 // of the pile responses: from iteration FIRST_TESTED on, its simplified
 // correction dbar is above STALL_FALL of the Newton correction dn, or no
 // share passed, while dn is within NOISE_SPAN times noise, or the cap
-// displacement of size u is itself within it.  Direction, the
+// displacement of size u is within SIZE_SHARE of it.  Direction, the
 // Newton correction does not pay (a tangent of a curve steep at no
 // relative deflection overshoots, where the secant springs of the piles'
 // own solutions do not): no share passed, beyond that error.  None

@@ -38,10 +38,10 @@ inline constexpr double TCUR_END = double(1.1f);
 // at most 1 - MONOTONE lambda of the Newton correction, the natural
 // monotonicity test of damped Newton; else the share is cut by LINE_CUT,
 // down to LINE_LEAST.
-inline constexpr double MONOTONE = 0.25;
+inline constexpr double MONOTONE = 0.5;
 // A trial state is also taken when its scaled out-of-balance is below the
 // largest of the last MEMORY states the step went on from.
-inline constexpr int MEMORY = 4;
+inline constexpr int MEMORY = 3;
 inline constexpr double LINE_CUT = 0.5;
 inline constexpr double LINE_LEAST = 0.125;
 
@@ -58,6 +58,10 @@ inline constexpr double LINE_LEAST = 0.125;
 // within their noise.
 inline constexpr double STALL_FALL = 0.5;
 inline constexpr double NOISE_SPAN = 1.0;
+// A cap displacement within SIZE_SHARE of the error of the pile responses
+// (a tiny load: their solutions close by TOLDEF at their second solution,
+// whatever their error) stalls on that error too.
+inline constexpr double SIZE_SHARE = 0.01;
 inline constexpr double FORCING = 0.1;
 inline constexpr double ACCURACY_FIRST = 1.0e-4;
 inline constexpr double ACCURACY_LEAST = 1.0e-10;

@@ -239,8 +239,8 @@ TEST(CapTrialStates, WhatAStateStalledOn) {
     EXPECT_EQ(CAPSTALL(3, 2.0e-8, 0.51 * 2.0e-8, take, noise, far), CapStall::None);
     EXPECT_EQ(CAPSTALL(3, 5.0e-9, 2.0 * 5.0e-9, least, noise, far), CapStall::Noise);
     EXPECT_EQ(CAPSTALL(3, 2.0e-8, 2.0 * 2.0e-8, least, noise, far), CapStall::Direction);
-    EXPECT_EQ(CAPSTALL(3, 2.0e-8, 0.1 * 2.0e-8, take, noise, 0.9e-8), CapStall::Noise);
-    EXPECT_EQ(CAPSTALL(3, 2.0e-8, 0.1 * 2.0e-8, take, noise, 1.1e-8), CapStall::None);
+    EXPECT_EQ(CAPSTALL(3, 2.0e-8, 0.1 * 2.0e-8, take, noise, SIZE_SHARE * 0.9e-8), CapStall::Noise);
+    EXPECT_EQ(CAPSTALL(3, 2.0e-8, 0.1 * 2.0e-8, take, noise, SIZE_SHARE * 1.1e-8), CapStall::None);
     EXPECT_EQ(CAPSTALL(1, 5.0e-9, 0.51 * 5.0e-9, take, noise, 0.0), CapStall::None);
     EXPECT_EQ(CAPSTALL(1, 2.0e-8, 2.0 * 2.0e-8, least, noise, far), CapStall::None);
     // The error of the pile responses: TOLDEF, then the share of the
