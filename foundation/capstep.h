@@ -276,15 +276,17 @@ void CAPLOGSECANT();
 // CAPNOISY; CAPJUDGE).  A state that is not accepted is followed by its
 // trial states along the correction: each costs one force evaluation
 // (cap_forces) and its simplified correction (cap_correct), and the first
-// that passes the natural monotonicity test (CAPTRIAL) is taken, else the
-// one at the least share; the next iteration begins from it with its
+// that passes (CAPTRIAL: the natural monotonicity test, or an out-of-balance
+// below the largest of the last MEMORY states, CAPREMEMBER) is taken, else
+// the one at the least share; the next iteration begins from it with its
 // forces.  When the lateral solutions were raised (share above 0), every
 // trial closes within the share CAPFORCING of the correction (LLPSHARE).
 // A state that stalled on the error of the pile responses (CAPSTALL Noise)
 // raises them (logged) and is evaluated afresh; one whose Newton
-// correction did not pay (CAPSTALL Direction) takes the next tangent on
-// the piles' secant springs (logged when it turns so).  A full Newton step
-// that passes the test is the plain Newton iteration.
+// correction did not pay (CAPSTALL Direction), or whose rotations near none
+// it turned back beyond themselves (TURNED), takes the next tangent on the
+// piles' secant springs (logged when it turns so).  A full Newton step that
+// passes is the plain Newton iteration.
 template <CapSolution Sol>
 CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     CapSteps& s = c.s;
