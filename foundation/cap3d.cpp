@@ -316,7 +316,7 @@ CapIter cap_tangent(Cap& c) {
 // ---- the parts of the stepping frame ---------------------------------------------
 
 // The trace of the bordered system moves with the step and restarts with
-// a failed attempt.
+// a failed attempt, whose group factors are those of the state restored.
 void cap_accept(Cap& c) {
     for (std::size_t k = 0; k < 12; ++k) c.umix0[k] += c.ustepmix[k];
     c.Fkept = c.F;
@@ -325,7 +325,12 @@ void cap_accept(Cap& c) {
     c.poskept = c.pos;
 }
 
-void cap_restore(Cap& c) { c.umix = c.umix0; }
+// The group factors follow the state restored, so that a result for part
+// of the load prints its pile reactions at the factors of its own state.
+void cap_restore(Cap& c) {
+    c.umix = c.umix0;
+    if (KGRPF > 0) group_factors(c);
+}
 
 void cap_stepped(const Cap& c) { CAPPROGRESS(c.s, CapLine::Step, PROGRESS); }
 void cap_ended(const Cap& c) { CAPPROGRESS(c.s, CapLine::Done, PROGRESS); }

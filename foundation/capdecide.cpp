@@ -232,6 +232,7 @@ CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, const CapControls& ctl) {
 void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r, const CapControls& ctl) {
     if (d == CapStep::Go) return;
     if (d == CapStep::Accept) {
+        s.kept = s.share;
         s.tlast = s.tcur;
         s.tcur += s.dtcur;
         if (s.tcur > 1.0 && s.tlast < 1.0 - ctl.epsdef) s.tcur = 1.0;

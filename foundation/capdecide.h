@@ -56,6 +56,9 @@ struct CapSteps {
     // and from then on following the cap's convergence (CAPFORCING) for the
     // rest of the analysis point.
     double share = 0.0;
+    // The share of the last converged step, at which a result for part of
+    // the load is evaluated again (its pile reactions those of its state).
+    double kept = 0.0;
     // The state the iteration goes on from stalled on the error of the pile
     // responses (CAPSTALL Noise).
     bool stalled = false;
@@ -243,7 +246,7 @@ double CAPFORCING(double dn, double u);
 //   otherwise.
 CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, const CapControls& ctl);
 // Carries the decision d out on s: Accept makes TCUR the last converged
-// factor and adds the increment (cut back to exactly 1 when the last
+// factor, keeps the share the step converged at, and adds the increment (cut back to exactly 1 when the last
 // converged factor is below 1 - EPSDEF and the next would pass 1); a failed
 // attempt (after Failed the iteration count is MAXITF + 1) divides the
 // increment by STEP_CUT, and Halve retries the step from the last converged

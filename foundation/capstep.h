@@ -434,7 +434,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     // The lateral solutions close as the controls say until the iteration
     // asks for more, and so again after the point.
     LLPSHARE = 0.0;
-    c.s.share = 0.0;
+    c.s.share = c.s.kept = 0.0;
     c.s.secant = false;
     struct Plain {
         ~Plain() { LLPSHARE = 0.0; }
@@ -449,6 +449,9 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     } else if (CapNewtonStep line; !CAPSTEPPING(c, [&] { return CAPITERATION(c, line); })) {
         return;
     }
+    // A stepping that ended on a failed attempt evaluates its last converged
+    // state at the accuracy that state converged at.
+    LLPSHARE = c.s.share = c.s.kept;
     cap_ended(c);
     cap_warnings(c);
     const CapEnd end = CAPOUTCOMEOF(c);

@@ -440,6 +440,7 @@ struct NewtonCase {
     bool completes;     // every point completes
     double balance;     // every printed point balances within this
     double arm = 0.0;   // balance_of_printed
+    bool partial = false;  // some point prints a result for part of the load
 };
 
 class CapNewtonInputs : public ::testing::TestWithParam<NewtonCase> {};
@@ -449,15 +450,18 @@ class CapNewtonInputs : public ::testing::TestWithParam<NewtonCase> {};
 // without chasing the sign of their rotation, which is zero by symmetry,
 // at the default MAXITF and at MAXITF 3; a battered group at MAXITF 3 and
 // one under a tiny moment at tolerances of 1e-12 balance as their bounds
-// say.
+// say; results for part of the load balance as completed points do.
 TEST_P(CapNewtonInputs, ConvergeAsNewtonWhereNewtonWorks) {
     const NewtonCase& c = GetParam();
     test::fresh_run();
     const test::RunFiles run = test::run_text(c.input, test::fixture_run(c.input));
     ASSERT_EQ(run.code == 0 || !c.completes, true) << run.code;
-    EXPECT_EQ(run.status.find("NO CONVERGENCE"), std::string::npos) << run.status;
     if (c.completes) {
+        EXPECT_EQ(run.status.find("NO CONVERGENCE"), std::string::npos) << run.status;
         EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
+    }
+    if (c.partial) {
+        EXPECT_NE(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
     }
     if (c.iterations > 0) {
         EXPECT_LE(count_of(run.log, "     ITERATION "), static_cast<std::size_t>(c.iterations));
@@ -486,7 +490,13 @@ INSTANTIATE_TEST_SUITE_P(
         NewtonCase{"FourPilesSymmetric", "four_piles_symmetric_default.dat", 6, 0, 8, true, TOLEQ},
         NewtonCase{"FourPilesSymmetricMaxitf3", "four_piles_symmetric_maxitf3.dat", 6, 0, 0, true, TOLEQ},
         NewtonCase{"BatteredPartialMaxitf3", "battered3x3_partial_maxitf3.dat", 6, 0, 0, false, 1.0e-5},
-        NewtonCase{"BatteredTinyMomentTol12", "battered3x3_tiny_moment_tol12.dat", 6, 0, 0, true, 1.0e-7}),
+        NewtonCase{"BatteredTinyMomentTol12", "battered3x3_tiny_moment_tol12.dat", 6, 0, 0, true, 1.0e-7},
+        // Results for part of the load print the pile reactions of their own
+        // state: at the group factors of that state, and at the accuracy of
+        // the pile solutions it converged at (which later failed attempts
+        // raised).
+        NewtonCase{"PartialAtItsGroupFactors", "battered9_partial_group_factors.dat", 6, 0, 0, false, 1.0e-5, 0.0, true},
+        NewtonCase{"PartialAtItsAccuracy", "four_piles_partial_raised.dat", 6, 0, 0, false, 1.0e-5, 0.0, true}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A tiny load on battered rows in 4 steps at the default controls and in
@@ -546,6 +556,7 @@ struct SweepInput {
     const char* input;  // from the source tree
     std::size_t n;
     double from = 0.0, to = 0.0;
+    double arm = 0.0;  // balance_of_printed
 };
 const SweepInput SWEEP_INPUTS[] = {
     {"3 x 3 vertical", "examples/claysand3d.dat", 6},
@@ -558,7 +569,9 @@ const SweepInput SWEEP_INPUTS[] = {
     // Its load is 0.95 of the capacity: 0.1 to 0.99 of the capacity.
     {"four piles, symmetric, vertical load alone", "tests/foundation/fixtures/runs/four_piles_symmetric_default.dat",
      6, 0.1 / 0.95, 0.99 / 0.95},
-    {"one pile in soft clay", "tests/foundation/fixtures/runs/single_pile_soft_clay.dat", 6},
+    // The moments of the pile, which carries none, are rounding: they are
+    // judged against the force times one inch.
+    {"one pile in soft clay", "tests/foundation/fixtures/runs/single_pile_soft_clay.dat", 6, 0.0, 0.0, 1.0},
 };
 
 using SweepPoint = std::tuple<std::size_t, std::size_t>;  // input, controls
@@ -618,7 +631,7 @@ TEST_P(CapSweep, DISABLED_Levels) {
         secant += count_of(run.log, SECANT);
         raised += count_of(run.log, RAISED);
         for (int it : iterations_a_step(run.log)) steps.push_back(it);
-        const Printed printed = balance_of_printed(run.graphics, in.n);
+        const Printed printed = balance_of_printed(run.graphics, in.n, in.arm);
         EXPECT_TRUE(printed.complete);
         const std::vector<bool> kinds = printed_kinds(run.status);
         for (std::size_t p = 0; p < printed.worst.size(); ++p) {
