@@ -218,6 +218,14 @@ CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise, d
     return g == CapSearch::Stall ? CapStall::Direction : CapStall::None;
 }
 
+bool CAPSECANT(CapSteps& s, CapStall stall, double dn, double dbar, double lambda, bool turned) {
+    const bool direction = stall == CapStall::Direction;
+    const bool turn = !s.secant && (direction || (dbar > dn && !s.spent));
+    s.spent = s.secant && (direction || dbar > (1.0 - MONOTONE * lambda) * dn);
+    s.secant = turn || turned;
+    return s.secant;
+}
+
 double CAPFORCING(double dn, double u) {
     if (!(u > 0.0)) return ACCURACY_FIRST;
     return std::fmin(ACCURACY_FIRST, std::fmax(ACCURACY_LEAST, FORCING * dn / u));

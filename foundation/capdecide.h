@@ -68,9 +68,13 @@ struct CapSteps {
     bool evaluated = false;
     // The tangent of the next iteration holds every pile on the secant
     // springs of its own solution (Tangent::Secant): the Newton correction
-    // of the iteration before did not pay at any share (CAPSTALL
-    // Direction); Newton's tangent comes back after it.
+    // of the iteration before did not pay (CAPSECANT); Newton's tangent
+    // comes back after it.
     bool secant = false;
+    // The last secant iteration did not pay either: the Newton iteration
+    // after it turns to the secant springs again only when no share of its
+    // correction passes (CAPSECANT).
+    bool spent = false;
 };
 
 // Verdict of one iteration: not (yet) converged, converged, failed (a pile
@@ -231,6 +235,21 @@ CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise, double r
 // otherwise.
 enum class CapStall { None, Noise, Direction };
 CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise, double u);
+// The tangent of the next iteration (true: the piles' secant springs) after
+// an iteration with the tangent s.secant whose Newton correction of size dn
+// ended on its trial state at the share lambda (CAPSTALL stall) whose
+// simplified correction has the size dbar; turned: the iteration's
+// rotations near none were turned back beyond themselves (TURNED).  A
+// Newton correction that no share passed (CapStall::Direction), or whose
+// trial state's simplified correction grows beyond it (dbar above dn: the
+// contraction estimate says Newton does not converge), takes the secant
+// tangent next, and so do turned rotations.  A secant iteration hands back
+// to Newton's tangent; when it did not pay either (no share passed, or its
+// state failed the natural monotonicity test of CAPTRIAL: s.spent, kept
+// for one iteration), that Newton iteration turns again only when no share
+// of its correction passes.  Writes s.secant and s.spent.
+bool CAPSECANT(CapSteps& s, CapStall stall, double dn, double dbar, double lambda,
+               bool turned);
 // The share of their largest deflection within which the lateral solutions
 // close once raised, for a Newton correction of size dn of a cap
 // displacement of size u: FORCING dn / u, within ACCURACY_LEAST ..

@@ -29,6 +29,7 @@ void CAPSTEPBEGIN(CapSteps& s) {
     s.stalled = false;
     s.evaluated = false;
     s.secant = false;
+    s.spent = false;
 }
 
 void CAPLOGSHARE(double share) {

@@ -353,10 +353,10 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     // well.
     const bool turned = CAPTESTED(s.iter) && m.incR > s.tiny && m.incR > m.noiseR &&
                         m.errR >= TURNED && len * m.totR <= ACCURACY_FIRST * size;
-    // A secant iteration that did not pay either hands back to Newton's.
-    const bool secant = (stall == CapStall::Direction && !s.secant) || turned;
-    if (secant && !s.secant) CAPLOGSECANT();
-    s.secant = secant;
+    // A correction that did not pay turns the next tangent to the secant
+    // springs; a secant iteration hands back to Newton's (CAPSECANT).
+    const bool was = s.secant;
+    if (CAPSECANT(s, stall, dn, dbar, lambda, turned) && !was) CAPLOGSECANT();
     return v;
 }
 
@@ -435,7 +435,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     // asks for more, and so again after the point.
     LLPSHARE = 0.0;
     c.s.share = c.s.kept = 0.0;
-    c.s.secant = false;
+    c.s.secant = c.s.spent = false;
     struct Plain {
         ~Plain() { LLPSHARE = 0.0; }
     } plain;

@@ -258,6 +258,58 @@ TEST(CapTrialStates, WhatAStateStalledOn) {
     EXPECT_EQ(CAPFORCING(1.0, 0.0), ACCURACY_FIRST);
 }
 
+// The tangent of the next iteration (CAPSECANT), from the tangent of this
+// one (secant), whether the secant iteration before it did not pay
+// (spent), how its trials ended (stall), the share lambda of its taken
+// state and that state's simplified correction dbar against the Newton
+// correction dn = 1, and turned rotations.
+struct SecantCase {
+    const char* name;
+    bool secant, spent;
+    CapStall stall;
+    double lambda, dbar;
+    bool turned;
+    bool next, spent_after;  // the next tangent secant; the secant did not pay
+};
+
+class CapSecant : public ::testing::TestWithParam<SecantCase> {};
+
+TEST_P(CapSecant, TheNextTangent) {
+    const SecantCase& c = GetParam();
+    CapSteps s;
+    s.secant = c.secant;
+    s.spent = c.spent;
+    EXPECT_EQ(CAPSECANT(s, c.stall, 1.0, c.dbar, c.lambda, c.turned), c.next);
+    EXPECT_EQ(s.secant, c.next);
+    EXPECT_EQ(s.spent, c.spent_after);
+}
+
+// A Newton correction that pays keeps Newton's tangent; one that no share
+// passed or whose correction grows (the contraction estimate above 1)
+// turns to the secant springs, the growth not right after a secant
+// iteration that did not pay.  A secant iteration hands back to Newton's
+// tangent whatever it did, and remembers when it did not pay (no share, or
+// the natural monotonicity test failed at its share: 1 - lambda / 2).
+// Turned rotations take the secant tangent from either.
+INSTANTIATE_TEST_SUITE_P(
+    Table, CapSecant,
+    ::testing::Values(
+        SecantCase{"NewtonPays", false, false, CapStall::None, 1.0, 0.3, false, false, false},
+        SecantCase{"NewtonSlowButContracting", false, false, CapStall::None, 1.0, 0.99, false, false, false},
+        SecantCase{"NewtonGrows", false, false, CapStall::None, 1.0, 1.01, false, true, false},
+        SecantCase{"NewtonNoShare", false, false, CapStall::Direction, 0.125, 0.99, false, true, false},
+        SecantCase{"NewtonGrowsAfterAnUnpaidSecant", false, true, CapStall::None, 1.0, 1.01, false, false, false},
+        SecantCase{"NewtonNoShareAfterAnUnpaidSecant", false, true, CapStall::Direction, 0.125, 0.99, false, true, false},
+        SecantCase{"SecantPays", true, false, CapStall::None, 1.0, 0.5, false, false, false},
+        SecantCase{"SecantPaysAtAQuarter", true, false, CapStall::None, 0.25, 0.875, false, false, false},
+        SecantCase{"SecantFailsTheTest", true, false, CapStall::None, 1.0, 0.51, false, false, true},
+        SecantCase{"SecantGrows", true, false, CapStall::None, 1.0, 1.5, false, false, true},
+        SecantCase{"SecantNoShare", true, false, CapStall::Direction, 0.125, 0.99, false, false, true},
+        SecantCase{"SecantNoiseStall", true, false, CapStall::Noise, 1.0, 0.9, false, false, true},
+        SecantCase{"TurnedFromNewton", false, false, CapStall::None, 1.0, 0.3, true, true, false},
+        SecantCase{"TurnedFromSecant", true, false, CapStall::None, 1.0, 0.3, true, true, false}),
+    [](const ::testing::TestParamInfo<SecantCase>& i) { return std::string(i.param.name); });
+
 // The limit of the inner accuracy passes a stall only when the lateral
 // solutions close at their least share and the iteration stalled on them.
 TEST(CapTrialStates, TheLimitOfTheInnerAccuracy) {
