@@ -277,15 +277,18 @@ void CAPLOGSECANT();
 // trial states along the correction: each costs one force evaluation
 // (cap_forces) and its simplified correction (cap_correct), and the first
 // that passes (CAPTRIAL: the natural monotonicity test, or an out-of-balance
-// below the largest of the last MEMORY states, CAPREMEMBER) is taken, else
+// below the largest of the last MEMORY states, CAPREMEMBER, or a correction
+// within the error of the pile responses at the accuracy asked, CAPNOISE)
+// is taken, else
 // the one at the least share; the next iteration begins from it with its
 // forces.  When the lateral solutions were raised (share above 0), every
 // trial closes within the share CAPFORCING of the correction (LLPSHARE).
 // A state that stalled on the error of the pile responses (CAPSTALL Noise)
 // raises them (logged) and is evaluated afresh; one whose Newton
-// correction did not pay (CAPSTALL Direction), or whose rotations near none
-// it turned back beyond themselves (TURNED), takes the next tangent on the
-// piles' secant springs (logged when it turns so).  A full Newton step that
+// correction did not pay (CAPSTALL Direction, or a simplified correction
+// that grows beyond it), or whose rotations near none it turned back beyond
+// themselves (TURNED), takes the next tangent on the piles' secant springs
+// (CAPSECANT; logged when it turns so).  A full Newton step that
 // passes is the plain Newton iteration.
 template <CapSolution Sol>
 CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
@@ -330,7 +333,7 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         cap_correct(c);
         if (!CAPFINITE(c.du)) return CapIter::Failed;
         dbar = CAPSIZE(du, nt, len);
-        g = CAPTRIAL(dn, dbar, lambda, s.ctl.toldef, CAPRHO(cap_balance(c)), before);
+        g = CAPTRIAL(dn, dbar, lambda, noise, CAPRHO(cap_balance(c)), before);
         if (g != CapSearch::Shorten) break;
         CAPMOVE(c.u, c.ustep, line.du, lambda * (LINE_CUT - 1.0));
         if (c.mixed) CAPMOVE(c.umix, c.ustepmix, line.dumix, lambda * (LINE_CUT - 1.0));

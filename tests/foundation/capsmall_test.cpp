@@ -496,7 +496,12 @@ INSTANTIATE_TEST_SUITE_P(
         // the pile solutions it converged at (which later failed attempts
         // raised).
         NewtonCase{"PartialAtItsGroupFactors", "battered9_partial_group_factors.dat", 6, 0, 0, false, 1.0e-5, 0.0, true},
-        NewtonCase{"PartialAtItsAccuracy", "four_piles_partial_raised.dat", 6, 0, 0, false, 1.0e-5, 0.0, true}),
+        NewtonCase{"PartialAtItsAccuracy", "four_piles_partial_raised.dat", 6, 0, 0, false, 1.0e-5, 0.0, true},
+        // Battered rows in steps of 0.05 of their load, whose pile solutions
+        // were raised: a correction within TOLDEF but beyond the error of the
+        // raised responses is judged as any other, and the iteration does
+        // not cycle between the tangents to MAXITF.
+        NewtonCase{"RowsRaisedInSmallSteps", "rows2d_raised_finc005.dat", 3, 0, 40, true, TOLEQ}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A tiny load on battered rows in 4 steps at the default controls and in
