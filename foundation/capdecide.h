@@ -56,6 +56,9 @@ struct CapSteps {
     // and from then on following the cap's convergence (CAPFORCING) for the
     // rest of the analysis point.
     double share = 0.0;
+    // The factor by which further stalls on that error tightened the share
+    // (FORCING at each), for the rest of the analysis point.
+    double closer = 1.0;
     // The share of the last converged step, at which a result for part of
     // the load is evaluated again (its pile reactions those of its state).
     double kept = 0.0;

@@ -322,7 +322,7 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     // The trial states along the Newton correction, the full step first.
     for (std::size_t k = 0; k < c.du.size(); ++k) line.du[k] = c.du[k];
     for (std::size_t k = 0; k < c.dumix.size(); ++k) line.dumix[k] = c.dumix[k];
-    if (s.share > 0.0) LLPSHARE = s.share = CAPFORCING(dn, size);
+    if (s.share > 0.0) LLPSHARE = s.share = std::fmax(ACCURACY_LEAST, s.closer * CAPFORCING(dn, size));
     const double noise = CAPNOISE(s.share, size, s.ctl);
     const double before = CAPREMEMBER(s, CAPRHO(b));
     double lambda = 1.0, dbar = 0.0;
@@ -340,11 +340,15 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         lambda *= LINE_CUT;
     }
     s.evaluated = true;
-    const CapStall stall = CAPSTALL(s.iter, dn, dbar, g, noise, size);
+    CapStall stall = CAPSTALL(s.iter, dn, dbar, g, noise, size);
+    // Raised lateral solutions leave the other pile responses at TOLDEF: a
+    // correction within it that no share passes has stalled on their error.
+    if (stall == CapStall::Direction && s.share > 0.0 && dn <= s.ctl.toldef) stall = CapStall::Noise;
     s.stalled = stall == CapStall::Noise;
     if (s.stalled && !(s.share > 0.0 && s.share <= ACCURACY_LEAST)) {
         // The responses are judged afresh at the new accuracy.
         const bool raised = s.share == 0.0;
+        if (!raised) s.closer *= FORCING;
         LLPSHARE = s.share = s.share > 0.0 ? std::fmax(ACCURACY_LEAST, s.share * FORCING)
                                            : CAPFORCING(dn, size);
         if (raised) CAPLOGSHARE(s.share);
@@ -438,6 +442,7 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     // asks for more, and so again after the point.
     LLPSHARE = 0.0;
     c.s.share = c.s.kept = 0.0;
+    c.s.closer = 1.0;
     c.s.secant = c.s.spent = false;
     struct Plain {
         ~Plain() { LLPSHARE = 0.0; }

@@ -501,7 +501,13 @@ INSTANTIATE_TEST_SUITE_P(
         // were raised: a correction within TOLDEF but beyond the error of the
         // raised responses is judged as any other, and the iteration does
         // not cycle between the tangents to MAXITF.
-        NewtonCase{"RowsRaisedInSmallSteps", "rows2d_raised_finc005.dat", 3, 0, 40, true, TOLEQ}),
+        NewtonCase{"RowsRaisedInSmallSteps", "rows2d_raised_finc005.dat", 3, 0, 40, true, TOLEQ},
+        // A battered group at tolerances of 1e-9 in steps of 0.05 of a small
+        // load: once the lateral solutions are raised, corrections within
+        // TOLDEF that no share passes stall on the error of the other
+        // responses and tighten the share, instead of turning the tangent
+        // back and forth while the corrections grow.
+        NewtonCase{"BatteredTightInSmallSteps", "battered9_tight_small_steps.dat", 6, 0, 40, true, TOLEQ}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A tiny load on battered rows in 4 steps at the default controls and in
