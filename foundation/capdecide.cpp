@@ -185,7 +185,8 @@ double CAPLENGTH(std::span<const double> K, int n, int nt) {
 }
 
 double CAPNOISE(double share, double u, const CapControls& ctl) {
-    return share <= 0.0 ? ctl.toldef : std::fmin(ctl.toldef, share * u);
+    // Never below what double precision lets the solutions reach.
+    return std::fmax(ACCURACY_LEAST * u, share <= 0.0 ? ctl.toldef : std::fmin(ctl.toldef, share * u));
 }
 
 CapMeasures CAPNOISY(CapMeasures m, double share, double u, double len, const CapControls& ctl) {

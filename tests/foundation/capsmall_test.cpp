@@ -507,7 +507,11 @@ INSTANTIATE_TEST_SUITE_P(
         // TOLDEF that no share passes stall on the error of the other
         // responses and tighten the share, instead of turning the tangent
         // back and forth while the corrections grow.
-        NewtonCase{"BatteredTightInSmallSteps", "battered9_tight_small_steps.dat", 6, 0, 40, true, TOLEQ}),
+        NewtonCase{"BatteredTightInSmallSteps", "battered9_tight_small_steps.dat", 6, 0, 40, true, TOLEQ},
+        // The pile in soft clay at tolerances of 1e-12, below what double
+        // precision lets its responses reach: the corrections at that floor
+        // stall on it instead of running to the late floor of the measures.
+        NewtonCase{"OnePileInSoftClayTol12", "single_pile_soft_clay_tol12.dat", 6, 20, 0, true, TOLEQ, 1.0}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A tiny load on battered rows in 4 steps at the default controls and in

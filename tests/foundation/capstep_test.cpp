@@ -250,6 +250,11 @@ TEST(CapTrialStates, WhatAStateStalledOn) {
     EXPECT_EQ(CAPNOISE(0.0, 1.0, ctl), 1.0e-5);
     EXPECT_EQ(CAPNOISE(1.0e-4, 1.0, ctl), 1.0e-5);
     EXPECT_DOUBLE_EQ(CAPNOISE(1.0e-4, 1.0e-3, ctl), 1.0e-7);
+    // Never below what double precision lets the solutions reach.
+    ctl.toldef = 1.0e-12;
+    EXPECT_DOUBLE_EQ(CAPNOISE(0.0, 100.0, ctl), ACCURACY_LEAST * 100.0);
+    EXPECT_DOUBLE_EQ(CAPNOISE(ACCURACY_LEAST, 100.0, ctl), ACCURACY_LEAST * 100.0);
+    EXPECT_EQ(CAPNOISE(0.0, 1.0e-3, ctl), 1.0e-12);
     // The share that follows the cap's convergence: a tenth of the
     // correction over the displacement, within its bounds.
     EXPECT_DOUBLE_EQ(CAPFORCING(1.0e-6, 1.0), FORCING * 1.0e-6);
