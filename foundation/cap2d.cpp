@@ -125,7 +125,7 @@ const CapProgress PROGRESS = {
     {},
 };
 
-void progress_iteration(const Cap2& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
+void cap_progress(const Cap2& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
 
 constexpr std::array<const char*, 6> DEBUG_PLAIN = {
     "('DDV  ',7E18.10)", "('DFV  ',7E18.10)", "('UDV  ',7E18.10)",
@@ -200,6 +200,19 @@ bool cap_solve(Cap2& c) {
     return true;
 }
 
+// The simplified correction of a trial state: du (dumix) from the tangent
+// cap_solve took (K, or the inverse S on the mixed route) and the trial's R.
+void cap_correct(Cap2& c) {
+    if (!c.mixed) {
+        // K was not singular when cap_solve solved with it.
+        static_cast<void>(CAPSOLVE3(c.K, c.R, c.du));
+        return;
+    }
+    RMIX6(c.r6, c.q6, c.R, c.Fg, c.D, c.u, c.xy, c.flags);
+    MATVEC6B(c.dumix, c.S, c.r6, 1);
+    for (std::size_t k = 0; k < 3; ++k) c.du[k] = c.dumix[k];
+}
+
 // The out-of-balance of the iteration at the origin (R, with the reactions
 // of the displacements given at the point taken off) and its scales.
 CapBalance cap_balance(const Cap2& c) {
@@ -220,12 +233,11 @@ CapMeasures cap_measures(const Cap2& c) {
     return CAPMEASURE(incD, incR, totD, totR, maxD, maxR);
 }
 
-// One iteration up to its out-of-balance R = Pcur - Fg: the rows' force
+// The forces at u up to the out-of-balance R = Pcur - Fg: the rows' force
 // Fg is the load they carry.
-CapIter cap_assemble(Cap2& c) {
+CapIter cap_forces(Cap2& c) {
     NWBEAR = NWPULL = 0;
     KSTAT = KSTAT_NONE;
-    progress_iteration(c);
     if (POLLSTOP()) {
         c.ierr = IERR_STOPPED;
         return CapIter::Return;
@@ -237,12 +249,19 @@ CapIter cap_assemble(Cap2& c) {
     for (std::size_t k = 0; k < 3; ++k) c.Pcur[k] = c.P[k] * c.s.tcur;
     passive(c);
     for (std::size_t k = 0; k < 3; ++k) c.R[k] = c.Pcur[k] - c.Fg[k];
+    // A force that is not finite fails the iteration.
+    if (!CAPFINITE(c.Fg)) return CapIter::Failed;
+    return CapIter::Next;
+}
+
+// The rows' tangent at u, whose forces cap_forces evaluated last.
+CapIter cap_tangent(Cap2& c) {
     CAPDEBUGHEAD(c.s.iter);
     tangent(c);
     if (c.ierr != 0) return CapIter::Return;
     if (KSTATFAIL()) return CapIter::Failed;
-    // A force or tangent that is not finite fails the iteration.
-    if (!CAPFINITE(c.Fg) || !CAPFINITE(c.K)) return CapIter::Failed;
+    // A tangent that is not finite fails the iteration.
+    if (!CAPFINITE(c.K)) return CapIter::Failed;
     return CapIter::Next;
 }
 

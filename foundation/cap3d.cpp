@@ -72,7 +72,7 @@ struct Cap {
     Vec6 Pcur{}, Bcur{}, Lcur{};  // P, B and L at the current factor
     Vec6 u{}, u0{}, ustep{}, du{}, F{}, R{}, Fc{};
     Vec12 umix{}, umix0{}, ustepmix{}, dumix{}, r12{}, v12{};
-    Mat6 K{}, Kc{}, Kcopy{};
+    Mat6 K{}, Kc{}, Kcopy{}, Kinv{};
     Mat6 Cpt{};  // mixed route: column k, the origin's values of a unit value k at the point
     Mat12 A{};
     CapSteps s;
@@ -112,7 +112,7 @@ const CapProgress PROGRESS = {
      "' DOF:',I3,'/',I3,' STEP:',I5,' COMPLETED',/)"},
 };
 
-void progress_iteration(const Cap& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
+void cap_progress(const Cap& c) { CAPPROGRESS(c.s, CapLine::Iteration, PROGRESS); }
 
 // ---- group factors ---------------------------------------------------------------
 
@@ -181,32 +181,43 @@ void cap_debug(const Cap& c) {
 
 // ---- one iteration ----------------------------------------------------------------
 
-void passive(Cap& c) {
+// The passive force of the cap at u, added to the pile forces, and its
+// tangent, added to the piles' (both nothing without passive resistance).
+void passive_force(Cap& c) {
     if (KCAPPR < 1) return;
     if (KCAPPM == 0) {
         CAPPAS(c.Fc, c.u, c.ierr);
         c.Hy = std::fabs(c.Fc[1]);
         c.Hz = std::fabs(c.Fc[2]);
         c.pos = c.Hy > 0.0 ? c.Fc[5] / c.Fc[1] : c.Hz > 0.0 ? -c.Fc[4] / c.Fc[2] : PILEX(NPILES);
-        CAPPASK(c.Kc, c.u, c.ierr);
     } else if (KCAPPM == 1) {
         CAPPAS1(c.Fc, c.u, c.ierr);
+    } else {
+        return;
+    }
+    for (std::size_t k = 0; k < 6; ++k) c.F[k] += c.Fc[k];
+}
+
+void passive_tangent(Cap& c) {
+    if (KCAPPR < 1) return;
+    if (KCAPPM == 0) {
+        CAPPASK(c.Kc, c.u, c.ierr);
+    } else if (KCAPPM == 1) {
         CAPPASK1(c.Kc, c.u, c.ierr);
     } else {
         return;
     }
     for (std::size_t k = 0; k < 36; ++k) c.K[k] += c.Kc[k];
-    for (std::size_t k = 0; k < 6; ++k) c.F[k] += c.Fc[k];
 }
 
 // du from the tangent; false when the matrix is singular.
 bool cap_solve(Cap& c) {
     int flag = 0;
     if (!c.mixed) {
-        Mat6 Kinv = c.K;
-        MATINV(Kinv, 6, 6, flag);
+        c.Kinv = c.K;
+        MATINV(c.Kinv, 6, 6, flag);
         if (flag != 0) return false;
-        MATVEC6(c.du, Kinv, c.R, 1);
+        MATVEC6(c.du, c.Kinv, c.R, 1);
         return true;
     }
     KMIX12(c.A, c.K, c.xyz, c.flags);
@@ -217,6 +228,18 @@ bool cap_solve(Cap& c) {
     MATVEC12(c.dumix.data(), c.A, c.r12.data(), 1);
     for (std::size_t k = 0; k < 6; ++k) c.du[k] = c.dumix[k];
     return true;
+}
+
+// The simplified correction of a trial state: du (dumix) from the inverse
+// cap_solve kept (Kinv, or A on the mixed route) and the trial's R.
+void cap_correct(Cap& c) {
+    if (!c.mixed) {
+        MATVEC6(c.du, c.Kinv, c.R, 1);
+        return;
+    }
+    RMIX12(c.r12, c.v12, c.R, c.F, c.Bcur, c.u, c.xyz, c.flags);
+    MATVEC12(c.dumix.data(), c.A, c.r12.data(), 1);
+    for (std::size_t k = 0; k < 6; ++k) c.du[k] = c.dumix[k];
 }
 
 // The out-of-balance of the iteration at the origin (R, with the reactions
@@ -246,12 +269,11 @@ CapMeasures cap_measures(const Cap& c) {
     return CAPMEASURE(incD, incR, totD, totR, maxD, maxR);
 }
 
-// One iteration up to its out-of-balance R = -(Pcur + F): the cap loads
+// The forces at u up to the out-of-balance R = -(Pcur + F): the cap loads
 // act against the force the piles exert on the cap.
-CapIter cap_assemble(Cap& c) {
+CapIter cap_forces(Cap& c) {
     KSTAT = KSTAT_NONE;
     NWBEAR = NWPULL = NWTORS = 0;
-    progress_iteration(c);
     if (POLLSTOP()) {
         c.ierr = IERR_STOPPED;
         return CapIter::Return;
@@ -268,14 +290,24 @@ CapIter cap_assemble(Cap& c) {
             c.Bcur[k] = c.B[k] * c.s.tcur;
         }
     }
-    STIFF(c.K, c.u, c.ierr, c.s.secant ? Tangent::Secant : Tangent::Plain);
-    passive(c);
-    KCAPDIAM = KCAPDIAM_SECTION;
+    passive_force(c);
     if (c.ierr != 0) return CapIter::Return;
     for (std::size_t k = 0; k < 6; ++k) c.R[k] = -(c.Pcur[k] + c.F[k]);
     if (KSTATFAIL()) return CapIter::Failed;
-    // A force or tangent that is not finite fails the iteration.
-    if (!CAPFINITE(c.F) || !CAPFINITE(c.K)) return CapIter::Failed;
+    // A force that is not finite fails the iteration.
+    if (!CAPFINITE(c.F)) return CapIter::Failed;
+    return CapIter::Next;
+}
+
+// The tangent at u, whose forces cap_forces evaluated last.
+CapIter cap_tangent(Cap& c) {
+    STIFF(c.K, c.u, c.ierr, c.s.secant ? Tangent::Secant : Tangent::Plain);
+    passive_tangent(c);
+    KCAPDIAM = KCAPDIAM_SECTION;
+    if (c.ierr != 0) return CapIter::Return;
+    if (KSTATFAIL()) return CapIter::Failed;
+    // A tangent that is not finite fails the iteration.
+    if (!CAPFINITE(c.K)) return CapIter::Failed;
     debug_matrix(c.K, c.s.iter);
     c.Kcopy = c.K;
     return CapIter::Next;
@@ -284,7 +316,7 @@ CapIter cap_assemble(Cap& c) {
 // ---- the parts of the stepping frame ---------------------------------------------
 
 // The trace of the bordered system moves with the step and restarts with
-// a failed attempt.
+// a failed attempt, whose group factors are those of the state restored.
 void cap_accept(Cap& c) {
     for (std::size_t k = 0; k < 12; ++k) c.umix0[k] += c.ustepmix[k];
     c.Fkept = c.F;
@@ -293,7 +325,12 @@ void cap_accept(Cap& c) {
     c.poskept = c.pos;
 }
 
-void cap_restore(Cap& c) { c.umix = c.umix0; }
+// The group factors follow the state restored, so that a result for part
+// of the load prints its pile reactions at the factors of its own state.
+void cap_restore(Cap& c) {
+    c.umix = c.umix0;
+    if (KGRPF > 0) group_factors(c);
+}
 
 void cap_stepped(const Cap& c) { CAPPROGRESS(c.s, CapLine::Step, PROGRESS); }
 void cap_ended(const Cap& c) { CAPPROGRESS(c.s, CapLine::Done, PROGRESS); }

@@ -141,10 +141,12 @@ bool CAPINCREMENTS(int iter, const CapMeasures& m, double tiny, double late,
     const bool lt = late > 0.0 && iter > LATE_ITER;
     const bool okD = ctl.tolcap >= m.errD || m.incD <= tiny || m.totD <= tiny ||
                      (lt && (m.incD <= late || m.totD <= late)) ||
-                     (ctl.kaltol == 1 && ctl.toldsp2 >= m.maxD);
+                     (ctl.kaltol == 1 && ctl.toldsp2 >= m.maxD) ||
+                     (m.incD <= m.noiseD && m.totD <= m.noiseD);
     const bool okR = ctl.tolcap >= m.errR || m.incR <= tiny || m.totR <= tiny ||
                      (lt && (m.incR <= late || m.totR <= late)) ||
-                     (ctl.kaltol == 1 && ctl.tolrot2 >= m.maxR);
+                     (ctl.kaltol == 1 && ctl.tolrot2 >= m.maxR) ||
+                     (m.incR <= m.noiseR && m.totR <= m.noiseR);
     return okD && okR;
 }
 
@@ -156,7 +158,9 @@ double CAPRHO(const CapBalance& b) {
     return std::hypot(b.sF > 0.0 ? b.rF / b.sF : b.rF, b.sM > 0.0 ? b.rM / b.sM : b.rM);
 }
 
-bool CAPATLIMIT(const CapSteps& s) { return s.accuracy >= ACCURACY_LIMIT && s.stalled; }
+bool CAPATLIMIT(const CapSteps& s) {
+    return s.share > 0.0 && s.share <= ACCURACY_LEAST && s.stalled;
+}
 
 CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double range, double tiny,
                    double late, const CapControls& ctl, bool atlimit) {
@@ -168,30 +172,64 @@ CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double r
     return CapIter::Converged;
 }
 
-CapSearch CAPSEARCH(const CapSteps& s, double rho) {
-    const double before = std::fmax(s.rho, s.rho2);
-    if (before == HUGE_VAL || !(rho >= before) || rho == 0.0) return CapSearch::Take;
-    return s.lambda * LINE_CUT >= LINE_LEAST ? CapSearch::Shorten : CapSearch::Stall;
+double CAPSIZE(std::span<const double> v, int nt, double len) {
+    const std::size_t t = static_cast<std::size_t>(nt);
+    return std::hypot(part_norm(v, 0, t), len * part_norm(v, t, v.size()));
 }
 
-CapStall CAPSTALL(const CapSteps& s, double rho, CapSearch g, const CapMeasures& m,
-                  double noise) {
-    if (g == CapSearch::Shorten || !CAPTESTED(s.iter) || s.rho == HUGE_VAL) return CapStall::None;
-    if (g == CapSearch::Stall) return s.accuracy < ACCURACY_LIMIT ? CapStall::Noise : CapStall::Direction;
-    if (rho < STALL_FALL * s.rho) return CapStall::None;
-    if (m.incD <= NOISE_SPAN * noise) return CapStall::Noise;
-    return s.lambda < 1.0 ? CapStall::Direction : CapStall::None;
+double CAPLENGTH(std::span<const double> K, int n, int nt) {
+    const std::size_t m = static_cast<std::size_t>(n);
+    double kt = 0.0, kr = 0.0;
+    for (std::size_t k = 0; k < m; ++k) (static_cast<int>(k) < nt ? kt : kr) += std::fabs(K[k + k * m]);
+    return kt > 0.0 && kr > 0.0 ? std::sqrt(kr / kt) : 0.0;
 }
 
-double CAPNOISE(int a, double u, const CapControls& ctl) {
-    return a <= 0 ? ctl.toldef : std::fmin(ctl.toldef, CAPACCURACY(a) * u);
+double CAPNOISE(double share, double u, const CapControls& ctl) {
+    // Never below what double precision lets the solutions reach.
+    return std::fmax(ACCURACY_LEAST * u, share <= 0.0 ? ctl.toldef : std::fmin(ctl.toldef, share * u));
 }
 
-double CAPACCURACY(int a) {
-    if (a <= 0) return 0.0;
-    double share = ACCURACY_FIRST;
-    for (int k = 2; k <= a && k <= ACCURACY_LIMIT; ++k) share *= ACCURACY_STEP;
-    return share;
+CapMeasures CAPNOISY(CapMeasures m, double share, double u, double len, const CapControls& ctl) {
+    const double e = share > 0.0 ? share : ACCURACY_LEAST;
+    m.noiseD = std::fmin(ctl.toldef, e * u);
+    m.noiseR = len > 0.0 ? m.noiseD / len : m.noiseD;
+    return m;
+}
+
+double CAPREMEMBER(CapSteps& s, double rho) {
+    s.rho[static_cast<std::size_t>(s.taken % MEMORY)] = rho;
+    ++s.taken;
+    if (s.taken < 2) return HUGE_VAL;
+    double most = 0.0;
+    for (int k = 0; k < s.taken && k < MEMORY; ++k) most = std::fmax(most, s.rho[static_cast<std::size_t>(k)]);
+    return most;
+}
+
+CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise, double rho,
+                   double before) {
+    if (dn <= noise || dbar <= (1.0 - MONOTONE * lambda) * dn || rho < before || rho == 0.0)
+        return CapSearch::Take;
+    return lambda * LINE_CUT >= LINE_LEAST ? CapSearch::Shorten : CapSearch::Stall;
+}
+
+CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise, double u) {
+    if (g == CapSearch::Shorten || !CAPTESTED(iter)) return CapStall::None;
+    const bool slow = g == CapSearch::Stall || !(dbar <= STALL_FALL * dn);
+    if ((slow && dn <= NOISE_SPAN * noise) || u <= SIZE_SHARE * noise) return CapStall::Noise;
+    return g == CapSearch::Stall ? CapStall::Direction : CapStall::None;
+}
+
+bool CAPSECANT(CapSteps& s, CapStall stall, double dn, double dbar, double lambda, bool turned) {
+    const bool direction = stall == CapStall::Direction;
+    const bool turn = !s.secant && (direction || (dbar > dn && !s.spent));
+    s.spent = s.secant && (direction || dbar > (1.0 - MONOTONE * lambda) * dn);
+    s.secant = turn || turned;
+    return s.secant;
+}
+
+double CAPFORCING(double dn, double u) {
+    if (!(u > 0.0)) return ACCURACY_FIRST;
+    return std::fmin(ACCURACY_FIRST, std::fmax(ACCURACY_LEAST, FORCING * dn / u));
 }
 
 CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, const CapControls& ctl) {
@@ -203,6 +241,7 @@ CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, const CapControls& ctl) {
 void CAPSTEPAPPLY(CapSteps& s, CapStep d, CapIter r, const CapControls& ctl) {
     if (d == CapStep::Go) return;
     if (d == CapStep::Accept) {
+        s.kept = s.share;
         s.tlast = s.tcur;
         s.tcur += s.dtcur;
         if (s.tcur > 1.0 && s.tlast < 1.0 - ctl.epsdef) s.tcur = 1.0;

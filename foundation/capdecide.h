@@ -13,6 +13,7 @@
 // (CAPLEVEL); writes only the stepping state handed in.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "foundation/caprules.h"
@@ -45,23 +46,38 @@ struct CapSteps {
     // The tiny values of the measures of the solution (late 0: no late test).
     double tiny = TINY12, late = TINY8;
     CapControls ctl;  // the case's controls
-    // The line search of an iteration (CAPSEARCH): the scaled out-of-balance
-    // rho of the last state the iteration went on from and rho2 of the one
-    // before it (HUGE_VAL while there is none in the step), and the share
-    // lambda of the Newton increment from the last that the current state
-    // lies at (1: the full step).
-    double rho = 0.0, rho2 = 0.0, lambda = 1.0;
-    // The accuracy the lateral pile solutions are asked for (LLPSHARE of the
-    // level, CAPACCURACY; 0 the closure TOLDEF alone), raised when the
-    // iteration stalls, and kept for the rest of the analysis point.
-    int accuracy = 0;
-    // The last state judged stalled on the error of the pile responses
-    // (CAPSTALL Noise).
+    // The scaled out-of-balance (CAPRHO) of the last MEMORY states the
+    // iterations of the step went on from, the latest at taken % MEMORY.
+    std::array<double, MEMORY> rho{};
+    int taken = 0;
+    // The accuracy the lateral pile solutions are asked for: the share
+    // LLPSHARE of their largest deflection (0: the closure TOLDEF alone),
+    // raised when the iteration stalls on the error of the pile responses
+    // and from then on following the cap's convergence (CAPFORCING) for the
+    // rest of the analysis point.
+    double share = 0.0;
+    // The factor by which further stalls on that error tightened the share
+    // (FORCING at each), for the rest of the analysis point.
+    double closer = 1.0;
+    // The share of the last converged step, at which a result for part of
+    // the load is evaluated again (its pile reactions those of its state).
+    double kept = 0.0;
+    // The state the iteration goes on from stalled on the error of the pile
+    // responses (CAPSTALL Noise).
     bool stalled = false;
-    // The tangent holds every pile on the secant springs of its own
-    // solution (Tangent::Secant), from the first stall of a Newton direction
-    // (CAPSTALL Direction) on, for the rest of the analysis point.
+    // The forces of the state the iteration goes on from are those of its
+    // last trial state (evaluated in the iteration before, at the accuracy
+    // asked now): the next iteration begins with its tangent.
+    bool evaluated = false;
+    // The tangent of the next iteration holds every pile on the secant
+    // springs of its own solution (Tangent::Secant): the Newton correction
+    // of the iteration before did not pay (CAPSECANT); Newton's tangent
+    // comes back after it.
     bool secant = false;
+    // The last secant iteration did not pay either: the Newton iteration
+    // after it turns to the secant springs again only when no share of its
+    // correction passes (CAPSECANT).
+    bool spent = false;
 };
 
 // Verdict of one iteration: not (yet) converged, converged, failed (a pile
@@ -93,10 +109,13 @@ void CAPREACT(std::span<double> r, std::span<const double> C, std::span<const in
 // ---- what an iteration hands the decision --------------------------------------
 // Convergence measures of an iteration from the norms of the increment
 // (inc), of the step's displacement (tot) and the largest increments (max).
-// The increment is the Newton increment of the state judged.
+// The increment is the Newton increment of the state judged.  noiseD and
+// noiseR (0 unless CAPNOISY sets them) are the error of the pile responses
+// in the translations and in the rotations of the cap.
 struct CapMeasures {
     double errD = 0, incD = 0, totD = 0, maxD = 0;
     double errR = 0, incR = 0, totR = 0, maxR = 0;
+    double noiseD = 0, noiseR = 0;
 };
 CapMeasures CAPMEASURE(double incD, double incR, double totD, double totR, double maxD,
                        double maxR);
@@ -139,8 +158,10 @@ bool CAPRUNAWAY(const CapMeasures& m, double range);
 // Increments: both the translations and the rotations have converged:
 // TOLCAP against the relative measure, tiny against the increment and the
 // step displacement, after LATE_ITER iterations (late > 0) late against
-// them too, and with KALTOL = 1 TOLDSP2 and TOLROT2 against the largest
-// increments.
+// them too, with KALTOL = 1 TOLDSP2 and TOLROT2 against the largest
+// increments, and the error of the pile responses (noiseD, noiseR)
+// against both the increment and the step displacement: a part that is
+// noise of the responses has nothing left to converge.
 bool CAPINCREMENTS(int iter, const CapMeasures& m, double tiny, double late,
                    const CapControls& ctl);
 // Balance: the out-of-balance is within TOLEQ of its scale, forces and
@@ -162,52 +183,81 @@ CapIter CAPVERDICT(int iter, const CapMeasures& m, const CapBalance& b, double r
                    double late, const CapControls& ctl, bool atlimit);
 
 // The limit of the inner accuracy: when the lateral solutions close as
-// closely as double precision lets them (accuracy ACCURACY_LIMIT) and the
-// iteration still stalls, its increments are at the size of the error of
-// the pile responses, which no further iteration reduces; then the
+// closely as double precision lets them (share ACCURACY_LEAST) and the
+// iteration still stalls on them, its increments are at the size of the
+// error of the pile responses, which no further iteration reduces; then the
 // increment test is judged at that limit, that is, the stall passes it.
 bool CAPATLIMIT(const CapSteps& s);
 
-// ---- the iteration that cannot cycle -------------------------------------------
-// What the line search makes of a state with scaled out-of-balance rho,
-// reached at the share s.lambda of the Newton increment from the last state
-// taken: Take when its out-of-balance fell below the larger of those of the
-// last two states taken (s.rho, s.rho2: a non-monotone search, so that a
-// Newton iteration whose out-of-balance rises for one iteration on its way
-// goes on as it is, while one that comes back to where it was is not), or
-// is 0, or the step has taken fewer than two states (the state is taken and
-// a new Newton increment follows from it); Shorten when it did not fall and
-// the share may still be cut (LINE_CUT, down to LINE_LEAST: the state is
-// left for one at the shorter share); Stall when it did not fall even at
-// the least share.  Writes nothing.
+// ---- the trial states of an iteration ------------------------------------------
+// Remembers the scaled out-of-balance rho of the state an iteration goes on
+// from, and returns the largest of the states remembered (the last MEMORY),
+// HUGE_VAL while the step has gone on from fewer than two: what a trial
+// state's out-of-balance is compared with.
+double CAPREMEMBER(CapSteps& s, double rho);
+// The size of a cap vector v of n values (the first nt translations) in
+// lengths: the norm of its translations and of its rotations times len.
+double CAPSIZE(std::span<const double> v, int nt, double len);
+// The length that carries the cap's rotations into translations: the
+// square root of the rotational over the translational diagonal of the
+// tangent K (n x n), 0 when either is 0.
+double CAPLENGTH(std::span<const double> K, int n, int nt);
+// The error of the pile responses in a cap displacement of size u (CAPSIZE)
+// at the share asked of the lateral solutions: TOLDEF, the closure of the
+// lateral solutions, at the specified closure (share 0), else the smaller
+// of TOLDEF and share times u.
+double CAPNOISE(double share, double u, const CapControls& ctl);
+// The measures m with the error of the pile responses in a cap displacement
+// of size u at the share asked (unraised: ACCURACY_LEAST), at most TOLDEF, in the translations and, over len, in
+// the rotations (CapMeasures noiseD, noiseR).
+CapMeasures CAPNOISY(CapMeasures m, double share, double u, double len, const CapControls& ctl);
+// What the iteration makes of its trial state at the share lambda of the
+// Newton correction of size dn, whose simplified correction has the size
+// dbar (both CAPSIZE, with the iteration's tangent) and whose scaled
+// out-of-balance is rho: Take when dbar is at most 1 - MONOTONE lambda of
+// dn (the natural monotonicity test: a Newton iterate on its way passes
+// it), or rho is below before (CAPREMEMBER, the largest of the last
+// MEMORY states the step went on from: a non-monotone test, so that an
+// out-of-balance that rises for some iterations on its way to the
+// solution is allowed, one that comes back above where it was is not), or
+// is 0, or dn is within
+// the error of the pile responses noise; Shorten when not and the share may
+// still be cut (LINE_CUT, down to LINE_LEAST); Stall when not at the least
+// share.  Writes nothing.
 enum class CapSearch { Take, Shorten, Stall };
-CapSearch CAPSEARCH(const CapSteps& s, double rho);
-// Whether a tested state that the line search took (g Take) or could not
-// shorten further (g Stall) has stalled, and on what.  Noise, the
-// iteration works on the error of the pile responses: the search could not
-// shorten it further while the responses can still be made more accurate,
-// or its scaled out-of-balance rho fell by less than STALL_FALL against the
-// last state taken (s.rho) while the translation increment of m is within
-// NOISE_SPAN times noise, the error of the pile responses in a cap
-// displacement (CAPNOISE).  Direction, the Newton increments of the
-// tangent no longer pay (a tangent of a curve steep at no relative
-// deflection overshoots, where the secant springs of the piles' own
-// solutions do not): the search could not shorten it further at the
-// closest accuracy, or it is a shortened state (s.lambda below 1) whose
-// out-of-balance fell by less than STALL_FALL beyond that error.  None
+CapSearch CAPTRIAL(double dn, double dbar, double lambda, double noise, double rho, double before);
+// Whether the state the trials ended on (g Take or Stall) has stalled,
+// and on what, at iteration iter.  Noise, the iteration works on the error
+// of the pile responses: from iteration FIRST_TESTED on, its simplified
+// correction dbar is above STALL_FALL of the Newton correction dn, or no
+// share passed, while dn is within NOISE_SPAN times noise, or the cap
+// displacement of size u is within SIZE_SHARE of it.  Direction, the
+// Newton correction does not pay (a tangent of a curve steep at no
+// relative deflection overshoots, where the secant springs of the piles'
+// own solutions do not): no share passed, beyond that error.  None
 // otherwise.
 enum class CapStall { None, Noise, Direction };
-CapStall CAPSTALL(const CapSteps& s, double rho, CapSearch g, const CapMeasures& m,
-                  double noise);
-// The error of the pile responses in a cap displacement of size u (the
-// norm of its translations) at the accuracy a: TOLDEF, the closure of the
-// lateral solutions, at the specified closure, else the smaller of TOLDEF
-// and the share CAPACCURACY(a) of u.
-double CAPNOISE(int a, double u, const CapControls& ctl);
-// The share of its largest deflection within which a lateral pile
-// solution closes at the accuracy a (0: TOLDEF alone, the specified
-// closure; 1 .. ACCURACY_LIMIT ever closer).
-double CAPACCURACY(int a);
+CapStall CAPSTALL(int iter, double dn, double dbar, CapSearch g, double noise, double u);
+// The tangent of the next iteration (true: the piles' secant springs) after
+// an iteration with the tangent s.secant whose Newton correction of size dn
+// ended on its trial state at the share lambda (CAPSTALL stall) whose
+// simplified correction has the size dbar; turned: the iteration's
+// rotations near none were turned back beyond themselves (TURNED).  A
+// Newton correction that no share passed (CapStall::Direction), or whose
+// trial state's simplified correction grows beyond it (dbar above dn: the
+// contraction estimate says Newton does not converge), takes the secant
+// tangent next, and so do turned rotations.  A secant iteration hands back
+// to Newton's tangent; when it did not pay either (no share passed, or its
+// state failed the natural monotonicity test of CAPTRIAL: s.spent, kept
+// for one iteration), that Newton iteration turns again only when no share
+// of its correction passes.  Writes s.secant and s.spent.
+bool CAPSECANT(CapSteps& s, CapStall stall, double dn, double dbar, double lambda,
+               bool turned);
+// The share of their largest deflection within which the lateral solutions
+// close once raised, for a Newton correction of size dn of a cap
+// displacement of size u: FORCING dn / u, within ACCURACY_LEAST ..
+// ACCURACY_FIRST (ACCURACY_FIRST when u is 0).
+double CAPFORCING(double dn, double u);
 // ---- the step ------------------------------------------------------------------------
 // The decision of a step after the verdict r of its iteration s.iter;
 // writes nothing, changes nothing:
@@ -218,7 +268,7 @@ double CAPACCURACY(int a);
 //   otherwise.
 CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, const CapControls& ctl);
 // Carries the decision d out on s: Accept makes TCUR the last converged
-// factor and adds the increment (cut back to exactly 1 when the last
+// factor, keeps the share the step converged at, and adds the increment (cut back to exactly 1 when the last
 // converged factor is below 1 - EPSDEF and the next would pass 1); a failed
 // attempt (after Failed the iteration count is MAXITF + 1) divides the
 // increment by STEP_CUT, and Halve retries the step from the last converged

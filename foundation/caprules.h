@@ -32,26 +32,44 @@ inline constexpr double RUNAWAY = 10.0;
 inline constexpr double STEP_CUT = 2.0;
 inline constexpr double TCUR_END = double(1.1f);
 
-// The line search of an iteration: a state whose scaled out-of-balance did
-// not fall below that of the state it came from is left for one at
-// LINE_CUT times the share of the Newton increment, down to LINE_LEAST of
-// the full increment.
+// The trial states of an iteration (CAPTRIAL): the state at the share
+// lambda of the Newton correction is taken when its simplified correction
+// (the correction of its out-of-balance with the iteration's tangent) is
+// at most 1 - MONOTONE lambda of the Newton correction, the natural
+// monotonicity test of damped Newton; else the share is cut by LINE_CUT,
+// down to LINE_LEAST.
+inline constexpr double MONOTONE = 0.5;
+// A trial state is also taken when its scaled out-of-balance is below the
+// largest of the last MEMORY states the step went on from.
+inline constexpr int MEMORY = 3;
 inline constexpr double LINE_CUT = 0.5;
-inline constexpr double LINE_LEAST = 0.5;
+inline constexpr double LINE_LEAST = 0.125;
 
-// The accuracy of the pile responses: an iteration stalls when a state it
-// takes has not brought the scaled out-of-balance below STALL_FALL of that
-// of the state before it while its increment is within NOISE_SPAN times the
-// error of the pile responses; the lateral solutions then close one
-// accuracy closer, at ACCURACY_FIRST of their largest deflection at accuracy 1 and
-// ACCURACY_STEP times closer at every accuracy after it, up to
-// ACCURACY_LIMIT, the closest that their secant iteration reaches in
-// double precision.
+// The accuracy of the pile responses: an iteration stalls when the state
+// it takes has a simplified correction above STALL_FALL of its Newton
+// correction (or no share passed the test) while that correction is
+// within NOISE_SPAN times the error of the pile responses; from then on
+// the lateral solutions also close within a share of their largest
+// deflection that follows the cap's convergence (CAPFORCING): FORCING
+// times the Newton correction over the cap displacement, at most
+// ACCURACY_FIRST and at least ACCURACY_LEAST, the closest that their
+// secant iteration reaches in double precision.  Unraised, the pile
+// responses count as accurate to ACCURACY_LEAST in the test of a component
+// within their noise.
 inline constexpr double STALL_FALL = 0.5;
 inline constexpr double NOISE_SPAN = 1.0;
+// A cap displacement within SIZE_SHARE of the error of the pile responses
+// (a tiny load: their solutions close by TOLDEF at their second solution,
+// whatever their error) stalls on that error too.
+inline constexpr double SIZE_SHARE = 0.01;
+inline constexpr double FORCING = 0.1;
 inline constexpr double ACCURACY_FIRST = 1.0e-4;
-inline constexpr double ACCURACY_STEP = 1.0e-3;
-inline constexpr int ACCURACY_LIMIT = 3;
+inline constexpr double ACCURACY_LEAST = 1.0e-10;
+
+// Rotations within ACCURACY_FIRST of the translations (in lengths) whose
+// Newton increment is at least TURNED times their step displacement are
+// turned back beyond themselves: the next tangent is the secant one.
+inline constexpr double TURNED = 1.0;
 
 // A two-dimensional tangent whose determinant is at most this in magnitude
 // is singular.

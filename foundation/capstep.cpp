@@ -25,9 +25,21 @@ void CAPSTEPBEGIN(CapSteps& s) {
     SMFACTSET(s.tcur);
     CAPSTEPLOG(s);
     s.iter = 0;
-    s.rho = s.rho2 = HUGE_VAL;
-    s.lambda = 1.0;
+    s.taken = 0;
     s.stalled = false;
+    s.evaluated = false;
+    s.secant = false;
+    s.spent = false;
+}
+
+void CAPLOGSHARE(double share) {
+    fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- PILE SOLUTIONS CLOSE WITHIN ',1P,E10.3)", share);
+    io::flush_unit(io::F_RUNTM);
+}
+
+void CAPLOGSECANT() {
+    fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- TANGENT ON THE SECANT SPRINGS')");
+    io::flush_unit(io::F_RUNTM);
 }
 
 void CAPSTEPNOTE(const CapSteps& s, CapStep d, int kstat) {

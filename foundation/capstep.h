@@ -93,24 +93,32 @@ concept CapStepping = requires(Sol& c, const Sol& k) {
 //                       column-major), which the frame treats in the first
 //                       iteration of a step (CAPFIRSTTANGENT);
 // and the parts, called in this order:
-//   cap_assemble(c)     one iteration up to its out-of-balance: the stop
-//                       poll, the forces F at u (the base evaluation, whose
-//                       pile warnings are recorded, CAPWARNEVAL), Pcur at
-//                       the current factor, the tangent and the
-//                       out-of-balance R, all finite.  R is the load less
-//                       the force of the piles in the sign of the
-//                       displacement that force follows, so that the
+//   cap_progress(k)     the progress line of an iteration, at its start;
+//   cap_forces(c)       the forces of the piles at u, up to its
+//                       out-of-balance: the stop poll, the forces F at u
+//                       (the base evaluation, whose pile warnings are
+//                       recorded, CAPWARNEVAL), Pcur at the current
+//                       factor and the out-of-balance R, all finite.  R is
+//                       the load less the force of the piles in the sign of
+//                       the displacement that force follows, so that the
 //                       tangent turns it into the increment: in three
 //                       dimensions R = -(Pcur + F), F the force the piles
 //                       exert on the cap, in two R = Pcur - Fg, Fg the load
 //                       the rows carry; each keeps its form, for the two
 //                       round an exact balance to zeros of opposite sign,
 //                       which the debug file prints.  Next when the frame
-//                       may go on with the increment, Failed (a pile
-//                       solution, a value that is not finite) or Return
-//                       (stop request, status word);
+//                       may go on, Failed (a pile solution, a value that is
+//                       not finite) or Return (stop request, status word).
+//                       Called for the state an iteration begins from and
+//                       for each trial state: one force evaluation each;
+//   cap_tangent(c)      the tangent at u whose forces cap_forces evaluated
+//                       last (K and Kcopy, finite), Tangent::Secant when c.s.secant;
+//                       Next, Failed or Return as cap_forces;
 //   cap_solve(c)        the increment du (and dumix) from the tangent and
 //                       R; false when the matrix is singular;
+//   cap_correct(c)      the simplified correction of a trial state: du (and
+//                       dumix) from the tangent cap_solve took and the
+//                       trial's R, without a record on the debug file;
 //   cap_balance(c)      the out-of-balance at the origin with its scales
 //                       (CAPBALANCE, CAPREACT on the mixed route), which
 //                       the increment does not change;
@@ -132,8 +140,11 @@ concept CapSolution = CapStepping<Sol> && requires(Sol& c, const Sol& k) {
     { std::span<const double>(k.Pcur) };
     { std::span<const double>(k.Kcopy) };
     { std::span<double>(c.K) };
-    { cap_assemble(c) } -> std::same_as<CapIter>;
+    { cap_progress(k) } -> std::same_as<void>;
+    { cap_forces(c) } -> std::same_as<CapIter>;
+    { cap_tangent(c) } -> std::same_as<CapIter>;
     { cap_solve(c) } -> std::same_as<bool>;
+    { cap_correct(c) } -> std::same_as<void>;
     { cap_balance(k) } -> std::same_as<CapBalance>;
     { cap_debug(k) } -> std::same_as<void>;
     { cap_measures(k) } -> std::same_as<CapMeasures>;
@@ -221,9 +232,8 @@ bool CAPSTEPPING(Sol& c, Iterate iterate) {
     return true;
 }
 
-// The Newton increments an iteration went on with: the full increment of
-// the state it was taken at (du, and dumix of the bordered system), from
-// which a state that did not lower the out-of-balance is shortened.
+// The Newton correction an iteration went on with (du, and dumix of the
+// bordered system), along which its trial states lie.
 struct CapNewtonStep {
     std::array<double, 12> du{}, dumix{};
 };
@@ -248,72 +258,112 @@ void CAPFIRSTTANGENT(Sol& c) {
     if (c.mixed) CAPLIMIT(c.K, Sol::n);
 }
 
-// One iteration of the cap solution c: its forces, tangent and
-// out-of-balance (cap_assemble), the first iteration's tangent treated
-// (CAPFIRSTTANGENT); the increment (cap_solve; a singular
-// matrix fails the iteration), which must be finite; the balance of the
-// iteration's state (cap_balance), which the increment does not change;
-// the increment added to the cap displacement and the step's displacement
-// (on the mixed route to the trace of the bordered system too); the
-// iteration's debug records (cap_debug); and the verdict on its measures
-// (cap_measures, CAPJUDGE).  A state that is not accepted goes through the
-// line search (CAPSEARCH): one whose out-of-balance did not fall is left
-// for one at a shorter share of the Newton increment it came from, the
-// increment just added taken back; one that is taken keeps its increment,
-// and when it stalled on the error of the pile responses (CAPSTALL Noise)
-// the lateral solutions close one accuracy closer (LLPSHARE, CAPACCURACY)
-// from the next evaluation on, when it stalled on its Newton direction
-// (CAPSTALL Direction) the tangent holds the piles on their secant springs
-// from then on.  An iteration whose full Newton step lowers the
-// out-of-balance is the plain Newton iteration.
+// The log lines of the switches of an iteration: the lateral solutions
+// raised to close within a share of their deflection, and the tangent
+// turned to the piles' secant springs.
+void CAPLOGSHARE(double share);
+void CAPLOGSECANT();
+
+// One iteration of the cap solution c from its state u: the forces there
+// (cap_forces, unless the trial state it was taken at has them), the
+// tangent (cap_tangent) with the first iteration's treatment
+// (CAPFIRSTTANGENT), the Newton correction (cap_solve; a singular matrix
+// fails the iteration), which must be finite; the balance of the state
+// (cap_balance); the correction added to the cap displacement and the
+// step's displacement (on the mixed route to the trace of the bordered
+// system too); the iteration's debug records (cap_debug); and the verdict
+// on its measures (cap_measures with the error of the pile responses,
+// CAPNOISY; CAPJUDGE).  A state that is not accepted is followed by its
+// trial states along the correction: each costs one force evaluation
+// (cap_forces) and its simplified correction (cap_correct), and the first
+// that passes (CAPTRIAL: the natural monotonicity test, or an out-of-balance
+// below the largest of the last MEMORY states, CAPREMEMBER, or a correction
+// within the error of the pile responses at the accuracy asked, CAPNOISE)
+// is taken, else
+// the one at the least share; the next iteration begins from it with its
+// forces.  When the lateral solutions were raised (share above 0), every
+// trial closes within the share CAPFORCING of the correction (LLPSHARE).
+// A state that stalled on the error of the pile responses (CAPSTALL Noise)
+// raises them (logged) and is evaluated afresh; one whose Newton
+// correction did not pay (CAPSTALL Direction, or a simplified correction
+// that grows beyond it), or whose rotations near none it turned back beyond
+// themselves (TURNED), takes the next tangent on the piles' secant springs
+// (CAPSECANT; logged when it turns so).  A full Newton step that
+// passes is the plain Newton iteration.
 template <CapSolution Sol>
 CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
-    const CapIter assembled = cap_assemble(c);
-    if (assembled != CapIter::Next) return assembled;
+    CapSteps& s = c.s;
+    constexpr int nt = Sol::n == 6 ? 3 : 2;
+    cap_progress(c);
+    if (!s.evaluated) {
+        const CapIter f = cap_forces(c);
+        if (f != CapIter::Next) return f;
+    }
+    s.evaluated = false;
+    const CapIter t = cap_tangent(c);
+    if (t != CapIter::Next) return t;
     CAPFIRSTTANGENT(c);
     if (!cap_solve(c)) {
         CAPSINGULAR();
         return CapIter::Failed;
     }
     if (!CAPFINITE(c.du)) return CapIter::Failed;
-    CapSteps& s = c.s;
     const CapBalance b = cap_balance(c);
-    const double rho = CAPRHO(b);
-    const CapSearch g = CAPSEARCH(s, rho);
-    double size = 0.0;
-    for (std::size_t k = 0; k < (Sol::n == 6 ? 3u : 2u); ++k) size += c.u[k] * c.u[k];
-    const double noise = CAPNOISE(s.accuracy, std::sqrt(size), s.ctl);
+    const double len = CAPLENGTH(c.Kcopy, Sol::n, nt);
+    const std::span<const double> du(c.du.data(), Sol::n);
+    const double size = CAPSIZE(std::span<const double>(c.u.data(), Sol::n), nt, len);
+    const double dn = CAPSIZE(du, nt, len);
     CAPADD(c.u, c.ustep, c.du);
     if (c.mixed) CAPADD(c.umix, c.ustepmix, c.dumix);
     cap_debug(c);
-    const CapMeasures m = cap_measures(c);
-    const CapStall stall = CAPSTALL(s, rho, g, m, noise);
-    s.stalled = stall == CapStall::Noise;
+    const CapMeasures m = CAPNOISY(cap_measures(c), s.share, size, len, s.ctl);
     const CapIter v = CAPJUDGE(s, m, b);
-    if (v == CapIter::Next && CAPTESTED(s.iter) && g == CapSearch::Shorten) {
-        const double back = s.lambda * (1.0 - LINE_CUT);
-        CAPMOVE(c.u, c.ustep, c.du, -1.0);
-        CAPMOVE(c.u, c.ustep, line.du, -back);
-        if (c.mixed) {
-            CAPMOVE(c.umix, c.ustepmix, c.dumix, -1.0);
-            CAPMOVE(c.umix, c.ustepmix, line.dumix, -back);
-        }
-        s.lambda *= LINE_CUT;
-        return v;
-    }
+    if (v != CapIter::Next) return v;
+    // The trial states along the Newton correction, the full step first.
     for (std::size_t k = 0; k < c.du.size(); ++k) line.du[k] = c.du[k];
     for (std::size_t k = 0; k < c.dumix.size(); ++k) line.dumix[k] = c.dumix[k];
-    s.rho2 = s.rho;
-    s.rho = rho;
-    s.lambda = 1.0;
-    if (v == CapIter::Next && s.stalled && s.accuracy < ACCURACY_LIMIT) {
-        // The responses are judged afresh at the new accuracy.
-        LLPSHARE = CAPACCURACY(++s.accuracy);
-        s.rho = s.rho2 = HUGE_VAL;
-    } else if (v == CapIter::Next && stall == CapStall::Direction && !s.secant) {
-        s.secant = true;
-        s.rho = s.rho2 = HUGE_VAL;
+    if (s.share > 0.0) LLPSHARE = s.share = std::fmax(ACCURACY_LEAST, s.closer * CAPFORCING(dn, size));
+    const double noise = CAPNOISE(s.share, size, s.ctl);
+    const double before = CAPREMEMBER(s, CAPRHO(b));
+    double lambda = 1.0, dbar = 0.0;
+    CapSearch g = CapSearch::Take;
+    for (;;) {
+        const CapIter f = cap_forces(c);
+        if (f != CapIter::Next) return f;
+        cap_correct(c);
+        if (!CAPFINITE(c.du)) return CapIter::Failed;
+        dbar = CAPSIZE(du, nt, len);
+        g = CAPTRIAL(dn, dbar, lambda, noise, CAPRHO(cap_balance(c)), before);
+        if (g != CapSearch::Shorten) break;
+        CAPMOVE(c.u, c.ustep, line.du, lambda * (LINE_CUT - 1.0));
+        if (c.mixed) CAPMOVE(c.umix, c.ustepmix, line.dumix, lambda * (LINE_CUT - 1.0));
+        lambda *= LINE_CUT;
     }
+    s.evaluated = true;
+    CapStall stall = CAPSTALL(s.iter, dn, dbar, g, noise, size);
+    // Raised lateral solutions leave the other pile responses at TOLDEF: a
+    // correction within it that no share passes has stalled on their error.
+    if (stall == CapStall::Direction && s.share > 0.0 && dn <= s.ctl.toldef) stall = CapStall::Noise;
+    s.stalled = stall == CapStall::Noise;
+    if (s.stalled && !(s.share > 0.0 && s.share <= ACCURACY_LEAST)) {
+        // The responses are judged afresh at the new accuracy.
+        const bool raised = s.share == 0.0;
+        if (!raised) s.closer *= FORCING;
+        LLPSHARE = s.share = s.share > 0.0 ? std::fmax(ACCURACY_LEAST, s.share * FORCING)
+                                           : CAPFORCING(dn, size);
+        if (raised) CAPLOGSHARE(s.share);
+        s.evaluated = false;
+    }
+    // Rotations near none against the translations that their own Newton
+    // increment turns back beyond themselves (a curve steepest at no
+    // deflection, on which Newton doubles them) take the secant tangent as
+    // well.
+    const bool turned = CAPTESTED(s.iter) && m.incR > s.tiny && m.incR > m.noiseR &&
+                        m.errR >= TURNED && len * m.totR <= ACCURACY_FIRST * size;
+    // A correction that did not pay turns the next tangent to the secant
+    // springs; a secant iteration hands back to Newton's (CAPSECANT).
+    const bool was = s.secant;
+    if (CAPSECANT(s, stall, dn, dbar, lambda, turned) && !was) CAPLOGSECANT();
     return v;
 }
 
@@ -391,6 +441,9 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     // The lateral solutions close as the controls say until the iteration
     // asks for more, and so again after the point.
     LLPSHARE = 0.0;
+    c.s.share = c.s.kept = 0.0;
+    c.s.closer = 1.0;
+    c.s.secant = c.s.spent = false;
     struct Plain {
         ~Plain() { LLPSHARE = 0.0; }
     } plain;
@@ -404,6 +457,9 @@ void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& 
     } else if (CapNewtonStep line; !CAPSTEPPING(c, [&] { return CAPITERATION(c, line); })) {
         return;
     }
+    // A stepping that ended on a failed attempt evaluates its last converged
+    // state at the accuracy that state converged at.
+    LLPSHARE = c.s.share = c.s.kept;
     cap_ended(c);
     cap_warnings(c);
     const CapEnd end = CAPOUTCOMEOF(c);

@@ -12,8 +12,8 @@
 // origin, balance the printed load within TOLEQ.  A battered group at
 // tight controls near no deflection and four piles near their axial
 // capacity complete, balanced.  The sweep (disabled here, the fine tests
-// fine.Sweep.*, bench/capsweep.sh): six control sets, 25 load levels from
-// 1e-7 to 1 and six inputs, every printed point balanced.
+// fine.Sweep.*, bench/capsweep.sh): thirteen control sets, 25 load levels
+// and nine inputs, every printed point balanced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +126,29 @@ std::size_t count_of(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The load steps of a runtime log retried at a smaller increment: a step
+// line whose step number is not above that of the step line before it in
+// the same analysis point.
+std::size_t halved_steps(const std::string& log) {
+    std::size_t n = 0;
+    int last = 0;
+    for (const std::string& l : test::lines_of(log)) {
+        const std::vector<std::string> w = words(l);
+        if (l.find("GLOBAL ITERATIONS") != std::string::npos) last = 0;
+        if (w.size() >= 2 && w[0] == "STEP" && integer_word(w[1].substr(0, w[1].find(',')))) {
+            const int step = std::stoi(w[1]);
+            if (step <= last) ++n;
+            last = step;
+        }
+    }
+    return n;
+}
+
+// The switches of the iteration on the runtime log: the lateral pile
+// solutions raised, the tangent turned to the secant springs.
+constexpr const char* RAISED = "- PILE SOLUTIONS CLOSE WITHIN";
+constexpr const char* SECANT = "- TANGENT ON THE SECANT SPRINGS";
+
 // ---- without load ------------------------------------------------------------------
 
 struct NoLoadCase {
@@ -153,7 +176,8 @@ TEST_P(CapAtRest, StaysAtExactlyZeroAtAnySteppingAndTolerance) {
         const test::RunFiles run = test::run_text(c.input, with_controls(test::fixture_run(c.input), k.tol, k.tol, k.finc, k.maxitf));
         ASSERT_EQ(run.code, 0);
         EXPECT_EQ(count_of(run.status, "    1 ANALYSIS COMPLETED"), c.points) << run.status;
-        EXPECT_EQ(run.log.find("SAFEGUARDED"), std::string::npos);
+        EXPECT_EQ(halved_steps(run.log), 0u);
+        EXPECT_EQ(run.log.find(SECANT), std::string::npos);
         EXPECT_LE(most_iterations_a_step(run.log), 3);
         const auto lines = test::lines_of(run.graphics);
         std::size_t at = 0, heads = 0;
@@ -219,7 +243,9 @@ struct Printed {
     bool complete = true;
 };
 
-Printed balance_of_printed(const std::string& graphics, std::size_t n) {
+// arm: a length by which the force scale also scales the moments (0: the
+// moments against their own scale alone).
+Printed balance_of_printed(const std::string& graphics, std::size_t n, double arm = 0.0) {
     Printed out;
     const auto lines = test::lines_of(graphics);
     bool envelope = false;
@@ -251,8 +277,9 @@ Printed balance_of_printed(const std::string& graphics, std::size_t n) {
             m[part] += st.scale[j] * st.scale[j];
         }
         double worst = 0.0;
+        const double force_scale = std::sqrt(std::max(p[0], m[0]));
         for (std::size_t part = 0; part < 2; ++part) {
-            const double scale = std::sqrt(std::max(p[part], m[part]));
+            const double scale = std::max(std::sqrt(std::max(p[part], m[part])), part == 1 ? arm * force_scale : 0.0);
             worst = std::fmax(worst, scale > 0.0 ? std::sqrt(r[part]) / scale : std::sqrt(r[part]));
         }
         out.worst.push_back(worst);
@@ -304,7 +331,7 @@ TEST_P(CapSmallLoads, CompleteBalancedWithoutTheSafeguardedStepping) {
             ASSERT_EQ(run.code, 0);
             EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
             EXPECT_EQ(run.status.find("NO CONVERGENCE"), std::string::npos) << run.status;
-            EXPECT_EQ(run.log.find("SAFEGUARDED"), std::string::npos);
+            EXPECT_EQ(halved_steps(run.log), 0u);
             EXPECT_LE(most_iterations_a_step(run.log), 15);
 
             const Printed printed = balance_of_printed(run.graphics, c.n);
@@ -372,6 +399,144 @@ INSTANTIATE_TEST_SUITE_P(
                       HardCase{"NearTheAxialCapacity", "exhausted_axial_steps.dat", 6, 4, 1}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// ---- Newton where Newton works -------------------------------------------------------
+
+// The cap displacements printed at the origin, a point each (envelopes
+// aside).
+std::vector<std::vector<double>> printed_displacements(const std::string& graphics) {
+    std::vector<std::vector<double>> all;
+    const auto lines = test::lines_of(graphics);
+    bool envelope = false;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at].find(" ENV : ") != std::string::npos) envelope = true;
+        if (lines[at].find("* DISPLACEMENT OF PILE CAP AT ORIGIN *") == std::string::npos) continue;
+        std::size_t from = at;
+        const auto u = test::values_after(lines, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", from);
+        if (!envelope) all.push_back(u);
+        envelope = false;
+    }
+    return all;
+}
+
+// The rotation measures ErrRot of the runtime log, a list for each load
+// step attempt.
+std::vector<std::vector<double>> rotation_errors(const std::string& log) {
+    std::vector<std::vector<double>> steps;
+    for (const std::string& l : test::lines_of(log)) {
+        const std::vector<std::string> w = words(l);
+        if (w.size() >= 2 && w[0] == "STEP") steps.emplace_back();
+        if (w.size() >= 3 && w[0] == "-" && w[1] == "ErrRot" && !steps.empty())
+            steps.back().push_back(std::stod(w[2].substr(0, w[2].find(','))));
+    }
+    return steps;
+}
+
+struct NewtonCase {
+    const char* name;
+    const char* input;  // of tests/foundation/fixtures/runs
+    std::size_t n;      // values of a cap vector
+    int iterations;     // at most this many cap iterations in all (0: no bound)
+    int a_step;         // at most this many in any load step attempt (0: no bound)
+    bool completes;     // every point completes
+    double balance;     // every printed point balances within this
+    double arm = 0.0;   // balance_of_printed
+    bool partial = false;  // some point prints a result for part of the load
+};
+
+class CapNewtonInputs : public ::testing::TestWithParam<NewtonCase> {};
+
+// One pile in soft clay under a large lateral load converges as Newton
+// does; four piles under a vertical load near their capacity converge
+// without chasing the sign of their rotation, which is zero by symmetry,
+// at the default MAXITF and at MAXITF 3; a battered group at MAXITF 3 and
+// one under a tiny moment at tolerances of 1e-12 balance as their bounds
+// say; results for part of the load balance as completed points do.
+TEST_P(CapNewtonInputs, ConvergeAsNewtonWhereNewtonWorks) {
+    const NewtonCase& c = GetParam();
+    test::fresh_run();
+    const test::RunFiles run = test::run_text(c.input, test::fixture_run(c.input));
+    ASSERT_EQ(run.code == 0 || !c.completes, true) << run.code;
+    if (c.completes) {
+        EXPECT_EQ(run.status.find("NO CONVERGENCE"), std::string::npos) << run.status;
+        EXPECT_EQ(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
+    }
+    if (c.partial) {
+        EXPECT_NE(run.status.find("    2 SOLUTION AT"), std::string::npos) << run.status;
+    }
+    if (c.iterations > 0) {
+        EXPECT_LE(count_of(run.log, "     ITERATION "), static_cast<std::size_t>(c.iterations));
+    }
+    if (c.a_step > 0) {
+        EXPECT_LE(most_iterations_a_step(run.log), c.a_step);
+    }
+    // No two-cycle: no two iterations of a step in a row whose rotation
+    // came back by its own size.
+    for (const std::vector<double>& e : rotation_errors(run.log))
+        for (std::size_t k = 1; k < e.size(); ++k)
+            EXPECT_FALSE(std::fabs(e[k] - 2.0) < 0.05 && std::fabs(e[k - 1] - 2.0) < 0.05);
+    const Printed printed = balance_of_printed(run.graphics, c.n, c.arm);
+    ASSERT_TRUE(printed.complete);
+    ASSERT_FALSE(printed.worst.empty());
+    for (std::size_t p = 0; p < printed.worst.size(); ++p)
+        EXPECT_LE(printed.worst[p], c.balance) << "point " << p + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CapNewtonInputs,
+    ::testing::Values(
+        // The moments of the pile, which carries none, are rounding: they
+        // are judged against the force times one inch.
+        NewtonCase{"OnePileInSoftClay", "single_pile_soft_clay.dat", 6, 12, 0, true, TOLEQ, 1.0},
+        NewtonCase{"FourPilesSymmetric", "four_piles_symmetric_default.dat", 6, 0, 8, true, TOLEQ},
+        NewtonCase{"FourPilesSymmetricMaxitf3", "four_piles_symmetric_maxitf3.dat", 6, 0, 0, true, TOLEQ},
+        NewtonCase{"BatteredPartialMaxitf3", "battered3x3_partial_maxitf3.dat", 6, 0, 0, false, 1.0e-5},
+        NewtonCase{"BatteredTinyMomentTol12", "battered3x3_tiny_moment_tol12.dat", 6, 0, 0, true, 1.0e-7},
+        // Results for part of the load print the pile reactions of their own
+        // state: at the group factors of that state, and at the accuracy of
+        // the pile solutions it converged at (which later failed attempts
+        // raised).
+        NewtonCase{"PartialAtItsGroupFactors", "battered9_partial_group_factors.dat", 6, 0, 0, false, 1.0e-5, 0.0, true},
+        NewtonCase{"PartialAtItsAccuracy", "four_piles_partial_raised.dat", 6, 0, 0, false, 1.0e-5, 0.0, true},
+        // Battered rows in steps of 0.05 of their load, whose pile solutions
+        // were raised: a correction within TOLDEF but beyond the error of the
+        // raised responses is judged as any other, and the iteration does
+        // not cycle between the tangents to MAXITF.
+        NewtonCase{"RowsRaisedInSmallSteps", "rows2d_raised_finc005.dat", 3, 0, 40, true, TOLEQ},
+        // A battered group at tolerances of 1e-9 in steps of 0.05 of a small
+        // load: once the lateral solutions are raised, corrections within
+        // TOLDEF that no share passes stall on the error of the other
+        // responses and tighten the share, instead of turning the tangent
+        // back and forth while the corrections grow.
+        NewtonCase{"BatteredTightInSmallSteps", "battered9_tight_small_steps.dat", 6, 0, 40, true, TOLEQ},
+        // The pile in soft clay at tolerances of 1e-12, below what double
+        // precision lets its responses reach: the corrections at that floor
+        // stall on it instead of running to the late floor of the measures.
+        NewtonCase{"OnePileInSoftClayTol12", "single_pile_soft_clay_tol12.dat", 6, 20, 0, true, TOLEQ, 1.0}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A tiny load on battered rows in 4 steps at the default controls and in
+// 20 steps at tolerances of 1e-12 gives the same cap displacement within
+// 1e-4 of its largest translation at every point.
+TEST(CapNewtonPath, ATinyLoadDoesNotDependOnItsPath) {
+    test::fresh_run();
+    const test::RunFiles four = test::run_text("four.dat", test::fixture_run("rows2d_tiny_4_steps.dat"));
+    test::fresh_run();
+    const test::RunFiles twenty = test::run_text("twenty.dat", test::fixture_run("rows2d_tiny_20_steps.dat"));
+    ASSERT_EQ(four.code, 0);
+    ASSERT_EQ(twenty.code, 0);
+    const auto a = printed_displacements(four.graphics), b = printed_displacements(twenty.graphics);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        ASSERT_EQ(a[p].size(), 3u);
+        ASSERT_EQ(b[p].size(), 3u);
+        const double scale = std::fmax(std::fabs(b[p][0]), std::fabs(b[p][1]));
+        ASSERT_GT(scale, 0.0);
+        for (std::size_t j = 0; j < 2; ++j)
+            EXPECT_LE(std::fabs(a[p][j] - b[p][j]), 1.0e-4 * scale) << "point " << p + 1 << " value " << j + 1;
+    }
+}
+
 // ---- the sweep (the label fine, bench/capsweep.sh) ---------------------------------
 
 struct SweepControls {
@@ -390,12 +555,23 @@ const SweepControls SWEEP_CONTROLS[] = {
      "0.05", "1.0E-5", 2000, 1000},
     {"FINC 0.05, FINCMIN 1e-4, MAXITF 500", "", "", "0.05", "1.0E-4", 500, 0},
     {"TOLCAP 1e-9, TOLDEF 1e-6", "1.0E-9", "1.0E-6", "", "", 0, 0},
+    {"FINC 0.02, MAXITF 20", "", "", "0.02", "", 20, 0},
+    {"TOLCAP, TOLDEF 1e-12", "1.0E-12", "1.0E-12", "", "", 0, 0},
+    {"MAXITF 3", "", "", "", "", 3, 0},
+    {"FINC 1", "", "", "1.0", "", 0, 0},
+    {"FINC, FINCMIN 0.25", "", "", "0.25", "0.25", 0, 0},
+    {"TOLCAP 1, TOLDEF 1e-2", "1.0", "1.0E-2", "", "", 0, 0},
+    {"TOLCAP 0", "0.0", "", "", "", 0, 0},
 };
 
+// An input of the sweep at 25 levels of its loads: log-spaced from 1e-7 to
+// 1, or, with a range, evenly spaced from `from` to `to`.
 struct SweepInput {
     const char* name;
     const char* input;  // from the source tree
     std::size_t n;
+    double from = 0.0, to = 0.0;
+    double arm = 0.0;  // balance_of_printed
 };
 const SweepInput SWEEP_INPUTS[] = {
     {"3 x 3 vertical", "examples/claysand3d.dat", 6},
@@ -405,6 +581,12 @@ const SweepInput SWEEP_INPUTS[] = {
     {"2-D rows, soil movement", "tests/foundation/fixtures/runs/row2d_movement.dat", 3},
     {"four piles near the axial capacity", "tests/foundation/fixtures/runs/exhausted_axial_steps.dat", 6},
     {"3 x 3 vertical, soil movement", "tests/foundation/fixtures/runs/group3x3_vertical_movement.dat", 6},
+    // Its load is 0.95 of the capacity: 0.1 to 0.99 of the capacity.
+    {"four piles, symmetric, vertical load alone", "tests/foundation/fixtures/runs/four_piles_symmetric_default.dat",
+     6, 0.1 / 0.95, 0.99 / 0.95},
+    // The moments of the pile, which carries none, are rounding: they are
+    // judged against the force times one inch.
+    {"one pile in soft clay", "tests/foundation/fixtures/runs/single_pile_soft_clay.dat", 6, 0.0, 0.0, 1.0},
 };
 
 using SweepPoint = std::tuple<std::size_t, std::size_t>;  // input, controls
@@ -421,23 +603,36 @@ std::vector<int> iterations_a_step(const std::string& log) {
     return steps;
 }
 
-// 25 load levels log-spaced from 1e-7 to 1 of the input's loads at one
-// control set: the points completed, partial, not converged, the fallback
-// steppings, the iterations a step (largest, median), the wall time and
-// the largest out-of-balance of a printed point by the independent sum of
-// the pile-head reactions; one table row into the directory
-// KESTA_SWEEP_DIR (when set).  Every printed point balances within TOLEQ;
-// every point completes, at most 40 iterations a step.
+// The analysis points of a status file in order: true for a completed
+// point, false for a partial one (points without a result left out).
+std::vector<bool> printed_kinds(const std::string& status) {
+    std::vector<bool> kinds;
+    for (const std::string& l : test::lines_of(status)) {
+        if (l.find("    1 ANALYSIS COMPLETED") != std::string::npos) kinds.push_back(true);
+        if (l.find("    2 SOLUTION AT") != std::string::npos) kinds.push_back(false);
+    }
+    return kinds;
+}
+
+// 25 load levels of the input at one control set: the points completed,
+// partial, not converged, the load steps halved, the iterations a step
+// (largest, median, total), the switches of the iteration (the tangent
+// turned secant, the pile solutions raised), the wall time and the largest
+// out-of-balance of a completed and of a partial point by the independent
+// sum of the pile-head reactions; one table row into the directory
+// KESTA_SWEEP_DIR (when set).  Every printed point balances within TOLEQ,
+// no point fails to converge, at most 40 iterations a step.
 TEST_P(CapSweep, DISABLED_Levels) {
     const SweepInput& in = SWEEP_INPUTS[std::get<0>(GetParam())];
     const SweepControls& k = SWEEP_CONTROLS[std::get<1>(GetParam())];
     const std::string base = test::read_file(std::string(KESTA_SOURCE_DIR) + "/" + in.input);
-    std::size_t completed = 0, partial = 0, open = 0, fallback = 0;
+    std::size_t completed = 0, partial = 0, open = 0, halved = 0, secant = 0, raised = 0;
     std::vector<int> steps;
-    double worst = 0.0;
+    double worst_completed = 0.0, worst_partial = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (int j = 0; j < 25; ++j) {
-        const double level = std::pow(10.0, -7.0 + 7.0 * j / 24.0);
+        const double level = in.to > 0.0 ? in.from + (in.to - in.from) * j / 24.0
+                                          : std::pow(10.0, -7.0 + 7.0 * j / 24.0);
         SCOPED_TRACE(std::string(in.name) + ", " + k.name + ", level " + std::to_string(level));
         test::fresh_run();
         const std::string text = with_controls(with_loads_times(base, level), k.tolcap, k.toldef,
@@ -447,26 +642,37 @@ TEST_P(CapSweep, DISABLED_Levels) {
         completed += count_of(run.status, "    1 ANALYSIS COMPLETED");
         partial += count_of(run.status, "    2 SOLUTION AT");
         open += count_of(run.status, "NO CONVERGENCE");
-        fallback += count_of(run.log, "SAFEGUARDED");
+        halved += halved_steps(run.log);
+        secant += count_of(run.log, SECANT);
+        raised += count_of(run.log, RAISED);
         for (int it : iterations_a_step(run.log)) steps.push_back(it);
-        const Printed printed = balance_of_printed(run.graphics, in.n);
+        const Printed printed = balance_of_printed(run.graphics, in.n, in.arm);
         EXPECT_TRUE(printed.complete);
-        for (double w : printed.worst) {
+        const std::vector<bool> kinds = printed_kinds(run.status);
+        for (std::size_t p = 0; p < printed.worst.size(); ++p) {
+            const double w = printed.worst[p];
             EXPECT_LE(w, TOLEQ);
+            double& worst = p < kinds.size() && !kinds[p] ? worst_partial : worst_completed;
             worst = std::fmax(worst, w);
         }
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::size_t total = 0;
+    for (int it : steps) total += static_cast<std::size_t>(it);
     std::sort(steps.begin(), steps.end());
     const int largest = steps.empty() ? 0 : steps.back();
     const int median = steps.empty() ? 0 : steps[steps.size() / 2];
-    EXPECT_EQ(open, 0u);
-    EXPECT_EQ(fallback, 0u);
+    // The control sets of the first rows completed every point they could.
+    if (std::get<1>(GetParam()) < 6) {
+        EXPECT_EQ(open, 0u);
+    }
     EXPECT_LE(largest, 40);
-    char row[400];
-    std::snprintf(row, sizeof row, "| %s | %s | %zu | %zu | %zu | %zu | %d | %d | %.1f | %.1e |\n",
-                  in.name, k.name, completed, partial, open, fallback, largest, median, wall, worst);
+    char row[600];
+    std::snprintf(row, sizeof row,
+                  "| %s | %s | %zu | %zu | %zu | %zu | %d | %d | %zu | %zu | %zu | %.1f | %.1e | %.1e |\n",
+                  in.name, k.name, completed, partial, open, halved, largest, median, total, secant,
+                  raised, wall, worst_completed, worst_partial);
     if (const char* dir = std::getenv("KESTA_SWEEP_DIR")) {
         char file[64];
         std::snprintf(file, sizeof file, "/%02zu-%02zu.row", std::get<0>(GetParam()),

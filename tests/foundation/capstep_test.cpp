@@ -182,75 +182,194 @@ TEST(CapAcceptance, WithoutLoadAStateOfRoundingForcesIsBalanced) {
     EXPECT_FALSE(CAPBALANCED(CAPBALANCE(r, none, loaded, CapLevel{1.0, 0.0}, K, 3, TINY12)));
 }
 
-// ---- the line search and the accuracy of the pile responses ---------------------
+// ---- the trial states and the accuracy of the pile responses ----------------------
 
-struct SearchCase {
+struct TrialCase {
     const char* name;
-    double before, before2, lambda, rho;  // s.rho, s.rho2, s.lambda, the state's
+    double dn, dbar, lambda, noise;  // the Newton and the simplified correction, share, noise
+    double rho, before;              // the trial's out-of-balance, the memory's largest
     CapSearch want;
 };
 
-// A state is taken when it lowered the larger scaled out-of-balance of the
-// last two states taken (or the step has taken fewer than two); one that
-// did not is shortened, down to the least share; a state that did not
-// lower it by STALL_FALL with an increment at the size of
-// the error of the pile responses has stalled on that error, one that did
-// not lower it with a larger increment on its Newton direction.
-TEST(CapLineSearch, AFullStepThatRaisesTheOutOfBalanceIsShortened) {
-    const std::vector<SearchCase> cases = {
-        {"first state of a step", HUGE_VAL, HUGE_VAL, 1.0, 5.0, CapSearch::Take},
-        {"second state of a step", 1.0, HUGE_VAL, 1.0, 5.0, CapSearch::Take},
-        {"lowered", 1.0, 1.0, 1.0, 0.9, CapSearch::Take},
-        {"raised for one iteration on its way", 1.0, 100.0, 1.0, 2.0, CapSearch::Take},
-        {"raised by the full step", 1.0, 1.0, 1.0, 1.1, CapSearch::Shorten},
-        {"back where it was two states before", 0.5, 1.0, 1.0, 1.0, CapSearch::Shorten},
-        {"raised at the least share", 1.0, 1.0, LINE_LEAST, 2.0, CapSearch::Stall},
-        {"exactly balanced", 0.0, 0.0, 1.0, 0.0, CapSearch::Take},
+// A trial state is taken when its simplified correction is at most
+// 1 - MONOTONE lambda of the Newton correction (a Newton iterate on its
+// way: a small simplified correction however the out-of-balance moved),
+// or its out-of-balance is below the largest of the states remembered, or
+// the correction is within the error of the pile responses; one that is
+// not is shortened down to LINE_LEAST, and at the least share it stalls.
+TEST(CapTrialStates, TheNaturalMonotonicityTestAndTheMemory) {
+    const double up = 2.0, at = 1.0;  // an out-of-balance above the memory's largest 1
+    const std::vector<TrialCase> cases = {
+        {"a Newton iterate", 1.0, 0.1, 1.0, 0.0, up, at, CapSearch::Take},
+        {"at the bound of the full step", 1.0, 1.0 - MONOTONE, 1.0, 0.0, up, at, CapSearch::Take},
+        {"beyond the bound of the full step", 1.0, 1.0 - MONOTONE + 1e-9, 1.0, 0.0, up, at, CapSearch::Shorten},
+        {"at the bound of a half step", 1.0, 1.0 - MONOTONE * 0.5, 0.5, 0.0, up, at, CapSearch::Take},
+        {"beyond the bound of a half step", 1.0, 1.0 - MONOTONE * 0.5 + 1e-9, 0.5, 0.0, up, at, CapSearch::Shorten},
+        {"below the memory", 1.0, 2.0, 1.0, 0.0, 0.999, at, CapSearch::Take},
+        {"at the memory", 1.0, 2.0, 1.0, 0.0, at, at, CapSearch::Shorten},
+        {"exactly balanced", 1.0, 2.0, 1.0, 0.0, 0.0, 0.0, CapSearch::Take},
+        {"not at the least share", 1.0, 2.0, 2.0 * LINE_LEAST, 0.0, up, at, CapSearch::Shorten},
+        {"at the least share, stalled", 1.0, 2.0, LINE_LEAST, 0.0, up, at, CapSearch::Stall},
+        {"a correction within the noise", 1.0e-8, 5.0e-8, 1.0, 1.0e-8, up, at, CapSearch::Take},
+        {"a correction beyond the noise", 1.0e-8, 5.0e-8, 1.0, 0.9e-8, up, at, CapSearch::Shorten},
     };
-    for (const SearchCase& c : cases) {
-        CapSteps s;
-        s.iter = 3;
-        s.rho = c.before;
-        s.rho2 = c.before2;
-        s.lambda = c.lambda;
-        EXPECT_EQ(CAPSEARCH(s, c.rho), c.want) << c.name;
-    }
+    for (const TrialCase& c : cases)
+        EXPECT_EQ(CAPTRIAL(c.dn, c.dbar, c.lambda, c.noise, c.rho, c.before), c.want) << c.name;
+    // The memory: nothing before the second state, then the largest of the
+    // last MEMORY states.
     CapSteps s;
-    s.iter = 3;
-    s.rho = 1.0;
-    const CapMeasures noisy = CAPMEASURE(5.0e-9, 0.0, 1.0e-8, 0.0, 5.0e-9, 0.0);
-    const CapMeasures moving = CAPMEASURE(2.0e-8, 0.0, 1.0e-8, 0.0, 2.0e-8, 0.0);
+    EXPECT_EQ(CAPREMEMBER(s, 5.0), HUGE_VAL);
+    EXPECT_EQ(CAPREMEMBER(s, 1.0), 5.0);
+    for (int k = 0; k < MEMORY - 2; ++k) EXPECT_EQ(CAPREMEMBER(s, 0.5), 5.0);
+    EXPECT_EQ(CAPREMEMBER(s, 0.5), 1.0);  // the 5 is MEMORY states back
+    EXPECT_EQ(CAPREMEMBER(s, 0.25), 0.5);
+}
+
+// A state taken with a simplified correction above STALL_FALL of its Newton
+// correction, or none that passed, while the correction is within the
+// error of the pile responses (or the cap displacement is), has stalled on
+// that error; one at the least share beyond it on its Newton direction;
+// iteration 1 and shortened states never stall.
+TEST(CapTrialStates, WhatAStateStalledOn) {
     const CapSearch take = CapSearch::Take, shorten = CapSearch::Shorten, least = CapSearch::Stall;
-    EXPECT_EQ(CAPSTALL(s, 0.49, take, noisy, 1.0e-8), CapStall::None);
-    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::Noise);
-    EXPECT_EQ(CAPSTALL(s, 0.51, shorten, noisy, 1.0e-8), CapStall::None);
-    EXPECT_EQ(CAPSTALL(s, 0.51, take, moving, 1.0e-8), CapStall::None);  // a full Newton step
-    EXPECT_EQ(CAPSTALL(s, 2.0, least, moving, 1.0e-8), CapStall::Noise);
-    s.accuracy = ACCURACY_LIMIT;
-    EXPECT_EQ(CAPSTALL(s, 2.0, least, moving, 1.0e-8), CapStall::Direction);
-    s.accuracy = 0;
-    s.lambda = 0.25;
-    EXPECT_EQ(CAPSTALL(s, 0.51, take, moving, 1.0e-8), CapStall::Direction);
-    EXPECT_EQ(CAPSTALL(s, 0.49, take, moving, 1.0e-8), CapStall::None);
-    s.lambda = 1.0;
-    s.rho = HUGE_VAL;
-    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::None);
-    s.rho = 1.0;
-    s.iter = 1;
-    EXPECT_EQ(CAPSTALL(s, 0.51, take, noisy, 1.0e-8), CapStall::None);
+    const double noise = 1.0e-8, far = 1.0;
+    EXPECT_EQ(CAPSTALL(3, 5.0e-9, 0.49 * 5.0e-9, take, noise, far), CapStall::None);
+    EXPECT_EQ(CAPSTALL(3, 5.0e-9, 0.51 * 5.0e-9, take, noise, far), CapStall::Noise);
+    EXPECT_EQ(CAPSTALL(3, 5.0e-9, 0.51 * 5.0e-9, shorten, noise, far), CapStall::None);
+    EXPECT_EQ(CAPSTALL(3, 2.0e-8, 0.51 * 2.0e-8, take, noise, far), CapStall::None);
+    EXPECT_EQ(CAPSTALL(3, 5.0e-9, 2.0 * 5.0e-9, least, noise, far), CapStall::Noise);
+    EXPECT_EQ(CAPSTALL(3, 2.0e-8, 2.0 * 2.0e-8, least, noise, far), CapStall::Direction);
+    EXPECT_EQ(CAPSTALL(3, 2.0e-8, 0.1 * 2.0e-8, take, noise, SIZE_SHARE * 0.9e-8), CapStall::Noise);
+    EXPECT_EQ(CAPSTALL(3, 2.0e-8, 0.1 * 2.0e-8, take, noise, SIZE_SHARE * 1.1e-8), CapStall::None);
+    EXPECT_EQ(CAPSTALL(1, 5.0e-9, 0.51 * 5.0e-9, take, noise, 0.0), CapStall::None);
+    EXPECT_EQ(CAPSTALL(1, 2.0e-8, 2.0 * 2.0e-8, least, noise, far), CapStall::None);
     // The error of the pile responses: TOLDEF, then the share of the
     // displacement where that is smaller.
     CapControls ctl;
     ctl.toldef = 1.0e-5;
-    EXPECT_EQ(CAPNOISE(0, 1.0, ctl), 1.0e-5);
-    EXPECT_EQ(CAPNOISE(1, 1.0, ctl), 1.0e-5);
-    EXPECT_DOUBLE_EQ(CAPNOISE(1, 1.0e-3, ctl), ACCURACY_FIRST * 1.0e-3);
-    // The closure shares of the accuracies: none, then ever closer, no
-    // closer than the limit.
-    EXPECT_EQ(CAPACCURACY(0), 0.0);
-    EXPECT_DOUBLE_EQ(CAPACCURACY(1), ACCURACY_FIRST);
-    EXPECT_DOUBLE_EQ(CAPACCURACY(2), ACCURACY_FIRST * ACCURACY_STEP);
-    EXPECT_DOUBLE_EQ(CAPACCURACY(ACCURACY_LIMIT + 1), CAPACCURACY(ACCURACY_LIMIT));
+    EXPECT_EQ(CAPNOISE(0.0, 1.0, ctl), 1.0e-5);
+    EXPECT_EQ(CAPNOISE(1.0e-4, 1.0, ctl), 1.0e-5);
+    EXPECT_DOUBLE_EQ(CAPNOISE(1.0e-4, 1.0e-3, ctl), 1.0e-7);
+    // Never below what double precision lets the solutions reach.
+    ctl.toldef = 1.0e-12;
+    EXPECT_DOUBLE_EQ(CAPNOISE(0.0, 100.0, ctl), ACCURACY_LEAST * 100.0);
+    EXPECT_DOUBLE_EQ(CAPNOISE(ACCURACY_LEAST, 100.0, ctl), ACCURACY_LEAST * 100.0);
+    EXPECT_EQ(CAPNOISE(0.0, 1.0e-3, ctl), 1.0e-12);
+    // The share that follows the cap's convergence: a tenth of the
+    // correction over the displacement, within its bounds.
+    EXPECT_DOUBLE_EQ(CAPFORCING(1.0e-6, 1.0), FORCING * 1.0e-6);
+    EXPECT_EQ(CAPFORCING(1.0, 1.0), ACCURACY_FIRST);
+    EXPECT_EQ(CAPFORCING(1.0e-30, 1.0), ACCURACY_LEAST);
+    EXPECT_EQ(CAPFORCING(1.0, 0.0), ACCURACY_FIRST);
+}
+
+// The tangent of the next iteration (CAPSECANT), from the tangent of this
+// one (secant), whether the secant iteration before it did not pay
+// (spent), how its trials ended (stall), the share lambda of its taken
+// state and that state's simplified correction dbar against the Newton
+// correction dn = 1, and turned rotations.
+struct SecantCase {
+    const char* name;
+    bool secant, spent;
+    CapStall stall;
+    double lambda, dbar;
+    bool turned;
+    bool next, spent_after;  // the next tangent secant; the secant did not pay
+};
+
+class CapSecant : public ::testing::TestWithParam<SecantCase> {};
+
+TEST_P(CapSecant, TheNextTangent) {
+    const SecantCase& c = GetParam();
+    CapSteps s;
+    s.secant = c.secant;
+    s.spent = c.spent;
+    EXPECT_EQ(CAPSECANT(s, c.stall, 1.0, c.dbar, c.lambda, c.turned), c.next);
+    EXPECT_EQ(s.secant, c.next);
+    EXPECT_EQ(s.spent, c.spent_after);
+}
+
+// A Newton correction that pays keeps Newton's tangent; one that no share
+// passed or whose correction grows (the contraction estimate above 1)
+// turns to the secant springs, the growth not right after a secant
+// iteration that did not pay.  A secant iteration hands back to Newton's
+// tangent whatever it did, and remembers when it did not pay (no share, or
+// the natural monotonicity test failed at its share: 1 - lambda / 2).
+// Turned rotations take the secant tangent from either.
+INSTANTIATE_TEST_SUITE_P(
+    Table, CapSecant,
+    ::testing::Values(
+        SecantCase{"NewtonPays", false, false, CapStall::None, 1.0, 0.3, false, false, false},
+        SecantCase{"NewtonSlowButContracting", false, false, CapStall::None, 1.0, 0.99, false, false, false},
+        SecantCase{"NewtonGrows", false, false, CapStall::None, 1.0, 1.01, false, true, false},
+        SecantCase{"NewtonNoShare", false, false, CapStall::Direction, 0.125, 0.99, false, true, false},
+        SecantCase{"NewtonGrowsAfterAnUnpaidSecant", false, true, CapStall::None, 1.0, 1.01, false, false, false},
+        SecantCase{"NewtonNoShareAfterAnUnpaidSecant", false, true, CapStall::Direction, 0.125, 0.99, false, true, false},
+        SecantCase{"SecantPays", true, false, CapStall::None, 1.0, 0.5, false, false, false},
+        SecantCase{"SecantPaysAtAQuarter", true, false, CapStall::None, 0.25, 0.875, false, false, false},
+        SecantCase{"SecantFailsTheTest", true, false, CapStall::None, 1.0, 0.51, false, false, true},
+        SecantCase{"SecantGrows", true, false, CapStall::None, 1.0, 1.5, false, false, true},
+        SecantCase{"SecantNoShare", true, false, CapStall::Direction, 0.125, 0.99, false, false, true},
+        SecantCase{"SecantNoiseStall", true, false, CapStall::Noise, 1.0, 0.9, false, false, true},
+        SecantCase{"TurnedFromNewton", false, false, CapStall::None, 1.0, 0.3, true, true, false},
+        SecantCase{"TurnedFromSecant", true, false, CapStall::None, 1.0, 0.3, true, true, false}),
+    [](const ::testing::TestParamInfo<SecantCase>& i) { return std::string(i.param.name); });
+
+// The limit of the inner accuracy passes a stall only when the lateral
+// solutions close at their least share and the iteration stalled on them.
+TEST(CapTrialStates, TheLimitOfTheInnerAccuracy) {
+    CapSteps s;
+    s.share = ACCURACY_LEAST;
+    s.stalled = true;
+    EXPECT_TRUE(CAPATLIMIT(s));
+    s.stalled = false;
+    EXPECT_FALSE(CAPATLIMIT(s));  // not stalled
+    s.stalled = true;
+    s.share = ACCURACY_LEAST * 10.0;
+    EXPECT_FALSE(CAPATLIMIT(s));  // one share early
+    s.share = 0.0;
+    EXPECT_FALSE(CAPATLIMIT(s));  // the closure of the controls alone
+}
+
+// A part of the cap displacement whose increment and step displacement lie
+// within the error of the pile responses passes its increment test; one
+// whose step displacement or increment is beyond it does not.  The error
+// is ACCURACY_LEAST times the cap displacement while the responses are not
+// raised, the share once raised, at most TOLDEF, over the length in the
+// rotations.
+TEST(CapTrialStates, APartWithinTheNoiseConverges) {
+    CapControls ctl;
+    ctl.tolcap = 1.0e-5;
+    ctl.toldef = 1.0e-5;
+    const double size = 2.0, len = 2.0;
+    // A translation of 1 m that converged; a rotation zero by symmetry
+    // that flips its sign (relative error 2).
+    const CapMeasures flip = CAPMEASURE(1.0e-9, 6.0e-11, 1.0, 3.0e-11, 1.0e-9, 6.0e-11);
+    EXPECT_FALSE(CAPINCREMENTS(3, flip, TINY12, TINY8, ctl));
+    const CapMeasures m = CAPNOISY(flip, 0.0, size, len, ctl);
+    EXPECT_DOUBLE_EQ(m.noiseD, ACCURACY_LEAST * size);
+    EXPECT_DOUBLE_EQ(m.noiseR, ACCURACY_LEAST * size / len);
+    EXPECT_TRUE(CAPINCREMENTS(3, m, TINY12, TINY8, ctl));
+    const CapMeasures raised = CAPNOISY(flip, 1.0e-8, size, len, ctl);
+    EXPECT_DOUBLE_EQ(raised.noiseD, 1.0e-8 * size);
+    EXPECT_TRUE(CAPINCREMENTS(3, raised, TINY12, TINY8, ctl));
+    const CapMeasures grown = CAPMEASURE(1.0e-9, 6.0e-9, 1.0, 3.0e-9, 1.0e-9, 6.0e-9);
+    EXPECT_FALSE(CAPINCREMENTS(3, CAPNOISY(grown, 0.0, size, len, ctl), TINY12, TINY8, ctl));
+    EXPECT_TRUE(CAPINCREMENTS(3, CAPNOISY(grown, 1.0e-8, size, len, ctl), TINY12, TINY8, ctl));
+    CapControls loose = ctl;
+    loose.toldef = 1.0e-12;  // the closure bounds the error
+    EXPECT_FALSE(CAPINCREMENTS(3, CAPNOISY(flip, 0.0, size, len, loose), TINY12, TINY8, loose));
+    // A rotation beyond the error, or an increment beyond it, goes on.
+    const CapMeasures big = CAPMEASURE(1.0e-9, 4.0e-10, 1.0, 2.0e-10, 1.0e-9, 4.0e-10);
+    EXPECT_FALSE(CAPINCREMENTS(3, CAPNOISY(big, 0.0, size, len, ctl), TINY12, TINY8, ctl));
+    const CapMeasures moving = CAPMEASURE(1.0e-9, 2.0e-10, 1.0, 3.0e-11, 1.0e-9, 2.0e-10);
+    EXPECT_FALSE(CAPINCREMENTS(3, CAPNOISY(moving, 0.0, size, len, ctl), TINY12, TINY8, ctl));
+    // Without a rotational stiffness the rotations take the translations' error.
+    EXPECT_EQ(CAPNOISY(flip, 0.0, size, 0.0, ctl).noiseR, ACCURACY_LEAST * size);
+    // The sizes in lengths.
+    const std::array<double, 6> v{3.0, 0.0, 4.0, 0.0, 1.0, 0.0};
+    EXPECT_DOUBLE_EQ(CAPSIZE(v, 3, 2.0), std::sqrt(25.0 + 4.0));
+    EXPECT_DOUBLE_EQ(CAPLENGTH(tangent(2.0, 8.0), 6, 3), 2.0);
 }
 
 // A one-component cap on a synthetic response with a step in it: a spring
@@ -326,20 +445,26 @@ struct SteppedCap {
     CapSteps s;
     std::array<double, 1> u{}, u0{}, ustep{}, du{}, umix{}, ustepmix{}, dumix{};
     std::array<double, 1> P{1.0}, Pcur{}, F{}, R{}, K{}, Kcopy{};
-    int evaluations = 0, results = 0;
+    int evaluations = 0, tangents = 0, results = 0;
 };
-CapIter cap_assemble(SteppedCap& c) {
+CapIter cap_forces(SteppedCap& c) {
     ++c.evaluations;
     c.Pcur[0] = c.P[0] * c.s.tcur;
     c.F[0] = stepped(c.u[0]);
-    c.K[0] = c.Kcopy[0] = stepped_tangent(c.u[0]);
     c.R[0] = c.Pcur[0] - c.F[0];
+    return CapIter::Next;
+}
+CapIter cap_tangent(SteppedCap& c) {
+    ++c.tangents;
+    c.K[0] = c.Kcopy[0] = c.s.secant ? c.F[0] / c.u[0] : stepped_tangent(c.u[0]);
     return CapIter::Next;
 }
 bool cap_solve(SteppedCap& c) {
     c.du[0] = c.R[0] / c.K[0];
     return true;
 }
+void cap_correct(SteppedCap& c) { c.du[0] = c.R[0] / c.K[0]; }
+void cap_progress(const SteppedCap&) {}
 CapBalance cap_balance(const SteppedCap& c) {
     return CAPBALANCE(c.R, c.Pcur, c.F, CapLevel{}, c.Kcopy, 1, TINY12);
 }
