@@ -585,8 +585,10 @@ const SweepInput SWEEP_INPUTS[] = {
     {"four piles, symmetric, vertical load alone", "tests/foundation/fixtures/runs/four_piles_symmetric_default.dat",
      6, 0.1 / 0.95, 0.99 / 0.95},
     // The moments of the pile, which carries none, are rounding: they are
-    // judged against the force times one inch.
-    {"one pile in soft clay", "tests/foundation/fixtures/runs/single_pile_soft_clay.dat", 6, 0.0, 0.0, 1.0},
+    // judged against the force times the pile's diameter (24 in), shorter
+    // than the length of the head stiffnesses, sqrt(kr / kt), 43 to 46 in,
+    // by which the iteration judges them.
+    {"one pile in soft clay", "tests/foundation/fixtures/runs/single_pile_soft_clay.dat", 6, 0.0, 0.0, 24.0},
 };
 
 using SweepPoint = std::tuple<std::size_t, std::size_t>;  // input, controls
