@@ -202,8 +202,8 @@ BENCHMARK(BM_FVEC_STIFF)
 
 // One STIFF over 100 soft-clay entries of 100 increments on one thread: the
 // tangent of the plain iteration (thirteen nonlinear solutions a pile) and
-// the secant tangent an iteration that stalls on its Newton direction goes
-// on with (one, then twelve linear ones on that solution's springs).
+// the secant tangent an iteration takes after a Newton correction that did
+// not contract (one, then twelve linear ones on that solution's springs).
 void BM_STIFF_SECANT(benchmark::State& state) {
     const bool secant = state.range(0) == 1;
     set_up(SOFT_CLAY, 100, 100);

@@ -709,9 +709,9 @@ class CapRowsMovement : public ::testing::TestWithParam<RowsCase> {};
 // uniform over the piles adds itself to the horizontal displacement of the
 // run without it and changes nothing else.  In soft clay the tangent of the
 // curves, steepest at no relative deflection, overshoots the step of the
-// pile following the soil: the iteration stalls on its Newton direction and
-// goes on with the piles on the secant springs of their own solutions,
-// which must end at the translation too.
+// pile following the soil: a Newton correction that does not contract
+// can turn the next iteration's tangent to the piles on the secant springs of
+// their own solutions, and the iteration must end at the translation too.
 TEST_P(CapRowsMovement, RowsMoveByTheirDisplacementPlusTheMovement) {
     const RowsCase c = GetParam();
     const double m = 0.05;
