@@ -109,24 +109,33 @@ std::string results_of(const fs::path& dir) {
 TEST(Separators, TheFrontEndWarnsAndTheRunGoesOnAsWritten) {
     test::TempDir dir;
     const std::string example = test::read_file(std::string(KESTA_SOURCE_DIR) + "/examples/group2x2.dat");
-    std::vector<std::string> lines = test::lines_of(example);
+    const std::vector<std::string> lines = test::lines_of(example);
     ASSERT_GE(lines.size(), 17u);
     ASSERT_EQ(lines[16].rfind("400000.0 40000.0", 0), 0u) << lines[16];
-    lines[16].replace(0, 8, "400,000.0");
-    std::string separated;
-    for (const std::string& l : lines) separated += l + "\n";
+    // The example with its vertical load written as `number`: the file's
+    // text; run by the front end from in/NAME, which must say `warning` and
+    // complete.
+    const auto with_load = [&lines](const std::string& number) {
+        std::string text;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            text += (k == 16 ? number + lines[k].substr(8) : lines[k]) + "\n";
+        return text;
+    };
+    const auto warned_run = [](const std::string& name, const std::string& text, const std::string& warning) {
+        test::write_file("in/" + name, text);
+        const test::Outcome r = test::run_frontend({"in/" + name, "--dir", "out"});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(warning), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("line 17 of"), r.output.rfind("line 17 of")) << r.output;
+        EXPECT_NE(r.output.find("Every analysis completed."), std::string::npos) << r.output;
+    };
 
     fs::create_directory("in");
     fs::create_directory("out");
-    test::write_file("in/run.dat", separated);
-    const test::Outcome warned = test::run_frontend({"in/run.dat", "--dir", "out"});
-    EXPECT_EQ(warned.status, 0) << warned.output;
-    EXPECT_NE(warned.output.find("kesta: line 17 of in/run.dat holds 400,000.0, a number written with a thousands "
-                                 "separator: it is read as the 2 values 400 and 000.0"),
-              std::string::npos)
-        << warned.output;
-    EXPECT_EQ(warned.output.find("line 17 of"), warned.output.rfind("line 17 of")) << warned.output;
-    EXPECT_NE(warned.output.find("Every analysis completed."), std::string::npos) << warned.output;
+    const std::string separated = with_load("400,000.0");
+    warned_run("run.dat", separated,
+               "kesta: line 17 of in/run.dat holds 400,000.0, a number written with a thousands "
+               "separator: it is read as the 2 values 400 and 000.0");
     const std::string out = results_of(fs::absolute("out"));
     EXPECT_NE(out.find(" 0.40000 "), std::string::npos) << "the vertical load of 400 lb in kips";
 
@@ -139,17 +148,9 @@ TEST(Separators, TheFrontEndWarnsAndTheRunGoesOnAsWritten) {
     EXPECT_EQ(out, results_of(fs::absolute("direct")));
 
     // "3,000.0" for the vertical load: 3 lb, the horizontal load 0.
-    lines[16].replace(0, 9, "3,000.0");
-    std::string three;
-    for (const std::string& l : lines) three += l + "\n";
-    test::write_file("in/three.dat", three);
-    const test::Outcome small = test::run_frontend({"in/three.dat", "--dir", "out"});
-    EXPECT_EQ(small.status, 0) << small.output;
-    EXPECT_NE(small.output.find("kesta: line 17 of in/three.dat holds 3,000.0, a number written with a thousands "
-                                "separator: it is read as the 2 values 3 and 000.0"),
-              std::string::npos)
-        << small.output;
-    EXPECT_NE(small.output.find("Every analysis completed."), std::string::npos) << small.output;
+    warned_run("three.dat", with_load("3,000.0"),
+               "kesta: line 17 of in/three.dat holds 3,000.0, a number written with a thousands "
+               "separator: it is read as the 2 values 3 and 000.0");
 
     test::write_file("in/plain.dat", example);
     const test::Outcome plain = test::run_frontend({"in/plain.dat", "--dir", "out"});
