@@ -301,9 +301,40 @@ constexpr std::size_t LONG_REPORT_ECHO = 3 * test::LONG_REPORT_LINES;
 // half of the copy to go (a generous bound of how quickly the test stops
 // it once it is seen copying), so a stop request that comes when it goes
 // on is seen by one of the copy's many polls.
-void expect_held_early_in_the_copy() {
+bool held_early_in_the_copy(std::string& why) {
     const std::size_t written = fs::file_size("out/group3d.ech");
-    EXPECT_LT(written + 64 * 1024, LONG_REPORT_ECHO / 2) << "held at " << written << " bytes of the echo";
+    why = "held at " + std::to_string(written) + " bytes of the echo";
+    return written + 64 * 1024 < LONG_REPORT_ECHO / 2;
+}
+
+// Starts group3d in out/ on the long report and holds it early in its copy
+// (hold_copying_report).  The hold is a race the test can lose on a loaded
+// machine, where the copy may pass half its length before the stop reaches
+// it: such a start is killed and made again, up to HOLD_ATTEMPTS times.
+// `missed` is empty when the returned run is held early; else what
+// happened at the last attempt.
+constexpr int HOLD_ATTEMPTS = 5;
+Started start_held_early(const std::string& report, std::string& missed) {
+    for (int attempt = 1;; ++attempt) {
+        std::error_code ec;
+        fs::remove("out/group3d.ech", ec);  // the echo of the run before holds the copy
+        write_file("out/group3d.mph", report);
+        Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
+        if (st.pid <= 0) {
+            missed = "the front end could not be started";
+            return st;
+        }
+        missed = hold_copying_report(st);
+        if (!missed.empty()) return st;
+        if (held_early_in_the_copy(missed)) {
+            missed.clear();
+            return st;
+        }
+        kill(st.pid, SIGKILL);
+        kill(st.pid, SIGCONT);
+        finish_frontend(st);
+        if (attempt == HOLD_ATTEMPTS) return st;
+    }
 }
 
 // Reads the output of `st` into `got` until it holds `text` or `bound` has
@@ -327,12 +358,9 @@ TEST_F(Frontend, InterruptAsksTheRunToStop) {
     // A moment-curvature report of as many lines as a copy takes: the run
     // polls the stop request while it copies the report into the echo, and
     // is held there while the interrupt is sent.
-    write_file("out/group3d.mph", test::long_report());
-    Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
-    ASSERT_GT(st.pid, 0);
-    const std::string missed = hold_copying_report(st);
+    std::string missed;
+    Started st = start_held_early(test::long_report(), missed);
     ASSERT_EQ(missed, "");
-    expect_held_early_in_the_copy();
     kill(st.pid, SIGINT);
     kill(st.pid, SIGCONT);
     using clock = std::chrono::steady_clock;
@@ -445,13 +473,9 @@ TEST_F(Frontend, StopRequestIntoANamedPipeIsNotDeliveredAndSaysSo) {
     for (const bool reader : {false, true}) {
         SCOPED_TRACE(reader ? "a reader on the pipe" : "no reader");
         std::error_code ec;
-        fs::remove("out/group3d.ech", ec);  // the echo of the run before holds the copy
-        write_file("out/group3d.mph", report);
-        Started st = start_frontend({std::string(KESTA_SOURCE_DIR) + "/examples/group3d.dat", "--dir", "out"});
-        ASSERT_GT(st.pid, 0);
-        const std::string missed = hold_copying_report(st);
+        std::string missed;
+        Started st = start_held_early(report, missed);
         ASSERT_EQ(missed, "");
-        expect_held_early_in_the_copy();
         int status = 0;
         bool ended = false;
         // The guard's grace outlasts the bound below: it never drains the
