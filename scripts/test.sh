@@ -110,8 +110,8 @@ case "$mode" in
     cmake --build "$dir" -j "$jobs" --target kesta_tests
     # The front end and the tests must run on LLVM's runtime, not GCC's.
     for binary in "$dir/kesta" "$dir/kesta_tests"; do
-      if ! ldd "$binary" | grep -q '/libomp\.so'; then echo "clang: $binary does not load libomp.so"; exit 1; fi
-      if ldd "$binary" | grep -q libgomp; then echo "clang: $binary loads libgomp"; exit 1; fi
+      if ! ldd "$binary" | grep '/libomp\.so' >/dev/null; then echo "clang: $binary does not load libomp.so"; exit 1; fi
+      if ldd "$binary" | grep libgomp >/dev/null; then echo "clang: $binary loads libgomp"; exit 1; fi
     done
     # In shards side by side, each a process of its own.
     shards=4
