@@ -2,9 +2,9 @@
 // case's controls, the measures and the balance of an iteration with the
 // force level of the piles, the verdict of an iteration, the line search
 // and the accuracy of the pile responses, the decision of a step and how it
-// is carried out.  Writes no file and no table; reads the control tables
-// (CAPCONTROLS), the load-settlement curves and the slots of the pile loop
-// (PILESUM).
+// is carried out.  Writes no file and no table; reads the load-settlement
+// curves and the slots of the pile loop (PILESUM), and the controls from
+// the control block handed in (CAPCONTROLS).
 #include "foundation/capdecide.h"
 
 #include <cmath>
@@ -17,16 +17,16 @@
 
 namespace kesta {
 
-CapControls CAPCONTROLS() {
+CapControls CAPCONTROLS(const ControlBlock& b) {
     CapControls c;
-    c.tolcap = TOLCAP;
-    c.toldef = TOLDEF;
-    c.toldsp2 = TOLDSP2;
-    c.tolrot2 = TOLROT2;
-    c.kaltol = KALTOL;
-    c.maxitf = MAXITF;
-    c.finc = FINC;
-    c.fincmin = FINCMIN;
+    c.tolcap = b.tolcap;
+    c.toldef = b.toldef;
+    c.toldsp2 = b.toldsp2;
+    c.tolrot2 = b.tolrot2;
+    c.kaltol = b.kaltol;
+    c.maxitf = b.maxitf;
+    c.finc = b.finc;
+    c.fincmin = b.fincmin;
     c.epsdef = EPSDEF;
     return c;
 }
