@@ -18,17 +18,9 @@
 namespace kesta {
 
 CapControls CAPCONTROLS(const ControlBlock& b) {
-    CapControls c;
-    c.tolcap = b.tolcap;
-    c.toldef = b.toldef;
-    c.toldsp2 = b.toldsp2;
-    c.tolrot2 = b.tolrot2;
-    c.kaltol = b.kaltol;
-    c.maxitf = b.maxitf;
-    c.finc = b.finc;
-    c.fincmin = b.fincmin;
-    c.epsdef = EPSDEF;
-    return c;
+    return CapControls{.tolcap = b.tolcap, .toldef = b.toldef, .toldsp2 = b.toldsp2,
+                       .tolrot2 = b.tolrot2, .kaltol = b.kaltol, .maxitf = b.maxitf,
+                       .finc = b.finc, .fincmin = b.fincmin, .epsdef = EPSDEF};
 }
 
 bool CAPFINITE(std::span<const double> v) {

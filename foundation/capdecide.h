@@ -55,8 +55,8 @@ struct CapSteps {
     std::array<double, MEMORY> rho{};
     int taken = 0;
     // The accuracy the lateral pile solutions are asked for: the share
-    // (CAPASK closure) of their largest deflection (0: the closure TOLDEF alone),
-    // raised when the iteration stalls on the error of the pile responses
+    // (CAPASK closure) of their largest deflection (0: the closure TOLDEF
+    // alone), raised when the iteration stalls on the error of the pile responses
     // and from then on following the cap's convergence (CAPFORCING) for the
     // rest of the analysis point.
     double share = 0.0;

@@ -11,16 +11,9 @@
 namespace kesta::test {
 
 inline CapControls current_controls() {
-    ControlBlock b;
-    b.tolcap = TOLCAP;
-    b.toldef = TOLDEF;
-    b.finc = FINC;
-    b.fincmin = FINCMIN;
-    b.toldsp2 = TOLDSP2;
-    b.tolrot2 = TOLROT2;
-    b.maxitf = MAXITF;
-    b.kaltol = KALTOL;
-    return CAPCONTROLS(b);
+    return CAPCONTROLS(ControlBlock{.tolcap = TOLCAP, .toldef = TOLDEF, .finc = FINC,
+                                    .fincmin = FINCMIN, .toldsp2 = TOLDSP2, .tolrot2 = TOLROT2,
+                                    .maxitf = MAXITF, .kaltol = KALTOL});
 }
 
 }  // namespace kesta::test

@@ -43,14 +43,21 @@ struct BlockCase {
 
 class ControlBlockRow : public ::testing::TestWithParam<BlockCase> {};
 
-// Distinct values, one a field: a field read from or written to another's
-// slot shows as the wrong number.
-TEST_P(ControlBlockRow, BecomesTheCurrentBlockFieldByField) {
-    const BlockCase& c = GetParam();
+// Distinct values in the fields of the row of c, one a field: the real
+// field j holds base + 0.01 (j + 1), the count field j base + 11 + j.
+// Returns base.
+int fill_row(const BlockCase& c) {
     const RowFields f = c.comb ? comb_row(c.row) : case_row(c.row);
     const int base = c.comb ? 200 : 100;
     for (std::size_t j = 0; j < f.reals.size(); ++j) *f.reals[j] = base + 0.01 * double(j + 1);
     for (std::size_t j = 0; j < f.counts.size(); ++j) *f.counts[j] = base + 11 + int(j);
+    return base;
+}
+
+// A field read from or written to another's slot shows as the wrong number.
+TEST_P(ControlBlockRow, BecomesTheCurrentBlockFieldByField) {
+    const BlockCase& c = GetParam();
+    const int base = fill_row(c);
     CONTROLSET(c.comb ? COMBCONTROL(c.row) : CASECONTROL(c.row));
     const std::array<double, 6> reals{TOLCAP, TOLDEF, FINC, FINCMIN, TOLDSP2, TOLROT2};
     for (std::size_t j = 0; j < reals.size(); ++j)
@@ -67,10 +74,7 @@ TEST_P(ControlBlockRow, BecomesTheCurrentBlockFieldByField) {
 // holds other values, so a field read from the tables instead shows.
 TEST_P(ControlBlockRow, ReachesTheCapControlsFieldByField) {
     const BlockCase& c = GetParam();
-    const RowFields f = c.comb ? comb_row(c.row) : case_row(c.row);
-    const int base = c.comb ? 200 : 100;
-    for (std::size_t j = 0; j < f.reals.size(); ++j) *f.reals[j] = base + 0.01 * double(j + 1);
-    for (std::size_t j = 0; j < f.counts.size(); ++j) *f.counts[j] = base + 11 + int(j);
+    const int base = fill_row(c);
     TOLCAP = TOLDEF = FINC = FINCMIN = TOLDSP2 = TOLROT2 = -1.0;
     MAXITF = KALTOL = -1;
     EPSDEF = 3.0e-14;
