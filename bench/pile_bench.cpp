@@ -93,7 +93,8 @@ void llp(int pile, int& ierr) {
     const std::array<double, 6> dloc{};
     const std::array<double, 36> tmat{};
     PileSlots axd, axf;
-    LLP3D(pile, 0.5, 0.0, 0.3, 0.0, 1.0e5, 0.0, V1, V2, M1, M2, ierr, dloc, tmat, axd, axf);
+    LLP3D(pile, 0.5, 0.0, 0.3, 0.0, 1.0e5, 0.0, V1, V2, M1, M2, ierr, dloc, tmat, axd, axf,
+          PileAsk{});
     benchmark::DoNotOptimize(V1);
 }
 
@@ -186,8 +187,8 @@ void BM_FVEC_STIFF(benchmark::State& state) {
     const PyPoint point;
     for (auto _ : state) {
         int ierr = 0;
-        FVEC(F, u, ierr);
-        STIFF(K, u, ierr, Tangent::Plain);
+        FVEC(F, u, ierr, PileAsk{});
+        STIFF(K, u, ierr, PileAsk{});
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);
     }
@@ -213,7 +214,7 @@ void BM_STIFF_SECANT(benchmark::State& state) {
     const PyPoint point;
     for (auto _ : state) {
         int ierr = 0;
-        STIFF(K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
+        STIFF(K, u, ierr, PileAsk{.tangent = secant ? Tangent::Secant : Tangent::Plain});
         benchmark::DoNotOptimize(K);
     }
 }
@@ -257,7 +258,7 @@ void BM_LATERAL_SOLUTION(benchmark::State& state) {
     node_rows(1, ierr);
     for (auto _ : state) {
         double V1, V2, M1, M2;
-        LLP3D(1, d[1], -d[5], d[2], d[4], P, 0.0, V1, V2, M1, M2, ierr, d, RT, W, Q);
+        LLP3D(1, d[1], -d[5], d[2], d[4], P, 0.0, V1, V2, M1, M2, ierr, d, RT, W, Q, PileAsk{});
         benchmark::DoNotOptimize(V1);
     }
     if (ierr != 0) state.SkipWithError("a pile solution failed");
@@ -280,8 +281,8 @@ void BM_PILE_TANGENT(benchmark::State& state) {
         LLPSTAMP = ++NLLPST;
         Vec6 F{};
         Mat6 K{};
-        PILEFRC(1, F, uh, ierr, nullptr, reuse ? LlpReuse::Keep : LlpReuse::None);
-        PILESTF(1, K, uh, ierr, Tangent::Plain, reuse ? LlpReuse::Keep : LlpReuse::None);
+        PILEFRC(1, F, uh, ierr, PileAsk{}, nullptr, reuse ? LlpReuse::Keep : LlpReuse::None);
+        PILESTF(1, K, uh, ierr, PileAsk{}, reuse ? LlpReuse::Keep : LlpReuse::None);
         if (ierr != 0) state.SkipWithError("a pile solution failed");
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);
@@ -303,8 +304,8 @@ void BM_FVEC_STIFF_GROUP(benchmark::State& state) {
     const PyPoint point;
     for (auto _ : state) {
         int ierr = 0;
-        FVEC(F, u, ierr);
-        STIFF(K, u, ierr, Tangent::Plain);
+        FVEC(F, u, ierr, PileAsk{});
+        STIFF(K, u, ierr, PileAsk{});
         if (ierr != 0) state.SkipWithError("a pile solution failed");
         benchmark::DoNotOptimize(F);
         benchmark::DoNotOptimize(K);
@@ -352,7 +353,7 @@ void BM_PILE_LOOP_SMALL(benchmark::State& state) {
                 PILTRAN(i, ET, E, RT, R);
                 const Vec6 uh = mul6(E, u);
                 Vec6 Fh{};
-                PILEFRC(i, Fh, uh, ierr);
+                PILEFRC(i, Fh, uh, ierr, PileAsk{});
                 PILESUM(i).v[0] = Fh[0];
             },
             [&](int i) { sum[0] += PILESUM(i).v[0]; });

@@ -1,8 +1,8 @@
 // Soil movement at the nodes: SOILMOV turns the movement table of the
 // current load step into the pile's lateral axes (row G of SMVDEP, SMVY,
 // SMVZ); SMNODY and SMNODZ interpolate that row at the nodes of G into the
-// caller's array; CLRNODE clears a node array; SMFACTSET sets the factor
-// on the movements.  Writes SMFACT (SMFACTSET only).
+// caller's array at the share of the movements the caller names; CLRNODE
+// clears a node array.
 #include "curves/soilmov.h"
 
 #include <cmath>
@@ -30,8 +30,9 @@ double& at(std::span<double> a, int i) {
 }
 
 // Movement of profile row G (column values V) at every node of G, times
-// SMFACT; 0 above the ground line and outside the profile.
-void movement_at_nodes(int G, const Arr2<double, MXPIL1, MXSMV>& V, std::span<double> M) {
+// share; 0 above the ground line and outside the profile.
+void movement_at_nodes(int G, const Arr2<double, MXPIL1, MXSMV>& V, std::span<double> M,
+                       double share) {
     const int n = NPNODE(G);
     const int N = NSMOV;
     const double ground = GTOP(G) + GFREE(G);
@@ -42,7 +43,7 @@ void movement_at_nodes(int G, const Arr2<double, MXPIL1, MXSMV>& V, std::span<do
             continue;
         }
         if (N == 1) {  // z lies exactly at the one depth
-            at(M, i) = V(G, 1) * SMFACT;
+            at(M, i) = V(G, 1) * share;
             continue;
         }
         int k = 2;
@@ -50,9 +51,9 @@ void movement_at_nodes(int G, const Arr2<double, MXPIL1, MXSMV>& V, std::span<do
         const double D0 = SMVDEP(G, k - 1), D1 = SMVDEP(G, k);
         const double V0 = V(G, k - 1), V1 = V(G, k);
         if (std::fabs(D1 - D0) < SAME_DEPTH) {
-            at(M, i) = 0.5 * (V0 + V1) * SMFACT;
+            at(M, i) = 0.5 * (V0 + V1) * share;
         } else {
-            at(M, i) = (V0 + (z - D0) * (V1 - V0) / (D1 - D0)) * SMFACT;
+            at(M, i) = (V0 + (z - D0) * (V1 - V0) / (D1 - D0)) * share;
         }
     }
 }
@@ -85,11 +86,9 @@ void SOILMOV(int G) {
     }
 }
 
-void SMNODY(int G, std::span<double> M) { movement_at_nodes(G, SMVY, M); }
+void SMNODY(int G, std::span<double> M, double share) { movement_at_nodes(G, SMVY, M, share); }
 
-void SMNODZ(int G, std::span<double> M) { movement_at_nodes(G, SMVZ, M); }
-
-void SMFACTSET(double share) { SMFACT = share; }
+void SMNODZ(int G, std::span<double> M, double share) { movement_at_nodes(G, SMVZ, M, share); }
 
 void CLRNODE(int G, std::span<double> A) {
     const int n = NPNODE(G);

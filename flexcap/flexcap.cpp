@@ -4,7 +4,7 @@
 // a plate analysis the point ends as a rigid-cap point does: its status
 // line, and when the plate carried some of the load the final pile pass
 // with the pile tables and their envelopes, at the soil movement of the
-// load share it reached (SMFACT).  Writes KSTAT, KFLAG, SMFACT and the
+// load share it reached (PileAsk share).  Writes KSTAT, KFLAG and the
 // current pile results; the plot output, results and summary files get
 // their headings, the plate model its own files.
 //
@@ -67,8 +67,7 @@ void plate_outcome(const PlateEnd& end, int& IERR) {
     if (CAPFAILSTATUS(end.step == 1)) return;
     CAPLOADSTATUS(end.fraction);
     // The piles of the final pass see the soil movement of that load.
-    SMFACTSET(end.fraction);
-    CAPPILES([&] { PILEFIN(end.iter, IERR); }, IERR);
+    CAPPILES([&] { PILEFIN(end.iter, PileAsk{.share = end.fraction}, IERR); }, IERR);
 }
 
 }  // namespace

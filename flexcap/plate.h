@@ -16,6 +16,7 @@
 
 #include "flexcap/slabvec.h"
 #include "io/rdfree.h"
+#include "model/pileask.h"
 #include "model/slab.h"
 
 namespace kesta {
@@ -132,13 +133,14 @@ void for_side_shares(int side, const std::array<double, 3>& q, F f) {
 using SlabMatrix = Arr2<double, MXSEVB, MXSEVB>;
 using SlabVector = Arr1<double, MXSEVB>;
 // The pile terms of the total-stiffness points located in element e.
-using SlabPileTerms = void (*)(int e, SlabMatrix& EK, SlabVector& ER, int& IERR);
+using SlabPileTerms = void (*)(int e, SlabMatrix& EK, SlabVector& ER, const PileAsk& ask, int& IERR);
 
 // Element matrices (ESTIF) and right-hand sides (ELOAD, in/out: the internal
 // forces at ASDIS + TSDIS are subtracted) of every element, with springs and
-// point stiffnesses; `piles` adds the pile terms.  Writes one stress-recovery
+// point stiffnesses; `piles` adds the pile terms, its pile solutions at
+// what `ask` asks of them.  Writes one stress-recovery
 // record (SRREC) per element to file 3, which must be open as raw records.
-void SLABSTIF(int& IERR, SlabPileTerms piles = nullptr);
+void SLABSTIF(int& IERR, SlabPileTerms piles = nullptr, const PileAsk& ask = {});
 
 // ---- frontal solver --------------------------------------------------------------
 // A stop-request poll: true when the run is to stop.
@@ -181,12 +183,13 @@ void SLABFE(int& IERR, PlateEnd& end, SlabPoll poll = nullptr);
 // Adds the loads at load factor tcur to the element right-hand sides.
 void SLABLOAD(double tcur, int& IERR);
 // The pile terms of the total-stiffness points located in element e
-// (handed to SLABSTIF while KPILE > 0).
-void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR);
+// (handed to SLABSTIF while KPILE > 0), the pile solutions at ask.
+void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, const PileAsk& ask, int& IERR);
 // The final pile pass at the accumulated displacements ASDIS; iter is the
 // iteration count of the last attempt (trace only).  With KFLAG = 1 the
-// pile solutions record their results rows.
-void PILEFIN(int iter, int& IERR);
+// pile solutions record their results rows; ask is what the pile solutions
+// are asked for (the share of the load the plate reached).
+void PILEFIN(int iter, const PileAsk& ask, int& IERR);
 // The plate values u (UX .. ROTZ) as the pile-head displacement in global
 // axes, and the pile-head forces F in global axes as plate loads.
 void PLATE_TO_PILE(const std::array<double, 6>& u, std::array<double, 6>& y);

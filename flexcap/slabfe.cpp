@@ -2,8 +2,7 @@
 // by "kslab.dat", the deck head, the incremental load stepping with
 // halving, the Newton iterations with the frontal solver, the pile terms
 // of the element routine (SLABPILE) and the final pile pass (PILEFIN).
-// Writes the control values, every plate table of model/slab.h, KSTAT and
-// SMFACT.
+// Writes the control values, every plate table of model/slab.h and KSTAT.
 //
 // Plate and pile axes.  The plate's x axis is global Z, its y axis global
 // Y and its z axis points against X.  The plate freedoms ROTX and ROTY are
@@ -41,10 +40,11 @@
 // does not change that.
 //
 // Soil movement.  Every pile evaluation of an attempt sees the movement at
-// the attempt's share of the total load (SMFACT, as the rigid cap sets it
-// from its load factor), so the movement grows with the loads and is full
-// at the last step; the final pile pass (PILEFIN) runs at the share of the
-// last converged step, which its caller sets.
+// the attempt's share of the total load (PileAsk share, handed down to the
+// pile solutions as the rigid cap hands its load factor), so the movement
+// grows with the loads and is full at the last step; the final pile pass
+// (PILEFIN) runs at the share of the last converged step, which its caller
+// hands in.
 //
 // The trace (file 9) is written only when that number is open; the plate
 // analysis itself never opens it.  Pile point k is pile entry k: a deck
@@ -329,6 +329,9 @@ PlateIter failed_iteration(int iter, const char* why) {
     return PlateIter::Failed;
 }
 
+// The share of the total load at load factor t.
+double load_share(double t) { return TEND - TINI == 0.0 ? 1.0 : (t - TINI) / (TEND - TINI); }
+
 // One equilibrium iteration at load factor tcur; iter counts it.  A
 // singular stiffness leaves its variable in `singular`.
 PlateIter iterate(double tcur, int step, int& iter, Measures& m, int& singular, SlabPoll poll, int& IERR) {
@@ -340,7 +343,8 @@ PlateIter iterate(double tcur, int step, int& iter, Measures& m, int& singular, 
     ELOAD.fill_rows(0.0, 1, NELEM);
     VECFILL(DSDIS, nvar, 0.0);
     KSTAT = KSTAT_NONE;
-    SLABSTIF(IERR, KPILE > 0 && NCTSTI > 0 ? SLABPILE : nullptr);
+    SLABSTIF(IERR, KPILE > 0 && NCTSTI > 0 ? SLABPILE : nullptr,
+             PileAsk{.share = load_share(tcur)});
     if (IERR != 0) return PlateIter::Return;
     if (KSTATFAIL()) {
         // The element records of the pass are discarded with it.
@@ -397,9 +401,6 @@ void singular_stiffness(int v) {
                    v, FREEDOM[k], n, NDNUM(n));
 }
 
-// The share of the total load at load factor t.
-double load_share(double t) { return TEND - TINI == 0.0 ? 1.0 : (t - TINI) / (TEND - TINI); }
-
 // The load stepping, L the plate's extent; end tells how it ended.
 void load_stepping(double L, PlateEnd& end, SlabPoll poll, int& IERR) {
     const int nvar = NPOIN * NDOFN;
@@ -411,10 +412,10 @@ void load_stepping(double L, PlateEnd& end, SlabPoll poll, int& IERR) {
     end.step = 1;
     end.failed = false;
     end.fraction = 0.0;
-    // The movements stay as read; SMFACT carries the load share.
+    // The movements stay as read; the pile solutions are asked for the load
+    // share (iterate).
     while (tcur <= TEND) {
         iter = 0;
-        SMFACTSET(load_share(tcur));
         for (int unit : {int(F_PLERR), int(F_PLLOG), int(F_PLTRC)})
             fmt::write(unit, "(/,'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)", step, tcur, dtcur);
         VECFILL(TSDIS, nvar, 0.0);
@@ -520,7 +521,7 @@ void PILE_TO_PLATE(const std::array<double, 6>& F, std::array<double, 6>& f) {
     for (std::size_t i = 0; i < 6; ++i) f[i] = signed_value(MAPS[i], F[static_cast<std::size_t>(MAPC[i])]);
 }
 
-void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
+void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, const PileAsk& ask, int& IERR) {
     for (int k = 1; k <= NCTSTI; ++k) {
         if (KELPTP(k) != e) continue;
         PointShape N;
@@ -534,7 +535,7 @@ void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
         // it; a pile that does not converge leaves KSTAT = 1 for the
         // iteration.
         Mat6 K{};
-        PILESTF(k, K, y, IERR, Tangent::Plain);
+        PILESTF(k, K, y, IERR, ask);
         if (IERR != 0) return;
         // Kp = T K T-transposed: entry (i, j) is sign_i sign_j K(c_i, c_j).
         Arr2<double, 6, 6> TK, Kp;
@@ -561,7 +562,7 @@ void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
             }
         }
         std::array<double, 6> F{}, f{};
-        PILEFRC(k, F, y, IERR);
+        PILEFRC(k, F, y, IERR, ask);
         if (IERR != 0) return;
         PILE_TO_PLATE(F, f);
         for (int p = 1; p <= NNODE; ++p)
@@ -571,7 +572,7 @@ void SLABPILE(int e, SlabMatrix& EK, SlabVector& ER, int& IERR) {
     }
 }
 
-void PILEFIN(int iter, int& IERR) {
+void PILEFIN(int iter, const PileAsk& ask, int& IERR) {
     if (KPILE <= 0 || NCTSTI <= 0) return;
     if (tracing()) fmt::list(F_PLTRC, "ITER = ", iter);
     for (int k = 1; k <= NCTSTI; ++k) {
@@ -582,7 +583,7 @@ void PILEFIN(int iter, int& IERR) {
         std::array<double, 6> y{}, F{};
         PLATE_TO_PILE(u, y);
         trace_vector("('DD2  ',7E13.5)", y);
-        PILEFRC(k, F, y, IERR);
+        PILEFRC(k, F, y, IERR, ask);
         if (IERR != 0) return;
     }
 }

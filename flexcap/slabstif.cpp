@@ -159,14 +159,14 @@ void restore_nodal_springs() {
 
 }  // namespace
 
-void SLABSTIF(int& IERR, SlabPileTerms piles) {
+void SLABSTIF(int& IERR, SlabPileTerms piles, const PileAsk& ask) {
     SlabMatrix EK;
     for (int e = 1; e <= NELEM; ++e) {
         EK.fill(0.0);
         SlabVector& ER = ELOAD.row(e);
         shell_matrix(e, EK, IERR);
         if (IERR == 0) forces_and_springs(e, EK, ER, IERR);
-        if (IERR == 0 && piles) piles(e, EK, ER, IERR);
+        if (IERR == 0 && piles) piles(e, EK, ER, ask, IERR);
         if (IERR != 0) break;
         ESTIF.plane(e) = EK;
         for (int g = 1; g <= MXSGP; ++g) {

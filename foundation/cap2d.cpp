@@ -9,7 +9,7 @@
 // stepping, the end of every iteration, the outcome and the target block
 // are the frame of foundation/capstep.h (CAPSOLUTION), which calls the cap_
 // functions of this file (the contract CapSolution there).  Writes the cap results, the status line, the scratch records
-// (all through the frame and the table writers), KPYOP, SMFACT, KSTAT,
+// (all through the frame and the table writers), KPYOP, KSTAT,
 // KFLAG, KPYGEN, KINFVEC, the pile-warning counters and the level words.
 #include "foundation/cap2d.h"
 
@@ -173,8 +173,7 @@ void passive(Cap2& c) {
 // recorded); from a stall of the Newton direction on with the rows on
 // their secant springs.
 void tangent(Cap2& c) {
-    STIFF2D(c.K, c.u, Vec3{step_of(0), step_of(1), step_of(2)}, c.ierr,
-            c.s.secant ? Tangent::Secant : Tangent::Plain);
+    STIFF2D(c.K, c.u, Vec3{step_of(0), step_of(1), step_of(2)}, c.ierr, CAPASK(c.s));
     for (std::size_t k = 0; k < 9; ++k) c.K[k] -= c.Kpas[k];
     c.Kcopy = c.K;
     for (int i = 1; i <= 3; ++i)
@@ -242,7 +241,7 @@ CapIter cap_forces(Cap2& c) {
         c.ierr = IERR_STOPPED;
         return CapIter::Return;
     }
-    CAPWARNEVAL([&] { FVEC2D(c.Fg, c.u, c.ierr); });
+    CAPWARNEVAL([&] { FVEC2D(c.Fg, c.u, c.ierr, CAPASK(c.s)); });
     if (c.ierr != 0) return CapIter::Return;
     c.level = CAPLEVEL(3, 2);
     if (KSTATFAIL()) return CapIter::Failed;
@@ -298,7 +297,7 @@ void cap_warnings(const Cap2&) {
 
 // The final evaluation of the rows at the cap displacement, and the
 // equivalent stiffnesses of a level point.
-void cap_evaluate(Cap2& c) { FVEC2D(c.Fg, c.u, c.ierr); }
+void cap_evaluate(Cap2& c) { FVEC2D(c.Fg, c.u, c.ierr, CAPASK(c.s)); }
 void cap_eqstf(const Cap2&) { EQSTFWR2D(); }
 
 // ---- results pass ----------------------------------------------------------------
@@ -366,8 +365,9 @@ static_assert(CapSolution<Cap2>);
 
 }  // namespace
 
-void CAP2D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, const Vec6& ptload,
-           const Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags) {
+void CAP2D(int kind, const CapControls& ctl, int& IERR, Vec6& loadrec, Vec6& disprec,
+           const Vec6& P, const Vec6& ptload, const Vec6& ptdisp, const Vec3& ptxyz,
+           const Flags6& ptflags) {
     // The node inputs of the piles are set for this point: each pile fills
     // its depth-only p-y block at its first evaluation.
     const PyPoint point;
@@ -384,7 +384,7 @@ void CAP2D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
         c.Pcur[k] = P[k];  // the loads of a point that makes no step
     }
     c.xy = {ptxyz[0], ptxyz[1]};
-    CAPSOLUTION(c, loadrec, disprec);
+    CAPSOLUTION(c, ctl, loadrec, disprec);
 }
 
 }  // namespace kesta

@@ -7,7 +7,7 @@
 // block are the frame of foundation/capstep.h (CAPSOLUTION), which calls
 // the cap_ functions of this file (the contract CapSolution there).  Leaves
 // the caller's loads and point displacements as they were.  Writes the cap results, the status line, the scratch records (all
-// through the frame and the table writers), SMFACT, the group factors,
+// through the frame and the table writers), the group factors,
 // KSTAT, KFLAG, KCAPDIAM, KPYGEN, KINFVEC, the pile-warning counters and the
 // level words.
 #include "foundation/cap3d.h"
@@ -186,7 +186,7 @@ void cap_debug(const Cap& c) {
 void passive_force(Cap& c) {
     if (KCAPPR < 1) return;
     if (KCAPPM == 0) {
-        CAPPAS(c.Fc, c.u, c.ierr);
+        CAPPAS(c.Fc, c.u, CAPASK(c.s), c.ierr);
         c.Hy = std::fabs(c.Fc[1]);
         c.Hz = std::fabs(c.Fc[2]);
         c.pos = c.Hy > 0.0 ? c.Fc[5] / c.Fc[1] : c.Hz > 0.0 ? -c.Fc[4] / c.Fc[2] : PILEX(NPILES);
@@ -201,7 +201,7 @@ void passive_force(Cap& c) {
 void passive_tangent(Cap& c) {
     if (KCAPPR < 1) return;
     if (KCAPPM == 0) {
-        CAPPASK(c.Kc, c.u, c.ierr);
+        CAPPASK(c.Kc, c.u, CAPASK(c.s), c.ierr);
     } else if (KCAPPM == 1) {
         CAPPASK1(c.Kc, c.u, c.ierr);
     } else {
@@ -279,7 +279,7 @@ CapIter cap_forces(Cap& c) {
         return CapIter::Return;
     }
     if (KGRPF > 0) group_factors(c);
-    CAPWARNEVAL([&] { FVEC(c.F, c.u, c.ierr); });
+    CAPWARNEVAL([&] { FVEC(c.F, c.u, c.ierr, CAPASK(c.s)); });
     if (c.ierr != 0) return CapIter::Return;
     c.level = CAPLEVEL(6, 3);
     if (KSTATFAIL()) return CapIter::Failed;
@@ -301,7 +301,7 @@ CapIter cap_forces(Cap& c) {
 
 // The tangent at u, whose forces cap_forces evaluated last.
 CapIter cap_tangent(Cap& c) {
-    STIFF(c.K, c.u, c.ierr, c.s.secant ? Tangent::Secant : Tangent::Plain);
+    STIFF(c.K, c.u, c.ierr, CAPASK(c.s));
     passive_tangent(c);
     KCAPDIAM = KCAPDIAM_SECTION;
     if (c.ierr != 0) return CapIter::Return;
@@ -364,7 +364,7 @@ void cap_warnings(const Cap&) {
 
 // The final evaluation of the piles at the cap displacement, and the
 // equivalent stiffnesses of a level point.
-void cap_evaluate(Cap& c) { FVEC(c.F, c.u, c.ierr); }
+void cap_evaluate(Cap& c) { FVEC(c.F, c.u, c.ierr, CAPASK(c.s)); }
 void cap_eqstf(const Cap&) { EQSTFWR(); }
 
 // ---- results pass ----------------------------------------------------------------
@@ -452,8 +452,9 @@ static_assert(CapSolution<Cap>);
 
 }  // namespace
 
-void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, const Vec6& ptload,
-           const Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags, PlateAnalysis plate) {
+void CAP3D(int kind, const CapControls& ctl, int& IERR, Vec6& loadrec, Vec6& disprec,
+           const Vec6& P, const Vec6& ptload, const Vec6& ptdisp, const Vec3& ptxyz,
+           const Flags6& ptflags, PlateAnalysis plate) {
     // The node inputs of the piles are set for this point: each pile fills
     // its depth-only p-y block at its first evaluation.
     const PyPoint point;
@@ -472,7 +473,7 @@ void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, con
     Cap c(kind, IERR, P, ptdisp, ptload, ptxyz, ptflags);
     c.mixed = kind == KIND_CASE && KPTDEF(ILOAD) > 0;
     if (c.mixed) point_transfer(c);
-    CAPSOLUTION(c, loadrec, disprec);
+    CAPSOLUTION(c, ctl, loadrec, disprec);
     // Both routes of the entry end in the iteration phase (the flexible
     // cap's final pass sets KFLAG as a results pass does).
     KFLAG = KFLAG_ITERATE;

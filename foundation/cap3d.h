@@ -10,6 +10,7 @@
 // handed in by the caller).
 #pragma once
 
+#include "foundation/capdecide.h"
 #include "foundation/ptdefn.h"
 
 namespace kesta {
@@ -19,7 +20,8 @@ namespace kesta {
 // loads P, ending with IERR as the plate analysis leaves it.
 using PlateAnalysis = void (*)(const Vec6& P, int& IERR);
 
-// kind 0 load case, 1 load combination; IERR is set to 4 on a stop request
+// kind 0 load case, 1 load combination, ctl the controls of that case or
+// combination (CAPCONTROLS of its control block); IERR is set to 4 on a stop request
 // and otherwise left as the pile loops leave it.  P holds the cap loads at
 // load factor 1, ptload, ptdisp, ptxyz and ptflags the point of definition
 // of a load case whose KPTDEF is above 0; none of them is changed.  loadrec
@@ -27,9 +29,9 @@ using PlateAnalysis = void (*)(const Vec6& P, int& IERR);
 // point with a solution.  With a flexible cap (KFLEXC > 0) the point goes
 // whole to plate; a call that hands no plate analysis ends with
 // IERR_NOTAVAIL.
-void CAP3D(int kind, int& IERR, Vec6& loadrec, Vec6& disprec, const Vec6& P, const Vec6& ptload,
-           const Vec6& ptdisp, const Vec3& ptxyz, const Flags6& ptflags,
-           PlateAnalysis plate = nullptr);
+void CAP3D(int kind, const CapControls& ctl, int& IERR, Vec6& loadrec, Vec6& disprec,
+           const Vec6& P, const Vec6& ptload, const Vec6& ptdisp, const Vec3& ptxyz,
+           const Flags6& ptflags, PlateAnalysis plate = nullptr);
 
 // Euclidean norms of the translational (1-3) and rotational (4-6) parts.
 void VNORM6(const Vec6& v, double& tnorm, double& rnorm);

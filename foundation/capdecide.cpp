@@ -2,9 +2,9 @@
 // case's controls, the measures and the balance of an iteration with the
 // force level of the piles, the verdict of an iteration, the line search
 // and the accuracy of the pile responses, the decision of a step and how it
-// is carried out.  Writes no file and no table; reads the control tables
-// (CAPCONTROLS), the load-settlement curves and the slots of the pile loop
-// (PILESUM).
+// is carried out.  Writes no file and no table; reads the load-settlement
+// curves and the slots of the pile loop (PILESUM), and the controls from
+// the control block handed in (CAPCONTROLS).
 #include "foundation/capdecide.h"
 
 #include <cmath>
@@ -17,18 +17,10 @@
 
 namespace kesta {
 
-CapControls CAPCONTROLS() {
-    CapControls c;
-    c.tolcap = TOLCAP;
-    c.toldef = TOLDEF;
-    c.toldsp2 = TOLDSP2;
-    c.tolrot2 = TOLROT2;
-    c.kaltol = KALTOL;
-    c.maxitf = MAXITF;
-    c.finc = FINC;
-    c.fincmin = FINCMIN;
-    c.epsdef = EPSDEF;
-    return c;
+CapControls CAPCONTROLS(const ControlBlock& b) {
+    return CapControls{.tolcap = b.tolcap, .toldef = b.toldef, .toldsp2 = b.toldsp2,
+                       .tolrot2 = b.tolrot2, .kaltol = b.kaltol, .maxitf = b.maxitf,
+                       .finc = b.finc, .fincmin = b.fincmin, .epsdef = EPSDEF};
 }
 
 bool CAPFINITE(std::span<const double> v) {

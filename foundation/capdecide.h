@@ -8,9 +8,9 @@
 // decision of a step and how it is carried out on the stepping state.
 // Every rule takes the controls it reads in its signature; nothing here
 // writes a file; the numbers of the rules are in foundation/caprules.h.
-// Reads the control tables (CAPCONTROLS only), the pile entries'
-// load-settlement curves (CAPRANGE) and the slots of the pile loop
-// (CAPLEVEL); writes only the stepping state handed in.
+// Reads the pile entries' load-settlement curves (CAPRANGE) and the slots
+// of the pile loop (CAPLEVEL); the controls come from the control block
+// handed in (CAPCONTROLS); writes only the stepping state handed in.
 #pragma once
 
 #include <array>
@@ -18,6 +18,8 @@
 
 #include "foundation/caprules.h"
 #include "model/control.h"
+#include "model/pileask.h"
+#include "prep/ctlblock.h"
 
 namespace kesta {
 
@@ -32,8 +34,10 @@ struct CapControls {
     int kaltol = 0, maxitf = 0;
     double finc = 0.0, fincmin = 0.0, epsdef = 0.0;
 };
-// The controls of the current case, from the control tables.
-CapControls CAPCONTROLS();
+// The controls of a case or a combination from its control block b (and
+// the run's EPSDEF): built once where the block is read (ANALYS) and
+// handed down to the cap solution of every analysis point.
+CapControls CAPCONTROLS(const ControlBlock& b);
 
 // Load stepping state of one analysis point.
 struct CapSteps {
@@ -45,14 +49,14 @@ struct CapSteps {
     bool failed = false;  // the last step attempt failed
     // The tiny values of the measures of the solution (late 0: no late test).
     double tiny = TINY12, late = TINY8;
-    CapControls ctl;  // the case's controls
+    CapControls ctl;  // the point's controls, as CAPSOLUTION was handed them
     // The scaled out-of-balance (CAPRHO) of the last MEMORY states the
     // iterations of the step went on from, the latest at taken % MEMORY.
     std::array<double, MEMORY> rho{};
     int taken = 0;
     // The accuracy the lateral pile solutions are asked for: the share
-    // LLPSHARE of their largest deflection (0: the closure TOLDEF alone),
-    // raised when the iteration stalls on the error of the pile responses
+    // (CAPASK closure) of their largest deflection (0: the closure TOLDEF
+    // alone), raised when the iteration stalls on the error of the pile responses
     // and from then on following the cap's convergence (CAPFORCING) for the
     // rest of the analysis point.
     double share = 0.0;
@@ -78,7 +82,20 @@ struct CapSteps {
     // after it turns to the secant springs again only when no share of its
     // correction passes (CAPSECANT).
     bool spent = false;
+    // The share of the load and of the soil movement the pile loops see:
+    // the load factor of the step begun last (CAPSTEPBEGIN), 1 for a point
+    // without a stepping, the last converged factor in the results pass.
+    double load = 0.0;
 };
+
+// What the pile loops of the stepping s are asked for, the one value the
+// cap solutions hand their force-vector and tangent routines: the share of
+// load and soil movement s.load, the closure s.share and the tangent on the
+// secant springs when s.secant.
+inline PileAsk CAPASK(const CapSteps& s) {
+    return PileAsk{.share = s.load, .closure = s.share,
+                   .tangent = s.secant ? Tangent::Secant : Tangent::Plain};
+}
 
 // Verdict of one iteration: not (yet) converged, converged, failed (a pile
 // solution, a singular matrix, a value that is not finite, a runaway), or

@@ -35,9 +35,9 @@ void CAPRESULT(double xr, double& P, double& M) {
     M = e * ((e / 2.0 - xr) * f + 0.5 * (CAPDAV - f) * (e / 3.0 - xr));
 }
 
-void CAPPAS(Vec6& F, const Vec6& u, int& IERR) {
+void CAPPAS(Vec6& F, const Vec6& u, const PileAsk& ask, int& IERR) {
     Vec6 group{};
-    FVEC(group, u, IERR);
+    FVEC(group, u, IERR, ask);
     double P = 0.0, M = 0.0;
     CAPRESULT(PILEX(NPILES), P, M);
     F = {};
@@ -55,30 +55,11 @@ void CAPPAS(Vec6& F, const Vec6& u, int& IERR) {
     }
 }
 
-void CAPTANG(Mat6& K, const Vec6& u, double ht, double hr, CapForce force, bool stop,
-             int& IERR) {
-    K = {};
-    Vec6 Fp[6], Fm[6];
-    Vec6 w = u;
-    for (int side = 0; side < 2; ++side) {
-        const double sgn = side == 0 ? 1.0 : -1.0;
-        for (std::size_t j = 0; j < 6; ++j) {
-            w[j] = u[j] + sgn * (j < 3 ? ht : hr);
-            force(side == 0 ? Fp[j] : Fm[j], w, IERR);
-            w[j] = u[j];
-            if (stop && IERR != 0) return;
-        }
-    }
-    for (std::size_t j = 0; j < 6; ++j) {
-        const double h = j < 3 ? ht : hr;
-        for (std::size_t i = 0; i < 6; ++i) K[i + 6 * j] = 0.5 * (Fp[j][i] - Fm[j][i]) / h;
-    }
-}
-
-void CAPPASK(Mat6& K, const Vec6& u, int& IERR) {
+void CAPPASK(Mat6& K, const Vec6& u, const PileAsk& ask, int& IERR) {
     const double ht = IUNITS == 2 ? double(1e-7f) * INCH_M : double(1e-7f);
     const double hr = double(1e-7f) * double(1e-4f);
-    CAPTANG(K, u, ht, hr, CAPPAS, false, IERR);
+    CAPTANG(K, u, ht, hr, [&](Vec6& F, const Vec6& w, int& e) { CAPPAS(F, w, ask, e); }, false,
+            IERR);
 }
 
 Vec3P CAPPAS2DF(double u2, double P, double M) {

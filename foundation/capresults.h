@@ -9,8 +9,10 @@
 // evaluation (CAPPILES).  A solution supplies its layouts and blocks in a
 // CapResultTables (Sol::RESULTS) and two parts of its working state (the
 // contract CapResults below); the calls go from the pass to the parts.
-// Writes SMFACT, TGTDSP, KFLAG and the results, summary, summary scratch,
-// graphics, status and runtime log files (through the writers it calls).
+// Writes TGTDSP, KFLAG and the results, summary, summary scratch,
+// graphics, status and runtime log files (through the writers it calls);
+// the share of load and soil movement its pile loops are asked for is the
+// stepping state's (CapSteps load, the last converged factor).
 #pragma once
 
 #include <array>
@@ -19,7 +21,6 @@
 #include <span>
 #include <type_traits>
 
-#include "curves/soilmov.h"
 #include "foundation/capdecide.h"
 #include "foundation/capwrite.h"
 #include "io/files.h"
@@ -118,7 +119,7 @@ void CAPORIGIN(int file, const Vec& F, const Vec& u, const CapResultTables<Vec>&
 template <CapResults Sol, class Vec>
 void CAPRESULTS(Sol& c, const CapResultTables<Vec>& t) {
     if (KGRPF > 0) CAPGRPTAB(CAPGRPHEAD(t.dims));
-    SMFACTSET(c.s.tlast);
+    c.s.load = c.s.tlast;
     for (std::size_t k = 0; k < static_cast<std::size_t>(Sol::n); ++k) c.Pcur[k] = c.P[k] * c.s.tlast;
     if (t.scratch_title) fmt::write(io::F_SUMSC, "(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
     fmt::write(io::F_RESLT, "(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");

@@ -2,7 +2,7 @@
 // start of a step and its log line, the log lines of a step decision and of
 // an iteration's measures, the outcome with the flexibility scratch records
 // and the target block of a level point.
-// Writes SMFACT, TGTDSP, TGTSTATE and the runtime log, status, flexibility
+// Writes TGTDSP, TGTSTATE and the runtime log, status, flexibility
 // scratch and stiffness scratch files.
 #include "foundation/capstep.h"
 
@@ -22,7 +22,7 @@ void CAPSTEPLOG(const CapSteps& s) {
 
 void CAPSTEPBEGIN(CapSteps& s) {
     ++s.step;
-    SMFACTSET(s.tcur);
+    s.load = s.tcur;
     CAPSTEPLOG(s);
     s.iter = 0;
     s.taken = 0;
@@ -46,7 +46,7 @@ void CAPSTEPNOTE(const CapSteps& s, CapStep d, int kstat) {
     if (d == CapStep::End && kstat != KSTAT_SINGULAR) CAPNOCONV(s.ctl.maxitf);
 }
 
-void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b) {
+void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b, const CapControls& ctl) {
     if (!CAPALLFINITE(m, b)) return;
     fmt::write(io::F_RUNTM, "(5X,'ITERATION ',I4)", iter);
     io::flush_unit(io::F_RUNTM);
@@ -56,14 +56,14 @@ void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b) {
     fmt::write(io::F_RUNTM,
                "(5X,'          ',4X,'- ErrRot ',E13.5,', IncRot ',E13.5,', TotRot ',E13.5)", m.errR,
                m.incR, m.totR);
-    if (KALTOL == 1)
+    if (ctl.kaltol == 1)
         fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- MaxDsp ',E13.5,', MaxRot ',E13.5)", m.maxD,
                    m.maxR);
     io::flush_unit(io::F_RUNTM);
 }
 
 CapIter CAPJUDGE(const CapSteps& s, const CapMeasures& m, const CapBalance& b) {
-    CAPLOGMEASURES(s.iter, m, b);
+    CAPLOGMEASURES(s.iter, m, b, s.ctl);
     return CAPVERDICT(s.iter, m, b, s.range, s.tiny, s.late, s.ctl, CAPATLIMIT(s));
 }
 

@@ -12,9 +12,11 @@
 // below names; the calls go one way, from the frame to the parts.  The
 // rules the frame decides by are in foundation/capdecide.h, the writers it
 // shares with the flexible cap in foundation/capwrite.h.
-// Writes SMFACT, KSTAT, KPYGEN, KFLAG, LLPSHARE, TGTDSP and TGTSTATE, and the runtime
-// log, status, flexibility and stiffness scratch and equivalent-stiffness
-// files.
+// Writes KSTAT, KPYGEN, KFLAG, TGTDSP and TGTSTATE, and the runtime log,
+// status, flexibility and stiffness scratch and equivalent-stiffness files;
+// what it asks of the pile loops (the share of load and soil movement, the
+// closure of the lateral solutions, the tangent kind) is no table but the
+// stepping state, which the solutions hand them as one value (CAPASK).
 #pragma once
 
 #include <array>
@@ -23,7 +25,6 @@
 #include <cstddef>
 #include <span>
 
-#include "curves/soilmov.h"
 #include "foundation/capdecide.h"
 #include "foundation/capparts.h"
 #include "foundation/capresults.h"
@@ -33,7 +34,6 @@
 #include "io/format.h"
 #include "model/control.h"
 #include "model/run_state.h"
-#include "model/soilmov.h"
 #include "model/working.h"
 
 namespace kesta {
@@ -112,7 +112,8 @@ concept CapStepping = requires(Sol& c, const Sol& k) {
 //                       Called for the state an iteration begins from and
 //                       for each trial state: one force evaluation each;
 //   cap_tangent(c)      the tangent at u whose forces cap_forces evaluated
-//                       last (K and Kcopy, finite), Tangent::Secant when c.s.secant;
+//                       last (K and Kcopy, finite), its pile loops asked for
+//                       CAPASK(c.s) (Tangent::Secant when c.s.secant);
 //                       Next, Failed or Return as cap_forces;
 //   cap_solve(c)        the increment du (and dumix) from the tangent and
 //                       R; false when the matrix is singular;
@@ -155,16 +156,18 @@ concept CapSolution = CapStepping<Sol> && requires(Sol& c, const Sol& k) {
 } && CapResults<Sol>;
 
 // ---- a load step -------------------------------------------------------------------
-// The start of a load step: the step number, SMFACT, its log line, the
-// iteration count and the line search of a fresh step.
+// The start of a load step: the step number, the share of load and soil
+// movement its pile loops are asked for (s.load, the step's load factor),
+// its log line, the iteration count and the line search of a fresh step.
 void CAPSTEPBEGIN(CapSteps& s);
 // Runtime log line of a load step.
 void CAPSTEPLOG(const CapSteps& s);
 // The log line of a step decision: at End the no-convergence warning (not
 // after a singular matrix, kstat 2).
 void CAPSTEPNOTE(const CapSteps& s, CapStep d, int kstat);
-// The measures on the runtime log (nothing when a value is not finite).
-void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b);
+// The measures on the runtime log (nothing when a value is not finite),
+// the largest increments too under KALTOL 1 of the point's controls.
+void CAPLOGMEASURES(int iter, const CapMeasures& m, const CapBalance& b, const CapControls& ctl);
 // The verdict of the current iteration of s with its measures logged.
 CapIter CAPJUDGE(const CapSteps& s, const CapMeasures& m, const CapBalance& b);
 
@@ -201,7 +204,8 @@ void CAPRESTORE(Sol& c) {
     cap_restore(c);
 }
 
-// The load stepping from TCUR = FINC at the case's controls: every step begins (CAPSTEPBEGIN,
+// The load stepping from TCUR = FINC at the point's controls (s.ctl, as
+// CAPSOLUTION was handed them): every step begins (CAPSTEPBEGIN,
 // CAPSTEPSTART); its iterations (iterate(), one verdict each) run until the
 // step decision is no longer Go, each decision carried out and logged; then
 // CAPACCEPT or CAPRESTORE, and cap_stepped.  False when an iteration asked
@@ -209,7 +213,6 @@ void CAPRESTORE(Sol& c) {
 template <CapStepping Sol, class Iterate>
 bool CAPSTEPPING(Sol& c, Iterate iterate) {
     CapSteps& s = c.s;
-    s.ctl = CAPCONTROLS();
     while (s.tcur <= 1.0) {
         CAPSTEPBEGIN(s);
         CAPSTEPSTART(c);
@@ -282,7 +285,8 @@ void CAPLOGSECANT();
 // is taken, else
 // the one at the least share; the next iteration begins from it with its
 // forces.  When the lateral solutions were raised (share above 0), every
-// trial closes within the share CAPFORCING of the correction (LLPSHARE).
+// trial closes within the share CAPFORCING of the correction (s.share, the
+// closure CAPASK hands the pile loops).
 // A state that stalled on the error of the pile responses (CAPSTALL Noise)
 // raises them (logged) and is evaluated afresh; one whose Newton
 // correction did not pay (CAPSTALL Direction, or a simplified correction
@@ -322,7 +326,7 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     // The trial states along the Newton correction, the full step first.
     for (std::size_t k = 0; k < c.du.size(); ++k) line.du[k] = c.du[k];
     for (std::size_t k = 0; k < c.dumix.size(); ++k) line.dumix[k] = c.dumix[k];
-    if (s.share > 0.0) LLPSHARE = s.share = std::fmax(ACCURACY_LEAST, s.closer * CAPFORCING(dn, size));
+    if (s.share > 0.0) s.share = std::fmax(ACCURACY_LEAST, s.closer * CAPFORCING(dn, size));
     const double noise = CAPNOISE(s.share, size, s.ctl);
     const double before = CAPREMEMBER(s, CAPRHO(b));
     double lambda = 1.0, dbar = 0.0;
@@ -349,8 +353,8 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         // The responses are judged afresh at the new accuracy.
         const bool raised = s.share == 0.0;
         if (!raised) s.closer *= FORCING;
-        LLPSHARE = s.share = s.share > 0.0 ? std::fmax(ACCURACY_LEAST, s.share * FORCING)
-                                           : CAPFORCING(dn, size);
+        s.share = s.share > 0.0 ? std::fmax(ACCURACY_LEAST, s.share * FORCING)
+                                : CAPFORCING(dn, size);
         if (raised) CAPLOGSHARE(s.share);
         s.evaluated = false;
     }
@@ -424,42 +428,41 @@ void CAPTARGETPASS(Sol& c) {
 }
 
 // ---- the frame of one call ------------------------------------------------------
-// One analysis point through the cap solution c: the per-call settings
-// (the case's controls; KFLAG 0; KSTAT and KPYGEN 0: the p-y generators
-// evaluate each node at its own deflection; LLPSHARE 0, and 0 again at the
-// end), the heading of the iterations on the runtime log, the
-// load stepping (none when FINC is above 1: SMFACT 1 and the outcome at
-// once), the capacity warnings, the outcome and what follows it.  Returns
-// at once when an iteration asked to.  KFLAG is left as the last pass set
-// it (the three-dimensional entry resets it for its flexible cap too).
+// One analysis point through the cap solution c at the controls ctl of
+// its case or combination: the per-call settings (c.s.ctl := ctl; KFLAG 0;
+// KSTAT and KPYGEN 0: the p-y generators evaluate each node at its own
+// deflection; the pile loops asked for the closure of the controls and the
+// plain tangent, CAPASK), the heading of the iterations on the runtime
+// log, the load stepping (none when FINC is above 1: the whole load and
+// soil movement and the outcome at once), the capacity warnings, the
+// outcome and what follows it.  Returns at once when an iteration asked
+// to.  KFLAG is left as the last pass set it (the three-dimensional entry
+// resets it for its flexible cap too).
 template <CapSolution Sol>
-void CAPSOLUTION(Sol& c, std::array<double, 6>& loadrec, std::array<double, 6>& disprec) {
-    c.s.ctl = CAPCONTROLS();
+void CAPSOLUTION(Sol& c, const CapControls& ctl, std::array<double, 6>& loadrec,
+                 std::array<double, 6>& disprec) {
+    c.s.ctl = ctl;
     c.s.tcur = c.s.ctl.finc;
     c.s.dtcur = c.s.ctl.finc;
     c.s.range = CAPRANGE();
     // The lateral solutions close as the controls say until the iteration
-    // asks for more, and so again after the point.
-    LLPSHARE = 0.0;
+    // asks for more.
     c.s.share = c.s.kept = 0.0;
     c.s.closer = 1.0;
     c.s.secant = c.s.spent = false;
-    struct Plain {
-        ~Plain() { LLPSHARE = 0.0; }
-    } plain;
     KFLAG = KFLAG_ITERATE;
     KSTAT = KSTAT_NONE;
     KPYGEN = KPYGEN_ANALYSIS;
     fmt::write(io::F_RUNTM, "(/,'     GLOBAL ITERATIONS')");
     io::flush_unit(io::F_RUNTM);
     if (c.s.ctl.finc > 1.0) {
-        SMFACTSET(1.0);
+        c.s.load = 1.0;
     } else if (CapNewtonStep line; !CAPSTEPPING(c, [&] { return CAPITERATION(c, line); })) {
         return;
     }
     // A stepping that ended on a failed attempt evaluates its last converged
     // state at the accuracy that state converged at.
-    LLPSHARE = c.s.share = c.s.kept;
+    c.s.share = c.s.kept;
     cap_ended(c);
     cap_warnings(c);
     const CapEnd end = CAPOUTCOMEOF(c);

@@ -85,7 +85,7 @@ void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int fla
 
 // The force vector's loop is booked as analysis time in every phase, the
 // results pass too; the other loops of this file book theirs by KFLAG.
-void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
+void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR, const PileAsk& ask) {
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
     Vec6 total{};
@@ -96,7 +96,7 @@ void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
         PILTRAN(i, ET, E, RT, R);
         const Vec6 uh = mul6(E, uc);
         Vec6 Fh{};
-        PILEFRC(i, Fh, uh, IERR, nullptr, LlpReuse::Keep);
+        PILEFRC(i, Fh, uh, IERR, ask, nullptr, LlpReuse::Keep);
         // After a failure no pile adds anything more.
         if (StatusWord(IERR).get() != 0) return;
         const Vec6 f0 = mul6(ET, Fh);
@@ -105,7 +105,7 @@ void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR) {
     std::copy(total.begin(), total.end(), F.begin());
 }
 
-void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, Tangent tangent) {
+void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, const PileAsk& ask) {
     Vec6 uc;
     std::copy(u.begin(), u.end(), uc.begin());
     Mat6 total{};
@@ -114,7 +114,7 @@ void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, Tan
         PILTRAN(i, ET, E, RT, R);
         const Vec6 uh = mul6(E, uc);
         Mat6 Kh{}, KhE{}, K0{};
-        PILESTF(i, Kh, uh, IERR, tangent, LlpReuse::Keep);
+        PILESTF(i, Kh, uh, IERR, ask, LlpReuse::Keep);
         MATVEC6(KhE, Kh, E, 6);
         MATVEC6(K0, ET, KhE, 6);
         for (std::size_t k = 0; k < 36; ++k) part[k] += K0[k];
@@ -155,21 +155,22 @@ bool row_frame(int i, const std::array<double, 3>& u, int& IERR, std::array<doub
 
 // The row force by LLP2D; kept, when given, receives the row's springs.
 bool row_force(int i, const std::array<double, 3>& u, int& IERR, std::array<double, 3>& f0,
-               LlpSprings* kept = nullptr) {
+               const PileAsk& ask, LlpSprings* kept = nullptr) {
     return row_frame(i, u, IERR, f0,
                      [&](const std::array<double, 3>& y, const std::array<double, 9>& TT,
                          const PileSlots& W, const PileSlots& Q, double P, double& V, double& M) {
-                         LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q, kept);
+                         LLP2D(i, y[1], y[2], P, V, M, IERR, y, TT, W, Q, ask, kept);
                      });
 }
 
 // The row force with the lateral solution on given springs (llp2d_on_springs).
 bool row_force_on_springs(int i, const std::array<double, 3>& u, int& IERR,
-                          std::array<double, 3>& f0, const LlpSprings& springs) {
+                          std::array<double, 3>& f0, const PileAsk& ask,
+                          const LlpSprings& springs) {
     return row_frame(i, u, IERR, f0,
                      [&](const std::array<double, 3>& y, const std::array<double, 9>&,
                          const PileSlots& W, const PileSlots& Q, double P, double& V, double& M) {
-                         llp2d_on_springs(i, y[1], y[2], P, V, M, W, Q, springs);
+                         llp2d_on_springs(i, y[1], y[2], P, V, M, W, Q, ask, springs);
                      });
 }
 
@@ -177,13 +178,13 @@ bool row_force_on_springs(int i, const std::array<double, 3>& u, int& IERR,
 // vector, evaluations at u1 - h1, u2 - h2, u3 - h3, then at u1 + h1, u2 +
 // h2, u3 + h3.
 void plain_tangent(std::span<double, 9> K, const std::array<double, 3>& u,
-                   std::span<const double, 3> h, int& IERR) {
+                   std::span<const double, 3> h, int& IERR, const PileAsk& ask) {
     std::array<double, 3> Fm[3], Fp[3];
     std::array<double, 3> w = u;
     for (int side = 0; side < 2; ++side) {
         for (std::size_t j = 0; j < 3; ++j) {
             w[j] = u[j] + (side == 0 ? -h[j] : h[j]);
-            FVEC2D(side == 0 ? Fm[j] : Fp[j], w, IERR);
+            FVEC2D(side == 0 ? Fm[j] : Fp[j], w, IERR, ask);
             w[j] = u[j];
         }
     }
@@ -194,18 +195,18 @@ void plain_tangent(std::span<double, 9> K, const std::array<double, 3>& u,
 // The secant tangent of the rows: row by row, the central differences of
 // the row force on the springs of the row's solution at u.
 void secant_tangent(std::span<double, 9> K, const std::array<double, 3>& u,
-                    std::span<const double, 3> h, int& IERR) {
+                    std::span<const double, 3> h, int& IERR, const PileAsk& ask) {
     std::array<double, 9> total{};
     const double elapsed = pile_sum(total, [&](int i, std::span<double, 9> part) {
         LlpSprings springs;
         std::array<double, 3> f0{}, fm{}, fp{};
-        if (!row_force(i, u, IERR, f0, &springs)) return;
+        if (!row_force(i, u, IERR, f0, ask, &springs)) return;
         for (std::size_t j = 0; j < 3; ++j) {
             std::array<double, 3> w = u;
             w[j] = u[j] - h[j];
-            if (!row_force_on_springs(i, w, IERR, fm, springs)) return;
+            if (!row_force_on_springs(i, w, IERR, fm, ask, springs)) return;
             w[j] = u[j] + h[j];
-            if (!row_force_on_springs(i, w, IERR, fp, springs)) return;
+            if (!row_force_on_springs(i, w, IERR, fp, ask, springs)) return;
             for (std::size_t r = 0; r < 3; ++r) part[r + 3 * j] += 0.5 * (fp[r] - fm[r]) / h[j];
         }
     });
@@ -215,13 +216,13 @@ void secant_tangent(std::span<double, 9> K, const std::array<double, 3>& u,
 
 }  // namespace
 
-void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
+void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR, const PileAsk& ask) {
     const std::array<double, 3> uc{u[0], u[1], u[2]};
     std::array<double, 3> total{};
     const double elapsed = pile_sum(total, [&](int i, std::span<double, 3> part) {
         std::array<double, 3> f0{};
         // After a failure no pile adds anything more.
-        if (!row_force(i, uc, IERR, f0)) return;
+        if (!row_force(i, uc, IERR, f0, ask)) return;
         for (std::size_t k = 0; k < 3; ++k) part[k] += f0[k];
     });
     std::copy(total.begin(), total.end(), F.begin());
@@ -229,15 +230,15 @@ void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR) {
 }
 
 void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,
-             int& IERR, Tangent tangent) {
+             int& IERR, const PileAsk& ask) {
     const std::array<double, 3> uc{u[0], u[1], u[2]};
     // The steps follow the cap's state as those of a pile head do (PILESTF).
     std::array<double, 3> hs{};
     tangent_steps(uc, h, STEP_WHOLE_2D, hs);
-    if (tangent == Tangent::Secant) {
-        secant_tangent(K, uc, hs, IERR);
+    if (ask.tangent == Tangent::Secant) {
+        secant_tangent(K, uc, hs, IERR, ask);
     } else {
-        plain_tangent(K, uc, hs, IERR);
+        plain_tangent(K, uc, hs, IERR, ask);
     }
 }
 

@@ -2,7 +2,10 @@
 // FVEC2D) and the tangent stiffness (STIFF, STIFF2D) of all pile entries at
 // the cap origin, and the thread-count rule of every parallel region (SETTHR).
 // A tangent is formed plainly or with the lateral solutions held on their
-// springs (Tangent, pile/piltran.h), in both dimensions alike.
+// springs (Tangent, model/pileask.h), in both dimensions alike.  Every
+// loop takes what the cap's frame asks of it (PileAsk: the share of load
+// and soil movement, the closure of the lateral solutions, the tangent
+// kind) as an argument and hands it to every pile's solutions.
 //
 // Pattern: the calling thread clears the result, sets the thread count and
 // reads the clock; the threads take the pile entries 1..NPILES one at a
@@ -38,19 +41,19 @@ void SETTHR(int nthusr, int nproc, int& nthmax, int& nthmx2, int npiles, int fla
 // tangent nothing but the cap displacement may change what a pile
 // solution depends on (the group factors, the cap-pass diameter and the
 // analysis point stay as they are).
-void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR);
+void FVEC(std::span<double, 6> F, std::span<const double, 6> u, int& IERR, const PileAsk& ask);
 
 // K: the sum of the pile-head tangent stiffnesses (PILESTF, formed as
-// `tangent` says) moved to the origin, 6 x 6 column-major; each pile's
+// ask.tangent says) moved to the origin, 6 x 6 column-major; each pile's
 // lateral solutions whose inputs are bitwise those of the force vector's
 // last kept solution of the pile take that solution.
-void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, Tangent tangent);
+void STIFF(std::span<double, 36> K, std::span<const double, 6> u, int& IERR, const PileAsk& ask);
 
 // F: the two-dimensional force vector at the origin (vertical, horizontal,
 // moment) for the cap displacement u (vertical, horizontal, rotation); the
 // sum over the pile rows 1..NPILES of T transposed times PNUM (P, V, M),
 // T the origin-to-pile-axes matrix of the row.
-void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR);
+void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR, const PileAsk& ask);
 
 // K: the tangent of the rows at the origin, 3 x 3 column-major: column j
 // the central difference of the force vector over u(j) +- s(j), s the
@@ -60,6 +63,6 @@ void FVEC2D(std::span<double, 3> F, std::span<const double, 3> u, int& IERR);
 // row by row, every row's lateral solution held on the springs of its
 // solution at u (llp2d_on_springs).
 void STIFF2D(std::span<double, 9> K, std::span<const double, 3> u, std::span<const double, 3> h,
-             int& IERR, Tangent tangent);
+             int& IERR, const PileAsk& ask);
 
 }  // namespace kesta

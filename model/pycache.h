@@ -63,7 +63,7 @@ struct alignas(64) NodePile {
 };
 
 // The lateral solution of a pile entry at the state of the force vector
-// (LLPSTAMP): its inputs, the accuracy it closed to (LLPSHARE), whether it
+// (LLPSTAMP): its inputs, the accuracy it closed to (PileAsk closure), whether it
 // closed, its head forces and the springs it stood on.  A later solution of the same force vector and its
 // tangent whose inputs are bitwise the same is this one; it writes the
 // solution's warning again instead of solving.  Written only by the thread
@@ -73,7 +73,7 @@ struct alignas(64) LlpPile {
     long long point = 0;  // analysis point
     int capdiam = 0;      // KCAPDIAM
     bool open = false;    // it did not close
-    double share = 0.0;   // LLPSHARE it closed to
+    double share = 0.0;   // the closure it closed to (PileAsk closure)
     double yh = 0.0, th1 = 0.0, zh = 0.0, th2 = 0.0, P = 0.0;
     Arr1<double, MXNODE> axd, axf;
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;

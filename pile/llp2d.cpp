@@ -58,8 +58,8 @@ bool update_moduli(int pile, int b, int n, Llp2dWork& w, int& IERR) {
 // Set-up of the plane on fresh working storage; a fixed head imposes the
 // head slope th.
 void set_up(int pile, double yh, double th, double P, const PileSlots& axd, const PileSlots& axf,
-            Llp2dWork& w) {
-    llp_set_up(pile, P, axd, axf, w, w.p, LlpHead{ICONN(pile), yh, th, PSPRING(pile)});
+            double share, Llp2dWork& w) {
+    llp_set_up(pile, P, axd, axf, share, w, w.p, LlpHead{ICONN(pile), yh, th, PSPRING(pile)});
 }
 
 // Initial secant moduli: with input curves numerically the distance below
@@ -140,7 +140,7 @@ void record(int pile, Llp2dWork& w, double P, double V, double M, std::span<cons
 
 void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& IERR,
            std::span<const double, 3> dloc, std::span<const double, 9> tmat, const PileSlots& axd,
-           const PileSlots& axf, LlpSprings* kept) {
+           const PileSlots& axf, const PileAsk& ask, LlpSprings* kept) {
     V = M = 0.0;
     const int b = IPROP(pile);
     const double h = HINC(b);
@@ -148,7 +148,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
     const int t = TIPSLOT(n);
 
     Llp2dWork w;  // every slot starts at zero
-    set_up(pile, yh, th, P, axd, axf, w);
+    set_up(pile, yh, th, P, axd, axf, ask.share, w);
     if (!initial_moduli(pile, yh, w, IERR)) return;
     const LlpEnd end = llp_iterate(
         IERR,
@@ -159,7 +159,7 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
             llp_tip_and_back(w.p, h, t);
             if (NMPSET > 0 && KEIPRV == 0) EIMPH1(pile, P, w.p.EI, w.p.y);
         },
-        [&] { return llp_closed(w.p, t); },
+        [&] { return llp_closed(w.p, t, ask.closure); },
         [&] { return update_moduli(pile, b, n, w, IERR); });
     if (end == LlpEnd::Status) return;
     // Not closed: the warning, and the last solution stands.
@@ -172,14 +172,15 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
 }
 
 void llp2d_on_springs(int pile, double yh, double th, double P, double& V, double& M,
-                      const PileSlots& axd, const PileSlots& axf, const LlpSprings& springs) {
+                      const PileSlots& axd, const PileSlots& axf, const PileAsk& ask,
+                      const LlpSprings& springs) {
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int t = TIPSLOT(NINCR(b));
 
     Llp2dWork w;  // every slot starts at zero
     // The head rows stand on the set-up's rigidity, as in the iteration.
-    set_up(pile, yh, th, P, axd, axf, w);
+    set_up(pile, yh, th, P, axd, axf, ask.share, w);
     w.Es = springs.Es;
     w.p.EI = springs.EI1;
     llp_movement_load(w.p, w.Es, w.smy, t);

@@ -8,6 +8,7 @@
 #include <array>
 #include <span>
 
+#include "model/pileask.h"
 #include "pile/llpplane.h"
 
 namespace kesta {
@@ -32,7 +33,7 @@ struct Llp2dWork : LlpWork {
 // kept, when given, receives the springs of the solution (EI2 unused).
 void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& IERR,
            std::span<const double, 3> dloc, std::span<const double, 9> tmat, const PileSlots& axd,
-           const PileSlots& axf, LlpSprings* kept = nullptr);
+           const PileSlots& axf, const PileAsk& ask, LlpSprings* kept = nullptr);
 
 // The one solution of row entry `pile` on given springs (those LLP2D kept
 // of a solution of the same analysis point): the set-up of LLP2D, then the
@@ -42,7 +43,8 @@ void LLP2D(int pile, double yh, double th, double P, double& V, double& M, int& 
 // pass, no status word: linear in the head displacements.  Arguments as
 // for LLP2D.
 void llp2d_on_springs(int pile, double yh, double th, double P, double& V, double& M,
-                      const PileSlots& axd, const PileSlots& axf, const LlpSprings& springs);
+                      const PileSlots& axd, const PileSlots& axf, const PileAsk& ask,
+                      const LlpSprings& springs);
 
 // The row's pile-head record: v holds columns 1-7 then columns 14-20.
 void PHEADST2D(int pile, const std::array<double, 14>& v);

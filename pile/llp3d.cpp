@@ -54,10 +54,10 @@ void subgrade_moduli(int pile, int n, PileSlots& Es) {
 // inputs given (and on the state of the force vector: its analysis point,
 // cap-pass diameter and closure accuracy, in the iteration phase).
 bool same_solution(const LlpPile& m, double yh, double th1, double zh, double th2, double P,
-                   const PileSlots& axd, const PileSlots& axf) {
+                   const PileSlots& axd, const PileSlots& axf, double closure) {
     const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     return m.stamp != 0 && m.stamp == LLPSTAMP && m.point == PYPOINT && m.capdiam == KCAPDIAM &&
-           same(m.share, LLPSHARE) && KFLAG == KFLAG_ITERATE && same(m.yh, yh) &&
+           same(m.share, closure) && KFLAG == KFLAG_ITERATE && same(m.yh, yh) &&
            same(m.th1, th1) && same(m.zh, zh) && same(m.th2, th2) && same(m.P, P) &&
            std::memcmp(m.axd.all().data(), axd.all().data(), sizeof(double) * MXNODE) == 0 &&
            std::memcmp(m.axf.all().data(), axf.all().data(), sizeof(double) * MXNODE) == 0;
@@ -95,8 +95,8 @@ bool update_moduli(int pile, int b, int n, Llp3dWork& w, int& IERR) {
 // rotation term is minus the rotation about axis 3, so a fixed head imposes
 // the slope -th1 (and -th2).
 void set_up(int pile, double yh, double th1, double zh, double th2, double P, const PileSlots& axd,
-            const PileSlots& axf, Llp3dWork& w) {
-    llp_set_up(pile, P, axd, axf, w, w.p1, LlpHead{ICONN(pile), yh, -th1, PSPRING(pile)}, w.p2,
+            const PileSlots& axf, double share, Llp3dWork& w) {
+    llp_set_up(pile, P, axd, axf, share, w, w.p1, LlpHead{ICONN(pile), yh, -th1, PSPRING(pile)}, w.p2,
                LlpHead{ICONNZ(pile), zh, -th2, PSPRY(pile)});
 }
 
@@ -124,11 +124,12 @@ void head_forces(const Llp3dWork& w, double h, int t, double& V1, double& V2, do
 void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
            double& V1, double& V2, double& M1, double& M2, int& IERR,
            std::span<const double, 6> dloc, std::span<const double, 36> tmat,
-           const PileSlots& axd, const PileSlots& axf, LlpSprings* kept, LlpReuse reuse) {
+           const PileSlots& axd, const PileSlots& axf, const PileAsk& ask, LlpSprings* kept,
+           LlpReuse reuse) {
     V1 = V2 = M1 = M2 = 0.0;
     // The force vector's own solution again: its warning, its forces, its springs.
     if (reuse != LlpReuse::None && StatusWord(IERR).get() == 0 &&
-        same_solution(LLPBLK(pile), yh, th1, zh, th2, P, axd, axf)) {
+        same_solution(LLPBLK(pile), yh, th1, zh, th2, P, axd, axf, ask.closure)) {
         const LlpPile& m = LLPBLK(pile);
         if (m.open) llp_no_closure(pile);
         V1 = m.V1;
@@ -144,7 +145,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
     const int t = TIPSLOT(n);
 
     Llp3dWork w;  // every slot starts at zero
-    set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
+    set_up(pile, yh, th1, zh, th2, P, axd, axf, ask.share, w);
     initial_moduli(pile, n, w);
     const LlpEnd end = llp_iterate(
         IERR,
@@ -162,7 +163,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
                 EIMPH2(pile, P, w.p2.EI, w.p2.y);
             }
         },
-        [&] { return llp_closed(w.p1, w.p2, t); },
+        [&] { return llp_closed(w.p1, w.p2, t, ask.closure); },
         [&] { return update_moduli(pile, b, n, w, IERR); });
     if (end == LlpEnd::Status) return;
     // Not closed: the warning, and the last solution stands.
@@ -175,7 +176,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
         m.stamp = LLPSTAMP;
         m.point = PYPOINT;
         m.capdiam = KCAPDIAM;
-        m.share = LLPSHARE;
+        m.share = ask.closure;
         m.open = end == LlpEnd::Open;
         m.yh = yh;
         m.th1 = th1;
@@ -199,14 +200,14 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
 
 void llp3d_on_springs(int pile, double yh, double th1, double zh, double th2, double P,
                       double& V1, double& V2, double& M1, double& M2, const PileSlots& axd,
-                      const PileSlots& axf, const LlpSprings& springs) {
+                      const PileSlots& axf, const PileAsk& ask, const LlpSprings& springs) {
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int t = TIPSLOT(NINCR(b));
 
     Llp3dWork w;  // every slot starts at zero
     // The head rows stand on the set-up's rigidities, as in the iteration.
-    set_up(pile, yh, th1, zh, th2, P, axd, axf, w);
+    set_up(pile, yh, th1, zh, th2, P, axd, axf, ask.share, w);
     w.Es = springs.Es;
     w.p1.EI = springs.EI1;
     w.p2.EI = springs.EI2;

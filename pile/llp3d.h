@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "model/pileask.h"
 #include "pile/llpplane.h"
 
 namespace kesta {
@@ -40,8 +41,8 @@ enum class LlpReuse { None, Reuse, Keep };
 void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, double T,
            double& V1, double& V2, double& M1, double& M2, int& IERR,
            std::span<const double, 6> dloc, std::span<const double, 36> tmat,
-           const PileSlots& axd, const PileSlots& axf, LlpSprings* kept = nullptr,
-           LlpReuse reuse = LlpReuse::None);
+           const PileSlots& axd, const PileSlots& axf, const PileAsk& ask,
+           LlpSprings* kept = nullptr, LlpReuse reuse = LlpReuse::None);
 
 // The one solution of pile entry `pile` on given springs (those LLP3D kept
 // of a solution of the same analysis point): the set-up of LLP3D, then the
@@ -52,6 +53,6 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
 // Arguments as for LLP3D.
 void llp3d_on_springs(int pile, double yh, double th1, double zh, double th2, double P,
                       double& V1, double& V2, double& M1, double& M2, const PileSlots& axd,
-                      const PileSlots& axf, const LlpSprings& springs);
+                      const PileSlots& axf, const PileAsk& ask, const LlpSprings& springs);
 
 }  // namespace kesta

@@ -84,8 +84,8 @@ void spread_load(const PileSlots& nodes, LlpPlane& pl, int n) {
 }
 
 // llp_set_up of one plane (p2 null) or two.
-void set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
-            LlpPlane& p1, const LlpHead& h1, LlpPlane* p2, const LlpHead* h2) {
+void set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, double share,
+            LlpWork& w, LlpPlane& p1, const LlpHead& h1, LlpPlane* p2, const LlpHead* h2) {
     const int b = IPROP(pile);
     const double h = HINC(b);
     const int n = NINCR(b);
@@ -98,8 +98,8 @@ void set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpW
         SOILMOV(pile);
         CLRNODE(pile, w.smy.slice(1, nodes));
         CLRNODE(pile, w.smz.slice(1, nodes));
-        SMNODY(pile, w.smy.slice(1, nodes));
-        if (p2 != nullptr) SMNODZ(pile, w.smz.slice(1, nodes));
+        SMNODY(pile, w.smy.slice(1, nodes), share);
+        if (p2 != nullptr) SMNODZ(pile, w.smz.slice(1, nodes), share);
     }
 
     if (NDLNOD(pile) != 0) {
@@ -129,14 +129,14 @@ void set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpW
 
 }  // namespace
 
-void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
-                LlpPlane& pl, const LlpHead& head) {
-    set_up(pile, P, axd, axf, w, pl, head, nullptr, nullptr);
+void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, double share,
+                LlpWork& w, LlpPlane& pl, const LlpHead& head) {
+    set_up(pile, P, axd, axf, share, w, pl, head, nullptr, nullptr);
 }
 
-void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
-                LlpPlane& p1, const LlpHead& h1, LlpPlane& p2, const LlpHead& h2) {
-    set_up(pile, P, axd, axf, w, p1, h1, &p2, &h2);
+void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, double share,
+                LlpWork& w, LlpPlane& p1, const LlpHead& h1, LlpPlane& p2, const LlpHead& h2) {
+    set_up(pile, P, axd, axf, share, w, p1, h1, &p2, &h2);
 }
 
 namespace {
@@ -316,10 +316,9 @@ void llp_movement_load(LlpPlane& pl, const PileSlots& Es, const PileSlots& m, in
 namespace {
 
 // llp_closed of one plane or two.  At the closure of the controls alone
-// (LLPSHARE 0) the test is the plain one, node by node.
+// (closure 0) the test is the plain one, node by node.
 template <std::size_t N>
-LlpClosure closed(std::array<const LlpPlane*, N> planes, int t) {
-    const double share = LLPSHARE;
+LlpClosure closed(std::array<const LlpPlane*, N> planes, int t, double share) {
     if (share <= 0.0) {
         for (const LlpPlane* pl : planes)
             for (int k = 4; k <= t; ++k)
@@ -344,10 +343,12 @@ LlpClosure closed(std::array<const LlpPlane*, N> planes, int t) {
 
 }  // namespace
 
-LlpClosure llp_closed(const LlpPlane& pl, int t) { return closed<1>({&pl}, t); }
+LlpClosure llp_closed(const LlpPlane& pl, int t, double closure) {
+    return closed<1>({&pl}, t, closure);
+}
 
-LlpClosure llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t) {
-    return closed<2>({&p1, &p2}, t);
+LlpClosure llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t, double closure) {
+    return closed<2>({&p1, &p2}, t, closure);
 }
 
 double llp_head_moment(const LlpPlane& pl, double h) {

@@ -65,14 +65,14 @@ void llp_keep(LlpPlane& pl, int t);
 // How closely a solution has closed: Open while a node of a plane moved by
 // TOLDEF or more since the previous solution; Plain when every slot 4..t of
 // every plane moved by less than TOLDEF (the closure of the controls);
-// Asked when, besides, every node moved by at most LLPSHARE of the largest
+// Asked when, besides, every node moved by at most `closure` of the largest
 // deflection of the solution (of either plane), the accuracy the rigid cap
 // asks for when its iteration works on the error of the pile responses
-// (LLPSHARE 0: Plain is Asked).  A solution at rest moves by 0 and closes
+// (PileAsk closure; 0: Plain is Asked).  A solution at rest moves by 0 and closes
 // at the second solution.
 enum class LlpClosure { Open, Plain, Asked };
-LlpClosure llp_closed(const LlpPlane& pl, int t);
-LlpClosure llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t);
+LlpClosure llp_closed(const LlpPlane& pl, int t, double closure);
+LlpClosure llp_closed(const LlpPlane& p1, const LlpPlane& p2, int t, double closure);
 
 // Displacement of a node relative to the soil movement, as the p-y curves
 // take it: in one bending plane the signed y - my, in two the magnitude of
@@ -125,15 +125,16 @@ struct LlpHead {
 
 // The set-up every lateral solution of pile entry `pile` shares, on fresh
 // working storage: the axial solution's values axd, axf; the soil movement
-// at the nodes (along the second direction too when there are two planes);
+// at the nodes at the share `share` of the movements (PileAsk share; along
+// the second direction too when there are two planes);
 // the distributed loads; the axial load of the planes (the axial force
 // along the pile where it varies, else P); the flexural rigidities of the
 // section (and of the moment-curvature tables at no deflection); the head
 // rows on those rigidities.  The initial moduli are the solver's own.
-void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
-                LlpPlane& pl, const LlpHead& head);
-void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, LlpWork& w,
-                LlpPlane& p1, const LlpHead& h1, LlpPlane& p2, const LlpHead& h2);
+void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, double share,
+                LlpWork& w, LlpPlane& pl, const LlpHead& head);
+void llp_set_up(int pile, double P, const PileSlots& axd, const PileSlots& axf, double share,
+                LlpWork& w, LlpPlane& p1, const LlpHead& h1, LlpPlane& p2, const LlpHead& h2);
 
 // With soil movement the plane's load of slots 4..t follows the moduli Es:
 // Es times the node-indexed movement m plus the plain load; without it the

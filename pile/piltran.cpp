@@ -94,21 +94,21 @@ void head_force(int i, std::span<double, 6> F, std::span<const double, 6> u, int
 }  // namespace
 
 void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
-             LlpSprings* kept, LlpReuse reuse) {
+             const PileAsk& ask, LlpSprings* kept, LlpReuse reuse) {
     head_force(i, F, u, IERR,
                [&](const Vec6& d, const Mat6& RT, const PileSlots& W, const PileSlots& Q, double P,
                    double T, double& V1, double& V2, double& M1, double& M2) {
-                   LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q, kept,
-                         reuse);
+                   LLP3D(i, d[1], -d[5], d[2], d[4], P, T, V1, V2, M1, M2, IERR, d, RT, W, Q, ask,
+                         kept, reuse);
                });
 }
 
 void pile_force_on_springs(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
-                           const LlpSprings& springs) {
+                           const PileAsk& ask, const LlpSprings& springs) {
     head_force(i, F, u, IERR,
                [&](const Vec6& d, const Mat6&, const PileSlots& W, const PileSlots& Q, double P,
                    double, double& V1, double& V2, double& M1, double& M2) {
-                   llp3d_on_springs(i, d[1], -d[5], d[2], d[4], P, V1, V2, M1, M2, W, Q, springs);
+                   llp3d_on_springs(i, d[1], -d[5], d[2], d[4], P, V1, V2, M1, M2, W, Q, ask, springs);
                });
 }
 
@@ -125,7 +125,7 @@ void tangent_steps(std::span<const double> u, std::span<const double> full, doub
 }
 
 void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
-             Tangent tangent, LlpReuse reuse) {
+             const PileAsk& ask, LlpReuse reuse) {
     const double h = IUNITS == 2 ? double(1e-7f) * INCH_M : double(1e-7f);
     const double hr = double(1e-7f) * double(1e-4f);
     const Vec6 full{h, h, h, hr, hr, hr};
@@ -135,18 +135,19 @@ void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& 
     for (std::size_t k = 0; k < 6; ++k) ub[k] = u[k];
     Vec6 F0;
     LlpSprings springs;
+    const bool secant = ask.tangent == Tangent::Secant;
     // The forces at u itself are not used; its springs are, in a secant
     // tangent, and its warnings are written.  With the force vector's kept
     // solutions it is the force vector's solution at u, and so is every
     // difference whose lateral inputs are bitwise those at u (a twist that
     // turns no bending plane).
-    PILEFRC(i, F0, ub, IERR, tangent == Tangent::Secant ? &springs : nullptr, reuse);
+    PILEFRC(i, F0, ub, IERR, ask, secant ? &springs : nullptr, reuse);
     const LlpReuse again = reuse == LlpReuse::None ? LlpReuse::None : LlpReuse::Reuse;
     const auto force = [&](Vec6& F, const Vec6& v) {
-        if (tangent == Tangent::Secant) {
-            pile_force_on_springs(i, F, v, IERR, springs);
+        if (secant) {
+            pile_force_on_springs(i, F, v, IERR, ask, springs);
         } else {
-            PILEFRC(i, F, v, IERR, nullptr, again);
+            PILEFRC(i, F, v, IERR, ask, nullptr, again);
         }
     };
     std::array<Vec6, 6> Fp, Fm;

@@ -32,23 +32,18 @@ void PILTRAN(int i, Mat6& ET, Mat6& E, Mat6& RT, Mat6& R);
 
 // F: the forces and moments pile entry i exerts at its head (global axes,
 // times PNUM) for the head displacements u (global axes); zero when a pile
-// solution leaves a non-zero status word.  kept, when given, receives the
+// solution leaves a non-zero status word.  ask: the share of the soil
+// movements and the closure of the lateral solution.  kept, when given, receives the
 // springs of the lateral solution (LLP3D); reuse is the lateral solution's
 // part in the force vector's kept solutions (LLP3D).
 void PILEFRC(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
-             LlpSprings* kept = nullptr, LlpReuse reuse = LlpReuse::None);
+             const PileAsk& ask, LlpSprings* kept = nullptr, LlpReuse reuse = LlpReuse::None);
 
 // PILEFRC with the lateral solution the one solution on given springs
 // (llp3d_on_springs); the axial and torsional solutions as in PILEFRC.
 void pile_force_on_springs(int i, std::span<double, 6> F, std::span<const double, 6> u, int& IERR,
-                           const LlpSprings& springs);
+                           const PileAsk& ask, const LlpSprings& springs);
 
-// How a tangent of the pile heads is formed: by central differences of the
-// pile solutions (Plain), or with every lateral solution of the differences
-// held on the springs of the pile's solution at u (Secant: the head
-// stiffness of the pile on its secant springs, with the axial and torsional
-// tangents).
-enum class Tangent { Plain, Secant };
 
 // The difference steps of a tangent at the displacements u from the full
 // steps `full` (one a component).  A pile-head response steepens towards no
@@ -79,14 +74,15 @@ void tangent_steps(std::span<const double> u, std::span<const double> full, doub
 // K: head tangent stiffness of pile entry i at the head displacements u,
 // column j the forces per unit displacement j, by central differences of
 // the head forces (thirteen evaluations: u, then u + s_j e_j and u - s_j e_j;
-// the steps s_j those of tangent_steps at u).  reuse (Keep: the tangent of
+// the steps s_j those of tangent_steps at u), formed as ask.tangent says,
+// every solution at ask's share and closure.  reuse (Keep: the tangent of
 // the state of the force vector in force) lets the evaluation at u, whose
 // forces are not used, and every difference whose lateral inputs are
 // bitwise those at u take the lateral solution the force vector kept (or
 // the one at u when it kept none) instead of solving again; the forces
 // and warnings are those of the thirteen solutions.
 void PILESTF(int i, std::span<double, 36> K, std::span<const double, 6> u, int& IERR,
-             Tangent tangent, LlpReuse reuse = LlpReuse::None);
+             const PileAsk& ask, LlpReuse reuse = LlpReuse::None);
 
 // y = A x for a 6 x 6 matrix.
 Vec6 mul6(const Mat6& A, const Vec6& x);

@@ -19,6 +19,7 @@
 #include "model/labels.h"
 #include "model/run_state.h"
 #include "model/working.h"
+#include "prep/ctlblock.h"
 #include "prep/echo.h"
 #include "prep/loads.h"
 
@@ -27,24 +28,6 @@ namespace kesta {
 namespace {
 
 constexpr int E = io::F_ECHO;
-
-// The values of one control block as the input stores them.
-struct ControlValues {
-    double tolcap, toldef, finc, fincmin, toldsp2, tolrot2;
-    int maxitf, maxitp, kprint, nprevy, kaltol, kaxvar, keiprv, kstatc, cycles, nthusr;
-};
-
-ControlValues case_control(int i) {
-    return {LCTOLCAP(i),  LCTOLDEF(i), LCFINC(i),   LCFINCMIN(i), LCTOLDSP2(i), LCTOLROT2(i),
-            LCMAXITF(i),  LCMAXITP(i), LCKPRINT(i), LCNPREVY(i),  LCKALTOL(i),  LCKAXVAR(i),
-            LCKEIPRV(i),  LCKSTATC(i), LCCYCLES(i), LCNTHUSR(i)};
-}
-
-ControlValues comb_control(int k) {
-    return {CBTOLCAP(k),  CBTOLDEF(k), CBFINC(k),   CBFINCMIN(k), CBTOLDSP2(k), CBTOLROT2(k),
-            CBMAXITF(k),  CBMAXITP(k), CBKPRINT(k), CBNPREVY(k),  CBKALTOL(k),  CBKAXVAR(k),
-            CBKEIPRV(k),  CBKSTATC(k), CBCYCLES(k), CBNTHUSR(k)};
-}
 
 // The print-level line of the current KPRINT, and the node interval for
 // level 2 in `interval` (its text differs between cases and combinations).
@@ -63,23 +46,8 @@ constexpr const char* INTERVAL = "(9X,'PRINT RESULTS EVERY ',I5,' NODE(S)')";
 constexpr const char* INTERVAL_COMB = "(9X,'PRINT RESULTS EVERY ',I5,'NODE(S)')";
 
 // Copies a block into the current control block and prints it.
-void control_block(const ControlValues& c, const char* interval) {
-    TOLCAP = c.tolcap;
-    TOLDEF = c.toldef;
-    FINC = c.finc;
-    FINCMIN = c.fincmin;
-    TOLDSP2 = c.toldsp2;
-    TOLROT2 = c.tolrot2;
-    MAXITF = c.maxitf;
-    MAXITP = c.maxitp;
-    KPRINT = c.kprint;
-    NPREVY = c.nprevy;
-    KALTOL = c.kaltol;
-    KAXVAR = c.kaxvar;
-    KEIPRV = c.keiprv;
-    KSTATC = c.kstatc;
-    CYCLES = static_cast<double>(c.cycles);
-    NTHUSR = c.nthusr;
+void control_block(const ControlBlock& c, const char* interval) {
+    CONTROLSET(c);
     NTHMAX = 1;
 
     if (KSTATC == 0) {
@@ -348,7 +316,7 @@ void load_case(int i) {
     if (KPTDEF(i) == 1) point_data(i);
     if (NDLROW(i) >= 1) distributed_loads(i);
     stiffness_data(i);
-    control_block(case_control(i), INTERVAL);
+    control_block(CASECONTROL(i), INTERVAL);
 }
 
 void load_combination(int k) {
@@ -365,7 +333,7 @@ void load_combination(int k) {
             WREOL(E);
         }
     }
-    control_block(comb_control(k), INTERVAL_COMB);
+    control_block(COMBCONTROL(k), INTERVAL_COMB);
 }
 
 void envelope_block(const char* heading, int kenp, int nend) {

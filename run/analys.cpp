@@ -1,7 +1,8 @@
 // The analysis loop: every load case and then every load combination, in
 // input order, through the cap solution of the analysis type; the headings
 // of the results, summary, graphics and status files, the progress messages
-// and stop polls, the copy of the current control block, the analysis points
+// and stop polls, the current control block of a case or combination with
+// the controls its cap solutions are handed (CAPCONTROLS), the analysis points
 // of a foundation-stiffness estimation with the target-deflection search;
 // the envelopes after each loop, the printed p-y curves and the curve data
 // file at the end.  The loops, the pile loop of the curve data file among
@@ -38,6 +39,7 @@
 #include "model/results.h"
 #include "model/run_state.h"
 #include "model/working.h"
+#include "prep/ctlblock.h"
 #include "prep/loads.h"
 #include "run/endrun.h"
 #include "run/steps.h"
@@ -74,6 +76,9 @@ struct Loop {
     Vec3 ptxyz{};
     Flags6 ptfl{};
     Vec6 loadrec{}, disprec{};
+    // The controls of the current case or combination, built once from its
+    // control block and handed to the cap solution of each of its points.
+    CapControls ctl{};
 
     Loop(int& e, int k) : ierr(e), kpyopc(k) {}
 };
@@ -147,10 +152,10 @@ void analysis(Loop& s) {
     fmt::write(io::F_EQSTF, "('LOAD CASE : ',I5)", ILOAD);
     s.ierr = 0;
     if (two_d()) {
-        CAP2D(KIND_CASE, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
+        CAP2D(KIND_CASE, s.ctl, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
         io::flush_unit(F_RUNTM);
     } else {
-        CAP3D(KIND_CASE, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
+        CAP3D(KIND_CASE, s.ctl, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
               FLEXCAP);
     }
     io::close_unit(io::F_EQSTF);
@@ -376,46 +381,23 @@ void reset_envelopes() {
         PENVINI();
 }
 
-void copy_case_control(int i) {
-    CYCLES = static_cast<double>(LCCYCLES(i));
-    KPRINT = LCKPRINT(i);
-    NPREVY = LCNPREVY(i);
-    NTHUSR = LCNTHUSR(i);
-    KSTATC = LCKSTATC(i);
-    MAXITF = LCMAXITF(i);
-    MAXITP = LCMAXITP(i);
-    KALTOL = LCKALTOL(i);
-    KAXVAR = LCKAXVAR(i);
-    KEIPRV = LCKEIPRV(i);
-    TOLCAP = LCTOLCAP(i);
-    TOLDEF = LCTOLDEF(i);
-    FINC = LCFINC(i);
-    FINCMIN = LCFINCMIN(i);
-    TOLDSP2 = LCTOLDSP2(i);
-    TOLROT2 = LCTOLROT2(i);
+// The control block b of a case or combination: the current block, and
+// the controls of its cap solutions.
+void control_block(Loop& s, const ControlBlock& b) {
+    CONTROLSET(b);
+    s.ctl = CAPCONTROLS(b);
+}
+
+void case_control(Loop& s, int i) {
+    control_block(s, CASECONTROL(i));
     RFBEND = RFNONE;
     RFSHEAR = RFNONE;
     KSTIF = LCKSTIF(i);
     NLEV = NSTLEV(i);
 }
 
-void copy_combination_control(int k) {
-    CYCLES = static_cast<double>(CBCYCLES(k));
-    KPRINT = CBKPRINT(k);
-    NPREVY = CBNPREVY(k);
-    NTHUSR = CBNTHUSR(k);
-    KSTATC = CBKSTATC(k);
-    MAXITF = CBMAXITF(k);
-    MAXITP = CBMAXITP(k);
-    KALTOL = CBKALTOL(k);
-    KAXVAR = CBKAXVAR(k);
-    KEIPRV = CBKEIPRV(k);
-    TOLCAP = CBTOLCAP(k);
-    TOLDEF = CBTOLDEF(k);
-    FINC = CBFINC(k);
-    FINCMIN = CBFINCMIN(k);
-    TOLDSP2 = CBTOLDSP2(k);
-    TOLROT2 = CBTOLROT2(k);
+void combination_control(Loop& s, int k) {
+    control_block(s, COMBCONTROL(k));
     RFBEND = CBRFBEND(k);
     RFSHEAR = CBRFSHEAR(k);
     KSTIF = 0;
@@ -467,7 +449,7 @@ bool load_case(Loop& s, int i) {
     }
     fmt::write(F_SUMSC, "(/,5X,'LOAD CASE : ',I5)", i);
     fmt::write(F_DEBUG, "('LOAD CASE : ',I5)", i);
-    copy_case_control(i);
+    case_control(s, i);
     s.opt1 = LCSTOPT(i, 1);
     s.opt2 = LCSTOPT(i, 2);
 
@@ -531,7 +513,7 @@ bool load_combination(Loop& s, int k) {
         return true;
     }
     fmt::write(F_SUMSC, "(/,5X,'LOAD COMB : ',I5)", k);
-    copy_combination_control(k);
+    combination_control(s, k);
     EQLOADC(k, s.Pa);
     DLCOMB(k);
     DLAXRES(s.Pa);
@@ -540,9 +522,9 @@ bool load_combination(Loop& s, int k) {
     fmt::write(F_STATUS, "(6X,'ANALYSIS DUE TO TOTAL LOAD')");
     s.ierr = 0;
     if (two_d())
-        CAP2D(KIND_COMB, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
+        CAP2D(KIND_COMB, s.ctl, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl);
     else
-        CAP3D(KIND_COMB, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
+        CAP3D(KIND_COMB, s.ctl, s.ierr, s.loadrec, s.disprec, s.P, s.ptload, s.ptdisp, s.ptxyz, s.ptfl,
               FLEXCAP);
     if (s.ierr != 0) return false;
 

@@ -255,7 +255,7 @@ Mat6 group_stiffness() {
             PILTRAN(i, ET, E, RT, R);
             Vec6 F{};
             int ierr = 0;
-            PILEFRC(i, F, mul6(E, u), ierr);
+            PILEFRC(i, F, mul6(E, u), ierr, PileAsk{});
             const Vec6 f0 = mul6(ET, F);
             for (int r = 1; r <= 6; ++r) at6(K, r, j) -= f0[static_cast<std::size_t>(r - 1)] / d;
         }
@@ -571,7 +571,7 @@ TEST_F(Estimation, BothRoutesOfRowsOfFourPiles2d) {
         const double d = j < 3 ? 1e-4 : 1e-6;
         u[static_cast<std::size_t>(j - 1)] = d;
         int ierr = 0;
-        FVEC2D(F, u, ierr);
+        FVEC2D(F, u, ierr, PileAsk{});
         for (int r = 1; r <= 3; ++r) at6(G, r, j) = F[static_cast<std::size_t>(r - 1)] / d;
     }
     const double sign = at6(G, 1, 1) * at6(Kf, 1, 1) > 0.0 ? 1.0 : -1.0;

@@ -57,8 +57,8 @@ Sums evaluate(int threads) {
     const Vec6 u{0.05, 0.3, -0.2, 0.0005, -0.001, 0.0008};
     Sums s;
     int ierr = 0;
-    FVEC(s.F, u, ierr);
-    STIFF(s.K, u, ierr, Tangent::Plain);
+    FVEC(s.F, u, ierr, PileAsk{});
+    STIFF(s.K, u, ierr, PileAsk{});
     EXPECT_EQ(ierr, 0);
     return s;
 }

@@ -27,7 +27,6 @@ void set_up() {
         SMOVY(k) = 0.5 * k;
         SMOVZ(k) = 1.0 - 0.2 * k;
     }
-    SMFACT = 0.75;
     NINCR(1) = NODES - 1;
     for (int G = 1; G <= NPILE; ++G) {
         IPROP(G) = 1;
@@ -50,8 +49,8 @@ std::vector<double> run(bool parallel) {
         SOILMOV(G);
         CLRNODE(G, my);
         CLRNODE(G, mz);
-        SMNODY(G, my);
-        SMNODZ(G, mz);
+        SMNODY(G, my, 0.75);
+        SMNODZ(G, mz, 0.75);
     }
     return out;
 }

@@ -116,7 +116,7 @@ struct NodeCase {
     const char* name;
     std::vector<double> dep, mov;
     double gfree;    // ground line below the head (head at depth 0)
-    double factor;   // SMFACT
+    double factor;   // the share of the movements
     std::vector<double> want;  // nodes 1..11 at depths 0, 10, .., 100
 };
 
@@ -132,11 +132,10 @@ TEST_P(SoilMovNodes, InterpolatedAtEveryNode) {
     PTHETA(G) = 0.0;
     std::vector<double> zeros(c.dep.size(), 0.0);
     set_table(c.dep, c.mov, zeros);
-    SMFACT = c.factor;
     SOILMOV(G);
     std::vector<double> m(13, -9.0), mz(13, -9.0);
-    SMNODY(G, m);
-    SMNODZ(G, mz);
+    SMNODY(G, m, c.factor);
+    SMNODZ(G, mz, c.factor);
     for (int i = 1; i <= 11; ++i) {
         EXPECT_NEAR(m[static_cast<std::size_t>(i - 1)], c.want[static_cast<std::size_t>(i - 1)],
                     1e-13)
@@ -195,14 +194,13 @@ TEST(SoilMov, MovementArraysFeedTheSprings) {
     PBETA(1) = std::numbers::pi / 2.0;
     PTHETA(1) = 0.0;
     set_table({0.0, 600.0}, {0.3, 0.3}, {0.4, 0.4});  // magnitude 0.5 everywhere
-    SMFACT = 1.0;
     SOILMOV(1);
     test::PileArrays a(51);
     CLRNODE(1, a.P);
     CLRNODE(1, a.SMY);
     CLRNODE(1, a.SMZ);
-    SMNODY(1, a.SMY);
-    SMNODZ(1, a.SMZ);
+    SMNODY(1, a.SMY, 1.0);
+    SMNODZ(1, a.SMZ, 1.0);
     const int nodes[] = {11, 21, 31};
     const double D[][2] = {{1.25, 0.0}, {0.1, -0.2}, {0.3, 0.4}};  // pile deflections y, z
     double Y[3];

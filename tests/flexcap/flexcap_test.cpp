@@ -25,6 +25,7 @@
 #include "model/working.h"
 #include "pile/matinv.h"
 #include "pile/piltran.h"
+#include "tests/foundation/capcontrols.h"
 #include "tests/flexcap/pile_grid.h"
 #include "tests/support/reports.h"
 #include "tests/support/tempdir.h"
@@ -47,8 +48,8 @@ Vec6 rigid_cap(const Vec6& P) {
         Vec6 F{};
         Mat6 K{};
         int ierr = 0, flag = 0;
-        FVEC(F, u, ierr);
-        STIFF(K, u, ierr, Tangent::Plain);
+        FVEC(F, u, ierr, PileAsk{});
+        STIFF(K, u, ierr, PileAsk{});
         MATINV(K, 6, 6, flag);
         Vec6 R{};
         for (std::size_t k = 0; k < 6; ++k) R[k] = -(P[k] + F[k]);
@@ -85,7 +86,7 @@ protected:
         Vec6 p = P, L{}, B{}, lr{}, dr{};
         int ierr = 0;
         KFLAG = KFLAG_ITERATE;
-        CAP3D(0, ierr, lr, dr, p, L, B, Vec3{}, Flags6{}, FLEXCAP);
+        CAP3D(0, test::current_controls(), ierr, lr, dr, p, L, B, Vec3{}, Flags6{}, FLEXCAP);
         EXPECT_EQ(KFLAG, KFLAG_ITERATE);
         return ierr;
     }
@@ -142,7 +143,7 @@ TEST_F(FlexCapTest, AStiffPlateOnFourPilesApproachesTheRigidCap) {
             PILTRAN(k, ET, Em, RT, R);
             Vec6 F{};
             int pierr = 0;
-            PILEFRC(k, F, y, pierr);
+            PILEFRC(k, F, y, pierr, PileAsk{});
             const Vec6 f0 = mul6(ET, F);
             for (std::size_t c = 0; c < 6; ++c) sum[c] += f0[c];
         }

@@ -34,7 +34,7 @@ protected:
         EK.fill(0.0);
         ER.fill(0.0);
         int ierr = 0;
-        SLABPILE(1, EK, ER, ierr);
+        SLABPILE(1, EK, ER, PileAsk{}, ierr);
         ASSERT_EQ(ierr, 0);
     }
     test::PlateFiles files;

@@ -10,6 +10,7 @@
 #include "foundation/cap2d.h"
 #include "model/labels.h"
 #include "model/results.h"
+#include "tests/foundation/capcontrols.h"
 #include "tests/foundation/capfixture.h"
 
 namespace kesta {
@@ -39,7 +40,7 @@ TEST_P(Cap2dSettledPoint, BalancesTheMomentOfItsReaction) {
     // The loads at the origin: the given point loads carried there.
     Vec6 p{0.0, c.H, c.M + c.x * c.H, 0, 0, 0}, L{0.0, c.H, c.M, 0, 0, 0}, B{c.d, 0, 0, 0, 0, 0};
     int ierr = 0;
-    CAP2D(0, ierr, loadrec, disprec, p, L, B, xy, Flags6{0, 1, 1, 0, 0, 0});
+    CAP2D(0, test::current_controls(), ierr, loadrec, disprec, p, L, B, xy, Flags6{0, 1, 1, 0, 0, 0});
     ASSERT_EQ(ierr, 0);
     ASSERT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos) << out("run.sta") << out("run.log");
     // The point settles by the given value: vertical u1 - y u3 at (x, y).

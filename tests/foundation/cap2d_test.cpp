@@ -22,6 +22,7 @@
 #include "pile/paxial.h"
 #include "model/labels.h"
 #include "model/results.h"
+#include "tests/foundation/capcontrols.h"
 #include "tests/foundation/capfixture.h"
 
 namespace kesta {
@@ -49,7 +50,7 @@ V3 row_forces(const V3& u, bool with_moment = true) {
         NODE2D(i, ierr);
         const std::array<double, 9> TT{T[0][0], T[0][1], T[0][2], T[1][0], T[1][1],
                                        T[1][2], T[2][0], T[2][1], T[2][2]};
-        LLP2D(i, y[1], y[2], P, V, M, ierr, y, TT, W, Q);
+        LLP2D(i, y[1], y[2], P, V, M, ierr, y, TT, W, Q, PileAsk{});
         const double f[3] = {PNUM(i) * P, PNUM(i) * V, with_moment ? PNUM(i) * M : 0.0};
         for (int r = 0; r < 3; ++r) F[r] += T[0][r] * f[0] + T[1][r] * f[1] + T[2][r] * f[2];
     }
@@ -73,7 +74,7 @@ protected:
         int ierr = 0;
         loadrec = {};
         disprec = {};
-        CAP2D(0, ierr, loadrec, disprec, p, L, B, xy, fl);
+        CAP2D(0, test::current_controls(), ierr, loadrec, disprec, p, L, B, xy, fl);
         return ierr;
     }
     V3 u() const { return {disprec[0], disprec[1], disprec[2]}; }
@@ -98,7 +99,7 @@ TEST_F(Cap2dTest, ARowModelEqualsTheSamePilesInThreeDimensions) {
     test::rows_of_piles(3, n, false, 36.0);
     Vec6 p3{P[0], P[1], 0.0, 0.0, 0.0, P[2]}, L{}, B{};
     int ierr = 0;
-    CAP3D(0, ierr, loadrec, disprec, p3, L, B, Vec3{}, Flags6{});
+    CAP3D(0, test::current_controls(), ierr, loadrec, disprec, p3, L, B, Vec3{}, Flags6{});
     ASSERT_EQ(ierr, 0);
     const double tol = 1e-6 * (std::fabs(u2[0]) + std::fabs(u2[1]));
     EXPECT_GT(std::fabs(u2[1]), 1e-3);
@@ -172,7 +173,7 @@ TEST_P(Cap2dEquilibrium, RowForcesBalanceTheLoadOnNonlinearSoil) {
         V3 Fr{}, Fpas{};
         double h = 0, pos = 0, Pp = 0, Mp = 0;
         int ierr = 0;
-        FVEC2D(Fr, u(), ierr);  // GGROUND and CAPRES at u
+        FVEC2D(Fr, u(), ierr, PileAsk{});  // GGROUND and CAPRES at u
         CAPPAS2D(disprec[1], Fpas, h, pos, Pp, Mp);
         EXPECT_GT(Pp, 0.0);
         for (std::size_t k = 0; k < 3; ++k) F[k] -= Fpas[k];
@@ -230,7 +231,6 @@ TEST_F(Cap2dTest, StepsOfFincPointThreeEndExactlyAtFullLoad) {
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(log.find("     STEP     5"), std::string::npos);
     EXPECT_NE(out("run.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
-    EXPECT_DOUBLE_EQ(SMFACT, 1.0);
 }
 
 // The shared stepping frame, driven by scripted verdicts: the step that is
@@ -271,6 +271,7 @@ TEST_F(Cap2dTest, TheSteppingRetriesAFailedStepAtHalfTheIncrement) {
     FINCMIN = 0.1;
     MAXITF = 3;
     Scripted c;
+    c.s.ctl = test::current_controls();  // as CAPSOLUTION is handed them
     c.s.tcur = c.s.dtcur = FINC;
     int failures_at_one = 0;
     c.verdict = [&](const CapSteps& s) {
@@ -307,6 +308,7 @@ TEST_F(Cap2dTest, AFirstStepThatFailsBelowTheSmallestIncrementEndsTheStepping) {
     FINCMIN = 0.3;
     MAXITF = 1;
     Scripted c;
+    c.s.ctl = test::current_controls();  // as CAPSOLUTION is handed them
     c.s.tcur = c.s.dtcur = FINC;
     c.verdict = [](const CapSteps&) { return CapIter::Next; };
     ASSERT_TRUE(CAPSTEPPING(c, [&] { return scripted_iteration(c); }));
@@ -465,7 +467,7 @@ TEST_P(Cap2dProgress, AStopRequestLeavesTheIterationLine) {
     test::write_file(dir.file("run.stp"), "1\n");
     Vec6 p{1.0e4, 0, 0, 0, 0, 0}, L{}, B{};
     int ierr = 0;
-    CAP2D(pc.kind, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+    CAP2D(pc.kind, test::current_controls(), ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
     EXPECT_EQ(ierr, 4);
     EXPECT_EQ(out("run.sta"), "");
     EXPECT_EQ(test::read_file(dir.file("run.prg")), pc.text);
@@ -528,7 +530,6 @@ TEST_F(Cap2dTest, TheCapTablesOfAPointWithoutStepsAsGfortranPrintsThem) {
         EXPECT_EQ(got.substr(0, want.size()), want) << f;
     }
     EXPECT_EQ(out("run.sta"), "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n");
-    EXPECT_EQ(SMFACT, 0.0);  // the results pass runs at the last converged factor
 }
 
 // The bordered system: given loads leave identity rows, given displacements

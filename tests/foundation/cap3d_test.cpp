@@ -35,6 +35,7 @@
 #include "model/run_state.h"
 #include "pile/piltran.h"
 #include "tests/foundation/cap3dfixture.h"
+#include "tests/foundation/capcontrols.h"
 #include "tests/foundation/capfixture.h"
 #include "tests/pile/axfixture.h"
 #include "tests/pile/pilefixture.h"
@@ -108,7 +109,7 @@ TEST_P(Cap3dEquilibrium, ReactionsBalanceTheLoadOnNonlinearSoil) {
     if (KCAPPR > 0) {
         Vec6 Fc{};
         int ierr = 0;
-        CAPPAS(Fc, disprec, ierr);
+        CAPPAS(Fc, disprec, PileAsk{}, ierr);
         EXPECT_NE(Fc[1], 0.0);
         for (std::size_t k = 0; k < 6; ++k) F[k] += Fc[k];
         EXPECT_NE(out("run.out").find("* PASSIVE RESISTANCE IN PILE CAP *"), std::string::npos);
@@ -203,7 +204,7 @@ Vec6 passive_force(const Vec6& u) {
     Vec6 Fc{};
     int ierr = 0;
     if (KCAPPM == 1) CAPPAS1(Fc, u, ierr);
-    else CAPPAS(Fc, u, ierr);
+    else CAPPAS(Fc, u, PileAsk{}, ierr);
     EXPECT_EQ(ierr, 0);
     return Fc;
 }
@@ -447,7 +448,7 @@ TEST_F(Cap3dTest, ProgressLinesOfACombinationPoint) {
     ILOOP = 1;
     Vec6 p = LOAD, L{}, B{};
     int ierr = 0;
-    CAP3D(1, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+    CAP3D(1, test::current_controls(), ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(test::read_file(dir.file("run.prg")),
               "- ANALYSIS FOR LOAD COMB   1/  0 ( 2/ 8 proc.)\n"
@@ -622,7 +623,7 @@ TEST_F(Cap3dTest, TheConvergenceDecisionAsksForBalanceAndFiniteValues) {
         {"Inf load", small, {0.0, inf, 0.0, M}, 0.0, CapIter::Failed},
     };
     for (const VerdictCase& c : cases)
-        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, TINY12, TINY8, CAPCONTROLS(), false), c.want) << c.name;
+        EXPECT_EQ(CAPVERDICT(2, c.m, c.b, c.range, TINY12, TINY8, test::current_controls(), false), c.want) << c.name;
     // Nothing that is not finite reaches the runtime log.
     const std::string log = out("run.log");
     EXPECT_EQ(log.find("NaN"), std::string::npos);

@@ -22,6 +22,7 @@
 #include "model/results.h"
 #include "model/run_state.h"
 #include "pile/piltran.h"
+#include "tests/foundation/capcontrols.h"
 #include "tests/foundation/capfixture.h"
 #include "tests/foundation/pilegroup.h"
 #include "tests/pile/axfixture.h"
@@ -53,7 +54,7 @@ protected:
         int ierr = 0;
         loadrec = {};
         disprec = {};
-        CAP3D(0, ierr, loadrec, disprec, p, L, B, xyz, fl, plate);
+        CAP3D(0, current_controls(), ierr, loadrec, disprec, p, L, B, xyz, fl, plate);
         return ierr;
     }
     std::string out(const char* name) {

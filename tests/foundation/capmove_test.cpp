@@ -43,6 +43,7 @@
 #include "model/soilmov.h"
 #include "run/ikesta.h"
 #include "run/steps.h"
+#include "tests/foundation/capcontrols.h"
 #include "tests/foundation/capfixture.h"
 #include "tests/foundation/caprun.h"
 #include "tests/pile/axfixture.h"
@@ -74,7 +75,7 @@ public:
     int cap3d(const Vec6& P) {
         Vec6 p = P, L{}, B{};
         int ierr = 0;
-        CAP3D(0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+        CAP3D(0, test::current_controls(), ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
         return ierr;
     }
     int cap2d(const Vec6& P) {
@@ -82,7 +83,7 @@ public:
         COLHEAD(2);
         Vec6 p = P, L{}, B{};
         int ierr = 0;
-        CAP2D(0, ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
+        CAP2D(0, test::current_controls(), ierr, loadrec, disprec, p, L, B, Vec3{}, Flags6{});
         return ierr;
     }
     Vec6 displacement() const { return disprec; }
@@ -260,10 +261,9 @@ void expect_pile_equations(int G) {
     const double h = HINC(IPROP(G));
     std::vector<double> y(nodes), z(nodes), my(nodes, 0.0), mz(nodes, 0.0), rel(nodes), es(nodes),
         fsm(nodes), prc(nodes), ei1(nodes), ei2(nodes);
-    SMFACT = 1.0;
     SOILMOV(G);
-    SMNODY(G, my);
-    SMNODZ(G, mz);
+    SMNODY(G, my, 1.0);
+    SMNODZ(G, mz, 1.0);
     for (int j = 0; j < nodes; ++j) {
         const auto s = static_cast<std::size_t>(j);
         y[s] = PALCUR(G, j + 4, 2);

@@ -98,8 +98,8 @@ TEST_F(CapPassive, SplitByTheShareOfEachDisplacementAgainstTheMovement) {
     const Vec6 u{0.01, 0.3, -0.1, 0.0, 0.0, 0.0};
     Vec6 F{};
     int ierr = 0;
-    CAPPAS(F, u, ierr);  // CAPHDS of u for the cap-level reaction
-    CAPPAS(F, u, ierr);
+    CAPPAS(F, u, PileAsk{}, ierr);  // CAPHDS of u for the cap-level reaction
+    CAPPAS(F, u, PileAsk{}, ierr);
     ASSERT_EQ(ierr, 0);
     double P = 0, M = 0;
     CAPRESULT(PILEX(NPILES), P, M);  // the tables as the evaluation at u left them
@@ -117,10 +117,10 @@ TEST_F(CapPassive, SplitByTheShareOfEachDisplacementAgainstTheMovement) {
 TEST_F(CapPassive, NoForceBelowTheCutOffButATangentAcrossIt) {
     Vec6 F{};
     int ierr = 0;
-    CAPPAS(F, Vec6{0.0, 4e-15, 4e-15, 0.0, 0.0, 0.0}, ierr);
+    CAPPAS(F, Vec6{0.0, 4e-15, 4e-15, 0.0, 0.0, 0.0}, PileAsk{}, ierr);
     for (double x : F) EXPECT_EQ(x, 0.0);
     Mat6 K{};
-    CAPPASK(K, Vec6{}, ierr);
+    CAPPASK(K, Vec6{}, PileAsk{}, ierr);
     double P = 0, M = 0;
     CAPRESULT(PILEX(NPILES), P, M);
     const double h = double(1e-7f);

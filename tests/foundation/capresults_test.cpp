@@ -28,7 +28,7 @@ struct Stand {
     Vec3 point{};         // the load at the origin the point part returns
     Vec3 pcur_at_point{};  // Pcur when the point part ran
     CapPassive passive{};
-    double smfact_at_evaluation = -1.0;
+    double share_at_evaluation = -1.0;  // the share the pass asks of its pile loops
     int kflag_at_evaluation = -1;
     explicit Stand(int& e) : ierr(e) {}
 };
@@ -40,7 +40,7 @@ Vec3 cap_point(Stand& c) {
 CapPassive cap_passive(const Stand& c) { return c.passive; }
 // The status word it leaves ends the pile tables before the pile results.
 void cap_evaluate(Stand& c) {
-    c.smfact_at_evaluation = SMFACT;
+    c.share_at_evaluation = CAPASK(c.s).share;
     c.kflag_at_evaluation = KFLAG;
     c.ierr = 1;
 }
@@ -81,7 +81,6 @@ TEST_P(CapResultsPass, PrintsTheSolutionsTablesAtTheLastConvergedFactor) {
     TGTDOF = pc.tgtdof;
     TGTDSP = -7.0;
     KPRINT = pc.kprint;
-    SMFACT = 0.0;
     int ierr = 0;
     Stand c(ierr);
     c.s.tlast = 0.75;
@@ -93,8 +92,8 @@ TEST_P(CapResultsPass, PrintsTheSolutionsTablesAtTheLastConvergedFactor) {
     enveloped = {};
     CAPRESULTS(c, Stand::RESULTS);
 
-    EXPECT_EQ(SMFACT, 0.75);
-    EXPECT_EQ(c.smfact_at_evaluation, 0.75);
+    EXPECT_EQ(c.s.load, 0.75);
+    EXPECT_EQ(c.share_at_evaluation, 0.75);
     EXPECT_EQ(c.kflag_at_evaluation, KFLAG_RESULTS);
     EXPECT_EQ(KFLAG, KFLAG_RESULTS);
     for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(c.pcur_at_point[k], c.P[k] * 0.75) << k;

@@ -17,6 +17,7 @@
 #include "model/control.h"
 #include "model/input.h"
 #include "model/run_state.h"
+#include "tests/foundation/capcontrols.h"
 #include "tests/foundation/capfixture.h"
 
 namespace kesta {
@@ -111,7 +112,7 @@ TEST_F(CapBalanceDecision, JudgesTheOutOfBalanceAgainstThePileForces) {
         // Increments 1e-6 of the step's displacement (or nothing beside it).
         const CapMeasures m = CAPMEASURE(1.0e-6 * c.totD, 1.0e-9 * c.totD, c.totD, 1.0e-3 * c.totD,
                                          1.0e-6 * c.totD, 1.0e-9 * c.totD);
-        EXPECT_EQ(CAPVERDICT(2, m, b, c.range, TINY12, TINY8, CAPCONTROLS(), false), c.want) << c.name;
+        EXPECT_EQ(CAPVERDICT(2, m, b, c.range, TINY12, TINY8, test::current_controls(), false), c.want) << c.name;
     }
     const std::string log = out("run.log");
     EXPECT_EQ(log.find("NaN"), std::string::npos);
@@ -516,7 +517,7 @@ TEST_F(CapNewton, OnAResponseWithAStepPlainNewtonCyclesAndTheIterationConverges)
     EPSDEF = 1.0e-14;
     SteppedCap c;
     std::array<double, 6> load{}, displacement{};
-    CAPSOLUTION(c, load, displacement);
+    CAPSOLUTION(c, test::current_controls(), load, displacement);
     EXPECT_EQ(c.results, 1);
     EXPECT_FALSE(c.s.failed);
     EXPECT_EQ(c.s.step, 1);
@@ -524,7 +525,7 @@ TEST_F(CapNewton, OnAResponseWithAStepPlainNewtonCyclesAndTheIterationConverges)
     EXPECT_LE(c.evaluations, 12);
     EXPECT_NEAR(c.u[0], 1.0, 1.0e-9);
     EXPECT_LE(std::fabs(1.0 - stepped(c.u[0])), TOLEQ);
-    EXPECT_EQ(LLPSHARE, 0.0);  // the iteration did not stall
+    EXPECT_EQ(CAPASK(c.s).closure, 0.0);  // the iteration did not stall
 }
 
 struct StepCase {

@@ -32,12 +32,12 @@ TEST(Fvec2dParallel, RowOfVerticalPilesEqualsTheSamePilesInThreeDimensions) {
         Vec6 F3{};
         int ierr = 0;
         const Vec6 u3{u[0], u[1], 0.0, 0.0, 0.0, u[2]};
-        FVEC(F3, u3, ierr);
+        FVEC(F3, u3, ierr, PileAsk{});
         ASSERT_EQ(ierr, 0);
         ASSERT_EQ(KSTAT, KSTAT_NONE);
         test::rows_of_piles(3, 4, true);
         std::array<double, 3> F2{};
-        FVEC2D(F2, u, ierr);
+        FVEC2D(F2, u, ierr, PileAsk{});
         ASSERT_EQ(ierr, 0);
         ASSERT_EQ(KSTAT, KSTAT_NONE);
         // The three-dimensional vector is the force on the cap, the
@@ -65,7 +65,7 @@ TEST(Fvec2dParallel, SameBitsOnAnyThreadCount) {
         NTHUSR = threads;
         std::array<double, 3> F{};
         int ierr = 0;
-        FVEC2D(F, u, ierr);
+        FVEC2D(F, u, ierr, PileAsk{});
         ASSERT_EQ(ierr, 0);
         if (threads == 1) one = F;
         for (std::size_t k = 0; k < 3; ++k)
@@ -84,9 +84,9 @@ std::array<double, 9> central_differences(const std::array<double, 3>& u,
     for (std::size_t j = 0; j < 3; ++j) {
         std::array<double, 3> w = u, Fm{}, Fp{};
         w[j] = u[j] - h[j];
-        FVEC2D(Fm, w, ierr);
+        FVEC2D(Fm, w, ierr, PileAsk{});
         w[j] = u[j] + h[j];
-        FVEC2D(Fp, w, ierr);
+        FVEC2D(Fp, w, ierr, PileAsk{});
         for (std::size_t r = 0; r < 3; ++r) K[r + 3 * j] = 0.5 * (Fp[r] - Fm[r]) / h[j];
     }
     return K;
@@ -109,7 +109,7 @@ TEST(Fvec2dParallel, SecantTangentOnLinearSoilIsTheTangentOnAnyThreadCount) {
     for (int threads : {1, 2, 3, 8}) {
         NTHUSR = threads;
         std::array<double, 9> K{};
-        STIFF2D(K, u, h, ierr, Tangent::Secant);
+        STIFF2D(K, u, h, ierr, PileAsk{.tangent = Tangent::Secant});
         ASSERT_EQ(ierr, 0);
         if (threads == 1) one = K;
         for (std::size_t r = 0; r < 3; ++r)
@@ -140,7 +140,7 @@ TEST(Fvec2dParallel, PlainTangentIsTheCentralDifferenceOfTheForceVector) {
     for (int threads : {1, 3}) {
         NTHUSR = threads;
         std::array<double, 9> K{};
-        STIFF2D(K, u, h, ierr, Tangent::Plain);
+        STIFF2D(K, u, h, ierr, PileAsk{});
         ASSERT_EQ(ierr, 0);
         for (std::size_t k = 0; k < 9; ++k)
             EXPECT_EQ(std::memcmp(&K[k], &want[k], sizeof(double)), 0) << threads << ": " << k;
@@ -167,10 +167,10 @@ TEST(Fvec2dParallel, LoopTimeBookedByThePhase) {
             int ierr = 0;
             if (tangent) {
                 std::array<double, 9> K{};
-                STIFF2D(K, u, h, ierr, Tangent::Secant);
+                STIFF2D(K, u, h, ierr, PileAsk{.tangent = Tangent::Secant});
             } else {
                 std::array<double, 3> F{};
-                FVEC2D(F, u, ierr);
+                FVEC2D(F, u, ierr, PileAsk{});
             }
             ASSERT_EQ(ierr, 0);
             const bool output = kflag != KFLAG_ITERATE;

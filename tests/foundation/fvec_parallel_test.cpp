@@ -46,7 +46,7 @@ Vec6 fvec(int threads) {
     NTHUSR = threads;
     Vec6 F{};
     int ierr = 0;
-    FVEC(F, U, ierr);
+    FVEC(F, U, ierr, PileAsk{});
     EXPECT_EQ(ierr, 0);
     return F;
 }
@@ -55,7 +55,7 @@ Mat6 stiff(int threads, const Vec6& u, bool secant = false) {
     NTHUSR = threads;
     Mat6 K{};
     int ierr = 0;
-    STIFF(K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
+    STIFF(K, u, ierr, PileAsk{.tangent = secant ? Tangent::Secant : Tangent::Plain});
     EXPECT_EQ(ierr, 0);
     return K;
 }
@@ -141,8 +141,8 @@ void piles_in_order(const Vec6& u, Vec6& F, Mat6& K, bool secant) {
         Vec6 Fh{};
         Mat6 Kh{}, KhE{}, K0{};
         int ierr = 0;
-        PILEFRC(i, Fh, uh, ierr);
-        PILESTF(i, Kh, uh, ierr, secant ? Tangent::Secant : Tangent::Plain);
+        PILEFRC(i, Fh, uh, ierr, PileAsk{});
+        PILESTF(i, Kh, uh, ierr, PileAsk{.tangent = secant ? Tangent::Secant : Tangent::Plain});
         ASSERT_EQ(ierr, 0);
         const Vec6 f0 = mul6(ET, Fh);
         MATVEC6(KhE, Kh, E, 6);
@@ -195,7 +195,7 @@ TEST(FvecParallel, PileWarningsInPileOrderOnAnyThreadCount) {
         NTHUSR = t;
         Vec6 F{};
         int ierr = 0;
-        FVEC(F, far, ierr);
+        FVEC(F, far, ierr, PileAsk{});
         KINFVEC = KINFVEC_QUIET;
         io::close_unit(io::F_WARNS);
         ASSERT_EQ(ierr, 0);
@@ -227,8 +227,8 @@ TEST(FvecParallel, StiffnessIsTheDerivativeOfTheForceVector) {
         NTHUSR = 4;
         Vec6 Fp{}, Fm{};
         int ierr = 0;
-        FVEC(Fp, up, ierr);
-        FVEC(Fm, um, ierr);
+        FVEC(Fp, up, ierr, PileAsk{});
+        FVEC(Fm, um, ierr, PileAsk{});
         ASSERT_EQ(ierr, 0);
         for (int r = 1; r <= 6; ++r) {
             const double scale = std::sqrt(std::fabs(at6(K, r, r) * at6(K, j, j)));
@@ -251,7 +251,7 @@ TEST(FvecParallel, AFailingPileLeavesItsCodeAndAddsNothing) {
     NTHUSR = 1;
     Vec6 F{};
     int ierr = 0;
-    FVEC(F, U, ierr);
+    FVEC(F, U, ierr, PileAsk{});
     EXPECT_EQ(ierr, 3);
     for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(F[k], want[k], 1e-12 * largest(want)) << k;
     omp_set_num_threads(saved);

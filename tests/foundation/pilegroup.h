@@ -76,7 +76,7 @@ inline Vec6 group_force(const Vec6& u, int last, int& ierr) {
         Mat6 ET, E, RT, R;
         PILTRAN(i, ET, E, RT, R);
         Vec6 Fh{};
-        PILEFRC(i, Fh, mul6(E, u), ierr);
+        PILEFRC(i, Fh, mul6(E, u), ierr, PileAsk{});
         const Vec6 f0 = mul6(ET, Fh);
         for (std::size_t k = 0; k < 6; ++k) F[k] += f0[k];
     }

@@ -35,7 +35,7 @@ Head2 solve2d(int pile, double yh, double th, double P, std::array<double, 3> dl
     PileSlots axd, axf;
     dloc[1] = yh;
     dloc[2] = th;
-    LLP2D(pile, yh, th, P, r.V, r.M, r.ierr, dloc, tmat, axd, axf);
+    LLP2D(pile, yh, th, P, r.V, r.M, r.ierr, dloc, tmat, axd, axf, PileAsk{});
     return r;
 }
 

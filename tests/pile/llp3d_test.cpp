@@ -38,7 +38,7 @@ Heads solve(int pile, double yh, double th1, double zh, double th2, double P) {
     const std::array<double, 6> dloc{};
     const std::array<double, 36> tmat{};
     PileSlots axd, axf;
-    LLP3D(pile, yh, th1, zh, th2, P, 0.0, r.V1, r.V2, r.M1, r.M2, r.ierr, dloc, tmat, axd, axf);
+    LLP3D(pile, yh, th1, zh, th2, P, 0.0, r.V1, r.V2, r.M1, r.M2, r.ierr, dloc, tmat, axd, axf, PileAsk{.share = 1.0});
     return r;
 }
 
@@ -204,14 +204,14 @@ TEST(Llp3d, SolutionOnKeptSpringsBendsEachPlaneOnItsOwnRigidity) {
     LlpSprings kept;
     Heads at;
     LLP3D(2, 0.4, 0.0, -0.25, 0.0, P, 0.0, at.V1, at.V2, at.M1, at.M2, at.ierr, dloc, tmat, axd,
-          axf, &kept);
+          axf, PileAsk{.share = 1.0}, &kept);
     ASSERT_EQ(at.ierr, 0);
     EXPECT_EQ(kept.EI1(4), EI1);
     EXPECT_EQ(kept.EI2(4), EI2);
 
     const double yh = 0.1, th1 = 0.001, zh = 0.3, th2 = -0.002;
     Heads r;
-    llp3d_on_springs(2, yh, th1, zh, th2, P, r.V1, r.V2, r.M1, r.M2, axd, axf, kept);
+    llp3d_on_springs(2, yh, th1, zh, th2, P, r.V1, r.V2, r.M1, r.M2, axd, axf, PileAsk{.share = 1.0}, kept);
     test::PlaneData d1, d2;
     for (int j = 0; j <= n; ++j) {
         d1.EI.push_back(EI1);
@@ -385,7 +385,6 @@ TEST(Llp3d, PileMovingWithTheSoilCarriesNoForce) {
     ICONN(2) = ICONNZ(2) = 1;
     KANTYP = 3;
     NSMOV = 2;
-    SMFACT = 1.0;
     SMDEP(1) = 0.0;
     SMDEP(2) = 5000.0;
     SMOVY(1) = SMOVY(2) = m;

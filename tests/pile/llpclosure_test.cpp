@@ -2,7 +2,7 @@
 // the tip: a solution whose only open node is its head or its tip is not
 // closed, at the closure of the controls (each node within TOLDEF of the
 // previous solution) and at the accuracy the rigid cap asks for (each node
-// within LLPSHARE of the largest deflection, the tip's among them), in one
+// within the closure asked for of the largest deflection, the tip's among them), in one
 // plane and beside a second plane at rest.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ constexpr int HEAD = 4;
 
 struct EndCase {
     const char* name;
-    double share;   // LLPSHARE
+    double share;   // the closure asked for (PileAsk closure)
     int moved;      // the one slot that moved since the previous solution
     double change;  // by how much, in TOLDEF
     int largest;    // the slot that deflects 1e3 TOLDEF (the others 1 TOLDEF)
@@ -42,13 +42,11 @@ class LlpClosureEnds : public ::testing::TestWithParam<EndCase> {};
 TEST_P(LlpClosureEnds, EveryNodeFromTheHeadToTheTipCounts) {
     const EndCase& c = GetParam();
     TOLDEF = 1.0e-9;
-    LLPSHARE = c.share;
     const LlpPlane pl = plane(c);
     const LlpPlane rest;  // no deflection, closed
-    EXPECT_EQ(llp_closed(pl, TIP), c.closed);
-    EXPECT_EQ(llp_closed(pl, rest, TIP), c.closed);
-    EXPECT_EQ(llp_closed(rest, pl, TIP), c.closed);
-    LLPSHARE = 0.0;
+    EXPECT_EQ(llp_closed(pl, TIP, c.share), c.closed);
+    EXPECT_EQ(llp_closed(pl, rest, TIP, c.share), c.closed);
+    EXPECT_EQ(llp_closed(rest, pl, TIP, c.share), c.closed);
 }
 
 // At the share 1e-4 of a largest deflection of 1e3 TOLDEF a node may move

@@ -62,7 +62,6 @@ void set_up(const MoveCase& c) {
     TOLDEF = 1.0e-5;
     MAXITP = 100;
     NSMOV = static_cast<int>(c.movement.size());
-    SMFACT = 1.0;
     for (int k = 1; k <= NSMOV; ++k) {
         const auto& m = c.movement[static_cast<std::size_t>(k - 1)];
         SMDEP(k) = m[0];
@@ -77,8 +76,8 @@ void node_movement(std::vector<double>& my, std::vector<double>& mz) {
     my.assign(static_cast<std::size_t>(nodes), 0.0);
     mz.assign(static_cast<std::size_t>(nodes), 0.0);
     SOILMOV(2);
-    SMNODY(2, my);
-    if (KANTYP == 3) SMNODZ(2, mz);
+    SMNODY(2, my, 1.0);
+    if (KANTYP == 3) SMNODZ(2, mz, 1.0);
 }
 
 // Moduli of the p-y curves at the node deflections y, z relative to the
@@ -174,13 +173,13 @@ TEST_P(LlpMovement, ResultSatisfiesThePileEquationsOnTheMovement) {
     if (c.two_d) {
         double V, M;
         LLP2D(2, c.yh, 0.0, 0.0, V, M, ierr, std::array<double, 3>{0.0, c.yh, 0.0},
-              std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf);
+              std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf, PileAsk{.share = 1.0});
     } else {
         double V1, V2, M1, M2;
         std::array<double, 36> tmat{};
         for (int i = 0; i < 6; ++i) tmat[static_cast<std::size_t>(7 * i)] = 1.0;
         LLP3D(2, c.yh, 0.0, c.zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
-              std::array<double, 6>{0.0, c.yh, c.zh, 0.0, 0.0, 0.0}, tmat, axd, axf);
+              std::array<double, 6>{0.0, c.yh, c.zh, 0.0, 0.0, 0.0}, tmat, axd, axf, PileAsk{.share = 1.0});
     }
     KFLAG = KFLAG_ITERATE;
     io::close_unit(io::F_RESLT);
@@ -216,7 +215,7 @@ void solve3d(double yh, double zh, double& V1, double& V2, double& M1, double& M
     std::array<double, 36> tmat{};
     for (int i = 0; i < 6; ++i) tmat[static_cast<std::size_t>(7 * i)] = 1.0;
     LLP3D(2, yh, 0.0, zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
-          std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf);
+          std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf, PileAsk{.share = 1.0});
     KFLAG = KFLAG_ITERATE;
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(KSTAT, KSTAT_NONE);
@@ -230,7 +229,7 @@ void solve2d(double yh, double& V1, double& V2, double& M1, double& M2) {
     int ierr = 0;
     PileSlots axd, axf;
     LLP2D(2, yh, 0.0, 0.0, V1, M1, ierr, std::array<double, 3>{0.0, yh, 0.0},
-          std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf);
+          std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf, PileAsk{.share = 1.0});
     V2 = M2 = 0.0;
     KFLAG = KFLAG_ITERATE;
     EXPECT_EQ(ierr, 0);
@@ -257,12 +256,12 @@ std::array<double, 2> head_forces(double yh, double zh, LlpSprings* kept = nullp
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
     if (KANTYP == 2) {
         LLP2D(2, yh, 0.0, 0.0, V1, M1, ierr, std::array<double, 3>{0.0, yh, 0.0},
-              std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf, kept);
+              std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf, PileAsk{.share = 1.0}, kept);
     } else {
         std::array<double, 36> tmat{};
         for (int i = 0; i < 6; ++i) tmat[static_cast<std::size_t>(7 * i)] = 1.0;
         LLP3D(2, yh, 0.0, zh, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr,
-              std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf, kept);
+              std::array<double, 6>{0.0, yh, zh, 0.0, 0.0, 0.0}, tmat, axd, axf, PileAsk{.share = 1.0}, kept);
     }
     EXPECT_EQ(ierr, 0);
     return {V1, V2};
@@ -273,9 +272,9 @@ std::array<double, 2> head_forces_on(double yh, double zh, const LlpSprings& spr
     PileSlots axd, axf;
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
     if (KANTYP == 2) {
-        llp2d_on_springs(2, yh, 0.0, 0.0, V1, M1, axd, axf, springs);
+        llp2d_on_springs(2, yh, 0.0, 0.0, V1, M1, axd, axf, PileAsk{.share = 1.0}, springs);
     } else {
-        llp3d_on_springs(2, yh, 0.0, zh, 0.0, 0.0, V1, V2, M1, M2, axd, axf, springs);
+        llp3d_on_springs(2, yh, 0.0, zh, 0.0, 0.0, V1, V2, M1, M2, axd, axf, PileAsk{.share = 1.0}, springs);
     }
     return {V1, V2};
 }

@@ -1,6 +1,6 @@
 // The closure of a lateral solution: the rule on given deflections (every
 // node within TOLDEF of the previous solution, and, at the accuracy the
-// rigid cap asks for, within the share LLPSHARE of the largest
+// rigid cap asks for, within the share it asks for (PileAsk closure) of the largest
 // deflection), and what the share is for: the head forces of a pile in
 // soft clay at head displacements of the order of TOLDEF lie close to
 // those of the closed iteration, in three and in two dimensions, also at
@@ -42,7 +42,7 @@ LlpPlane plane(double size, double change) {
 
 struct RuleCase {
     const char* name;
-    double share;           // LLPSHARE
+    double share;           // the closure asked for (PileAsk closure)
     double size1, change1;  // of the first plane, in TOLDEF
     double size2, change2;  // of the second; size2 < 0: one plane only
     LlpClosure closed;
@@ -53,16 +53,14 @@ class LlpClosedRule : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(LlpClosedRule, ClosesAsTheTableSays) {
     const RuleCase& c = GetParam();
     TOLDEF = 1.0e-9;
-    LLPSHARE = c.share;
     const LlpPlane p1 = plane(c.size1 * TOLDEF, c.change1 * TOLDEF);
     if (c.size2 < 0.0) {
-        EXPECT_EQ(llp_closed(p1, T), c.closed);
+        EXPECT_EQ(llp_closed(p1, T, c.share), c.closed);
     } else {
         const LlpPlane p2 = plane(c.size2 * TOLDEF, c.change2 * TOLDEF);
-        EXPECT_EQ(llp_closed(p1, p2, T), c.closed);
-        EXPECT_EQ(llp_closed(p2, p1, T), c.closed);
+        EXPECT_EQ(llp_closed(p1, p2, T, c.share), c.closed);
+        EXPECT_EQ(llp_closed(p2, p1, T, c.share), c.closed);
     }
-    LLPSHARE = 0.0;
 }
 
 constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
@@ -199,16 +197,16 @@ struct Head {
     int ierr = 0;
 };
 
-Head solve(bool two_d, double yh) {
+Head solve(bool two_d, double yh, double closure = 0.0) {
     Head r;
     PileSlots axd, axf;
     if (two_d) {
         LLP2D(2, yh, 0.0, 0.0, r.V, r.M, r.ierr, std::array<double, 3>{},
-              std::array<double, 9>{}, axd, axf);
+              std::array<double, 9>{}, axd, axf, PileAsk{.closure = closure});
     } else {
         double V2 = 0.0, M2 = 0.0;
         LLP3D(2, yh, 0.0, 0.0, 0.0, 0.0, 0.0, r.V, V2, r.M, M2, r.ierr, std::array<double, 6>{},
-              std::array<double, 36>{}, axd, axf);
+              std::array<double, 36>{}, axd, axf, PileAsk{.closure = closure});
     }
     return r;
 }
@@ -232,9 +230,7 @@ TEST_P(LlpNearNoDeflection, HeadForcesLieCloseToTheClosedOnes) {
         ASSERT_GT(closed.V, 0.0);
         TOLDEF = 1.0e-8;
         MAXITP = 200;
-        LLPSHARE = 1.0e-4;
-        const Head h = solve(two_d, yh);
-        LLPSHARE = 0.0;
+        const Head h = solve(two_d, yh, 1.0e-4);
         ASSERT_EQ(h.ierr, 0);
         EXPECT_EQ(KSTAT, KSTAT_NONE);
         EXPECT_NEAR(h.V, closed.V, 1.0e-3 * closed.V);
@@ -251,9 +247,7 @@ TEST_P(LlpNearNoDeflection, AShareBeyondReachLeavesTheToldefSolutionWithoutAWarn
     soft_clay(two_d);
     TOLDEF = 1.0e-8;
     MAXITP = 40;
-    LLPSHARE = 1.0e-15;
-    const Head h = solve(two_d, 4.0e-8);
-    LLPSHARE = 0.0;
+    const Head h = solve(two_d, 4.0e-8, 1.0e-15);
     ASSERT_EQ(h.ierr, 0);
     EXPECT_EQ(KSTAT, KSTAT_NONE);
     EXPECT_GT(h.V, 0.0);

@@ -86,8 +86,8 @@ Iteration iterate(int maxitp, Tangent tangent, bool reuse) {
     LLPSTAMP = ++NLLPST;
     Iteration r;
     const LlpReuse use = reuse ? LlpReuse::Keep : LlpReuse::None;
-    PILEFRC(PILE, r.F, HEAD, r.ierr, nullptr, use);
-    PILESTF(PILE, r.K, HEAD, r.ierr, tangent, use);
+    PILEFRC(PILE, r.F, HEAD, r.ierr, PileAsk{}, nullptr, use);
+    PILESTF(PILE, r.K, HEAD, r.ierr, PileAsk{.tangent = tangent}, use);
     io::close_unit(io::F_RESLT);
     r.kstat = KSTAT;
     r.results = test::read_file(dir.file("res.txt"));
@@ -152,16 +152,16 @@ TEST_P(KeptSolutionStands, AtTheStateAndTheTwistsOfItsOwnForceVector) {
     Vec6 F{};
     Mat6 K{};
     int ierr = 0;
-    PILEFRC(PILE, F, HEAD, ierr, nullptr, LlpReuse::Keep);
+    PILEFRC(PILE, F, HEAD, ierr, PileAsk{}, nullptr, LlpReuse::Keep);
     ASSERT_EQ(KSTAT, KSTAT_NONE);
     ASSERT_EQ(LLPBLK(PILE).stamp, LLPSTAMP);
     LLPBLK(PILE).open = true;
     if (c.change == 1) LLPSTAMP = ++NLLPST;
     if (c.change == 2) KCAPDIAM = KCAPDIAM + 1;
     if (c.change == 3) PYBLOCKS(1);
-    if (c.change == 4) LLPSHARE = 1e-7;
+    const PileAsk ask{.closure = c.change == 4 ? 1e-7 : 0.0};
     ASSERT_TRUE(io::open_unit(io::F_RESLT, dir.file("res.txt")));
-    PILESTF(PILE, K, HEAD, ierr, Tangent::Plain, LlpReuse::Keep);
+    PILESTF(PILE, K, HEAD, ierr, ask, LlpReuse::Keep);
     io::close_unit(io::F_RESLT);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(count_of(test::read_file(dir.file("res.txt")), "NO CLOSURE OF A LLP"), c.warnings);
@@ -238,7 +238,7 @@ TEST(SubgradeModuli, KeptInAPointGiveTheSameSolution) {
         const std::array<double, 36> tmat{};
         PileSlots axd, axf;
         LLP3D(PILE, 0.3, 1.0e-4, -0.2, -2.0e-4, 5.0e4, 0.0, f[0], f[1], f[2], f[3], ierr, dloc, tmat,
-              axd, axf);
+              axd, axf, PileAsk{});
         EXPECT_EQ(ierr, 0);
         return f;
     };

@@ -55,7 +55,7 @@ void run_lateral(int entry) {
     const std::array<double, 6> dloc{};
     const std::array<double, 36> tmat{};
     PileSlots axd, axf;
-    LLP3D(entry, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr, dloc, tmat, axd, axf);
+    LLP3D(entry, 0.5, 0.0, 0.0, 0.0, 0.0, 0.0, V1, V2, M1, M2, ierr, dloc, tmat, axd, axf, PileAsk{});
 }
 
 TEST(Kstatset, LateralFailureFailsTheIterationInEveryOrderAndThreadCount) {

@@ -121,7 +121,7 @@ TEST_P(Pilestf, LinearPileEqualsTheRotatedPileAxisStiffnessAndIsSymmetric) {
         Mat6 K{};
         const Vec6 u{};
         int ierr = 0;
-        PILESTF(3, K, u, ierr, secant ? Tangent::Secant : Tangent::Plain);
+        PILESTF(3, K, u, ierr, PileAsk{.tangent = secant ? Tangent::Secant : Tangent::Plain});
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(KSTAT, KSTAT_NONE);
         // The rotational block is far stiffer than the translational one:
@@ -150,11 +150,11 @@ TEST(Pilestf, TwoPilesInTheEntryDoubleForcesAndStiffness) {
     Vec6 F1{}, F2{};
     Mat6 K1{}, K2{};
     int ierr = 0;
-    PILEFRC(4, F1, u, ierr);
-    PILESTF(4, K1, u, ierr, Tangent::Plain);
+    PILEFRC(4, F1, u, ierr, PileAsk{});
+    PILESTF(4, K1, u, ierr, PileAsk{});
     PNUM(4) = 2.0;
-    PILEFRC(4, F2, u, ierr);
-    PILESTF(4, K2, u, ierr, Tangent::Plain);
+    PILEFRC(4, F2, u, ierr, PileAsk{});
+    PILESTF(4, K2, u, ierr, PileAsk{});
     ASSERT_EQ(ierr, 0);
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(F2[k], 2.0 * F1[k]);
     for (std::size_t k = 0; k < 36; ++k) EXPECT_EQ(K2[k], 2.0 * K1[k]);
@@ -167,11 +167,11 @@ TEST(Pilefrc, PinnedHeadCarriesNoTorque) {
         const Vec6 u{0.0, 0.0, 0.0, 0.01, 0.0, 0.0};  // a twist about the vertical axis only
         Vec6 F{};
         int ierr = 0;
-        PILEFRC(5, F, u, ierr);
+        PILEFRC(5, F, u, ierr, PileAsk{});
         // cos(pi/2) is not exactly 0: the twist leaks a trace into the other axes.
         for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(F[k], 0.0, 1e-9 * KT * 0.01) << k;
         ICONN(5) = ICONNZ(5) = 2;
-        PILEFRC(5, F, u, ierr);
+        PILEFRC(5, F, u, ierr, PileAsk{});
         EXPECT_DOUBLE_EQ(F[3], -KT * 0.01);
     }
 }
@@ -201,12 +201,12 @@ TEST(Pilefrc, TurningABatteredPileWithItsLoadTurnsItsForces) {
     PALPHA(6) = a0;
     Vec6 F0{};
     int ierr = 0;
-    PILEFRC(6, F0, u, ierr);
+    PILEFRC(6, F0, u, ierr, PileAsk{});
     ASSERT_EQ(ierr, 0);
     ASSERT_EQ(KSTAT, KSTAT_NONE);
     PALPHA(6) = a0 + phi;
     Vec6 F1{};
-    PILEFRC(6, F1, turn(u, phi), ierr);
+    PILEFRC(6, F1, turn(u, phi), ierr, PileAsk{});
     ASSERT_EQ(KSTAT, KSTAT_NONE);
     const Vec6 want = turn(F0, phi);
     double fmax = 0.0, mmax = 0.0;
@@ -221,9 +221,9 @@ TEST(Pilestf, TurningABatteredPileTurnsItsStiffness) {
     Mat6 K0{}, K1{};
     const Vec6 u{};
     int ierr = 0;
-    PILESTF(2, K0, u, ierr, Tangent::Plain);
+    PILESTF(2, K0, u, ierr, PileAsk{});
     PALPHA(2) = a0 + phi;
-    PILESTF(2, K1, u, ierr, Tangent::Plain);
+    PILESTF(2, K1, u, ierr, PileAsk{});
     ASSERT_EQ(ierr, 0);
     // K1 = Q K0 Q^T: column j of K1 is Q times K0 applied to Q^T e_j.
     for (int j = 1; j <= 6; ++j) {

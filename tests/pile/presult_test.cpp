@@ -43,7 +43,7 @@ Heads solve3d(int pile, const std::array<double, 6>& dloc, double P, double T,
     Heads r;
     PileSlots axd, axf;
     LLP3D(pile, dloc[1], -dloc[5], dloc[2], dloc[4], P, T, r.V1, r.V2, r.M1, r.M2, r.ierr, dloc, tmat,
-          axd, axf);
+          axd, axf, PileAsk{});
     return r;
 }
 
@@ -163,7 +163,7 @@ TEST_P(PileResultsGlobal, HeadRecordAndComponentsFollowTheRotationOfThePile) {
     const std::array<double, 6> u{0.02, 0.3, -0.2, 0.0, 0.001, -0.002};
     std::array<double, 6> F{};
     int ierr = 0;
-    PILEFRC(2, F, u, ierr);
+    PILEFRC(2, F, u, ierr, PileAsk{});
     ASSERT_EQ(ierr, 0);
     ASSERT_EQ(KSTAT, KSTAT_NONE);
     for (int c = 1; c <= 6; ++c) {
@@ -371,7 +371,7 @@ TEST(PileResults, PileThatDoesNotCloseRecordsItsLastIterateNotThePreviousPoint) 
                 int ierr = 0;
                 PileSlots axd, axf;
                 LLP2D(2, yh, 0.0, 1.0e4, V, M, ierr, std::array<double, 3>{0.0, yh, 0.0},
-                      std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf);
+                      std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}, axd, axf, PileAsk{});
             }
         };
         auto rows = [] {

@@ -41,15 +41,19 @@ struct Group {
     int threads = 1;
     double lateral = 20000.0;
     const char* finc = "0.25";  // load step of the cases
+    const char* finc2 = nullptr;  // of case 2, when not finc
+    int kaltol = 0;               // KALTOL of case 1
+    const char* comb_finc = "0.25";  // load step of the combinations
 };
 
-std::string case_record(const Group& g, const char* name, const char* load, int skip) {
+std::string case_record(const Group& g, const char* name, const char* load, int skip,
+                        const char* finc, int kaltol) {
     std::ostringstream s;
     s << "0 0 " << g.threads << " 1 0 100 100\n"
-      << "1.0E-8 1.0E-5 " << g.finc << " 0.001\n"
+      << "1.0E-8 1.0E-5 " << finc << " 0.001\n"
       << name << "\n"
       << "0 0 0 0 0 0 0 0\n"
-      << "1 1 1.0 0 0.0 0.0 0 " << skip << " 0\n"
+      << "1 1 1.0 " << kaltol << " 0.0 0.0 0 " << skip << " 0\n"
       << "0\n"
       << "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
       << "1\n"
@@ -75,15 +79,16 @@ std::string group_input(const Group& g) {
     if (g.envelopes) s << flags;
     char load[128];
     std::snprintf(load, sizeof load, "200000.0 %.1f 10000.0 0.0 0.0 0.0 0.0 0.0 0.0", g.lateral);
-    if (g.ncase >= 1) s << case_record(g, "AXIAL AND LATERAL", load, 0);
+    if (g.ncase >= 1) s << case_record(g, "AXIAL AND LATERAL", load, 0, g.finc, g.kaltol);
     if (g.ncase >= 2)
         s << case_record(g, "LATERAL THE OTHER WAY",
-                         "100000.0 -30000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", g.skip2);
+                         "100000.0 -30000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", g.skip2,
+                         g.finc2 ? g.finc2 : g.finc, 0);
     s << "LOAD COMBINATIONS\n" << g.ncomb << " " << g.envelopes << " 0 1 0\n";
     if (g.envelopes) s << flags;
     for (int k = 1; k <= g.ncomb; ++k)
         s << "0 0 " << g.threads << " 1 0 100 100\n"
-          << "1.0E-8 1.0E-5 0.25 0.01\n"
+          << "1.0E-8 1.0E-5 " << g.comb_finc << " 0.01\n"
           << "FACTORED CASE 1\n"
           << (g.ncase >= 1 ? "1.0 1.0 1\n" : "1.0 1.0 0\n")
           << "1 1 0 0.0 0.0 0 " << g.skipc << " 0\n"
@@ -181,6 +186,46 @@ TEST_F(AnalysisLoop, StatusFileFollowsCasesSkipsCombinationsAndEnvelopes) {
     EXPECT_NE(log.find("     ANALYSIS FOR LOAD COMB.   1/  1 FINISHED\n"), std::string::npos);
     EXPECT_NE(read_file("run.prg").find("- ANALYSIS FOR LOAD COMB.   1/  1 FINISHED"), std::string::npos);
     for (int unit = 1; unit <= io::MAX_FILE_NO; ++unit) EXPECT_FALSE(io::is_open(unit)) << unit;
+}
+
+// The runtime log of each case and combination of a run: its load factors
+// (the TCUR of its step lines) and whether it logs the largest increments.
+struct PointLog {
+    std::vector<std::string> tcur;
+    bool largest = false;
+};
+std::vector<PointLog> point_logs(const std::string& log) {
+    std::vector<PointLog> v;
+    for (const std::string& l : test::lines_of(log)) {
+        if (l.starts_with("     LOAD CASE : ") || l.starts_with("     LOAD COMB. : ")) v.emplace_back();
+        if (v.empty()) continue;
+        if (l.starts_with("     STEP ") && l.find(", TCUR ") != std::string::npos)
+            v.back().tcur.push_back(l.substr(l.find(", TCUR ") + 7, 10));
+        if (l.find("- MaxDsp ") != std::string::npos) v.back().largest = true;
+    }
+    return v;
+}
+
+// Every case and combination is solved at the controls of its own block,
+// however the blocks before it differ: its own load steps (FINC), and the
+// largest increments on the log under its own KALTOL.
+TEST_F(AnalysisLoop, EachCaseAndCombinationStepsAtItsOwnControls) {
+    Group g;
+    g.finc = "0.5";
+    g.finc2 = "1.0";
+    g.kaltol = 1;
+    g.comb_finc = "0.25";
+    ASSERT_EQ(run(g), IERR_COMPLETED) << read_file("run.log");
+    const std::vector<PointLog> got = point_logs(read_file("run.log"));
+    ASSERT_EQ(got.size(), 3u) << read_file("run.log");
+    const std::vector<std::vector<std::string>> tcur = {
+        {"    0.5000", "    1.0000"},
+        {"    1.0000"},
+        {"    0.2500", "    0.5000", "    0.7500", "    1.0000"}};
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(got[k].tcur, tcur[k]) << k;
+    EXPECT_TRUE(got[0].largest);
+    EXPECT_FALSE(got[1].largest);
+    EXPECT_FALSE(got[2].largest);
 }
 
 TEST_F(AnalysisLoop, NoCasesStillWritesTheirEnvelopes) {
