@@ -511,7 +511,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The pile in soft clay at tolerances of 1e-12, below what double
         // precision lets its responses reach: the corrections at that floor
         // stall on it instead of running to the late floor of the measures.
-        NewtonCase{"OnePileInSoftClayTol12", "single_pile_soft_clay_tol12.dat", 6, 20, 0, true, TOLEQ, 1.0}),
+        NewtonCase{"OnePileInSoftClayTol12", "single_pile_soft_clay_tol12.dat", 6, 20, 0, true, TOLEQ, 1.0},
+        // Four piles near their axial capacity in steps of 0.05 at TOLCAP
+        // 1e-9, whose pile solutions were raised: they close with the cap's
+        // convergence, so that the next correction is not their error
+        // (506 iterations; a share linear in the correction took 686).
+        NewtonCase{"RaisedClosingWithTheCap", "exhausted_axial_tight_tol.dat", 6, 520, 0, true, TOLEQ},
+        // The pile in soft clay under a tiny load at MAXITF 3: the last
+        // iteration of a step's budget judges the state its trial took, so
+        // a step that Newton converges in one iteration more completes.
+        NewtonCase{"ATinyLoadAtMaxitf3", "single_pile_tiny_maxitf3.dat", 6, 0, 0, true, TOLEQ, 1.0}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A tiny load on battered rows in 4 steps at the default controls and in
@@ -535,6 +544,30 @@ TEST(CapNewtonPath, ATinyLoadDoesNotDependOnItsPath) {
         for (std::size_t j = 0; j < 2; ++j)
             EXPECT_LE(std::fabs(a[p][j] - b[p][j]), 1.0e-4 * scale) << "point " << p + 1 << " value " << j + 1;
     }
+}
+
+// A step accepted at the trial state of the last iteration of its budget
+// carries that state's simplified correction, as a converged iteration
+// carries its increment: the pile in soft clay under a tiny load at MAXITF
+// 3 prints the displacement it reaches with the budget of its own input
+// (800) within 1e-7 of it, far closer than the correction itself.
+TEST(CapBudget, TheLastIterationCarriesTheCorrectionOfItsTrialState) {
+    const std::string text = test::fixture_run("single_pile_tiny_maxitf3.dat");
+    test::fresh_run();
+    const test::RunFiles three = test::run_text("three.dat", text);
+    test::fresh_run();
+    const test::RunFiles full = test::run_text("full.dat", with_controls(text, "", "", "", 800));
+    ASSERT_EQ(three.code, 0);
+    ASSERT_EQ(full.code, 0);
+    EXPECT_NE(three.log.find("- CONVERGED AT THE TRIAL STATE"), std::string::npos) << three.log;
+    const auto a = printed_displacements(three.graphics), b = printed_displacements(full.graphics);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_EQ(a[0].size(), 6u);
+    ASSERT_EQ(b[0].size(), 6u);
+    const double scale = std::hypot(b[0][0], std::hypot(b[0][1], b[0][2]));
+    ASSERT_GT(scale, 0.0);
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_LE(std::fabs(a[0][j] - b[0][j]), 1.0e-7 * scale) << j;
 }
 
 // ---- the sweep (the label fine, bench/capsweep.sh) ---------------------------------
