@@ -12,8 +12,8 @@
 // origin, balance the printed load within TOLEQ.  A battered group at
 // tight controls near no deflection and four piles near their axial
 // capacity complete, balanced.  The sweep (disabled here, the fine tests
-// fine.Sweep.*, bench/capsweep.sh): thirteen control sets, 25 load levels
-// and nine inputs, every printed point balanced.
+// fine.Sweep.*, bench/capsweep.sh): fourteen control sets, 25 load levels
+// and ten inputs, every printed point balanced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +78,37 @@ std::string with_controls(const std::string& text, const std::string& tolcap,
         if (!fincmin.empty()) next[3] = fincmin;
         lines[i] = w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] + " " + w[6];
         lines[i + 1] = next[0] + " " + next[1] + " " + next[2] + " " + next[3];
+        ++edited;
+    }
+    EXPECT_GT(edited, 0);
+    return joined(lines);
+}
+
+// The alternative tolerances of every case and combination switched on
+// (KALTOL 1) at the largest increments toldsp2 and tolrot2: the print
+// record that follows the name of a case (after its record of eight
+// integers) or of a combination (after its resistance factors and count),
+// whose switch follows the print option and the node step, in a case also
+// the scale factor.
+std::string with_alternative_tolerances(const std::string& text, const std::string& toldsp2,
+                                        const std::string& tolrot2) {
+    std::vector<std::string> lines = test::lines_of(text);
+    int edited = 0;
+    for (std::size_t i = 0; i + 4 < lines.size(); ++i) {
+        const std::vector<std::string> w = words(lines[i]), next = words(lines[i + 1]);
+        if (w.size() != 7 || !std::all_of(w.begin(), w.end(), integer_word) || next.size() != 4 ||
+            integer_word(next[0]))
+            continue;
+        const bool combination = words(lines[i + 3]).size() == 3;
+        std::vector<std::string> print = words(lines[i + 4]);
+        const std::size_t at = combination ? 2 : 3;
+        if (print.size() != (combination ? 8u : 9u)) continue;
+        print[at] = "1";
+        print[at + 1] = toldsp2;
+        print[at + 2] = tolrot2;
+        std::string l;
+        for (const std::string& x : print) l += (l.empty() ? "" : " ") + x;
+        lines[i + 4] = l;
         ++edited;
     }
     EXPECT_GT(edited, 0);
@@ -579,6 +610,9 @@ struct SweepControls {
     const char* finc;
     const char* fincmin;
     int maxitf, maxitp;
+    // KALTOL 1 at these largest increments when not empty.
+    const char* toldsp2 = "";
+    const char* tolrot2 = "";
 };
 const SweepControls SWEEP_CONTROLS[] = {
     {"default", "", "", "", "", 0, 0},
@@ -595,6 +629,7 @@ const SweepControls SWEEP_CONTROLS[] = {
     {"FINC, FINCMIN 0.25", "", "", "0.25", "0.25", 0, 0},
     {"TOLCAP 1, TOLDEF 1e-2", "1.0", "1.0E-2", "", "", 0, 0},
     {"TOLCAP 0", "0.0", "", "", "", 0, 0},
+    {"KALTOL 1, TOLDSP2 1e-4, TOLROT2 1e-6", "", "", "", "", 0, 0, "1.0E-4", "1.0E-6"},
 };
 
 // An input of the sweep at 25 levels of its loads: log-spaced from 1e-7 to
@@ -622,6 +657,7 @@ const SweepInput SWEEP_INPUTS[] = {
     // than the length of the head stiffnesses, sqrt(kr / kt), 43 to 46 in,
     // by which the iteration judges them.
     {"one pile in soft clay", "tests/foundation/fixtures/runs/single_pile_soft_clay.dat", 6, 0.0, 0.0, 24.0},
+    {"four shafts, moment-curvature sections", "tests/foundation/fixtures/runs/four_shafts_moment_curvature.dat", 6},
 };
 
 using SweepPoint = std::tuple<std::size_t, std::size_t>;  // input, controls
@@ -670,17 +706,34 @@ TEST_P(CapSweep, DISABLED_Levels) {
                                           : std::pow(10.0, -7.0 + 7.0 * j / 24.0);
         SCOPED_TRACE(std::string(in.name) + ", " + k.name + ", level " + std::to_string(level));
         test::fresh_run();
-        const std::string text = with_controls(with_loads_times(base, level), k.tolcap, k.toldef,
-                                               k.finc, k.maxitf, k.fincmin, k.maxitp);
+        std::string text = with_controls(with_loads_times(base, level), k.tolcap, k.toldef,
+                                         k.finc, k.maxitf, k.fincmin, k.maxitp);
+        if (*k.toldsp2 != 0) text = with_alternative_tolerances(text, k.toldsp2, k.tolrot2);
         const test::RunFiles run = test::run_text("sweep.dat", text);
         ASSERT_EQ(run.code, 0);
-        completed += count_of(run.status, "    1 ANALYSIS COMPLETED");
+        const std::size_t done = count_of(run.status, "    1 ANALYSIS COMPLETED");
+        completed += done;
         partial += count_of(run.status, "    2 SOLUTION AT");
         open += count_of(run.status, "NO CONVERGENCE");
         halved += halved_steps(run.log);
         secant += count_of(run.log, SECANT);
         raised += count_of(run.log, RAISED);
-        for (int it : iterations_a_step(run.log)) steps.push_back(it);
+        std::size_t its = 0;
+        for (int it : iterations_a_step(run.log)) {
+            steps.push_back(it);
+            its += static_cast<std::size_t>(it);
+        }
+        // The input, its points completed and its cap iterations into the
+        // directory KESTA_SWEEP_POINTS (when set), for a comparison level by
+        // level with another build.
+        if (const char* dir = std::getenv("KESTA_SWEEP_POINTS")) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/%02zu-%02zu-%02d", std::get<0>(GetParam()),
+                          std::get<1>(GetParam()), j + 1);
+            test::write_file(std::string(dir) + name + ".dat", text);
+            test::write_file(std::string(dir) + name + ".pts",
+                             std::to_string(done) + " " + std::to_string(its) + "\n");
+        }
         const Printed printed = balance_of_printed(run.graphics, in.n, in.arm);
         EXPECT_TRUE(printed.complete);
         const std::vector<bool> kinds = printed_kinds(run.status);
