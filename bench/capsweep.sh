@@ -4,7 +4,10 @@
 # CapSweep.DISABLED_Levels of tests/foundation/capsmall_test.cpp, in the
 # shards fine.Sweep.* side by side), its rows collected into docs/sweep.md.
 #   bash bench/capsweep.sh [BUILD_DIR]     (default build-test)
-# JOBS=n runs n shards at a time (default 12).
+# JOBS=n runs n shards at a time (default 12).  KESTA_SWEEP_POINTS=DIR keeps
+# every level's input with its completed points and cap iterations
+# (DIR/input-controls-level.dat and .pts), for a comparison level by level
+# with another build's front end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-test}
@@ -20,7 +23,8 @@ KESTA_SWEEP_DIR="$rows" ctest --test-dir "$build" -L fine -R '^fine\.Sweep\.' -j
     echo
     echo "Every input at every control set over 25 load levels of its loads, log-spaced from"
     echo "1e-7 to 1 (the symmetric four piles: evenly from 0.1 to 0.99 of their capacity)"
-    echo "(bench/capsweep.sh; the fine test CapSweep.DISABLED_Levels)."
+    echo "(bench/capsweep.sh; the fine test CapSweep.DISABLED_Levels). KALTOL 1 switches on the"
+    echo "alternative tolerances of every case and combination at the largest increments it names."
     echo "Points: the analysis points of the 25 runs (a case or combination each)."
     echo "Halved: load steps retried at half the increment. Iterations: cap iterations a"
     echo "load step (largest, median, total). Secant: iterations whose tangent turned to the"

@@ -221,7 +221,12 @@ bool CAPSECANT(CapSteps& s, CapStall stall, double dn, double dbar, double lambd
 
 double CAPFORCING(double dn, double u) {
     if (!(u > 0.0)) return ACCURACY_FIRST;
-    return std::fmin(ACCURACY_FIRST, std::fmax(ACCURACY_LEAST, FORCING * dn / u));
+    const double q = dn / u;
+    return std::fmin(ACCURACY_FIRST, std::fmax(ACCURACY_LEAST, q * q));
+}
+
+bool CAPLASTITER(const CapSteps& s, const CapControls& ctl) {
+    return CAPTESTED(s.iter) && s.iter > ctl.maxitf;
 }
 
 CapStep CAPSTEPDECISION(const CapSteps& s, CapIter r, const CapControls& ctl) {

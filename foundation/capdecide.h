@@ -272,9 +272,12 @@ bool CAPSECANT(CapSteps& s, CapStall stall, double dn, double dbar, double lambd
                bool turned);
 // The share of their largest deflection within which the lateral solutions
 // close once raised, for a Newton correction of size dn of a cap
-// displacement of size u: FORCING dn / u, within ACCURACY_LEAST ..
+// displacement of size u: (dn / u) squared, within ACCURACY_LEAST ..
 // ACCURACY_FIRST (ACCURACY_FIRST when u is 0).
 double CAPFORCING(double dn, double u);
+// The last iteration of the budget of a step: iteration s.iter is tested
+// and beyond MAXITF, so that a verdict Next ends the attempt.
+bool CAPLASTITER(const CapSteps& s, const CapControls& ctl);
 // ---- the step ------------------------------------------------------------------------
 // The decision of a step after the verdict r of its iteration s.iter;
 // writes nothing, changes nothing:

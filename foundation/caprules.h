@@ -50,10 +50,12 @@ inline constexpr double LINE_LEAST = 0.125;
 // correction (or no share passed the test) while that correction is
 // within NOISE_SPAN times the error of the pile responses; from then on
 // the lateral solutions also close within a share of their largest
-// deflection that follows the cap's convergence (CAPFORCING): FORCING
-// times the Newton correction over the cap displacement, at most
-// ACCURACY_FIRST and at least ACCURACY_LEAST, the closest that their
-// secant iteration reaches in double precision.  Unraised, the pile
+// deflection that follows the cap's convergence (CAPFORCING): the square
+// of the Newton correction over the cap displacement (so that the error it
+// leaves stays below the next correction of a Newton iteration converging
+// quadratically), at most ACCURACY_FIRST and at least ACCURACY_LEAST, the
+// closest that their secant iteration reaches in double precision; each
+// further stall on their error tightens it by FORCING.  Unraised, the pile
 // responses count as accurate to ACCURACY_LEAST in the test of a component
 // within their noise.
 inline constexpr double STALL_FALL = 0.5;

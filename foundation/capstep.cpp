@@ -42,6 +42,15 @@ void CAPLOGSECANT() {
     io::flush_unit(io::F_RUNTM);
 }
 
+CapIter CAPTRIALVERDICT(const CapSteps& s, const CapMeasures& m, const CapBalance& b) {
+    const CapIter v = CAPVERDICT(s.iter, m, b, s.range, s.tiny, s.late, s.ctl, CAPATLIMIT(s));
+    if (v == CapIter::Converged) {
+        fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- CONVERGED AT THE TRIAL STATE')");
+        io::flush_unit(io::F_RUNTM);
+    }
+    return v;
+}
+
 void CAPSTEPNOTE(const CapSteps& s, CapStep d, int kstat) {
     if (d == CapStep::End && kstat != KSTAT_SINGULAR) CAPNOCONV(s.ctl.maxitf);
 }

@@ -266,6 +266,11 @@ void CAPFIRSTTANGENT(Sol& c) {
 // turned to the piles' secant springs.
 void CAPLOGSHARE(double share);
 void CAPLOGSECANT();
+// The verdict on the trial state the last iteration of a step's budget
+// took (CAPLASTITER), on its measures m (its simplified correction) and its
+// balance b, by the rules of CAPVERDICT; "- CONVERGED AT THE TRIAL STATE"
+// on the runtime log when it converges.
+CapIter CAPTRIALVERDICT(const CapSteps& s, const CapMeasures& m, const CapBalance& b);
 
 // One iteration of the cap solution c from its state u: the forces there
 // (cap_forces, unless the trial state it was taken at has them), the
@@ -284,9 +289,11 @@ void CAPLOGSECANT();
 // within the error of the pile responses at the accuracy asked, CAPNOISE)
 // is taken, else
 // the one at the least share; the next iteration begins from it with its
-// forces.  When the lateral solutions were raised (share above 0), every
-// trial closes within the share CAPFORCING of the correction (s.share, the
-// closure CAPASK hands the pile loops).
+// forces, except after the last iteration of the step's budget
+// (CAPLASTITER), which judges the taken state itself with its simplified
+// correction added (CAPTRIALVERDICT).  When the lateral solutions were
+// raised (share above 0), every trial closes within the share CAPFORCING
+// of the correction (s.share, the closure CAPASK hands the pile loops).
 // A state that stalled on the error of the pile responses (CAPSTALL Noise)
 // raises them (logged) and is evaluated afresh; one whose Newton
 // correction did not pay (CAPSTALL Direction, or a simplified correction
@@ -342,6 +349,16 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         CAPMOVE(c.u, c.ustep, line.du, lambda * (LINE_CUT - 1.0));
         if (c.mixed) CAPMOVE(c.umix, c.ustepmix, line.dumix, lambda * (LINE_CUT - 1.0));
         lambda *= LINE_CUT;
+    }
+    if (CAPLASTITER(s, s.ctl)) {
+        // The last iteration of the budget does not leave the state it took
+        // to an iteration beyond it: that state is judged as an iteration
+        // judges its own, on its balance and on its simplified correction,
+        // which is added (CAPTRIALVERDICT).  Otherwise the attempt fails.
+        CAPADD(c.u, c.ustep, c.du);
+        if (c.mixed) CAPADD(c.umix, c.ustepmix, c.dumix);
+        return CAPTRIALVERDICT(s, CAPNOISY(cap_measures(c), s.share, size, len, s.ctl),
+                               cap_balance(c));
     }
     s.evaluated = true;
     CapStall stall = CAPSTALL(s.iter, dn, dbar, g, noise, size);

@@ -145,8 +145,8 @@ std::vector<double> first_row_after(const std::vector<std::string>& lines, const
     return {};
 }
 
-// A result for part of the load (four iterations a step are too few beyond
-// the first three quarters): the passive resistance that the results, the
+// A result for part of the load (three iterations a step are too few for
+// the whole load): the passive resistance that the results, the
 // summary and the graphics file print is that of the printed state, so the
 // rows' reactions and that force balance the share of the load reached.
 // The passive force of the failed step's last iteration is larger and
@@ -158,7 +158,7 @@ protected:
 
 TEST_F(Cap2dPassivePartial, APartialResultPrintsThePassiveResistanceOfItsState) {
     std::string text = rows_input(true, 0.0);
-    replace(text, "\n0 0 0 1 0 100 100\n1.0E-5 1.0E-5 1.0 0.01\n", "\n0 0 0 1 0 4 100\n1.0E-5 1.0E-5 0.25 0.25\n");
+    replace(text, "\n0 0 0 1 0 100 100\n1.0E-5 1.0E-5 1.0 0.01\n", "\n0 0 0 1 0 3 100\n1.0E-5 1.0E-5 0.25 0.25\n");
     write_file("run.dat", text);
     test::write_names(test::names_records());
     ASSERT_EQ(IKESTA(KESTA_RUN_REQUEST), IERR_COMPLETED) << read_file("run.log");

@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "     STEP     3, TCUR     1.0000, DTCUR     0.4000"},
         StepCase{"MaxitfBelowTwoStillTestsIterationTwo", 1.0, 0.1, 1, false, 1e-6, "    1 ANALYSIS COMPLETED",
                  "NUMBER OF GLOBAL ITERATIONS =    2"},
-        StepCase{"NoConvergenceInOneIteration", 1.0, 0.3, 0, true, 1e-10, "    3 NO CONVERGENCE ON PILE CAP",
+        StepCase{"NoConvergenceInOneIteration", 1.0, 0.3, 0, true, 1e-300, "    3 NO CONVERGENCE ON PILE CAP",
                  "PILE CAP DISPL DOES NOT CONVERGE AFTER,    0  ITERATIONS"}),
     [](const auto& c) { return std::string(c.param.name); });
 
@@ -412,12 +412,14 @@ TEST_F(Cap3dTest, TenStepsOfFincPointOneEndAtFullLoad) {
     EXPECT_EQ(out("run.sta"), "    1 ANALYSIS COMPLETED\n");
 }
 
-// A forced failure at full load is retried at half the increment.
+// A forced failure at full load is retried at half the increment (MAXITF
+// 0: the one tested iteration, whose trial state does not pass the tiny
+// floor either).
 TEST_F(Cap3dTest, AFailedStepIsHalvedAndRetried) {
     pile_group(4, true);
     FINC = 1.0;
     FINCMIN = 0.2;
-    MAXITF = 2;
+    MAXITF = 0;
     TOLCAP = 1e-300;  // nothing converges by the relative measure
     ASSERT_EQ(run(LOAD), 0);
     const std::string log = out("run.log");

@@ -12,8 +12,8 @@
 // origin, balance the printed load within TOLEQ.  A battered group at
 // tight controls near no deflection and four piles near their axial
 // capacity complete, balanced.  The sweep (disabled here, the fine tests
-// fine.Sweep.*, bench/capsweep.sh): thirteen control sets, 25 load levels
-// and nine inputs, every printed point balanced.
+// fine.Sweep.*, bench/capsweep.sh): fourteen control sets, 25 load levels
+// and ten inputs, every printed point balanced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +78,37 @@ std::string with_controls(const std::string& text, const std::string& tolcap,
         if (!fincmin.empty()) next[3] = fincmin;
         lines[i] = w[0] + " " + w[1] + " " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] + " " + w[6];
         lines[i + 1] = next[0] + " " + next[1] + " " + next[2] + " " + next[3];
+        ++edited;
+    }
+    EXPECT_GT(edited, 0);
+    return joined(lines);
+}
+
+// The alternative tolerances of every case and combination switched on
+// (KALTOL 1) at the largest increments toldsp2 and tolrot2: the print
+// record that follows the name of a case (after its record of eight
+// integers) or of a combination (after its resistance factors and count),
+// whose switch follows the print option and the node step, in a case also
+// the scale factor.
+std::string with_alternative_tolerances(const std::string& text, const std::string& toldsp2,
+                                        const std::string& tolrot2) {
+    std::vector<std::string> lines = test::lines_of(text);
+    int edited = 0;
+    for (std::size_t i = 0; i + 4 < lines.size(); ++i) {
+        const std::vector<std::string> w = words(lines[i]), next = words(lines[i + 1]);
+        if (w.size() != 7 || !std::all_of(w.begin(), w.end(), integer_word) || next.size() != 4 ||
+            integer_word(next[0]))
+            continue;
+        const bool combination = words(lines[i + 3]).size() == 3;
+        std::vector<std::string> print = words(lines[i + 4]);
+        const std::size_t at = combination ? 2 : 3;
+        if (print.size() != (combination ? 8u : 9u)) continue;
+        print[at] = "1";
+        print[at + 1] = toldsp2;
+        print[at + 2] = tolrot2;
+        std::string l;
+        for (const std::string& x : print) l += (l.empty() ? "" : " ") + x;
+        lines[i + 4] = l;
         ++edited;
     }
     EXPECT_GT(edited, 0);
@@ -511,7 +542,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The pile in soft clay at tolerances of 1e-12, below what double
         // precision lets its responses reach: the corrections at that floor
         // stall on it instead of running to the late floor of the measures.
-        NewtonCase{"OnePileInSoftClayTol12", "single_pile_soft_clay_tol12.dat", 6, 20, 0, true, TOLEQ, 1.0}),
+        NewtonCase{"OnePileInSoftClayTol12", "single_pile_soft_clay_tol12.dat", 6, 20, 0, true, TOLEQ, 1.0},
+        // Four piles near their axial capacity in steps of 0.05 at TOLCAP
+        // 1e-9, whose pile solutions were raised: they close with the cap's
+        // convergence, so that the next correction is not their error
+        // (506 iterations; a share linear in the correction took 686).
+        NewtonCase{"RaisedClosingWithTheCap", "exhausted_axial_tight_tol.dat", 6, 520, 0, true, TOLEQ},
+        // The pile in soft clay under a tiny load at MAXITF 3: the last
+        // iteration of a step's budget judges the state its trial took, so
+        // a step that Newton converges in one iteration more completes.
+        NewtonCase{"ATinyLoadAtMaxitf3", "single_pile_tiny_maxitf3.dat", 6, 0, 0, true, TOLEQ, 1.0}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A tiny load on battered rows in 4 steps at the default controls and in
@@ -537,6 +577,30 @@ TEST(CapNewtonPath, ATinyLoadDoesNotDependOnItsPath) {
     }
 }
 
+// A step accepted at the trial state of the last iteration of its budget
+// carries that state's simplified correction, as a converged iteration
+// carries its increment: the pile in soft clay under a tiny load at MAXITF
+// 3 prints the displacement it reaches with the budget of its own input
+// (800) within 1e-7 of it, far closer than the correction itself.
+TEST(CapBudget, TheLastIterationCarriesTheCorrectionOfItsTrialState) {
+    const std::string text = test::fixture_run("single_pile_tiny_maxitf3.dat");
+    test::fresh_run();
+    const test::RunFiles three = test::run_text("three.dat", text);
+    test::fresh_run();
+    const test::RunFiles full = test::run_text("full.dat", with_controls(text, "", "", "", 800));
+    ASSERT_EQ(three.code, 0);
+    ASSERT_EQ(full.code, 0);
+    EXPECT_NE(three.log.find("- CONVERGED AT THE TRIAL STATE"), std::string::npos) << three.log;
+    const auto a = printed_displacements(three.graphics), b = printed_displacements(full.graphics);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_EQ(a[0].size(), 6u);
+    ASSERT_EQ(b[0].size(), 6u);
+    const double scale = std::hypot(b[0][0], std::hypot(b[0][1], b[0][2]));
+    ASSERT_GT(scale, 0.0);
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_LE(std::fabs(a[0][j] - b[0][j]), 1.0e-7 * scale) << j;
+}
+
 // ---- the sweep (the label fine, bench/capsweep.sh) ---------------------------------
 
 struct SweepControls {
@@ -546,6 +610,9 @@ struct SweepControls {
     const char* finc;
     const char* fincmin;
     int maxitf, maxitp;
+    // KALTOL 1 at these largest increments when not empty.
+    const char* toldsp2 = "";
+    const char* tolrot2 = "";
 };
 const SweepControls SWEEP_CONTROLS[] = {
     {"default", "", "", "", "", 0, 0},
@@ -562,6 +629,7 @@ const SweepControls SWEEP_CONTROLS[] = {
     {"FINC, FINCMIN 0.25", "", "", "0.25", "0.25", 0, 0},
     {"TOLCAP 1, TOLDEF 1e-2", "1.0", "1.0E-2", "", "", 0, 0},
     {"TOLCAP 0", "0.0", "", "", "", 0, 0},
+    {"KALTOL 1, TOLDSP2 1e-4, TOLROT2 1e-6", "", "", "", "", 0, 0, "1.0E-4", "1.0E-6"},
 };
 
 // An input of the sweep at 25 levels of its loads: log-spaced from 1e-7 to
@@ -589,6 +657,7 @@ const SweepInput SWEEP_INPUTS[] = {
     // than the length of the head stiffnesses, sqrt(kr / kt), 43 to 46 in,
     // by which the iteration judges them.
     {"one pile in soft clay", "tests/foundation/fixtures/runs/single_pile_soft_clay.dat", 6, 0.0, 0.0, 24.0},
+    {"four shafts, moment-curvature sections", "tests/foundation/fixtures/runs/four_shafts_moment_curvature.dat", 6},
 };
 
 using SweepPoint = std::tuple<std::size_t, std::size_t>;  // input, controls
@@ -637,17 +706,34 @@ TEST_P(CapSweep, DISABLED_Levels) {
                                           : std::pow(10.0, -7.0 + 7.0 * j / 24.0);
         SCOPED_TRACE(std::string(in.name) + ", " + k.name + ", level " + std::to_string(level));
         test::fresh_run();
-        const std::string text = with_controls(with_loads_times(base, level), k.tolcap, k.toldef,
-                                               k.finc, k.maxitf, k.fincmin, k.maxitp);
+        std::string text = with_controls(with_loads_times(base, level), k.tolcap, k.toldef,
+                                         k.finc, k.maxitf, k.fincmin, k.maxitp);
+        if (*k.toldsp2 != 0) text = with_alternative_tolerances(text, k.toldsp2, k.tolrot2);
         const test::RunFiles run = test::run_text("sweep.dat", text);
         ASSERT_EQ(run.code, 0);
-        completed += count_of(run.status, "    1 ANALYSIS COMPLETED");
+        const std::size_t done = count_of(run.status, "    1 ANALYSIS COMPLETED");
+        completed += done;
         partial += count_of(run.status, "    2 SOLUTION AT");
         open += count_of(run.status, "NO CONVERGENCE");
         halved += halved_steps(run.log);
         secant += count_of(run.log, SECANT);
         raised += count_of(run.log, RAISED);
-        for (int it : iterations_a_step(run.log)) steps.push_back(it);
+        std::size_t its = 0;
+        for (int it : iterations_a_step(run.log)) {
+            steps.push_back(it);
+            its += static_cast<std::size_t>(it);
+        }
+        // The input, its points completed and its cap iterations into the
+        // directory KESTA_SWEEP_POINTS (when set), for a comparison level by
+        // level with another build.
+        if (const char* dir = std::getenv("KESTA_SWEEP_POINTS")) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/%02zu-%02zu-%02d", std::get<0>(GetParam()),
+                          std::get<1>(GetParam()), j + 1);
+            test::write_file(std::string(dir) + name + ".dat", text);
+            test::write_file(std::string(dir) + name + ".pts",
+                             std::to_string(done) + " " + std::to_string(its) + "\n");
+        }
         const Printed printed = balance_of_printed(run.graphics, in.n, in.arm);
         EXPECT_TRUE(printed.complete);
         const std::vector<bool> kinds = printed_kinds(run.status);

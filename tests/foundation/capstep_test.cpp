@@ -256,9 +256,10 @@ TEST(CapTrialStates, WhatAStateStalledOn) {
     EXPECT_DOUBLE_EQ(CAPNOISE(0.0, 100.0, ctl), ACCURACY_LEAST * 100.0);
     EXPECT_DOUBLE_EQ(CAPNOISE(ACCURACY_LEAST, 100.0, ctl), ACCURACY_LEAST * 100.0);
     EXPECT_EQ(CAPNOISE(0.0, 1.0e-3, ctl), 1.0e-12);
-    // The share that follows the cap's convergence: a tenth of the
+    // The share that follows the cap's convergence: the square of the
     // correction over the displacement, within its bounds.
-    EXPECT_DOUBLE_EQ(CAPFORCING(1.0e-6, 1.0), FORCING * 1.0e-6);
+    EXPECT_DOUBLE_EQ(CAPFORCING(1.0e-3, 1.0), 1.0e-6);
+    EXPECT_DOUBLE_EQ(CAPFORCING(2.0e-4, 0.1), 4.0e-6);
     EXPECT_EQ(CAPFORCING(1.0, 1.0), ACCURACY_FIRST);
     EXPECT_EQ(CAPFORCING(1.0e-30, 1.0), ACCURACY_LEAST);
     EXPECT_EQ(CAPFORCING(1.0, 0.0), ACCURACY_FIRST);
@@ -556,7 +557,8 @@ CapSteps stepping_at(int step, int iter, double tcur, double dtcur, double tlast
 }
 
 // The step decision, carried out and logged, for every branch: a step goes
-// on while untested or within MAXITF, is accepted (cut back to exactly the
+// on while untested or within MAXITF (beyond it the last iteration of the
+// budget, CAPLASTITER), is accepted (cut back to exactly the
 // full load once), halved, or ended below FINCMIN (with the warning, not
 // after a singular matrix).
 TEST_F(CapStepDecision, TheStepDecisionOfEveryBranch) {
@@ -588,6 +590,9 @@ TEST_F(CapStepDecision, TheStepDecisionOfEveryBranch) {
         const std::size_t before = out("run.log").size();
         const CapStep d = CAPSTEPDECISION(s, c.r, ctl);
         ASSERT_EQ(d, c.want) << c.name;
+        // The last iteration of the budget is the one whose verdict Next
+        // ends the attempt (its trial state is judged, CAPTRIALVERDICT).
+        EXPECT_EQ(CAPLASTITER(s, ctl), c.r == CapIter::Next && d != CapStep::Go) << c.name;
         CAPSTEPAPPLY(s, d, c.r, ctl);
         CAPSTEPNOTE(s, d, c.kstat);
         EXPECT_DOUBLE_EQ(s.tcur, c.tcur_after) << c.name;
