@@ -82,6 +82,12 @@ struct CapSteps {
     // after it turns to the secant springs again only when no share of its
     // correction passes (CAPSECANT).
     bool spent = false;
+    // The least Newton correction of the attempt, the iterations since it
+    // and whether the attempt has turned to plain Newton steps.
+    double least = 0.0;
+    int slow = 0;
+    bool plain = false;
+    int plainleft = 0;
     // The share of the load and of the soil movement the pile loops see:
     // the load factor of the step begun last (CAPSTEPBEGIN), 1 for a point
     // without a stepping, the last converged factor in the results pass.

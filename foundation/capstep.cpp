@@ -30,10 +30,23 @@ void CAPSTEPBEGIN(CapSteps& s) {
     s.evaluated = false;
     s.secant = false;
     s.spent = false;
+    s.least = HUGE_VAL;
+    s.slow = 0;
+    s.plain = false;
+    s.plainleft = PLAIN_RUN;
 }
 
 void CAPLOGSHARE(double share) {
     fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- PILE SOLUTIONS CLOSE WITHIN ',1P,E10.3)", share);
+    io::flush_unit(io::F_RUNTM);
+}
+
+void CAPLOGPLAIN(bool back) {
+    if (back) {
+        fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- BACK FROM THE PLAIN NEWTON STEPS')");
+    } else {
+        fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- PLAIN NEWTON STEPS')");
+    }
     io::flush_unit(io::F_RUNTM);
 }
 
