@@ -42,9 +42,10 @@ inline constexpr double MONOTONE = 0.5;
 // A trial state is also taken when its scaled out-of-balance is below the
 // largest of the last MEMORY states the step went on from.
 inline constexpr int MEMORY = 3;
-// An attempt whose Newton corrections have not fallen below their least
-// for STALL_RUN iterations in a row takes plain Newton steps, once an
-// attempt, for at most PLAIN_RUN iterations.
+// An attempt whose Newton correction is larger than the one STALL_RUN
+// iterations before and has not fallen to STALL_FALL of the one before
+// takes plain Newton steps, once an attempt, for at most PLAIN_RUN
+// iterations.
 inline constexpr int STALL_RUN = 4;
 inline constexpr int PLAIN_RUN = 12;
 inline constexpr double LINE_CUT = 0.5;

@@ -30,8 +30,7 @@ void CAPSTEPBEGIN(CapSteps& s) {
     s.evaluated = false;
     s.secant = false;
     s.spent = false;
-    s.least = HUGE_VAL;
-    s.slow = 0;
+    s.corrections = 0;
     s.plain = false;
     s.plainleft = PLAIN_RUN;
 }

@@ -324,9 +324,9 @@ CapIter CAPTRIALVERDICT(const CapSteps& s, const CapMeasures& m, const CapBalanc
 // that grows beyond it), or whose rotations near none it turned back beyond
 // themselves (TURNED), takes the next tangent on the piles' secant springs
 // (CAPSECANT; logged when it turns so).  An attempt whose Newton
-// corrections have not fallen below their least for STALL_RUN iterations
-// (an iteration held in a valley of the out-of-balance, where the response
-// jumps) takes plain Newton steps, the full step and Newton's tangent, once
+// correction exceeds the one STALL_RUN iterations before and has not fallen
+// to STALL_FALL of the one before (CAPPLAIN: an iteration held in a valley
+// of the out-of-balance, where the response jumps) takes plain Newton steps, the full step and Newton's tangent, once
 // an attempt for at most PLAIN_RUN iterations; a run that ends without
 // convergence goes back to the state it went on from (both logged).  A full
 // Newton step that passes is the plain Newton iteration.
@@ -420,15 +420,10 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
             s.evaluated = false;
             CAPLOGPLAIN(true);
         }
-    } else if (CAPTESTED(s.iter)) {
-        if (dn < s.least) {
-            s.least = dn;
-            s.slow = 0;
-        } else if (++s.slow >= STALL_RUN && s.plainleft > 0) {
-            s.plain = true;
-            CAPKEEP(c, line);
-            CAPLOGPLAIN(false);
-        }
+    } else if (CAPTESTED(s.iter) && CAPPLAIN(s, dn)) {
+        s.plain = true;
+        CAPKEEP(c, line);
+        CAPLOGPLAIN(false);
     }
     const bool was = s.secant;
     if (s.plain) s.secant = false;
