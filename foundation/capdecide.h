@@ -284,12 +284,14 @@ bool CAPSECANT(CapSteps& s, CapStall stall, double dn, double dbar, double lambd
 // ACCURACY_FIRST (ACCURACY_FIRST when u is 0).
 double CAPFORCING(double dn, double u);
 // Records the Newton correction of size dn of a tested iteration of the
-// attempt s and says whether the attempt turns to plain Newton steps: it
-// has plain steps left, and the correction is larger than the one STALL_RUN
-// iterations before and has not fallen to STALL_FALL of the one before (an
-// iteration that makes no progress, not one on its way to converge).
+// attempt s from a cap displacement of size u and says whether the attempt
+// turns to plain Newton steps: it has plain steps left, the correction is
+// larger than the one STALL_RUN iterations before and has not fallen to
+// STALL_FALL of the one before (an iteration that makes no progress, not
+// one on its way to converge), and it is within PLAIN_NEAR of u (near a
+// state that balances; far from one the trial states are what it needs).
 // Writes s.dns and s.corrections.
-bool CAPPLAIN(CapSteps& s, double dn);
+bool CAPPLAIN(CapSteps& s, double dn, double u);
 // The last iteration of the budget of a step: iteration s.iter is tested
 // and beyond MAXITF, so that a verdict Next ends the attempt.
 bool CAPLASTITER(const CapSteps& s, const CapControls& ctl);

@@ -40,12 +40,8 @@ void CAPLOGSHARE(double share) {
     io::flush_unit(io::F_RUNTM);
 }
 
-void CAPLOGPLAIN(bool back) {
-    if (back) {
-        fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- BACK FROM THE PLAIN NEWTON STEPS')");
-    } else {
-        fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- PLAIN NEWTON STEPS')");
-    }
+void CAPLOGPLAIN() {
+    fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- PLAIN NEWTON STEPS')");
     io::flush_unit(io::F_RUNTM);
 }
 

@@ -19,7 +19,6 @@
 // stepping state, which the solutions hand them as one value (CAPASK).
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <concepts>
@@ -240,26 +239,7 @@ bool CAPSTEPPING(Sol& c, Iterate iterate) {
 // bordered system), along which its trial states lie.
 struct CapNewtonStep {
     std::array<double, 12> du{}, dumix{};
-    // The state a run of plain Newton steps went on from.
-    std::array<double, 12> u{}, ustep{}, umix{}, ustepmix{};
 };
-
-// Copies the state of c (its displacement and the step's, on the mixed
-// route those of the bordered system too) into `to` or back from it.
-template <class Sol>
-void CAPKEEP(const Sol& c, CapNewtonStep& to) {
-    std::copy(c.u.begin(), c.u.end(), to.u.begin());
-    std::copy(c.ustep.begin(), c.ustep.end(), to.ustep.begin());
-    std::copy(c.umix.begin(), c.umix.end(), to.umix.begin());
-    std::copy(c.ustepmix.begin(), c.ustepmix.end(), to.ustepmix.begin());
-}
-template <class Sol>
-void CAPBACK(Sol& c, const CapNewtonStep& from) {
-    std::copy_n(from.u.begin(), c.u.size(), c.u.begin());
-    std::copy_n(from.ustep.begin(), c.ustep.size(), c.ustep.begin());
-    std::copy_n(from.umix.begin(), c.umix.size(), c.umix.begin());
-    std::copy_n(from.ustepmix.begin(), c.ustepmix.size(), c.ustepmix.begin());
-}
 
 // u := u + a du and ustep := ustep + a du over the n components of u.
 inline void CAPMOVE(std::span<double> u, std::span<double> ustep, std::span<const double> du,
@@ -287,9 +267,8 @@ void CAPFIRSTTANGENT(Sol& c) {
 void CAPLOGSHARE(double share);
 void CAPLOGSECANT();
 // "- PLAIN NEWTON STEPS" on the runtime log when an attempt turns to plain
-// Newton steps; "- BACK FROM THE PLAIN NEWTON STEPS" (back) when their run
-// ended without convergence and the state they went on from is restored.
-void CAPLOGPLAIN(bool back);
+// Newton steps.
+void CAPLOGPLAIN();
 // The verdict on the trial state the last iteration of a step's budget
 // took (CAPLASTITER), on its measures m (its simplified correction) and its
 // balance b, by the rules of CAPVERDICT; "- CONVERGED AT THE TRIAL STATE"
@@ -323,13 +302,13 @@ CapIter CAPTRIALVERDICT(const CapSteps& s, const CapMeasures& m, const CapBalanc
 // correction did not pay (CAPSTALL Direction, or a simplified correction
 // that grows beyond it), or whose rotations near none it turned back beyond
 // themselves (TURNED), takes the next tangent on the piles' secant springs
-// (CAPSECANT; logged when it turns so).  An attempt whose Newton
-// correction exceeds the one STALL_RUN iterations before and has not fallen
-// to STALL_FALL of the one before (CAPPLAIN: an iteration held in a valley
-// of the out-of-balance, where the response jumps) takes plain Newton steps, the full step and Newton's tangent, once
-// an attempt for at most PLAIN_RUN iterations; a run that ends without
-// convergence goes back to the state it went on from (both logged).  A full
-// Newton step that passes is the plain Newton iteration.
+// (CAPSECANT; logged when it turns so).  An attempt near a balanced state
+// whose Newton correction exceeds the one STALL_RUN iterations before and
+// has not fallen to STALL_FALL of the one before (CAPPLAIN: an iteration
+// held in a valley of the out-of-balance, where the response jumps) takes
+// plain Newton steps, the full step and Newton's tangent, once an attempt
+// for at most PLAIN_RUN iterations (logged).  A full Newton step that
+// passes is the plain Newton iteration.
 template <CapSolution Sol>
 CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     CapSteps& s = c.s;
@@ -415,15 +394,9 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     // Plain Newton steps after a run of corrections that did not fall.
     if (s.plain) {
         s.plain = --s.plainleft > 0;
-        if (!s.plain) {
-            CAPBACK(c, line);
-            s.evaluated = false;
-            CAPLOGPLAIN(true);
-        }
-    } else if (CAPTESTED(s.iter) && CAPPLAIN(s, dn)) {
+    } else if (CAPTESTED(s.iter) && CAPPLAIN(s, dn, size)) {
         s.plain = true;
-        CAPKEEP(c, line);
-        CAPLOGPLAIN(false);
+        CAPLOGPLAIN();
     }
     const bool was = s.secant;
     if (s.plain) s.secant = false;

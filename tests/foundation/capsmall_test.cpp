@@ -558,11 +558,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the trial states hold the step in a valley without a solution
         // until it takes plain Newton steps, which cross the jump.
         NewtonCase{"PlainStepsAcrossAJump", "battered3x3_response_jump.dat", 6, 0, 0, true, TOLEQ},
-        // Rows with soil movement in steps of 0.05 at MAXITF 500, whose plain
-        // Newton steps do not converge: the step goes back to the state they
-        // went on from and converges from there (156 iterations; 695 when
-        // it goes on from where they left it).
-        NewtonCase{"PlainStepsThatFailGoBack", "rows2d_movement_plain_back.dat", 3, 200, 0, true, TOLEQ}),
+        // Rows with soil movement in steps of 0.05 at MAXITF 500, whose second
+        // step makes no progress for a while far from balance (corrections
+        // larger than the displacement): it keeps its trial states and
+        // converges (144 iterations; plain Newton steps there cycle, 695).
+        NewtonCase{"FarFromBalanceNoPlainSteps", "rows2d_movement_far.dat", 3, 200, 0, true, TOLEQ}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A tiny load on battered rows in 4 steps at the default controls and in

@@ -271,15 +271,18 @@ TEST(CapTrialStates, WhatAStateStalledOn) {
 // above the one four before that has not halved the one before; corrections
 // that grow on their way and then fall fast (the first steps of an
 // example's wind case) never turn; nor do corrections that fall slowly but
-// steadily, nor an attempt without plain steps left.
+// steadily, corrections larger than a tenth of the displacement, or an
+// attempt without plain steps left.
 TEST(CapTrialStates, WhenAnAttemptTakesPlainNewtonSteps) {
     const struct {
         const char* what;
         std::vector<double> dn;
         int left;
         int turns;  // the correction (1-based) at which it turns; 0: never
+        double u = 100.0;  // the size of the cap displacement
     } cases[] = {
         {"held near a jump", {3.9, 2.8, 2.6, 2.1, 2.9, 3.2, 2.3}, PLAIN_RUN, 6},
+        {"held, but far from balance", {3.9, 2.8, 2.6, 2.1, 2.9, 3.2, 2.3}, PLAIN_RUN, 0, 31.0},
         {"no plain steps left", {3.9, 2.8, 2.6, 2.1, 2.9, 3.2, 2.3}, 0, 0},
         {"grows, then falls fast", {4.7e-4, 4.6e-2, 1.0e-1, 1.55e-2, 8.8e-4, 3.3e-6}, PLAIN_RUN, 0},
         {"falls slowly", {1.0, 0.7, 0.5, 0.35, 0.25, 0.18, 0.13, 0.09}, PLAIN_RUN, 0},
@@ -291,7 +294,7 @@ TEST(CapTrialStates, WhenAnAttemptTakesPlainNewtonSteps) {
         s.plainleft = c.left;
         int turned = 0;
         for (std::size_t k = 0; k < c.dn.size() && turned == 0; ++k)
-            if (CAPPLAIN(s, c.dn[k])) turned = static_cast<int>(k) + 1;
+            if (CAPPLAIN(s, c.dn[k], c.u)) turned = static_cast<int>(k) + 1;
         EXPECT_EQ(turned, c.turns);
     }
 }
