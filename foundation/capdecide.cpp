@@ -225,6 +225,16 @@ double CAPFORCING(double dn, double u) {
     return std::fmin(ACCURACY_FIRST, std::fmax(ACCURACY_LEAST, q * q));
 }
 
+bool CAPPLAIN(CapSteps& s, double dn, double u) {
+    constexpr int ring = STALL_RUN + 1;
+    const auto at = [&](int k) -> double& { return s.dns[static_cast<std::size_t>(k % ring)]; };
+    at(s.corrections) = dn;
+    ++s.corrections;
+    if (s.plainleft <= 0 || s.corrections <= STALL_RUN) return false;
+    const double before = at(s.corrections - 1 - STALL_RUN), last = at(s.corrections - 2);
+    return dn > before && dn > STALL_FALL * last && dn <= PLAIN_NEAR * u;
+}
+
 bool CAPLASTITER(const CapSteps& s, const CapControls& ctl) {
     return CAPTESTED(s.iter) && s.iter > ctl.maxitf;
 }

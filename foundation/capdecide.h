@@ -82,6 +82,14 @@ struct CapSteps {
     // after it turns to the secant springs again only when no share of its
     // correction passes (CAPSECANT).
     bool spent = false;
+    // The sizes of the last STALL_RUN + 1 Newton corrections of the
+    // attempt's tested iterations (the latest at corrections - 1, modulo),
+    // whether the attempt takes plain Newton steps (CAPPLAIN) and how many
+    // of them it has left.
+    std::array<double, STALL_RUN + 1> dns{};
+    int corrections = 0;
+    bool plain = false;
+    int plainleft = 0;
     // The share of the load and of the soil movement the pile loops see:
     // the load factor of the step begun last (CAPSTEPBEGIN), 1 for a point
     // without a stepping, the last converged factor in the results pass.
@@ -275,6 +283,15 @@ bool CAPSECANT(CapSteps& s, CapStall stall, double dn, double dbar, double lambd
 // displacement of size u: (dn / u) squared, within ACCURACY_LEAST ..
 // ACCURACY_FIRST (ACCURACY_FIRST when u is 0).
 double CAPFORCING(double dn, double u);
+// Records the Newton correction of size dn of a tested iteration of the
+// attempt s from a cap displacement of size u and says whether the attempt
+// turns to plain Newton steps: it has plain steps left, the correction is
+// larger than the one STALL_RUN iterations before and has not fallen to
+// STALL_FALL of the one before (an iteration that makes no progress, not
+// one on its way to converge), and it is within PLAIN_NEAR of u (near a
+// state that balances; far from one the trial states are what it needs).
+// Writes s.dns and s.corrections.
+bool CAPPLAIN(CapSteps& s, double dn, double u);
 // The last iteration of the budget of a step: iteration s.iter is tested
 // and beyond MAXITF, so that a verdict Next ends the attempt.
 bool CAPLASTITER(const CapSteps& s, const CapControls& ctl);

@@ -42,6 +42,13 @@ inline constexpr double MONOTONE = 0.5;
 // A trial state is also taken when its scaled out-of-balance is below the
 // largest of the last MEMORY states the step went on from.
 inline constexpr int MEMORY = 3;
+// An attempt whose Newton correction is larger than the one STALL_RUN
+// iterations before, has not fallen to STALL_FALL of the one before and is
+// within PLAIN_NEAR of the cap displacement takes plain Newton steps, once
+// an attempt, for at most PLAIN_RUN iterations.
+inline constexpr int STALL_RUN = 4;
+inline constexpr int PLAIN_RUN = 12;
+inline constexpr double PLAIN_NEAR = 0.1;
 inline constexpr double LINE_CUT = 0.5;
 inline constexpr double LINE_LEAST = 0.125;
 

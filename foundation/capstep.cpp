@@ -30,10 +30,18 @@ void CAPSTEPBEGIN(CapSteps& s) {
     s.evaluated = false;
     s.secant = false;
     s.spent = false;
+    s.corrections = 0;
+    s.plain = false;
+    s.plainleft = PLAIN_RUN;
 }
 
 void CAPLOGSHARE(double share) {
     fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- PILE SOLUTIONS CLOSE WITHIN ',1P,E10.3)", share);
+    io::flush_unit(io::F_RUNTM);
+}
+
+void CAPLOGPLAIN() {
+    fmt::write(io::F_RUNTM, "(5X,'          ',4X,'- PLAIN NEWTON STEPS')");
     io::flush_unit(io::F_RUNTM);
 }
 

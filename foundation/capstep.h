@@ -266,6 +266,9 @@ void CAPFIRSTTANGENT(Sol& c) {
 // turned to the piles' secant springs.
 void CAPLOGSHARE(double share);
 void CAPLOGSECANT();
+// "- PLAIN NEWTON STEPS" on the runtime log when an attempt turns to plain
+// Newton steps.
+void CAPLOGPLAIN();
 // The verdict on the trial state the last iteration of a step's budget
 // took (CAPLASTITER), on its measures m (its simplified correction) and its
 // balance b, by the rules of CAPVERDICT; "- CONVERGED AT THE TRIAL STATE"
@@ -299,7 +302,12 @@ CapIter CAPTRIALVERDICT(const CapSteps& s, const CapMeasures& m, const CapBalanc
 // correction did not pay (CAPSTALL Direction, or a simplified correction
 // that grows beyond it), or whose rotations near none it turned back beyond
 // themselves (TURNED), takes the next tangent on the piles' secant springs
-// (CAPSECANT; logged when it turns so).  A full Newton step that
+// (CAPSECANT; logged when it turns so).  An attempt near a balanced state
+// whose Newton correction exceeds the one STALL_RUN iterations before and
+// has not fallen to STALL_FALL of the one before (CAPPLAIN: an iteration
+// held in a valley of the out-of-balance, where the response jumps) takes
+// plain Newton steps, the full step and Newton's tangent, once an attempt
+// for at most PLAIN_RUN iterations (logged).  A full Newton step that
 // passes is the plain Newton iteration.
 template <CapSolution Sol>
 CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
@@ -344,7 +352,7 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
         cap_correct(c);
         if (!CAPFINITE(c.du)) return CapIter::Failed;
         dbar = CAPSIZE(du, nt, len);
-        g = CAPTRIAL(dn, dbar, lambda, noise, CAPRHO(cap_balance(c)), before);
+        g = s.plain ? CapSearch::Take : CAPTRIAL(dn, dbar, lambda, noise, CAPRHO(cap_balance(c)), before);
         if (g != CapSearch::Shorten) break;
         CAPMOVE(c.u, c.ustep, line.du, lambda * (LINE_CUT - 1.0));
         if (c.mixed) CAPMOVE(c.umix, c.ustepmix, line.dumix, lambda * (LINE_CUT - 1.0));
@@ -383,8 +391,16 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
                         m.errR >= TURNED && len * m.totR <= ACCURACY_FIRST * size;
     // A correction that did not pay turns the next tangent to the secant
     // springs; a secant iteration hands back to Newton's (CAPSECANT).
+    // Plain Newton steps after a run of corrections that did not fall.
+    if (s.plain) {
+        s.plain = --s.plainleft > 0;
+    } else if (CAPTESTED(s.iter) && CAPPLAIN(s, dn, size)) {
+        s.plain = true;
+        CAPLOGPLAIN();
+    }
     const bool was = s.secant;
-    if (CAPSECANT(s, stall, dn, dbar, lambda, turned) && !was) CAPLOGSECANT();
+    if (s.plain) s.secant = false;
+    else if (CAPSECANT(s, stall, dn, dbar, lambda, turned) && !was) CAPLOGSECANT();
     return v;
 }
 

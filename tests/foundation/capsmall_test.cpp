@@ -179,6 +179,7 @@ std::size_t halved_steps(const std::string& log) {
 // solutions raised, the tangent turned to the secant springs.
 constexpr const char* RAISED = "- PILE SOLUTIONS CLOSE WITHIN";
 constexpr const char* SECANT = "- TANGENT ON THE SECANT SPRINGS";
+constexpr const char* PLAIN = "- PLAIN NEWTON STEPS";
 
 // ---- without load ------------------------------------------------------------------
 
@@ -551,7 +552,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The pile in soft clay under a tiny load at MAXITF 3: the last
         // iteration of a step's budget judges the state its trial took, so
         // a step that Newton converges in one iteration more completes.
-        NewtonCase{"ATinyLoadAtMaxitf3", "single_pile_tiny_maxitf3.dat", 6, 0, 0, true, TOLEQ, 1.0}),
+        NewtonCase{"ATinyLoadAtMaxitf3", "single_pile_tiny_maxitf3.dat", 6, 0, 0, true, TOLEQ, 1.0},
+        // A battered group at 2.4e-3 of its loads in steps of 0.02 at MAXITF
+        // 20, whose response jumps between 0.35 and 0.36 of its combination:
+        // the trial states hold the step in a valley without a solution
+        // until it takes plain Newton steps, which cross the jump.
+        NewtonCase{"PlainStepsAcrossAJump", "battered3x3_response_jump.dat", 6, 0, 0, true, TOLEQ},
+        // Rows with soil movement in steps of 0.05 at MAXITF 500, whose second
+        // step makes no progress for a while far from balance (corrections
+        // larger than the displacement): it keeps its trial states and
+        // converges (144 iterations; plain Newton steps there cycle, 695).
+        NewtonCase{"FarFromBalanceNoPlainSteps", "rows2d_movement_far.dat", 3, 200, 0, true, TOLEQ}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A tiny load on battered rows in 4 steps at the default controls and in
@@ -697,7 +708,7 @@ TEST_P(CapSweep, DISABLED_Levels) {
     const SweepInput& in = SWEEP_INPUTS[std::get<0>(GetParam())];
     const SweepControls& k = SWEEP_CONTROLS[std::get<1>(GetParam())];
     const std::string base = test::read_file(std::string(KESTA_SOURCE_DIR) + "/" + in.input);
-    std::size_t completed = 0, partial = 0, open = 0, halved = 0, secant = 0, raised = 0;
+    std::size_t completed = 0, partial = 0, open = 0, halved = 0, secant = 0, raised = 0, plain = 0;
     std::vector<int> steps;
     double worst_completed = 0.0, worst_partial = 0.0;
     const auto start = std::chrono::steady_clock::now();
@@ -718,6 +729,7 @@ TEST_P(CapSweep, DISABLED_Levels) {
         halved += halved_steps(run.log);
         secant += count_of(run.log, SECANT);
         raised += count_of(run.log, RAISED);
+        plain += count_of(run.log, PLAIN);
         std::size_t its = 0;
         for (int it : iterations_a_step(run.log)) {
             steps.push_back(it);
@@ -758,9 +770,9 @@ TEST_P(CapSweep, DISABLED_Levels) {
     EXPECT_LE(largest, 40);
     char row[600];
     std::snprintf(row, sizeof row,
-                  "| %s | %s | %zu | %zu | %zu | %zu | %d | %d | %zu | %zu | %zu | %.1f | %.1e | %.1e |\n",
+                  "| %s | %s | %zu | %zu | %zu | %zu | %d | %d | %zu | %zu | %zu | %zu | %.1f | %.1e | %.1e |\n",
                   in.name, k.name, completed, partial, open, halved, largest, median, total, secant,
-                  raised, wall, worst_completed, worst_partial);
+                  raised, plain, wall, worst_completed, worst_partial);
     if (const char* dir = std::getenv("KESTA_SWEEP_DIR")) {
         char file[64];
         std::snprintf(file, sizeof file, "/%02zu-%02zu.row", std::get<0>(GetParam()),

@@ -265,6 +265,40 @@ TEST(CapTrialStates, WhatAStateStalledOn) {
     EXPECT_EQ(CAPFORCING(1.0, 0.0), ACCURACY_FIRST);
 }
 
+// When an attempt turns to plain Newton steps (CAPPLAIN), from the sizes of
+// its Newton corrections: the iterations of the attempt held near the jump
+// of a battered group's response (e-10 m) turn at the first correction
+// above the one four before that has not halved the one before; corrections
+// that grow on their way and then fall fast (the first steps of an
+// example's wind case) never turn; nor do corrections that fall slowly but
+// steadily, corrections larger than a tenth of the displacement, or an
+// attempt without plain steps left.
+TEST(CapTrialStates, WhenAnAttemptTakesPlainNewtonSteps) {
+    const struct {
+        const char* what;
+        std::vector<double> dn;
+        int left;
+        int turns;  // the correction (1-based) at which it turns; 0: never
+        double u = 100.0;  // the size of the cap displacement
+    } cases[] = {
+        {"held near a jump", {3.9, 2.8, 2.6, 2.1, 2.9, 3.2, 2.3}, PLAIN_RUN, 6},
+        {"held, but far from balance", {3.9, 2.8, 2.6, 2.1, 2.9, 3.2, 2.3}, PLAIN_RUN, 0, 31.0},
+        {"no plain steps left", {3.9, 2.8, 2.6, 2.1, 2.9, 3.2, 2.3}, 0, 0},
+        {"grows, then falls fast", {4.7e-4, 4.6e-2, 1.0e-1, 1.55e-2, 8.8e-4, 3.3e-6}, PLAIN_RUN, 0},
+        {"falls slowly", {1.0, 0.7, 0.5, 0.35, 0.25, 0.18, 0.13, 0.09}, PLAIN_RUN, 0},
+        {"level, falling by a tenth", {1.0, 1.0, 1.0, 1.0, 0.9, 0.9}, PLAIN_RUN, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapSteps s;
+        s.plainleft = c.left;
+        int turned = 0;
+        for (std::size_t k = 0; k < c.dn.size() && turned == 0; ++k)
+            if (CAPPLAIN(s, c.dn[k], c.u)) turned = static_cast<int>(k) + 1;
+        EXPECT_EQ(turned, c.turns);
+    }
+}
+
 // The tangent of the next iteration (CAPSECANT), from the tangent of this
 // one (secant), whether the secant iteration before it did not pay
 // (spent), how its trials ended (stall), the share lambda of its taken
