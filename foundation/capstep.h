@@ -389,18 +389,22 @@ CapIter CAPITERATION(Sol& c, CapNewtonStep& line) {
     // well.
     const bool turned = CAPTESTED(s.iter) && m.incR > s.tiny && m.incR > m.noiseR &&
                         m.errR >= TURNED && len * m.totR <= ACCURACY_FIRST * size;
-    // A correction that did not pay turns the next tangent to the secant
-    // springs; a secant iteration hands back to Newton's (CAPSECANT).
-    // Plain Newton steps after a run of corrections that did not fall.
+    // Plain Newton steps, with Newton's tangent, after a run of corrections
+    // near balance that did not fall (CAPPLAIN), until their run is spent.
     if (s.plain) {
         s.plain = --s.plainleft > 0;
     } else if (CAPTESTED(s.iter) && CAPPLAIN(s, dn, size)) {
         s.plain = true;
         CAPLOGPLAIN();
     }
+    // Otherwise a correction that did not pay turns the next tangent to the
+    // secant springs; a secant iteration hands back to Newton's (CAPSECANT).
     const bool was = s.secant;
-    if (s.plain) s.secant = false;
-    else if (CAPSECANT(s, stall, dn, dbar, lambda, turned) && !was) CAPLOGSECANT();
+    if (s.plain) {
+        s.secant = false;
+    } else if (CAPSECANT(s, stall, dn, dbar, lambda, turned) && !was) {
+        CAPLOGSECANT();
+    }
     return v;
 }
 

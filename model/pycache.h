@@ -73,7 +73,7 @@ struct alignas(64) LlpPile {
     long long point = 0;  // analysis point
     int capdiam = 0;      // KCAPDIAM
     bool open = false;    // it did not close
-    double share = 0.0;   // the closure it closed to (PileAsk closure)
+    double closure = 0.0;  // the closure it closed to (PileAsk closure)
     double yh = 0.0, th1 = 0.0, zh = 0.0, th2 = 0.0, P = 0.0;
     Arr1<double, MXNODE> axd, axf;
     double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;

@@ -57,7 +57,7 @@ bool same_solution(const LlpPile& m, double yh, double th1, double zh, double th
                    const PileSlots& axd, const PileSlots& axf, double closure) {
     const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     return m.stamp != 0 && m.stamp == LLPSTAMP && m.point == PYPOINT && m.capdiam == KCAPDIAM &&
-           same(m.share, closure) && KFLAG == KFLAG_ITERATE && same(m.yh, yh) &&
+           same(m.closure, closure) && KFLAG == KFLAG_ITERATE && same(m.yh, yh) &&
            same(m.th1, th1) && same(m.zh, zh) && same(m.th2, th2) && same(m.P, P) &&
            std::memcmp(m.axd.all().data(), axd.all().data(), sizeof(double) * MXNODE) == 0 &&
            std::memcmp(m.axf.all().data(), axf.all().data(), sizeof(double) * MXNODE) == 0;
@@ -176,7 +176,7 @@ void LLP3D(int pile, double yh, double th1, double zh, double th2, double P, dou
         m.stamp = LLPSTAMP;
         m.point = PYPOINT;
         m.capdiam = KCAPDIAM;
-        m.share = ask.closure;
+        m.closure = ask.closure;
         m.open = end == LlpEnd::Open;
         m.yh = yh;
         m.th1 = th1;
